@@ -1,0 +1,52 @@
+# How layers and executables are declared.
+
+# Declares the next layer from folders of src/. A layer is an object library because components, ports and boot hooks
+# register themselves, and an archive would drop every file that nobody names. HOT layers are always optimised.
+function(quiltmoor_layer name)
+    cmake_parse_arguments(arg "HOT" "" "FOLDERS;LIBRARIES" ${ARGN})
+    list(TRANSFORM arg_FOLDERS REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/src/\\1/*.cpp" OUTPUT_VARIABLE patterns)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+
+    get_property(below GLOBAL PROPERTY top_layer)
+    set_property(GLOBAL PROPERTY top_layer layer_${name})
+    add_library(layer_${name} INTERFACE)
+    target_include_directories(layer_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(layer_${name} INTERFACE ${below} fmt::fmt)
+    foreach(library IN LISTS arg_LIBRARIES)
+        target_link_libraries(layer_${name} INTERFACE $<LINK_ONLY:${library}>)
+    endforeach()
+    if(NOT sources)
+        return()
+    endif()
+
+    add_library(${name} OBJECT ${sources})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PRIVATE fmt::fmt ${arg_LIBRARIES})
+    target_sources(layer_${name} INTERFACE $<TARGET_OBJECTS:${name}>)
+    if(arg_HOT)
+        quiltmoor_precompile(${name} ${QUILTMOOR_HOT_LEVEL} Precompiled.h)
+    else()
+        quiltmoor_precompile(${name} ${QUILTMOOR_LEVEL} Precompiled.h)
+    endif()
+endfunction()
+
+function(quiltmoor_check_layers)
+    add_custom_target(layer_check ALL COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-layers.sh)
+endfunction()
+
+# An executable over LAYER and all below it. WITH_ASSETS bakes the content first; HOT always optimises its sources.
+function(quiltmoor_executable name)
+    cmake_parse_arguments(arg "WITH_ASSETS;HOT;TEST" "LAYER" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE layer_${arg_LAYER} ${arg_LIBRARIES})
+    if(arg_TEST)
+        quiltmoor_precompile(${name} -O0 Precompiled.h PrecompiledTests.h)
+    elseif(arg_HOT)
+        quiltmoor_precompile(${name} ${QUILTMOOR_HOT_LEVEL} Precompiled.h)
+    else()
+        quiltmoor_precompile(${name} ${QUILTMOOR_LEVEL} Precompiled.h)
+    endif()
+    if(arg_WITH_ASSETS)
+        add_dependencies(${name} assets)
+    endif()
+endfunction()

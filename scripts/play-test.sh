@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# play-test.sh DRIVER SCRIPT FOLDER: plays a script as a new player, leaving its data and screenshots in FOLDER.
+set -eu
+driver=$1 script=$2 folder=$3
+rm -rf "$folder"
+mkdir -p "$folder"
+cd "$folder"
+exec "$driver" --data-dir data --seed 1 --clock 2026-06-10T12:00:00Z "$script"

@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/ProcessState.h"
+#include "core/async/Workers.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+struct Line {
+    bool Has(std::string_view text) const { return Text.find(text) != std::string::npos; }
+
+    LogLevel Level;
+    std::string Text;
+};
+
+std::mutex mutex;
+std::vector<Line> lines;
+std::vector<std::string> allowed;
+std::filesystem::path folder;
+
+/// Leaves the process as each test found it, and fails a test that logged an unexpected error.
+class Housekeeper final : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        Workers::Discard();
+        AbandonAllTasks();
+        ResetProcessState();
+        if (!folder.empty()) std::filesystem::remove_all(std::exchange(folder, {}));
+
+        for (const Line& line : lines) {
+            const bool isAllowed = std::ranges::any_of(allowed, [&](const auto& text) { return line.Has(text); });
+            if (line.Level >= LogLevel::Error && !isAllowed) ADD_FAILURE() << "Unexpected error: " << line.Text;
+        }
+        lines.clear();
+        allowed.clear();
+    }
+};
+
+void Record(LogLevel level, std::string_view text) {
+    static const bool isEchoed = std::getenv("QUILTMOOR_TEST_LOG") != nullptr;
+    if (isEchoed) Log::WriteToStandardError(level, text);
+    const std::scoped_lock lock(mutex);
+    lines.push_back({level, std::string(text)});
+}
+
+}  // namespace
+
+int TestLog::Count(LogLevel level, std::string_view text) {
+    const std::scoped_lock lock(mutex);
+    return static_cast<int>(
+        std::ranges::count_if(lines, [&](const Line& line) { return line.Level == level && line.Has(text); }));
+}
+
+bool TestLog::TakeError(std::string_view text) {
+    const std::scoped_lock lock(mutex);
+    return std::erase_if(lines, [&](const Line& line) { return line.Level >= LogLevel::Error && line.Has(text); }) > 0;
+}
+
+void TestLog::AllowErrors(std::string_view text) {
+    allowed.emplace_back(text);
+}
+
+std::filesystem::path TestFolder() {
+    if (folder.empty()) {
+        // Durable writes are slow on a disk, and tests make thousands.
+        const std::filesystem::path memory = "/dev/shm";
+        std::string pattern =
+            (is_directory(memory) ? memory : std::filesystem::temp_directory_path()) / "quiltmoor-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw IoError("Cannot make a folder for the test");
+        folder = pattern;
+    }
+    return folder;
+}
+
+}  // namespace qm
+
+int main(int argc, char** argv) {
+    testing::InitGoogleMock(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new qm::Housekeeper);
+    qm::Log::SetSink(qm::Record);
+    const int result = RUN_ALL_TESTS();
+    qm::Log::SetSink(nullptr);
+    return result;
+}

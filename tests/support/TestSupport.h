@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/Log.h"
+
+namespace qm {
+
+/// What the current test has logged. An error that it neither took nor allowed fails it.
+namespace TestLog {
+
+/// How many lines of `level` contain `text`.
+int Count(LogLevel level, std::string_view text = "");
+/// Whether an error or exception containing `text` was logged; all such are then forgiven and forgotten.
+[[nodiscard]] bool TakeError(std::string_view text);
+/// Forgives the errors containing `text` that the test logs, earlier or later.
+void AllowErrors(std::string_view text = "");
+
+}  // namespace TestLog
+
+/// An empty folder of the current test's own, removed when the test ends.
+std::filesystem::path TestFolder();
+
+}  // namespace qm
