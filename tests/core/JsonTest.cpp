@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Error.h"
+#include "core/json/JsonFields.h"
+
+namespace qm {
+namespace {
+
+enum class Coat { Tabby, Calico = 5 };
+
+struct Kitten {
+    std::string Name = "Mochi";
+    Coat Fur = Coat::Tabby;
+
+    void Describe(JsonFields& fields) {
+        fields("name", Name);
+        fields("fur", Fur);
+    }
+};
+
+struct Litter {
+    std::vector<std::shared_ptr<Kitten>> Kittens;
+    OrderedMap<int, float> Weights;
+    std::optional<int> Rank = 3;
+    DateTime Born;
+    int OldCount = 0;
+
+    void Describe(JsonFields& fields) {
+        fields("kittens", Kittens);
+        fields("weights", Weights);
+        fields("rank", Rank);
+        fields("born", Born);
+        fields.ReadOnly("count", OldCount);
+    }
+};
+
+TEST(OrderedMap, KeepsOrderAndReferencesOnBothSidesOfTheIndexThreshold) {
+    for (const int count : {5, 100}) {
+        OrderedMap<std::string, int> map;
+        const int& first = map["first"] = -1;
+        for (int i = count; i > 0; --i) map.Set(std::to_string(i), i);
+        EXPECT_FALSE(map.TryAdd("2", 0));
+        EXPECT_TRUE(map.Remove("3"));
+        EXPECT_FALSE(map.Contains("3"));
+        map["3"] = 33;
+        map.Set("first", 7);
+        EXPECT_EQ(first, 7);
+
+        auto copy = map;
+        map.clear();
+        EXPECT_EQ(copy.RemoveIf([](const std::string&, int value) { return value > 2 && value != 33; }),
+                  count > 33 ? count - 3 : count - 2);
+        copy.Remove("33");
+        EXPECT_EQ(copy.Keys(), (std::vector<std::string>{"2", "1", "3"}));
+        EXPECT_EQ(copy.At("3"), 33);
+    }
+}
+
+TEST(Json, KeepsOrderAndTheKindOfEveryNumber) {
+    const std::string text = R"({"z":9007199254740993,"a":[1.0,-0.25,1e+30,null,true],"m":{"":"고양이\n\"\u0001"}})";
+    const Json json = Json::Parse(text);
+    EXPECT_EQ(json.Dump(), text);
+    EXPECT_EQ(json["z"].AsInt64(), 9007199254740993);
+    EXPECT_EQ(json["z"].IntOr(-1), -1);
+    EXPECT_TRUE(json["a"].Items()[0].IsDouble());
+    EXPECT_TRUE(json["a"]["no"]["such"].IsNull());
+}
+
+TEST(Json, CopiesAreIndependent) {
+    Json original = Json::Object({{"list", Json::Array({1, "two"})}});
+    const Json copy = original;
+    EXPECT_EQ(copy, original);
+    original.Find("list")->Add(0.1f);
+    EXPECT_EQ(original.Dump(), R"({"list":[1,"two",0.1]})");
+    EXPECT_EQ(copy.Dump(), R"({"list":[1,"two"]})");
+}
+
+TEST(Json, RefusesMalformedAndBottomlessText) {
+    for (const char* text : {"", "{", "[1,]", "{\"a\":1} x", "\"\xFF\"", "1e999"}) {
+        EXPECT_FALSE(Json::TryParse(text)) << text;
+    }
+    EXPECT_TRUE(Json::TryParse(std::string(64, '[') + std::string(64, ']')));
+    EXPECT_THROW(Json::Parse(std::string(100'000, '[') + std::string(100'000, ']')), FormatError);
+}
+
+TEST(Json, WhateverIsWrittenParsesAgain) {
+    EXPECT_EQ(Json::Parse(Json::Array({"a\xC3", std::nan("")}).Dump()), Json::Array({"a\uFFFD", nullptr}));
+}
+
+TEST(JsonFields, OneListReadsAndWrites) {
+    const std::string text =
+        R"({"kittens":[{"name":"Bo","fur":5}],"weights":{"9":0.1,"2":3.0},"rank":null,"born":"2026-03-09T14:05:00.5Z"})";
+    EXPECT_EQ(ToJsonText(FromJsonText<Litter>(text)), text);
+}
+
+TEST(JsonFields, ToleratesOtherWritersAndNamesWhatItCannotRead) {
+    const auto litter = FromJsonText<Litter>(R"({"count":"4","new":1,"kittens":[null,{"name":null}],"weights":null})");
+    EXPECT_EQ(litter.OldCount, 4);
+    EXPECT_EQ(litter.Rank, 3);
+    ASSERT_EQ(litter.Kittens.size(), 1u);
+    EXPECT_EQ(litter.Kittens[0]->Name, "Mochi");
+
+    try {
+        FromJsonText<Litter>(R"({"kittens":[{"fur":4294967296}]})");
+        FAIL();
+    } catch (const FormatError& error) {
+        EXPECT_STREQ(error.what(), "kittens: fur: 4294967296 is out of range.");
+    }
+}
+
+}  // namespace
+}  // namespace qm
