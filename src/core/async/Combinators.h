@@ -41,11 +41,11 @@ Task<> WhenAll(Awaitables... awaitables) {
 
 /// Gives the index of the first task to end, in any way. The others run on.
 template <class... T>
-Task<size_t> WhenAny(const Task<T>&... tasks) {
+Task<size_t> WhenAny(Task<T>... tasks) {
     const TaskSource<size_t> first;
     size_t index = 0;
-    (tasks.OnDone([first, winner = index++] { first.SetResult(winner); }), ...);
-    return first.GetTask();
+    const ScopeGuard watches[] = {tasks.Watch([first, winner = index++] { first.SetResult(winner); })...};
+    co_return co_await first.GetTask();
 }
 
 /// Waits for `task`, but throws as soon as `token` is cancelled. The task itself runs on.

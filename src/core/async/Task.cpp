@@ -37,7 +37,7 @@ void TaskState::Finish(std::exception_ptr failure) {
 }
 
 void TaskState::ThrowIfFailed() {
-    MarkObserved();
+    _isObserved = true;
     if (_failure) std::rethrow_exception(_failure);
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/Error.h"
 #include "core/Handle.h"
+#include "core/ScopeGuard.h"
 
 namespace qm {
 
@@ -35,7 +36,6 @@ public:
     /// Settles the task, with a failure or without, and wakes the waiters in their order.
     void Finish(std::exception_ptr failure = nullptr);
     void ThrowIfFailed();
-    void MarkObserved() { _isObserved = true; }
 
     void AddWaiter(const void* key, std::function<void()> wake);
     void RemoveWaiter(const void* key);
@@ -211,6 +211,17 @@ public:
     /// Calls back when the task ends in any way; at once if it has. The callback must not own the task.
     void OnDone(std::function<void()> callback) const {
         IsDone() ? callback() : _state->AddWaiter(nullptr, std::move(callback));
+    }
+
+    /// Like `OnDone`, for as long as the result is kept.
+    ScopeGuard Watch(std::function<void()> callback) const {
+        if (IsDone()) {
+            callback();
+            return {};
+        }
+        const auto key = std::make_shared<char>();
+        _state->AddWaiter(key.get(), std::move(callback));
+        return ScopeGuard([state = _state, key] { state->RemoveWaiter(key.get()); });
     }
 
     detail::TaskAwaiter<T> operator co_await() const { return detail::TaskAwaiter<T>(*this); }

@@ -1,0 +1,151 @@
+#include "engine/Preferences.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "core/Log.h"
+#include "core/ProcessState.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Store {
+public:
+    Store() {
+        if (Environment::Current().DataDir.empty()) return;
+        _file = Environment::Current().DataDir / "preferences.db";
+        try {
+            Open();
+        } catch (const DamagedDatabaseError& error) {
+            SetAside(error);
+            Open();
+        }
+    }
+
+    const SqlValue* Find(std::string_view key) const {
+        const auto found = _values.find(key);
+        return found == _values.end() ? nullptr : &found->second;
+    }
+
+    /// Null deletes.
+    void Set(std::string_view key, SqlValue value) {
+        const SqlValue* current = Find(key);
+        if (current ? *current == value : value == SqlValue()) return;
+        const std::string& name = *_changed.emplace(key).first;
+        if (value == SqlValue()) {
+            _values.erase(name);
+        } else {
+            _values.insert_or_assign(name, std::move(value));
+        }
+    }
+
+    void Clear() {
+        for (const auto& entry : std::exchange(_values, {})) _changed.insert(entry.first);
+    }
+
+    void Flush() {
+        if (_changed.empty() || !_database) return;
+        _database->Transact([this] {
+            for (const std::string& key : _changed) {
+                if (const SqlValue* value = Find(key)) {
+                    _database->Run("REPLACE INTO preferences VALUES (?, ?)", {key, *value});
+                } else {
+                    _database->Run("DELETE FROM preferences WHERE key = ?", {key});
+                }
+            }
+        });
+        _changed.clear();
+    }
+
+private:
+    void Open() {
+        _database.emplace(_file);
+        _database->CheckIntegrity();
+        _database->Run("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value)");
+        for (SqlRow& row : _database->Run("SELECT CAST(key AS TEXT), value FROM preferences WHERE key NOT NULL")) {
+            _values.emplace(std::get<std::string>(row[0]), std::move(row[1]));
+        }
+    }
+
+    void SetAside(const Error& reason) {
+        _database.reset();
+        fs::path aside;
+        for (int n = 1; aside.empty() || fs::exists(aside); ++n) aside = fmt::format("{}.damaged-{}", _file.string(), n);
+        fs::rename(_file, aside);
+        Log::Error("[Preferences] The store is damaged ({}) and was set aside as {}", reason.what(), aside.string());
+    }
+
+    fs::path _file;
+    std::optional<Database> _database;
+    std::map<std::string, SqlValue, std::less<>> _values;
+    std::set<std::string> _changed;
+};
+
+ProcessState<std::optional<Store>> store;
+
+Store& TheStore() {
+    return *store ? **store : store->emplace();
+}
+
+template <class T>
+const T* Get(std::string_view key) {
+    return std::get_if<T>(TheStore().Find(key));
+}
+
+}  // namespace
+
+bool Preferences::HasKey(std::string_view key) {
+    return TheStore().Find(key) != nullptr;
+}
+
+int Preferences::GetInt(std::string_view key, int fallback) {
+    const auto* value = Get<int64_t>(key);
+    return value ? static_cast<int>(*value) : fallback;
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) {
+    const auto* value = Get<double>(key);
+    return value ? static_cast<float>(*value) : fallback;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
+    const auto* value = Get<std::string>(key);
+    return value ? *value : std::string(fallback);
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    TheStore().Set(key, int64_t{value});
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    TheStore().Set(key, double{value});
+}
+
+void Preferences::SetString(std::string_view key, std::string value) {
+    TheStore().Set(key, std::move(value));
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    TheStore().Set(key, {});
+}
+
+void Preferences::DeleteAll() {
+    TheStore().Clear();
+}
+
+bool Preferences::Flush() {
+    try {
+        if (*store) TheStore().Flush();
+        return true;
+    } catch (const IoError& error) {
+        Log::Error("[Preferences] Nothing was saved: {}", error.what());
+        return false;
+    }
+}
+
+}  // namespace qm

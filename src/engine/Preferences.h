@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+/// The device-local store of settings, flags and the save: preferences.db in the data folder. A write changes memory
+/// only; `Flush` makes all of them durable together. A key that is missing or of another type gives the fallback.
+class Preferences {
+public:
+    static bool HasKey(std::string_view key);
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0);
+    static std::string GetString(std::string_view key, std::string_view fallback = "");
+    /// Stored as the integer 1 or 0.
+    static bool GetBool(std::string_view key, bool fallback = false) { return GetInt(key, fallback) == 1; }
+
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string value);
+    static void SetBool(std::string_view key, bool value) { SetInt(key, value); }
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    /// One durable transaction. When it fails, as on a full disk, that is logged, the file keeps its old contents and
+    /// the changes wait for the next flush.
+    static bool Flush();
+};
+
+}  // namespace qm

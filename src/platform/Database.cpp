@@ -1,0 +1,88 @@
+#include "platform/Database.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+constexpr int BusyTimeoutMilliseconds = 5000;
+
+int BindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
+    if (const auto* integer = std::get_if<int64_t>(&value)) return sqlite3_bind_int64(statement, index, *integer);
+    if (const auto* real = std::get_if<double>(&value)) return sqlite3_bind_double(statement, index, *real);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    return sqlite3_bind_null(statement, index);
+}
+
+SqlValue ReadColumn(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER: return int64_t{sqlite3_column_int64(statement, column)};
+        case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            return std::string(text ? text : "", sqlite3_column_bytes(statement, column));
+        }
+    }
+}
+
+}  // namespace
+
+Database::Database(const std::filesystem::path& file) : _connection(nullptr, sqlite3_close) {
+    std::error_code reportedOnOpening;
+    std::filesystem::create_directories(file.parent_path(), reportedOnOpening);
+    if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0) {
+        close(created);
+    }
+
+    sqlite3* connection = nullptr;
+    const int status = sqlite3_open(file.c_str(), &connection);
+    _connection.reset(connection);
+    Check(status);
+    sqlite3_busy_timeout(connection, BusyTimeoutMilliseconds);
+}
+
+std::vector<SqlRow> Database::Run(std::string_view sql, const std::vector<SqlValue>& parameters) {
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v2(_connection.get(), sql.data(), static_cast<int>(sql.size()), &statement, nullptr));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+    for (size_t i = 0; i < parameters.size(); ++i) Check(BindValue(statement, static_cast<int>(i) + 1, parameters[i]));
+
+    std::vector<SqlRow> rows;
+    int status;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        SqlRow& row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) row.push_back(ReadColumn(statement, i));
+    }
+    Check(status);
+    return rows;
+}
+
+void Database::Transact(const std::function<void()>& work) {
+    Run("BEGIN IMMEDIATE");
+    try {
+        work();
+        Run("COMMIT");
+    } catch (...) {
+        // Some failures have rolled back already, and then this one does not matter.
+        sqlite3_exec(_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Database::CheckIntegrity() {
+    if (Run("PRAGMA quick_check(1)").at(0).at(0) != SqlValue("ok")) throw DamagedDatabaseError("it fails its check");
+}
+
+void Database::Check(int status) const {
+    if (status == SQLITE_OK || status == SQLITE_DONE) return;
+    const std::string message = sqlite3_errmsg(_connection.get());
+    if (status == SQLITE_CORRUPT || status == SQLITE_NOTADB) throw DamagedDatabaseError(message);
+    throw IoError(message);
+}
+
+}  // namespace qm

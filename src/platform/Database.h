@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/Error.h"
+
+struct sqlite3;
+
+namespace qm {
+
+/// Null, an integer, a real number or text.
+using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+using SqlRow = std::vector<SqlValue>;
+
+QM_ERROR(DamagedDatabaseError, IoError);
+
+/// A connection to an SQLite file that only its owner can read. Failures are `IoError`s. One thread uses it at a time.
+class Database {
+public:
+    explicit Database(const std::filesystem::path& file);
+
+    /// Runs one statement, with a parameter for each "?", and gives its rows.
+    std::vector<SqlRow> Run(std::string_view sql, const std::vector<SqlValue>& parameters = {});
+    /// Commits what `work` ran, or nothing of it if that or the commit throws. Other writers wait meanwhile.
+    void Transact(const std::function<void()>& work);
+    void CheckIntegrity();
+
+private:
+    void Check(int status) const;
+
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
+};
+
+}  // namespace qm
