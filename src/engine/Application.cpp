@@ -30,27 +30,49 @@ void Broadcast(void (Component::*callback)(Args...), const Event<Args...>& event
 
 }  // namespace
 
-Event<bool>& Application::OnPause() { return status->OnPause; }
+Event<bool>& Application::OnPause() {
+    return status->OnPause;
+}
 
-Event<bool>& Application::OnFocus() { return status->OnFocus; }
+Event<bool>& Application::OnFocus() {
+    return status->OnFocus;
+}
 
-Event<>& Application::OnQuit() { return status->OnQuit; }
+Event<>& Application::OnQuit() {
+    return status->OnQuit;
+}
 
-Event<>& Application::OnLowMemory() { return status->OnLowMemory; }
+Event<>& Application::OnLowMemory() {
+    return status->OnLowMemory;
+}
 
-bool Application::IsPaused() { return status->IsPaused; }
+bool Application::IsPaused() {
+    return status->IsPaused;
+}
 
-bool Application::IsFocused() { return status->IsFocused; }
+bool Application::IsFocused() {
+    return status->IsFocused;
+}
 
-void Application::Quit() { status->IsQuitRequested = true; }
+void Application::Quit() {
+    status->IsQuitRequested = true;
+}
 
-bool Application::IsQuitRequested() { return status->IsQuitRequested; }
+bool Application::IsQuitRequested() {
+    return status->IsQuitRequested;
+}
 
-bool Application::IsQuitting() { return status->IsQuitting; }
+bool Application::IsQuitting() {
+    return status->IsQuitting;
+}
 
-int Application::TargetFrameRate() { return status->TargetFrameRate; }
+int Application::TargetFrameRate() {
+    return status->TargetFrameRate;
+}
 
-void Application::SetTargetFrameRate(int framesPerSecond) { status->TargetFrameRate = framesPerSecond; }
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    status->TargetFrameRate = framesPerSecond;
+}
 
 void Application::SetPaused(bool paused) {
     if (std::exchange(status->IsPaused, paused) != paused) Broadcast(&Component::OnApplicationPause, OnPause(), paused);

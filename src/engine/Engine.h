@@ -44,5 +44,6 @@ public:
 }  // namespace qm
 
 /// At file level: `QM_FRAME_SYSTEM(Animate, StepTweens);`, with an order as an optional third argument.
-#define QM_FRAME_SYSTEM(phase, ...) \
-    [[maybe_unused]] static const bool QM_UNIQUE(registeredSystem) = ::qm::Engine::AddSystem(::qm::FramePhase::phase, __VA_ARGS__)
+#define QM_FRAME_SYSTEM(phase, ...)                                  \
+    [[maybe_unused]] static const bool QM_UNIQUE(registeredSystem) = \
+        ::qm::Engine::AddSystem(::qm::FramePhase::phase, __VA_ARGS__)

@@ -75,7 +75,8 @@ private:
     void SetAside(const Error& reason) {
         _database.reset();
         fs::path aside;
-        for (int n = 1; aside.empty() || fs::exists(aside); ++n) aside = fmt::format("{}.damaged-{}", _file.string(), n);
+        for (int n = 1; aside.empty() || fs::exists(aside); ++n)
+            aside = fmt::format("{}.damaged-{}", _file.string(), n);
         fs::rename(_file, aside);
         Log::Error("[Preferences] The store is damaged ({}) and was set aside as {}", reason.what(), aside.string());
     }

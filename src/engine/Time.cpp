@@ -22,19 +22,33 @@ ProcessState<FrameClock> frame;
 
 }  // namespace
 
-float Time::Delta() { return frame->Delta; }
+float Time::Delta() {
+    return frame->Delta;
+}
 
-float Time::UnscaledDelta() { return frame->UnscaledDelta; }
+float Time::UnscaledDelta() {
+    return frame->UnscaledDelta;
+}
 
-double Time::Now() { return frame->Now; }
+double Time::Now() {
+    return frame->Now;
+}
 
-double Time::UnscaledNow() { return frame->UnscaledNow; }
+double Time::UnscaledNow() {
+    return frame->UnscaledNow;
+}
 
-int64_t Time::FrameCount() { return frame->FrameCount; }
+int64_t Time::FrameCount() {
+    return frame->FrameCount;
+}
 
-float Time::Scale() { return frame->Scale; }
+float Time::Scale() {
+    return frame->Scale;
+}
 
-void Time::SetScale(float scale) { frame->Scale = std::max(scale, 0.f); }
+void Time::SetScale(float scale) {
+    frame->Scale = std::max(scale, 0.f);
+}
 
 void Time::BeginFrame(float unscaledDelta) {
     frame->UnscaledDelta = unscaledDelta;

@@ -53,11 +53,13 @@ public:
 protected:
     /// Names the fields that a template may set and a copy carries over. See docs/templates.md.
     virtual void Bind(Fields&) {}
-    /// Its fields are set. Like the two notices below, this also comes while the object is inactive.
+    /// Its fields are set. Like the three notices below, this also comes while the object is inactive.
     virtual void OnLoaded() {}
     virtual void OnParentChanged() {}
     /// A child of its object was added, removed or reordered.
     virtual void OnChildrenChanged() {}
+    /// Its world matrix has gone stale. Only take note here: the notice comes again once the matrix has been read.
+    virtual void OnTransformChanged() {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -123,6 +125,6 @@ std::string_view ImpliedBy(std::string_view attribute);
 
 /// Beside a component's class: lets templates name it. Any further arguments are attributes that, written on an
 /// object, give it this component: `QM_COMPONENT(UIRect, "anchor", "size");`
-#define QM_COMPONENT(Type, ...)                                                                   \
+#define QM_COMPONENT(Type, ...)                                                                         \
     [[maybe_unused]] static const bool QM_UNIQUE(registeredComponent) = ::qm::ComponentTypes::Register( \
         #Type, []() -> std::shared_ptr<::qm::Component> { return std::make_shared<Type>(); }, {__VA_ARGS__})

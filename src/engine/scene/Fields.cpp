@@ -26,29 +26,53 @@ void ParseVector(std::string_view text, glm::vec<N, T>& vector) {
 
 }  // namespace
 
-void ParseField(std::string_view text, bool& value) { value = Expect(ParseBool(text), "true or false"); }
+void ParseField(std::string_view text, bool& value) {
+    value = Expect(ParseBool(text), "true or false");
+}
 
-void ParseField(std::string_view text, int& value) { value = Expect(ParseInt(text), "a whole number"); }
+void ParseField(std::string_view text, int& value) {
+    value = Expect(ParseInt(text), "a whole number");
+}
 
-void ParseField(std::string_view text, int64_t& value) { value = Expect(ParseInt64(text), "a whole number"); }
+void ParseField(std::string_view text, int64_t& value) {
+    value = Expect(ParseInt64(text), "a whole number");
+}
 
-void ParseField(std::string_view text, float& value) { value = Expect(ParseFloat(text), "a number"); }
+void ParseField(std::string_view text, float& value) {
+    value = Expect(ParseFloat(text), "a number");
+}
 
-void ParseField(std::string_view text, double& value) { value = Expect(ParseDouble(text), "a number"); }
+void ParseField(std::string_view text, double& value) {
+    value = Expect(ParseDouble(text), "a number");
+}
 
-void ParseField(std::string_view text, Seconds& value) { ParseField(text, value.Value); }
+void ParseField(std::string_view text, Seconds& value) {
+    ParseField(text, value.Value);
+}
 
-void ParseField(std::string_view text, std::string& value) { value = text; }
+void ParseField(std::string_view text, std::string& value) {
+    value = text;
+}
 
-void ParseField(std::string_view text, Vec2& value) { ParseVector(text, value); }
+void ParseField(std::string_view text, Vec2& value) {
+    ParseVector(text, value);
+}
 
-void ParseField(std::string_view text, Vec3& value) { ParseVector(text, value); }
+void ParseField(std::string_view text, Vec3& value) {
+    ParseVector(text, value);
+}
 
-void ParseField(std::string_view text, Vec4& value) { ParseVector(text, value); }
+void ParseField(std::string_view text, Vec4& value) {
+    ParseVector(text, value);
+}
 
-void ParseField(std::string_view text, Vec2Int& value) { ParseVector(text, value); }
+void ParseField(std::string_view text, Vec2Int& value) {
+    ParseVector(text, value);
+}
 
-void ParseField(std::string_view text, Vec3Int& value) { ParseVector(text, value); }
+void ParseField(std::string_view text, Vec3Int& value) {
+    ParseVector(text, value);
+}
 
 void ParseField(std::string_view text, Rect& value) {
     Vec4 corners;
@@ -72,7 +96,8 @@ Fields::Field& Fields::Add(std::string_view name, void* address, const Kind& kin
 }
 
 void Fields::CopyFrom(const Fields& source, const Remap& remap) {
-    for (size_t i = 0; i < _fields.size(); ++i) _fields[i].Copy(_fields[i].Address, source._fields.at(i).Address, remap);
+    for (size_t i = 0; i < _fields.size(); ++i)
+        _fields[i].Copy(_fields[i].Address, source._fields.at(i).Address, remap);
 }
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
 namespace qm {
@@ -50,6 +51,7 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 void SceneObject::InvalidateWorld() {
     // A fresh matrix always has a fresh parent, so beneath a stale one all are stale already.
     if (std::exchange(_isWorldStale, true)) return;
+    for (const auto& component : _components) component->OnTransformChanged();
     for (const auto& child : _children) child->InvalidateWorld();
 }
 

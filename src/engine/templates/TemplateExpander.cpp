@@ -33,7 +33,8 @@ const Styles& AllStyles() {
         for (const std::string& path : Resources::List("Styles/", ".xml")) {
             const auto sheet = XmlNode::Load(path);
             for (const XmlNode& style : sheet ? sheet->Children : std::vector<XmlNode>()) {
-                if (!all->emplace(RequiredAttribute(style, "name"), style).second) Fail(style.Where, "a second style of this name");
+                if (!all->emplace(RequiredAttribute(style, "name"), style).second)
+                    Fail(style.Where, "a second style of this name");
             }
         }
         return all;

@@ -31,8 +31,9 @@ void MonoSingletonBase::Choose(Slot& slot, std::type_index type, const Candidate
 }
 
 void MonoSingletonBase::WarnQuitting(std::type_index type) {
-    Log::Warning("[MonoSingleton] Instance '{}' already destroyed on application quit. Won't create again - returning null.",
-                 FullTypeName(type));
+    Log::Warning(
+        "[MonoSingleton] Instance '{}' already destroyed on application quit. Won't create again - returning null.",
+        FullTypeName(type));
 }
 
 void MonoSingletonBase::Awake() {
