@@ -23,7 +23,7 @@ protected:
     static constexpr float FrameTime = 1.f / 60;
 
     EngineTest() {
-        Clock::UseVirtual(*DateTime::Parse("2026-06-10T12:00:00Z"));
+        Clock::UseVirtual(*DateTime::TryParseUtc("2026-06-10T12:00:00Z"));
         Random::SeedProcess(1);
         StartEngine();
     }
