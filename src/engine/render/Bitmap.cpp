@@ -1,0 +1,76 @@
+#include "engine/render/Bitmap.h"
+
+#include <fmt/format.h>
+#include <stb/stb_image_write.h>
+#include <algorithm>
+#include <fstream>
+
+#include "core/Error.h"
+
+namespace qm {
+
+Bitmap::Bitmap(int width, int height, Color32 fill)
+    : _width(std::max(width, 0)), _height(std::max(height, 0)), _pixels(static_cast<size_t>(_width) * _height, fill) {}
+
+Bitmap Bitmap::Crop(int x, int y, int width, int height) const {
+    if (x < 0 || y < 0 || width < 0 || height < 0 || width > _width - x || height > _height - y) {
+        throw OutOfRangeError("The region to crop does not lie inside the bitmap.");
+    }
+    Bitmap part(width, height);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) part.At(column, row) = At(x + column, y + row);
+    }
+    return part;
+}
+
+Bitmap Bitmap::Halved() const {
+    Bitmap half(std::max(_width / 2, 1), std::max(_height / 2, 1));
+    for (int y = 0; y < half._height; ++y) {
+        const int above = std::min(2 * y + 1, _height - 1);
+        for (int x = 0; x < half._width; ++x) {
+            const int right = std::min(2 * x + 1, _width - 1);
+            const Color32 a = At(2 * x, 2 * y), b = At(right, 2 * y), c = At(2 * x, above), d = At(right, above);
+            const auto mean = [&](uint8_t Color32::* channel) {
+                return static_cast<uint8_t>((a.*channel + b.*channel + c.*channel + d.*channel + 2) / 4);
+            };
+            half.At(x, y) = {mean(&Color32::R), mean(&Color32::G), mean(&Color32::B), mean(&Color32::A)};
+        }
+    }
+    return half;
+}
+
+void Bitmap::Premultiply() {
+    for (Color32& pixel : _pixels) {
+        const auto scaled = [&](int channel) { return static_cast<uint8_t>((channel * pixel.A + 127) / 255); };
+        pixel = {scaled(pixel.R), scaled(pixel.G), scaled(pixel.B), pixel.A};
+    }
+}
+
+void Bitmap::Unpremultiply() {
+    for (Color32& pixel : _pixels) {
+        if (pixel.A == 0 || pixel.A == 255) continue;
+        const auto scaled = [&](int channel) {
+            return static_cast<uint8_t>(std::min((channel * 255 + pixel.A / 2) / pixel.A, 255));
+        };
+        pixel = {scaled(pixel.R), scaled(pixel.G), scaled(pixel.B), pixel.A};
+    }
+}
+
+void Bitmap::SavePng(const std::filesystem::path& file) const {
+    std::vector<Color32> topDown;
+    topDown.reserve(_pixels.size());
+    for (int y = _height - 1; y >= 0; --y) {
+        const auto row = Pixels().subspan(static_cast<size_t>(y) * _width, _width);
+        topDown.insert(topDown.end(), row.begin(), row.end());
+    }
+
+    std::ofstream stream(file, std::ios::binary);
+    const auto write = [](void* target, void* bytes, int size) {
+        static_cast<std::ofstream*>(target)->write(static_cast<const char*>(bytes), size);
+    };
+    const bool isEncoded =
+        !topDown.empty() && stbi_write_png_to_func(write, &stream, _width, _height, 4, topDown.data(), 0);
+    if (!isEncoded || !stream.flush()) throw IoError(fmt::format("Cannot write the picture {}.", file.string()));
+}
+
+}  // namespace qm

@@ -1,0 +1,117 @@
+#include "engine/render/Display.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "core/ProcessState.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawQueue.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/Gpu.h"
+
+namespace qm {
+namespace {
+
+/// Shows wherever no camera draws.
+constexpr Color Backdrop = Colors::Cream;
+constexpr float MinRenderScale = 0.1f;
+
+/// Puts one picture of the game together.
+class Compositor {
+public:
+    void Draw(const RenderTexture* screen) {
+        std::vector<const Camera*> cameras;
+        for (const Handle<Camera>& camera : Camera::All()) {
+            if (camera->TargetTexture()) {
+                DrawIntoTexture(*camera);
+            } else {
+                cameras.insert(std::ranges::upper_bound(cameras, camera->Depth(), {}, &Camera::Depth), camera.Get());
+            }
+        }
+
+        const RenderTexture* reduced = cameras.empty() ? nullptr : ReducedScreen();
+        std::optional<Color> background = Backdrop;
+        for (const Camera* camera : cameras) {
+            if (camera->Clears()) background = camera->BackgroundColor().WithAlpha(1);
+            DrawView(camera, reduced ? reduced : screen, std::exchange(background, std::nullopt));
+        }
+        if (reduced) Enlarge(*reduced, screen);
+        DrawView(nullptr, screen, background);
+        Gpu::Instance().FinishPicture();
+    }
+
+    void DrawIntoTexture(const Camera& camera) {
+        DrawView(&camera, camera.TargetTexture().get(),
+                 camera.Clears() ? std::optional(camera.BackgroundColor()) : std::nullopt);
+    }
+
+private:
+    void DrawView(const Camera* camera, const RenderTexture* target, const std::optional<Color>& background) {
+        DrawQueue::Instance().Collect(camera, _list);
+        Gpu::Instance().Draw(_list, target, background);
+    }
+
+    /// Where cameras draw at a render scale below 1; none at full scale.
+    const RenderTexture* ReducedScreen() {
+        const float scale = Clamp(Quality::Current().RenderScale, MinRenderScale, 1);
+        const Vec2Int size = glm::ceil(Vec2(Screen::Size()) * scale);
+        if (size == Screen::Size()) {
+            _reduced.reset();
+        } else if (!_reduced || _reduced->Size() != size) {
+            _reduced = std::make_unique<RenderTexture>(size);
+        }
+        return _reduced.get();
+    }
+
+    void Enlarge(const RenderTexture& picture, const RenderTexture* screen) {
+        const Rect whole{{0, 0}, {1, 1}};
+        _list.Reset(whole);
+        _list.AddRect({&picture}, whole, whole, {}, Colors::White);
+        Gpu::Instance().Draw(_list, screen, Backdrop);
+    }
+
+    DrawList _list;
+    std::unique_ptr<RenderTexture> _reduced;
+};
+
+ProcessState<Compositor> compositor;
+
+bool HasWindow() {
+    return Gpu::Exists() && Gpu::Instance().Window().IsShown();
+}
+
+}  // namespace
+
+bool Display::IsAvailable() {
+    return GlWindow::CanBeShown();
+}
+
+void Display::OpenWindow(const std::string& title, Vec2Int size) {
+    Gpu::Open({title, size, true});
+    SyncScreenSize();
+}
+
+void Display::SyncScreenSize() {
+    if (HasWindow()) Screen::SetSize(Gpu::Instance().Window().PixelSize());
+}
+
+void Display::Present() {
+    if (!HasWindow()) return;
+    compositor->Draw(nullptr);
+    Gpu::Instance().Window().Swap(Quality::Current().WaitsForVerticalSync);
+}
+
+Bitmap Display::Capture() {
+    const RenderTexture screen(Screen::Size());
+    compositor->Draw(&screen);
+    return screen.ReadPixels();
+}
+
+void Display::DrawIntoTexture(const Camera& camera) {
+    if (camera.TargetTexture()) compositor->DrawIntoTexture(camera);
+}
+
+}  // namespace qm

@@ -1,0 +1,96 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+namespace qm {
+namespace {
+
+constexpr Color32 White{255, 255, 255, 255};
+
+/// Turns a vertex's straight colour into the premultiplied one that is drawn.
+class Shading {
+public:
+    Shading(const Brush& brush, const Color& tint)
+        : _tint{Clamp01(tint.R), Clamp01(tint.G), Clamp01(tint.B), Clamp01(tint.A)},
+          _isAdditive(brush.Material && brush.Material->Blend == BlendMode::Additive) {}
+
+    Color32 operator()(Color32 color) const {
+        const float alpha = color.A * _tint.A;
+        const float scale = alpha * (1.f / 255);
+        return {Byte(color.R * _tint.R * scale), Byte(color.G * _tint.G * scale), Byte(color.B * _tint.B * scale),
+                Byte(_isAdditive ? 0 : alpha)};
+    }
+
+private:
+    static uint8_t Byte(float value) { return value > 0 ? static_cast<uint8_t>(value + 0.5f) : 0; }
+
+    Color _tint;
+    bool _isAdditive;
+};
+
+const Texture* PaintedTexture(const Brush& brush) {
+    if (!brush.Texture) return nullptr;
+    if (brush.Properties && brush.Properties->Palette) return &brush.Texture->Painted(*brush.Properties->Palette);
+    if (brush.Material && brush.Material->Properties.Palette) {
+        return &brush.Texture->Painted(*brush.Material->Properties.Palette);
+    }
+    return brush.Texture;
+}
+
+float GrayscaleOf(const Brush& brush) {
+    return Clamp01(std::max(brush.Properties ? brush.Properties->Grayscale : 0,
+                            brush.Material ? brush.Material->Properties.Grayscale : 0));
+}
+
+}  // namespace
+
+void DrawList::Reset(const Rect& view) {
+    _view = view;
+    _clip.reset();
+    _vertices.clear();
+    _indices.clear();
+    _batches.clear();
+}
+
+void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
+                   const Affine2& transform, const Color& tint) {
+    if (indices.empty() || tint.A <= 0) return;
+    Extend(brush, indices.size());
+
+    const auto first = static_cast<VertexIndex>(_vertices.size());
+    for (const VertexIndex index : indices) _indices.push_back(first + index);
+
+    const Shading shade(brush, tint);
+    const Color32 shadedWhite = shade(White);
+    for (const Vertex& vertex : vertices) {
+        _vertices.push_back(
+            {transform * vertex.Position, vertex.Uv, vertex.Color == White ? shadedWhite : shade(vertex.Color)});
+    }
+}
+
+void DrawList::AddRect(const Brush& brush, const Rect& area, const Rect& uv, const Affine2& transform,
+                       const Color& tint) {
+    if (tint.A <= 0 || !transform.Enclose(area).Overlaps(_view)) return;
+    Extend(brush, 6);
+
+    const auto first = static_cast<VertexIndex>(_vertices.size());
+    for (const VertexIndex corner : {0, 1, 2, 2, 3, 0}) _indices.push_back(first + corner);
+
+    const Color32 color = Shading(brush, tint)(White);
+    _vertices.push_back({transform * area.Min, uv.Min, color});
+    _vertices.push_back({transform * Vec2(area.Max.x, area.Min.y), {uv.Max.x, uv.Min.y}, color});
+    _vertices.push_back({transform * area.Max, uv.Max, color});
+    _vertices.push_back({transform * Vec2(area.Min.x, area.Max.y), {uv.Min.x, uv.Max.y}, color});
+}
+
+void DrawList::Extend(const Brush& brush, size_t indexCount) {
+    const Texture* texture = PaintedTexture(brush);
+    const float grayscale = GrayscaleOf(brush);
+    const Batch* last = _batches.empty() ? nullptr : &_batches.back();
+    if (!last || last->Texture != texture || last->Grayscale != grayscale || last->Clip != _clip) {
+        _batches.push_back({texture, grayscale, _clip, static_cast<uint32_t>(_indices.size())});
+    }
+    _batches.back().IndexCount += static_cast<uint32_t>(indexCount);
+}
+
+}  // namespace qm

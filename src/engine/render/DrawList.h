@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/Math.h"
+#include "engine/render/Affine2.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace qm {
+
+/// What triangles are drawn with. Every part is optional; the texture must outlive the drawing of the frame.
+struct Brush {
+    /// None is plain white.
+    const qm::Texture* Texture = nullptr;
+    const qm::Material* Material = nullptr;
+    const MaterialProperties* Properties = nullptr;
+};
+
+/// Everything that one view shows, in painting order. Neighbours that share a texture, a grey and a clip become one
+/// draw call. It knows nothing of GL, so tests can read it.
+class DrawList {
+public:
+    /// A run of indices drawn with one call.
+    struct Batch {
+        const qm::Texture* Texture = nullptr;
+        float Grayscale = 0;
+        std::optional<Rect> Clip;
+        uint32_t FirstIndex = 0;
+        uint32_t IndexCount = 0;
+    };
+
+    /// Starts again, keeping the memory. `view` is the part of the plane that shows: world units for a camera, screen
+    /// pixels for the overlay.
+    void Reset(const Rect& view);
+    const Rect& View() const { return _view; }
+
+    /// Cuts what follows to an upright rectangle, in the same space as the view.
+    void SetClip(const std::optional<Rect>& clip) { _clip = clip; }
+    const std::optional<Rect>& Clip() const { return _clip; }
+
+    void Add(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
+             const Affine2& transform = {}, const Color& tint = {1, 1, 1, 1});
+    void Add(const Brush& brush, const Mesh& mesh, const Affine2& transform = {}, const Color& tint = {1, 1, 1, 1}) {
+        Add(brush, mesh.Vertices, mesh.Indices, transform, tint);
+    }
+    /// One textured rectangle; left out when it is outside the view.
+    void AddRect(const Brush& brush, const Rect& area, const Rect& uv, const Affine2& transform, const Color& tint);
+
+    /// Colours here are premultiplied. Additive ones have no alpha, which is how they share a call with the rest.
+    std::span<const Vertex> Vertices() const { return _vertices; }
+    std::span<const VertexIndex> Indices() const { return _indices; }
+    std::span<const Batch> Batches() const { return _batches; }
+
+private:
+    void Extend(const Brush& brush, size_t indexCount);
+
+    Rect _view;
+    std::optional<Rect> _clip;
+    std::vector<Vertex> _vertices;
+    std::vector<VertexIndex> _indices;
+    std::vector<Batch> _batches;
+};
+
+}  // namespace qm

@@ -1,0 +1,112 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+
+#include "engine/render/Sprite.h"
+
+namespace qm {
+namespace {
+
+constexpr int MaxTilesPerAxis = 128;
+
+/// A stretch along one axis, and the texture coordinates at its ends.
+struct Band {
+    float From, To;
+    float UvFrom, UvTo;
+};
+
+/// One axis of a nine-slice picture laid over an area.
+class SliceAxis {
+public:
+    SliceAxis(const Sprite& sprite, const Rect& area, float scale, int axis) {
+        const float low = axis == 0 ? sprite.Border.Left : sprite.Border.Bottom;
+        const float high = axis == 0 ? sprite.Border.Right : sprite.Border.Top;
+        const float min = area.Min[axis], max = area.Max[axis];
+        const float uvMin = sprite.Uv.Min[axis], uvMax = sprite.Uv.Max[axis];
+        const float uvPerUnit = (uvMax - uvMin) / sprite.Size[axis];
+        const float fitted = low + high > 0 ? std::min(scale, (max - min) / (low + high)) : scale;
+
+        _low = {min, min + low * fitted, uvMin, uvMin + low * uvPerUnit};
+        _high = {max - high * fitted, max, uvMax - high * uvPerUnit, uvMax};
+        _middle = {_low.To, _high.From, _low.UvTo, _high.UvFrom};
+        _tileLength = (sprite.Size[axis] - low - high) * scale;
+    }
+
+    template <class Visit>
+    void ForEachBand(bool isTiled, Visit visit) const {
+        const auto visitIfWide = [&](const Band& band) {
+            if (band.To > band.From) visit(band);
+        };
+        visitIfWide(_low);
+        const float length = _middle.To - _middle.From;
+        if (isTiled && _tileLength > 0 && length > 0) {
+            const float tile = std::max(_tileLength, length / MaxTilesPerAxis);
+            for (int i = 0; i < CeilToInt(length / tile); ++i) {
+                const float from = _middle.From + i * tile;
+                const float to = std::min(_middle.From + (i + 1) * tile, _middle.To);
+                visitIfWide({from, to, _middle.UvFrom, Lerp(_middle.UvFrom, _middle.UvTo, (to - from) / tile)});
+            }
+        } else {
+            visitIfWide(_middle);
+        }
+        visitIfWide(_high);
+    }
+
+private:
+    Band _low, _middle, _high;
+    float _tileLength;
+};
+
+void AddSlices(Mesh& mesh, const Sprite& sprite, const Rect& area, float scale, Color32 color, bool isTiled) {
+    if (area.IsEmpty() || sprite.Size.x <= 0 || sprite.Size.y <= 0) return;
+    const SliceAxis columns(sprite, area, scale, 0);
+    SliceAxis(sprite, area, scale, 1).ForEachBand(isTiled, [&](const Band& y) {
+        columns.ForEachBand(isTiled, [&](const Band& x) {
+            mesh.AddRect({{x.From, y.From}, {x.To, y.To}}, {{x.UvFrom, y.UvFrom}, {x.UvTo, y.UvTo}}, color);
+        });
+    });
+}
+
+}  // namespace
+
+void Mesh::Clear() {
+    Vertices.clear();
+    Indices.clear();
+}
+
+Rect Mesh::Bounds() const {
+    if (Vertices.empty()) return {};
+    Rect bounds{Vertices[0].Position, Vertices[0].Position};
+    for (const Vertex& vertex : Vertices) bounds = bounds.Including(vertex.Position);
+    return bounds;
+}
+
+VertexIndex Mesh::AddVertex(const Vertex& vertex) {
+    Vertices.push_back(vertex);
+    return static_cast<VertexIndex>(Vertices.size() - 1);
+}
+
+void Mesh::AddTriangle(VertexIndex a, VertexIndex b, VertexIndex c) {
+    Indices.insert(Indices.end(), {a, b, c});
+}
+
+void Mesh::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    const auto first = static_cast<VertexIndex>(Vertices.size());
+    Vertices.insert(Vertices.end(), {a, b, c, d});
+    Indices.insert(Indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+}
+
+void Mesh::AddRect(const Rect& area, const Rect& uv, Color32 color) {
+    AddQuad({area.Min, uv.Min, color}, {{area.Max.x, area.Min.y}, {uv.Max.x, uv.Min.y}, color},
+            {area.Max, uv.Max, color}, {{area.Min.x, area.Max.y}, {uv.Min.x, uv.Max.y}, color});
+}
+
+void Mesh::AddSliced(const Sprite& sprite, const Rect& area, float scale, Color32 color) {
+    AddSlices(*this, sprite, area, scale, color, false);
+}
+
+void Mesh::AddTiled(const Sprite& sprite, const Rect& area, float scale, Color32 color) {
+    AddSlices(*this, sprite, area, scale, color, true);
+}
+
+}  // namespace qm

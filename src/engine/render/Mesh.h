@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/Math.h"
+
+namespace qm {
+
+struct Sprite;
+
+/// Colours have straight alpha and multiply the texture.
+struct Vertex {
+    Vec2 Position;
+    Vec2 Uv;
+    Color32 Color{255, 255, 255, 255};
+};
+
+using VertexIndex = uint32_t;
+
+/// Triangles in the plane, drawn in order and from both sides.
+struct Mesh {
+    std::vector<Vertex> Vertices;
+    std::vector<VertexIndex> Indices;
+
+    bool IsEmpty() const { return Indices.empty(); }
+    /// Keeps the memory.
+    void Clear();
+    Rect Bounds() const;
+
+    VertexIndex AddVertex(const Vertex& vertex);
+    void AddTriangle(VertexIndex a, VertexIndex b, VertexIndex c);
+    /// Corners in order round the quad.
+    void AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
+    void AddRect(const Rect& area, const Rect& uv, Color32 color = {255, 255, 255, 255});
+    /// Stretches the sprite's middle over `area`. Its borders measure `scale` for each of the sprite's own units, and
+    /// shrink where they do not fit.
+    void AddSliced(const Sprite& sprite, const Rect& area, float scale, Color32 color = {255, 255, 255, 255});
+    /// The same, but the middle repeats from the bottom left.
+    void AddTiled(const Sprite& sprite, const Rect& area, float scale, Color32 color = {255, 255, 255, 255});
+};
+
+}  // namespace qm

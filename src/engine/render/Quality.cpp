@@ -1,0 +1,16 @@
+#include "engine/render/Quality.h"
+
+#include "core/ProcessState.h"
+
+namespace qm {
+namespace {
+
+ProcessState<Quality> current;
+
+}  // namespace
+
+Quality& Quality::Current() {
+    return *current;
+}
+
+}  // namespace qm

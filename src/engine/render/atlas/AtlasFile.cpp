@@ -1,0 +1,162 @@
+#include "engine/render/atlas/AtlasFile.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "core/Error.h"
+
+namespace qm {
+namespace {
+
+struct PageHeader {
+    static constexpr std::array<char, 4> Signature{'Q', 'M', 'A', '1'};
+
+    std::array<char, 4> Magic = Signature;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t SlotCount = 0;
+    std::array<Color32, Palette::MaxSlots> Unpainted;
+};
+
+/// Felt is flat colour, so run lengths pack it well and unpack at the speed of memory.
+struct RunHeader {
+    uint16_t Literals = 0;
+    /// How many more times the last literal follows.
+    uint16_t Repeats = 0;
+};
+
+template <class T>
+void WriteRaw(std::ostream& stream, const T* values, size_t count = 1) {
+    stream.write(reinterpret_cast<const char*>(values), static_cast<std::streamsize>(count * sizeof(T)));
+}
+
+template <class T>
+void ReadRaw(std::istream& stream, T* values, size_t count = 1) {
+    if (!stream.read(reinterpret_cast<char*>(values), static_cast<std::streamsize>(count * sizeof(T)))) {
+        throw FormatError("The atlas page is missing or cut short.");
+    }
+}
+
+void WriteRuns(std::ostream& stream, std::span<const Color32> pixels) {
+    while (!pixels.empty()) {
+        const size_t limit = std::min<size_t>(pixels.size(), UINT16_MAX);
+        const auto startsRun = [&](size_t i) {
+            return i + 1 < limit && pixels[i] == pixels[i - 1] && pixels[i + 1] == pixels[i];
+        };
+        size_t literals = 1;
+        while (literals < limit && !startsRun(literals)) ++literals;
+        size_t end = literals;
+        while (end < limit && pixels[end] == pixels[literals - 1]) ++end;
+
+        const RunHeader run{static_cast<uint16_t>(literals), static_cast<uint16_t>(end - literals)};
+        WriteRaw(stream, &run);
+        WriteRaw(stream, pixels.data(), literals);
+        pixels = pixels.subspan(end);
+    }
+}
+
+Bitmap ReadRuns(std::istream& stream, const PageHeader& header) {
+    Bitmap bitmap(header.Width, header.Height);
+    for (std::span<Color32> rest = bitmap.Pixels(); !rest.empty();) {
+        RunHeader run;
+        ReadRaw(stream, &run);
+        const size_t length = size_t{run.Literals} + run.Repeats;
+        if (run.Literals == 0 || length > rest.size()) throw FormatError("The atlas page is damaged.");
+        ReadRaw(stream, rest.data(), run.Literals);
+        std::fill_n(rest.begin() + run.Literals, run.Repeats, rest[run.Literals - 1]);
+        rest = rest.subspan(length);
+    }
+    return bitmap;
+}
+
+bool IsPageSize(Vec2Int size) {
+    return size.x > 0 && size.y > 0 && size.x <= AtlasPixels::MaxSide && size.y <= AtlasPixels::MaxSide;
+}
+
+}  // namespace
+
+AtlasPixels AtlasPixels::Read(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    PageHeader header;
+    ReadRaw(stream, &header);
+    if (header.Magic != PageHeader::Signature || !IsPageSize({header.Width, header.Height})) {
+        throw FormatError("The file is not an atlas page.");
+    }
+    AtlasPixels page{.Base = ReadRuns(stream, header)};
+    if (header.SlotCount > 0) {
+        page.Slots = ReadRuns(stream, header);
+        page.Unpainted.emplace(header.Unpainted, header.SlotCount);
+    }
+    return page;
+}
+
+void AtlasPixels::Write(const std::filesystem::path& file) const {
+    PageHeader header{.Width = Base.Width(), .Height = Base.Height()};
+    if (Unpainted) {
+        header.SlotCount = Unpainted->SlotCount();
+        for (int slot = 0; slot < Palette::MaxSlots; ++slot) header.Unpainted[slot] = (*Unpainted)[slot];
+    }
+    std::ofstream stream(file, std::ios::binary);
+    WriteRaw(stream, &header);
+    WriteRuns(stream, Base.Pixels());
+    WriteRuns(stream, Slots.Pixels());
+    if (!stream.flush()) throw IoError(fmt::format("Cannot write {}.", file.string()));
+}
+
+Bitmap AtlasPixels::Compose(const Palette* palette) const {
+    Bitmap picture = Base;
+    if (!Unpainted) return picture;
+
+    const Palette& colors = palette ? *palette : *Unpainted;
+    const Color32* slots = Slots.Pixels().data();
+    for (Color32& pixel : picture.Pixels()) {
+        const Color32 mix = *slots++;
+        if (mix.G == 0) continue;
+        const Color32 first = colors[mix.R % Palette::MaxSlots];
+        const Color32 second = colors[mix.B % Palette::MaxSlots];
+        for (const auto channel : {&Color32::R, &Color32::G, &Color32::B}) {
+            const int paint = (first.*channel * mix.G + second.*channel * mix.A + 127) / 255;
+            pixel.*channel = static_cast<uint8_t>(std::min<int>(pixel.*channel + paint, pixel.A));
+        }
+    }
+    return picture;
+}
+
+std::string AtlasIndex::Format(const std::vector<AtlasPageInfo>& pages) {
+    std::ostringstream text;
+    for (const AtlasPageInfo& page : pages) {
+        text << std::quoted(page.File)
+             << fmt::format(" {} {} {:d} {:d} {}\n", page.Size.x, page.Size.y, page.Repeats, page.IsPaintable,
+                            page.Entries.size());
+        for (const auto& [name, position, pixels, size, pivot, border, pixelsPerUnit] : page.Entries) {
+            text << "  " << std::quoted(name)
+                 << fmt::format(" {} {} {} {} {} {} {} {} {} {} {} {} {}\n", position.x, position.y, pixels.x, pixels.y,
+                                size.x, size.y, pivot.x, pivot.y, border.Left, border.Bottom, border.Right, border.Top,
+                                pixelsPerUnit);
+        }
+    }
+    return text.str();
+}
+
+std::vector<AtlasPageInfo> AtlasIndex::Parse(std::string_view source) {
+    std::istringstream text{std::string(source)};
+    std::vector<AtlasPageInfo> pages;
+    for (std::string file; text >> std::quoted(file);) {
+        AtlasPageInfo& page = pages.emplace_back(file);
+        size_t count = 0;
+        text >> page.Size.x >> page.Size.y >> page.Repeats >> page.IsPaintable >> count;
+        while (text && page.Entries.size() < count) {
+            auto& [name, position, pixels, size, pivot, border, pixelsPerUnit] = page.Entries.emplace_back();
+            text >> std::quoted(name) >> position.x >> position.y >> pixels.x >> pixels.y >> size.x >> size.y >>
+                pivot.x >> pivot.y >> border.Left >> border.Bottom >> border.Right >> border.Top >> pixelsPerUnit;
+        }
+        if (!text || !IsPageSize(page.Size)) throw FormatError(fmt::format("The sprite index is damaged at {}.", file));
+    }
+    return pages;
+}
+
+}  // namespace qm

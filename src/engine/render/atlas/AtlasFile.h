@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Math.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Palette.h"
+#include "engine/render/Sprite.h"
+
+// What the baker writes and the game reads. Reading throws on a damaged file.
+
+namespace qm {
+
+/// The pixels of one atlas page, premultiplied.
+struct AtlasPixels {
+    static constexpr int MaxSide = 4096;
+
+    static AtlasPixels Read(const std::filesystem::path& file);
+    void Write(const std::filesystem::path& file) const;
+
+    /// The finished picture. Paintable art wears `palette`, or its unpainted colours.
+    Bitmap Compose(const Palette* palette = nullptr) const;
+
+    /// For paintable art, the picture with every slot black.
+    Bitmap Base;
+    /// The index map of paintable art: R and B name a pixel's two slots, G and A say how much of each it shows.
+    Bitmap Slots;
+    std::optional<Palette> Unpainted;
+};
+
+/// Where a sprite lies on its page, and what its source said about it.
+struct AtlasEntry {
+    std::string Name;
+    Vec2Int Position;
+    Vec2Int PixelSize;
+    Vec2 Size;
+    Vec2 Pivot;
+    SpriteBorder Border;
+    float PixelsPerUnit = Sprite::DefaultPixelsPerUnit;
+};
+
+struct AtlasPageInfo {
+    /// Relative to the index.
+    std::string File;
+    Vec2Int Size;
+    bool Repeats = false;
+    bool IsPaintable = false;
+    std::vector<AtlasEntry> Entries;
+};
+
+/// The text that lists pages and their sprites. Two indexes joined are an index.
+namespace AtlasIndex {
+
+inline constexpr std::string_view ResourcePath = "Sprites";
+inline constexpr std::string_view Extension = ".atlas";
+
+std::string Format(const std::vector<AtlasPageInfo>& pages);
+std::vector<AtlasPageInfo> Parse(std::string_view text);
+
+}  // namespace AtlasIndex
+}  // namespace qm

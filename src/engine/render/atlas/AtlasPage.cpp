@@ -1,0 +1,64 @@
+#include "engine/render/atlas/AtlasPage.h"
+
+#include "core/Error.h"
+#include "core/Log.h"
+#include "engine/render/Quality.h"
+#include "engine/render/atlas/AtlasFile.h"
+#include "engine/render/gl/Gpu.h"
+#include "engine/render/gl/GpuTexture.h"
+
+namespace qm {
+namespace {
+
+constexpr int64_t MaxIdlePicturesOfCopy = 120;
+/// Halving further would mix neighbouring sprites.
+constexpr int MaxMipmapLimit = 2;
+
+}  // namespace
+
+AtlasPage::AtlasPage(std::filesystem::path file, Vec2Int size, bool repeats, bool isPaintable,
+                     std::optional<Palette> palette)
+    : Texture(size, {.Repeats = repeats, .HasMipmaps = true}),
+      _file(std::move(file)),
+      _repeats(repeats),
+      _isPaintable(isPaintable),
+      _palette(palette) {}
+
+const Texture& AtlasPage::Painted(const Palette& palette) const {
+    if (!_isPaintable) return *this;
+    const int64_t now = Gpu::PictureCount();
+    for (PaintedCopy& copy : _copies) {
+        if (copy.Page->_palette != palette) continue;
+        copy.LastPicture = now;
+        return *copy.Page;
+    }
+    std::erase_if(_copies, [&](const PaintedCopy& copy) { return now - copy.LastPicture > MaxIdlePicturesOfCopy; });
+    return *_copies.emplace_back(std::make_unique<AtlasPage>(_file, Size(), _repeats, true, palette), now).Page;
+}
+
+Bitmap AtlasPage::Load() const {
+    try {
+        AtlasPixels page = AtlasPixels::Read(_file);
+        if (Vec2Int(page.Base.Width(), page.Base.Height()) != Size()) throw FormatError("It is not the indexed size.");
+        return page.Unpainted ? page.Compose(_palette ? &*_palette : nullptr) : std::move(page.Base);
+    } catch (const Error& error) {
+        Log::Error("Cannot load the atlas page {}: {}", _file.string(), error.what());
+        return {Width(), Height()};
+    }
+}
+
+Bitmap AtlasPage::ReadPixels() const {
+    Bitmap pixels = Load();
+    pixels.Unpremultiply();
+    return pixels;
+}
+
+void AtlasPage::Upload(GpuTexture& gpu) const {
+    Bitmap pixels = Load();
+    for (int level = 0; level < std::min(Quality::Current().MipmapLimit, MaxMipmapLimit); ++level) {
+        pixels = pixels.Halved();
+    }
+    gpu.Fill(pixels);
+}
+
+}  // namespace qm

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/render/Palette.h"
+#include "engine/render/Texture.h"
+
+namespace qm {
+
+/// A baked page. Its pixels stay on disk until they are wanted, and are then held only by the GPU.
+///
+/// A paintable page is recoloured once for each palette in use, not for every pixel drawn, so painted art is as cheap
+/// to draw as any other and filters as smoothly.
+class AtlasPage final : public Texture {
+public:
+    AtlasPage(std::filesystem::path file, Vec2Int size, bool repeats, bool isPaintable,
+              std::optional<Palette> palette = {});
+
+    Bitmap ReadPixels() const override;
+    const Texture& Painted(const Palette& palette) const override;
+
+private:
+    struct PaintedCopy {
+        std::unique_ptr<AtlasPage> Page;
+        int64_t LastPicture;
+    };
+
+    void Upload(GpuTexture& gpu) const override;
+    /// Premultiplied. A damaged file is logged and gives a transparent page.
+    Bitmap Load() const;
+
+    std::filesystem::path _file;
+    bool _repeats;
+    bool _isPaintable;
+    std::optional<Palette> _palette;
+    mutable std::vector<PaintedCopy> _copies;
+};
+
+}  // namespace qm

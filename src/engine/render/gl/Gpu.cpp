@@ -1,0 +1,220 @@
+#include "engine/render/gl/Gpu.h"
+
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
+#include <algorithm>
+#include <array>
+
+#include "core/Error.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Quality.h"
+#include "engine/render/gl/GpuTexture.h"
+
+namespace qm {
+namespace {
+
+/// Never destroyed: textures held by statics may be released at any point of the process's exit.
+Gpu* instance = nullptr;
+
+constexpr size_t TextureBudget = 48 << 20;
+constexpr int64_t MaxIdlePictures = 1800;
+
+constexpr const char* VertexShader = R"(
+uniform vec4 view;
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 cornerUv;
+layout(location = 2) in vec4 cornerColor;
+out vec2 uv;
+out vec4 color;
+void main() {
+    uv = cornerUv;
+    color = cornerColor;
+    gl_Position = vec4((position - view.xy) * view.zw, 0.0, 1.0);
+})";
+
+// The bias keeps a sprite from being drawn with a mipmap that is coarser than the screen.
+constexpr const char* FragmentShader = R"(
+precision highp float;
+uniform highp sampler2D picture;
+uniform float grayscale;
+in vec2 uv;
+in vec4 color;
+out vec4 pixel;
+void main() {
+    pixel = color;
+#ifdef TEXTURED
+    pixel *= texture(picture, uv, -0.35);
+#endif
+#ifdef GRAY
+    pixel.rgb = mix(pixel.rgb, vec3(dot(pixel.rgb, vec3(0.299, 0.587, 0.114))), grayscale);
+#endif
+})";
+
+void Attach(GLuint program, GLenum stage, const char* options, const char* body) {
+    const GLuint shader = glCreateShader(stage);
+    const std::array source{"#version 300 es\n", options, body};
+    glShaderSource(shader, source.size(), source.data(), nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+}
+
+void DescribeAttribute(GLuint location, GLint count, GLenum type, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+}
+
+void SetScissor(const std::optional<Rect>& clip, const Rect& view, Vec2Int size) {
+    if (!clip) return glDisable(GL_SCISSOR_TEST);
+    const auto toPixels = [&](Vec2 point) {
+        return Vec2Int(glm::round(glm::clamp((point - view.Min) / view.Size(), 0.f, 1.f) * Vec2(size)));
+    };
+    const Vec2Int corner = toPixels(clip->Min);
+    const Vec2Int extent = glm::max(toPixels(clip->Max) - corner, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(corner.x, corner.y, extent.x, extent.y);
+}
+
+}  // namespace
+
+void Gpu::Open(const GlWindow::Request& window) {
+    if (instance) throw InvalidOperationError("The window must be opened before anything is drawn.");
+    instance = new Gpu(window);
+}
+
+Gpu& Gpu::Instance() {
+    if (!instance) Open({});
+    return *instance;
+}
+
+bool Gpu::Exists() {
+    return instance != nullptr;
+}
+
+int64_t Gpu::PictureCount() {
+    return instance ? instance->_pictureCount : 0;
+}
+
+Gpu::Gpu(const GlWindow::Request& window)
+    : _window(window),
+      _flat(Link("#define GRAY\n")),
+      _textured(Link("#define TEXTURED\n")),
+      _gray(Link("#define TEXTURED\n#define GRAY\n")) {
+    glGenVertexArrays(1, &_vertexArray);
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    DescribeAttribute(0, 2, GL_FLOAT, offsetof(Vertex, Position));
+    DescribeAttribute(1, 2, GL_FLOAT, offsetof(Vertex, Uv));
+    DescribeAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, Color));
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+Gpu::Program Gpu::Link(const char* options) {
+    const GLuint program = glCreateProgram();
+    Attach(program, GL_VERTEX_SHADER, options, VertexShader);
+    Attach(program, GL_FRAGMENT_SHADER, options, FragmentShader);
+    glLinkProgram(program);
+
+    GLint isLinked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
+    if (!isLinked) {
+        std::array<char, 1024> log{};
+        glGetProgramInfoLog(program, log.size(), nullptr, log.data());
+        throw NotSupportedError(fmt::format("The graphics driver refused a shader: {}", log.data()));
+    }
+    return {program, glGetUniformLocation(program, "view"), glGetUniformLocation(program, "grayscale")};
+}
+
+GpuTexture& Gpu::Resident(const Texture& texture) {
+    if (!texture._gpu) {
+        texture._gpu = std::make_unique<GpuTexture>(texture._sampling);
+        texture._hasChanged = true;
+        _residents.push_back(&texture);
+    }
+    if (std::exchange(texture._hasChanged, false)) texture.Upload(*texture._gpu);
+    texture._lastPicture = _pictureCount;
+    return *texture._gpu;
+}
+
+void Gpu::Release(const Texture& texture) {
+    std::erase(_residents, &texture);
+    texture._gpu.reset();
+}
+
+void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::optional<Color>& background) {
+    if (target) {
+        Resident(*target).BindForDrawing();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const Vec2Int size = target ? target->Size() : _window.PixelSize();
+    glViewport(0, 0, size.x, size.y);
+    if (background) {
+        const auto [red, green, blue, alpha] = *background;
+        glClearColor(red * alpha, green * alpha, blue * alpha, alpha);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (!list.Batches().empty() && !list.View().IsEmpty()) DrawBatches(list, target, size);
+}
+
+void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size) {
+    glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.Indices().size_bytes(), list.Indices().data(), GL_STREAM_DRAW);
+
+    const Rect& view = list.View();
+    const Program* current = nullptr;
+    for (const DrawList::Batch& batch : list.Batches()) {
+        // A camera that sees its own picture would read what it writes.
+        if (target && batch.Texture == target) continue;
+        if (batch.Texture) Resident(*batch.Texture).BindForSampling();
+
+        const Program& program = !batch.Texture ? _flat : batch.Grayscale > 0 ? _gray : _textured;
+        if (std::exchange(current, &program) != &program) {
+            glUseProgram(program.Name);
+            glUniform4f(program.View, view.Center().x, view.Center().y, 2 / view.Width(), 2 / view.Height());
+        }
+        if (program.Grayscale >= 0) glUniform1f(program.Grayscale, batch.Grayscale);
+        SetScissor(batch.Clip, view, size);
+        glDrawElements(GL_TRIANGLES, batch.IndexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(batch.FirstIndex * sizeof(VertexIndex)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+Bitmap Gpu::Read(const RenderTexture& texture) {
+    Resident(texture).BindForDrawing();
+    Bitmap pixels(texture.Width(), texture.Height());
+    glReadPixels(0, 0, pixels.Width(), pixels.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels().data());
+    return pixels;
+}
+
+size_t Gpu::TextureByteCount() const {
+    size_t total = 0;
+    for (const Texture* texture : _residents) total += texture->_gpu->ByteCount();
+    return total;
+}
+
+void Gpu::FinishPicture() {
+    const bool limitChanged = _mipmapLimit != Quality::Current().MipmapLimit;
+    _mipmapLimit = Quality::Current().MipmapLimit;
+    size_t total = TextureByteCount();
+    std::ranges::sort(_residents, {}, &Texture::_lastPicture);
+    std::erase_if(_residents, [&](const Texture* texture) {
+        const int64_t idle = _pictureCount - texture->_lastPicture;
+        const bool isUnwanted = limitChanged || idle > MaxIdlePictures || (idle > 0 && total > TextureBudget);
+        if (!isUnwanted || !texture->CanReload()) return false;
+        total -= texture->_gpu->ByteCount();
+        texture->_gpu.reset();
+        return true;
+    });
+    ++_pictureCount;
+}
+
+}  // namespace qm

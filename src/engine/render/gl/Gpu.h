@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/Color.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlWindow.h"
+
+namespace qm {
+
+class DrawList;
+
+/// The GL context and everything in it. It is slow to make, so it is made on first use and outlives every boot.
+class Gpu {
+public:
+    /// Makes it behind a window; nothing may have been drawn before.
+    static void Open(const GlWindow::Request& window);
+    /// Makes it off screen when it does not exist yet.
+    static Gpu& Instance();
+    static bool Exists();
+    /// The number of pictures finished so far.
+    static int64_t PictureCount();
+
+    GlWindow& Window() { return _window; }
+
+    /// Draws into a texture, or with none into the window, which the list's view is stretched over.
+    void Draw(const DrawList& list, const RenderTexture* target, const std::optional<Color>& background);
+    /// Premultiplied.
+    Bitmap Read(const RenderTexture& texture);
+    /// Drops the textures that have gone unused, the sooner the more memory they take.
+    void FinishPicture();
+
+    void Release(const Texture& texture);
+    size_t TextureByteCount() const;
+
+private:
+    struct Program {
+        unsigned Name = 0;
+        int View = 0;
+        int Grayscale = 0;
+    };
+
+    explicit Gpu(const GlWindow::Request& window);
+
+    static Program Link(const char* options);
+    GpuTexture& Resident(const Texture& texture);
+    void DrawBatches(const DrawList& list, const Texture* target, Vec2Int size);
+
+    GlWindow _window;
+    Program _flat;
+    Program _textured;
+    Program _gray;
+    unsigned _vertexArray = 0;
+    unsigned _vertexBuffer = 0;
+    unsigned _indexBuffer = 0;
+    std::vector<const Texture*> _residents;
+    int64_t _pictureCount = 0;
+    int _mipmapLimit = 0;
+};
+
+}  // namespace qm

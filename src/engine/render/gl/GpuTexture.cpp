@@ -1,0 +1,62 @@
+#include "engine/render/gl/GpuTexture.h"
+
+#include <GLES3/gl3.h>
+
+namespace qm {
+namespace {
+
+/// As deep as the padding of an atlas keeps its sprites apart.
+constexpr int MaxMipmapLevel = 3;
+
+}  // namespace
+
+GpuTexture::GpuTexture(Texture::Sampling sampling) : _hasMipmaps(sampling.HasMipmaps) {
+    glGenTextures(1, &_name);
+    BindForSampling();
+    const GLint wrap = sampling.Repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Blending two levels would double the cost of every pixel where there is no GPU.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, _hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _hasMipmaps ? MaxMipmapLevel : 0);
+}
+
+GpuTexture::~GpuTexture() {
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteTextures(1, &_name);
+}
+
+void GpuTexture::Fill(const Bitmap& pixels) {
+    BindForSampling();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.Pixels().data());
+    FinishFilling(pixels.Pixels().size_bytes());
+}
+
+void GpuTexture::FillAlpha(Vec2Int size, std::span<const uint8_t> bytes) {
+    BindForSampling();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, bytes.data());
+    for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+        glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    }
+    FinishFilling(bytes.size());
+}
+
+void GpuTexture::FinishFilling(size_t byteCount) {
+    if (_hasMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    _byteCount = _hasMipmaps ? byteCount * 4 / 3 : byteCount;
+}
+
+void GpuTexture::BindForSampling() const {
+    glBindTexture(GL_TEXTURE_2D, _name);
+}
+
+void GpuTexture::BindForDrawing() {
+    if (_framebuffer != 0) return glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _name, 0);
+}
+
+}  // namespace qm

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace qm {
+
+/// A texture's copy on the GPU.
+class GpuTexture {
+public:
+    explicit GpuTexture(Texture::Sampling sampling);
+    ~GpuTexture();
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+
+    /// Takes premultiplied pixels, at any resolution.
+    void Fill(const Bitmap& pixels);
+    void FillAlpha(Vec2Int size, std::span<const uint8_t> bytes);
+
+    void BindForSampling() const;
+    void BindForDrawing();
+    size_t ByteCount() const { return _byteCount; }
+
+private:
+    void FinishFilling(size_t byteCount);
+
+    bool _hasMipmaps;
+    unsigned _name = 0;
+    unsigned _framebuffer = 0;
+    size_t _byteCount = 0;
+};
+
+}  // namespace qm
