@@ -27,8 +27,9 @@ if(QUILTMOOR_SANITIZERS)
     list(APPEND QUILTMOOR_FLAGS -fsanitize=${QUILTMOOR_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${QUILTMOOR_SANITIZERS})
 endif()
-# Debian's own std::stable_sort uses a deprecated function.
-add_compile_options(${QUILTMOOR_FLAGS} -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-deprecated-declarations)
+# Debian's own std::stable_sort uses a deprecated function, and small vectors are meant to be copied in loops.
+add_compile_options(${QUILTMOOR_FLAGS} -Wall -Wextra -Werror
+    -Wno-missing-field-initializers -Wno-deprecated-declarations -Wno-range-loop-construct)
 add_compile_definitions(QUILTMOOR_DEVELOPMENT=$<BOOL:${QUILTMOOR_DEVELOPMENT}> QUILTMOOR_VERSION="${PROJECT_VERSION}")
 add_link_options(-pthread -fuse-ld=lld -Wl,--as-needed)
 

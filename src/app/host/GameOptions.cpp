@@ -1,0 +1,64 @@
+#include "app/host/GameOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+#include "core/Error.h"
+#include "core/text/Parse.h"
+#include "core/text/Strings.h"
+#include "platform/Device.h"
+
+namespace qm {
+namespace {
+
+constexpr int SmallestSide = 120;
+constexpr int LargestSide = 8192;
+
+std::filesystem::path DefaultDataDir() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / "quiltmoor";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) throw ArgumentError("there is no home folder; name a data folder with --data-dir");
+    return std::filesystem::path(home) / ".local/share/quiltmoor";
+}
+
+Vec2Int ParseSize(const std::string& text) {
+    const auto sides = Split(text, 'x');
+    const Vec2Int size(ParseInt(sides.front()).value_or(0), ParseInt(sides.back()).value_or(0));
+    if (sides.size() != 2 || glm::clamp(size, SmallestSide, LargestSide) != size) {
+        throw ArgumentError(
+            fmt::format("--size wants WIDTHxHEIGHT, each from {} to {}, not '{}'", SmallestSide, LargestSide, text));
+    }
+    return size;
+}
+
+}  // namespace
+
+std::optional<GameOptions> GameOptions::Parse(int argc, const char* const* argv, const std::string& description,
+                                              const std::function<void(CLI::App&)>& addOptions) {
+    GameOptions options;
+    std::string dataDir, cloudFile, size = "540x960";
+    CLI::App app(description);
+    app.set_version_flag("--version", fmt::format("{} {}", BuildInfo::ProductName, BuildInfo::Version));
+    app.add_option("--data-dir", dataDir, "Where the save lives (default: the XDG data folder)")->type_name("DIR");
+    app.add_option("--cloud", cloudFile, "The local cloud (default: inside the data folder)")->type_name("FILE");
+    app.add_option("--size", size, "The screen's size (default: 540x960)")->type_name("WxH");
+    app.add_option("--language", options.Launch.Language, "The device's language, as en or ko")->type_name("CODE");
+    app.add_option("--link", options.Launch.Link, "Open the game through this link")->type_name("URL");
+    if (addOptions) addOptions(app);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& request) {
+        app.exit(request);
+        return std::nullopt;
+    } catch (const CLI::ParseError& error) {
+        throw ArgumentError(fmt::format("{} (see --help)", error.what()));
+    }
+    options.ScreenSize = ParseSize(size);
+    options.Launch.DataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::absolute(dataDir);
+    if (!cloudFile.empty()) options.Launch.CloudFile = std::filesystem::absolute(cloudFile);
+    return options;
+}
+
+}  // namespace qm

@@ -1,0 +1,104 @@
+#include "drive/Driver.h"
+
+#include <algorithm>
+
+#include "core/text/Strings.h"
+#include "core/time/Clock.h"
+#include "engine/Application.h"
+
+namespace qm {
+namespace {
+
+constexpr size_t RememberedLines = 5000;
+
+}  // namespace
+
+Driver::Driver(GameOptions options, uint64_t seed) : _options(std::move(options)), _chance(seed) {
+    Random::SeedProcess(seed);
+    _game.emplace(_options);
+    Log::SetSink([this](LogLevel level, std::string_view text) { Record(level, text); });
+}
+
+Driver::~Driver() {
+    _game.reset();
+    Log::SetSink(nullptr);
+}
+
+void Driver::Tick(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (!std::exchange(_hasBooted, true)) _game->Boot();
+        Clock::Advance(TimeSpan::FromSeconds(FrameTime));
+        _game->TheEngine().Tick(FrameTime);
+        CheckLog();
+    }
+}
+
+void Driver::Run(Seconds duration) {
+    Tick(RoundHalfAway(duration / FrameTime));
+}
+
+bool Driver::RunUntil(const std::function<bool()>& condition, Seconds limit) {
+    for (int left = RoundHalfAway(limit / FrameTime); !condition(); --left) {
+        if (left <= 0) return false;
+        Tick();
+    }
+    return true;
+}
+
+void Driver::WaitFor(std::string_view what, const std::function<bool()>& condition, Seconds limit) {
+    if (!RunUntil(condition, limit)) throw ScriptError(fmt::format("waited {} s in vain for {}", limit.Value, what));
+}
+
+void Driver::Skip(TimeSpan absence) {
+    Application::SetFocused(false);
+    Application::SetPaused(true);
+    Clock::Advance(absence);
+    Application::SetPaused(false);
+    Application::SetFocused(true);
+    if (_hasBooted) _game->TheEngine().Tick(static_cast<float>(absence.TotalSeconds()));
+}
+
+void Driver::Restart() {
+    _game.reset();
+    _hasBooted = false;
+    _game.emplace(_options);
+}
+
+void Driver::Record(LogLevel level, std::string_view text) {
+    Log::WriteToStandardError(level, text);
+    const std::scoped_lock lock(_logMutex);
+    _recentLog.emplace_back(text);
+    if (_recentLog.size() > RememberedLines) _recentLog.pop_front();
+    if (level < LogLevel::Error) return;
+
+    bool isExpected = false;
+    for (ExpectedError& expected : _expectedErrors) {
+        if (ContainsText(text, expected.Text)) isExpected = expected.WasSeen = true;
+    }
+    if (!isExpected && !_unexpectedError) _unexpectedError = text;
+}
+
+void Driver::ExpectError(std::string text) {
+    const std::scoped_lock lock(_logMutex);
+    _expectedErrors.push_back({std::move(text)});
+}
+
+bool Driver::HasLogged(std::string_view text) const {
+    const std::scoped_lock lock(_logMutex);
+    return std::ranges::any_of(_recentLog, [text](const std::string& line) { return ContainsText(line, text); });
+}
+
+void Driver::CheckLog() {
+    const std::scoped_lock lock(_logMutex);
+    if (_unexpectedError) throw ScriptError("the game logged an error: " + *_unexpectedError);
+}
+
+void Driver::Finish() {
+    _game.reset();
+    CheckLog();
+    for (const ExpectedError& expected : _expectedErrors) {
+        if (!expected.WasSeen) throw ScriptError("the expected error never came: " + expected.Text);
+    }
+}
+
+}  // namespace qm

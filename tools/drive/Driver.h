@@ -1,0 +1,74 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/host/Game.h"
+#include "core/Error.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/time/TimeSpan.h"
+
+namespace qm {
+
+/// A command could not do what the script asked.
+QM_ERROR(ScriptError, Error);
+
+/// Runs the real game off screen on a virtual 60 Hz clock. The game boots with the first frame, so the commands before
+/// that one set the stage.
+class Driver {
+public:
+    static constexpr float FrameTime = 1.f / 60;
+    static constexpr float Patience = 60;
+
+    Driver(GameOptions options, uint64_t seed);
+    ~Driver();
+
+    /// Every way of running frames throws once the game has logged an error that the script did not expect.
+    void Tick(int frames = 1);
+    void Run(Seconds duration);
+    /// Whether the condition came true within `limit`.
+    bool RunUntil(const std::function<bool()>& condition, Seconds limit = Patience);
+    /// Throws when `what` does not come about.
+    void WaitFor(std::string_view what, const std::function<bool()>& condition, Seconds limit = Patience);
+    /// Sends the game to the background for a while.
+    void Skip(TimeSpan absence);
+
+    bool HasBooted() const { return _hasBooted; }
+    /// Quits in good order; the next frame boots the game again, with `Options` as they are now.
+    void Restart();
+    GameOptions& Options() { return _options; }
+    /// Chance for commands, apart from the game's.
+    Random& Chance() { return _chance; }
+
+    /// From now on errors that contain `text` are no failure; it is one if the script ends without any.
+    void ExpectError(std::string text);
+    bool HasLogged(std::string_view text) const;
+    void CheckLog();
+    /// Quits the game and settles what the script expected.
+    void Finish();
+
+private:
+    struct ExpectedError {
+        std::string Text;
+        bool WasSeen = false;
+    };
+
+    void Record(LogLevel level, std::string_view text);
+
+    GameOptions _options;
+    Random _chance;
+    std::optional<Game> _game;
+    bool _hasBooted = false;
+    std::deque<std::string> _recentLog;
+    std::vector<ExpectedError> _expectedErrors;
+    std::optional<std::string> _unexpectedError;
+    mutable std::mutex _logMutex;
+};
+
+}  // namespace qm

@@ -1,0 +1,160 @@
+#include "drive/Script.h"
+
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "core/json/Json.h"
+#include "core/text/Parse.h"
+#include "core/text/Strings.h"
+
+namespace qm {
+
+const std::string& Arguments::Text(size_t index) const {
+    if (index >= _words.size()) throw ScriptError("an argument is missing");
+    return _words[index];
+}
+
+int Arguments::Integer(size_t index) const {
+    if (const auto value = ParseInt(Text(index))) return *value;
+    throw ScriptError("'" + Text(index) + "' is not a whole number");
+}
+
+float Arguments::Number(size_t index) const {
+    if (const auto value = ParseFloat(Text(index))) return *value;
+    throw ScriptError("'" + Text(index) + "' is not a number");
+}
+
+int Arguments::Choice(size_t index, std::initializer_list<std::string_view> choices) const {
+    const auto found = std::ranges::find(choices, Text(index));
+    if (found == choices.end()) throw ScriptError("expected " + Join(choices, " or "));
+    return static_cast<int>(found - choices.begin());
+}
+
+std::string Arguments::Rest(size_t index) const {
+    std::string text = Text(index);
+    while (++index < _words.size()) text += " " + _words[index];
+    return text;
+}
+
+namespace Script {
+namespace {
+
+template <class Function>
+struct Entry {
+    std::string Help;
+    Function Call;
+};
+
+template <class Function>
+auto& Table() {
+    static std::map<std::string, Entry<Function>> table;
+    return table;
+}
+
+/// Takes the longest name in the table off the front of `words`.
+template <class Function>
+Function Take(std::vector<std::string>& words) {
+    for (size_t length = std::min<size_t>(2, words.size()); length > 0; --length) {
+        const auto found = Table<Function>().find(Join(std::span(words).first(length), " "));
+        if (found == Table<Function>().end()) continue;
+        words.erase(words.begin(), words.begin() + length);
+        return found->second.Call;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; (stream >> std::ws).peek() != '#' && stream >> std::quoted(word);) words.push_back(word);
+    return words;
+}
+
+std::function<Finding()> ReadCondition(Driver& driver, const Arguments& arguments) {
+    std::vector<std::string> words = arguments.Words();
+    const bool isNegated = arguments.Text(0) == "not";
+    if (isNegated) words.erase(words.begin());
+    if (words.size() == 1 && !Table<Condition>().contains(words[0])) words.insert(words.begin(), "window");
+    const Condition condition = Take<Condition>(words);
+    if (!condition) throw ScriptError("there is no such condition");
+
+    return [&driver, condition, isNegated, rest = Arguments(std::move(words))] {
+        Finding finding = condition(driver, rest);
+        finding.Holds ^= isNegated;
+        return finding;
+    };
+}
+
+[[noreturn]] void Disappoint(const std::string& problem, const Finding& finding) {
+    throw ScriptError(finding.Seen.empty() ? problem : problem + "; found " + finding.Seen);
+}
+
+void Expect(Driver& driver, const Arguments& arguments) {
+    const Finding finding = ReadCondition(driver, arguments)();
+    if (!finding.Holds) Disappoint("that is not so", finding);
+}
+
+void Wait(Driver& driver, const Arguments& arguments) {
+    const auto ask = ReadCondition(driver, arguments);
+    if (!driver.RunUntil([&] { return ask().Holds; })) Disappoint("the wait timed out", ask());
+}
+
+QM_COMMAND("expect", "[not] CONDITION: fail unless it holds now", Expect);
+QM_COMMAND("wait", "[not] CONDITION: run until it holds, for a minute at most; a lone word is a window's id", Wait);
+
+}  // namespace
+
+bool AddCommand(std::string name, std::string help, Command command) {
+    return Table<Command>().try_emplace(std::move(name), std::move(help), command).second;
+}
+
+bool AddCondition(std::string name, std::string help, Condition condition) {
+    return Table<Condition>().try_emplace(std::move(name), std::move(help), condition).second;
+}
+
+std::string Help() {
+    std::string text = "Commands:\n  include FILE: run another script, named from this one's folder\n";
+    for (const auto& [name, entry] : Table<Command>()) text += fmt::format("  {} {}\n", name, entry.Help);
+    text += "\nConditions:\n";
+    for (const auto& [name, entry] : Table<Condition>()) text += fmt::format("  {} {}\n", name, entry.Help);
+    return text;
+}
+
+void RunLine(Driver& driver, const std::string& line) {
+    std::vector<std::string> words = SplitWords(line);
+    if (words.empty()) return;
+    const Command command = Take<Command>(words);
+    if (!command) throw ScriptError("there is no such command");
+    command(driver, Arguments(std::move(words)));
+    driver.CheckLog();
+}
+
+void Run(Driver& driver, std::istream& lines, const std::filesystem::path& name) {
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        try {
+            const Arguments words(SplitWords(line));
+            const bool isInclude = words.Count() > 0 && words.Text(0) == "include";
+            isInclude ? RunFile(driver, name.parent_path() / words.Text(1)) : RunLine(driver, line);
+        } catch (const std::exception& error) {
+            throw ScriptError(fmt::format("{}:{}: {}: {}", name.string(), number, Trim(line), error.what()));
+        }
+    }
+}
+
+void RunFile(Driver& driver, const std::filesystem::path& file) {
+    std::ifstream lines(file);
+    if (!lines) throw ScriptError("cannot read the script " + file.string());
+    Run(driver, lines, file);
+}
+
+void Print(const Json& value) {
+    std::cout << value.Dump() << std::endl;
+}
+
+}  // namespace Script
+}  // namespace qm

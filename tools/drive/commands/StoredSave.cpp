@@ -1,0 +1,66 @@
+// The save document as it is stored. A path is keys and list indexes apart by dots, where "#" is a list's length.
+
+#include "core/json/Json.h"
+#include "core/text/Parse.h"
+#include "core/text/Strings.h"
+#include "drive/Script.h"
+#include "engine/Preferences.h"
+
+namespace qm {
+namespace {
+
+constexpr std::string_view SaveKey = "Quiltmoor_SaveData";
+
+Json StoredSave() {
+    return Json::Parse(Preferences::GetString(SaveKey, "null"));
+}
+
+/// JSON where it is that, and otherwise plain text.
+Json ValueOf(const std::string& text) {
+    return Json::TryParse(text).value_or(Json(text));
+}
+
+/// Makes what is missing along the way; the index just past a list's end appends to it.
+Json& Reach(Json& root, std::string_view path) {
+    Json* node = &root;
+    for (const std::string& step : Split(path, '.')) {
+        const auto index = ParseInt(step);
+        if (step == "#") return *node = Json(node->Items().size());
+        if (index && !node->IsObject()) {
+            const bool isNext = *index == std::ssize(node->Items());
+            node = isNext ? &node->Add(nullptr) : &node->AsArray().at(*index);
+        } else {
+            node = node->Contains(step) ? node->Find(step) : &node->Set(step, nullptr);
+        }
+    }
+    return *node;
+}
+
+void DumpSave(Driver&, const Arguments& arguments) {
+    Json save = StoredSave();
+    Script::Print(arguments.Count() > 0 ? Reach(save, arguments.Text(0)) : save);
+}
+QM_COMMAND("dump save", "[PATH]: print the save document as stored", DumpSave);
+
+void SetSave(Driver& driver, const Arguments& arguments) {
+    if (driver.HasBooted()) throw ScriptError("the save can only be edited before the game boots; restart first");
+    Json save = StoredSave();
+    Reach(save, arguments.Text(0)) = ValueOf(arguments.Rest(1));
+    Preferences::SetString(SaveKey, save.Dump());
+}
+QM_COMMAND("set save", "PATH JSON: edit the stored save, before the game boots", SetSave);
+
+Finding CompareSave(Driver&, const Arguments& arguments) {
+    Json save = StoredSave();
+    const Json& found = Reach(save, arguments.Text(0));
+    const Json wanted = ValueOf(arguments.Rest(2));
+    const auto order = found.IsNumber() && wanted.IsNumber() ? found.AsDouble() <=> wanted.AsDouble()
+                       : found == wanted                     ? std::partial_ordering::equivalent
+                                                             : std::partial_ordering::unordered;
+    const bool results[] = {order == 0, order != 0, order < 0, order <= 0, order > 0, order >= 0};
+    return {results[arguments.Choice(1, {"==", "!=", "<", "<=", ">", ">="})], found.Dump()};
+}
+QM_CONDITION("save", "PATH ==|!=|<|<=|>|>= JSON: as in _catsData.Cats.# >= 2 or a.list.0.key == true", CompareSave);
+
+}  // namespace
+}  // namespace qm
