@@ -31,6 +31,10 @@ std::optional<std::int64_t> ParseInt64(std::string_view text) {
     return ParseNumber<std::int64_t>(text);
 }
 
+std::optional<std::uint64_t> ParseUInt64(std::string_view text) {
+    return ParseNumber<std::uint64_t>(text);
+}
+
 std::optional<float> ParseFloat(std::string_view text) {
     return ParseNumber<float>(text);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/templates/Template.h"
+
+namespace qm {
+
+/// The resource "SceneLoaderSettings".
+struct SceneLoaderSettings {
+    /// The empty scene that holds the decorators while requests run.
+    static constexpr const char* LoaderSceneName = "__SceneLoader__";
+
+    static const SceneLoaderSettings& Instance();
+    /// The next `Instance` looks for the resource again.
+    static void Reset();
+
+    void Bind(Fields& fields);
+
+    /// For one busy period of the whole loader, in scaled time.
+    float TimeoutSeconds = 60;
+    TemplateRef DecoratorLoaderTemplate;
+    bool AbortOnDecoratorFailure = true;
+};
+
+}  // namespace qm
