@@ -21,4 +21,4 @@ pkg_check_modules(Svg REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 pkg_check_modules(Text REQUIRED IMPORTED_TARGET freetype2 harfbuzz fontconfig)
 
 add_library(Navigation INTERFACE)
-target_link_libraries(Navigation INTERFACE Recast Detour DetourCrowd)
+target_link_libraries(Navigation INTERFACE Recast Detour)

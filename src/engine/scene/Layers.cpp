@@ -9,7 +9,7 @@
 namespace qm::Layers {
 namespace {
 
-constexpr std::string_view Names[] = {"Default", "UI", "Preview", "Arrow", "ArrowBody", "ArrowClick", "Point"};
+constexpr std::string_view Names[] = {"Default", "UI", "Preview", "Arrow", "ArrowBody", "ArrowClickable", "Point"};
 
 }  // namespace
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Math.h"
+
+namespace qm {
+
+/// One step of a critically damped spring that reaches `target` in about `smoothTime` and never passes it.
+/// `velocity` carries the motion from one step to the next.
+template <class T>
+T SmoothDamp(T current, std::type_identity_t<T> target, T& velocity, float smoothTime, float deltaTime) {
+    const float omega = 2 / std::max(smoothTime, 0.0001f);
+    const float x = omega * deltaTime;
+    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    const T change = current - target;
+    const T impulse = (velocity + omega * change) * deltaTime;
+    const T result = target + (change + impulse) * decay;
+    const bool overshoots = glm::dot(target - current, result - target) > 0;
+    velocity = overshoots ? T(0) : (velocity - omega * impulse) * decay;
+    return overshoots ? target : result;
+}
+
+/// Smooth gradient noise from 0 to 1, with about one feature to a unit square; always the same at the same point.
+float PerlinNoise(float x, float y);
+
+}  // namespace qm

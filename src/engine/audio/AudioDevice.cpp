@@ -1,0 +1,50 @@
+#include "engine/audio/AudioDevice.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include "core/Log.h"
+
+namespace qm {
+
+struct AudioDevice::Native {
+    explicit Native(ALCdevice* device) : Device(device) {}
+    ~Native() {
+        if (alcGetCurrentContext() == Context) alcMakeContextCurrent(nullptr);
+        if (Context) alcDestroyContext(Context);
+        if (Device) alcCloseDevice(Device);
+    }
+
+    ALCdevice* Device;
+    ALCcontext* Context = nullptr;
+};
+
+AudioDevice::AudioDevice(std::unique_ptr<Native> native) : _native(std::move(native)) {}
+
+AudioDevice::~AudioDevice() = default;
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenSpeakers() {
+    return Start(std::make_unique<Native>(alcOpenDevice(nullptr)), nullptr);
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback() {
+    constexpr int Format[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, LoopbackRate, 0};
+    return Start(std::make_unique<Native>(alcLoopbackOpenDeviceSOFT(nullptr)), Format);
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::Start(std::unique_ptr<Native> native, const int* attributes) {
+    if (native->Device) native->Context = alcCreateContext(native->Device, attributes);
+    if (!native->Context || !alcMakeContextCurrent(native->Context)) {
+        Log::Warning("[Audio] There is no sound device; the game runs silent.");
+        return nullptr;
+    }
+    return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(native)));
+}
+
+void AudioDevice::Render(std::span<float> samples) {
+    alcRenderSamplesSOFT(_native->Device, samples.data(), static_cast<int>(samples.size()));
+}
+
+}  // namespace qm

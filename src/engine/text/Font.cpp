@@ -1,0 +1,231 @@
+#include "engine/text/Font.h"
+
+#include "core/Log.h"
+#include "core/ProcessState.h"
+#include "core/ScopeGuard.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <hb.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
+namespace qm {
+
+struct Font::Native {
+    FT_Library Library = nullptr;
+    FT_Face Face = nullptr;
+    hb_font_t* Shaper = nullptr;
+    float Thickening = 0;
+
+    ~Native() {
+        hb_font_destroy(Shaper);
+        FT_Done_FreeType(Library);
+    }
+};
+
+namespace {
+
+/// A place in the fallback order. A font named for one script is not asked for the letters of another, which it
+/// may well hold, but drawn to suit its own.
+struct Fallback {
+    const char* Family;
+    UScriptCode OnlyScript = USCRIPT_COMMON;
+    /// In ems: what it takes to look as bold as the main font.
+    float Thickening = 0;
+    bool WasOpened = false;
+    std::unique_ptr<Font> Face = nullptr;
+};
+
+struct Fallbacks {
+    std::array<Fallback, 7> Order{{{"Quicksand"},
+                                   {"NanumSquareRound", USCRIPT_HANGUL, 0.024f},
+                                   {"Noto Sans"},
+                                   {"Noto Sans Thai", USCRIPT_THAI},
+                                   {"Noto Sans CJK JP"},
+                                   {"Noto Sans Symbols"},
+                                   {"Noto Sans Symbols2"}}};
+};
+
+ProcessState<Fallbacks> Installed;
+
+/// The installed upright face of the family that is nearest to bold.
+std::unique_ptr<Font> OpenFamily(const char* family, float thickening) {
+    FcPattern* pattern =
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_SLANT, FcTypeInteger, FC_SLANT_ROMAN, nullptr);
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, nullptr);
+    FcFontSet* found = FcFontList(nullptr, pattern, wanted);
+    const ScopeGuard release([&] {
+        FcFontSetDestroy(found);
+        FcObjectSetDestroy(wanted);
+        FcPatternDestroy(pattern);
+    });
+    if (!found || found->nfont == 0) {
+        Log::Warning("[Font] {} is not installed", family);
+        return nullptr;
+    }
+    const auto number = [](FcPattern* face, const char* property) {
+        int value = 0;
+        FcPatternGetInteger(face, property, 0, &value);
+        return value;
+    };
+    FcPattern* best =
+        std::ranges::min(std::span(found->fonts, static_cast<size_t>(found->nfont)), {},
+                         [&](FcPattern* face) { return std::abs(number(face, FC_WEIGHT) - FC_WEIGHT_BOLD); });
+    FcChar8* file = nullptr;
+    FcPatternGetString(best, FC_FILE, 0, &file);
+    return file ? Font::Open(reinterpret_cast<const char*>(file), number(best, FC_INDEX), thickening) : nullptr;
+}
+
+const Font* FaceOf(Fallback& fallback) {
+    if (!std::exchange(fallback.WasOpened, true)) {
+        fallback.Face = OpenFamily(fallback.Family, fallback.Thickening);
+    }
+    return fallback.Face.get();
+}
+
+size_t PixelIndex(const GlyphBitmap& bitmap, int x, int y) {
+    return static_cast<size_t>(y * bitmap.Size.x + x);
+}
+
+int CoverageAt(const GlyphBitmap& bitmap, int x, int y) {
+    const bool inside = x >= 0 && y >= 0 && x < bitmap.Size.x && y < bitmap.Size.y;
+    return inside ? bitmap.Coverage[PixelIndex(bitmap, x, y)] : 0;
+}
+
+bool IsInterior(const GlyphBitmap& bitmap, int x, int y) {
+    return std::min({CoverageAt(bitmap, x, y), CoverageAt(bitmap, x - 1, y), CoverageAt(bitmap, x + 1, y),
+                     CoverageAt(bitmap, x, y - 1), CoverageAt(bitmap, x, y + 1)}) == 255;
+}
+
+GlyphBitmap BlankBitmap(Vec2Int size, Vec2Int origin) {
+    return {size, origin, std::vector<uint8_t>(static_cast<size_t>(size.x * size.y))};
+}
+
+}  // namespace
+
+// Stamping a disc on every edge pixel cannot leave the holes that stroking the contours does where they run close.
+GlyphBitmap GlyphBitmap::Grown(float radius) const {
+    if (Coverage.empty()) {
+        return {};
+    }
+    const int reach = static_cast<int>(std::ceil(radius));
+    GlyphBitmap grown = BlankBitmap(Size + 2 * reach, Origin - reach);
+    std::vector<int> disc;
+    for (int y = -reach; y <= reach; ++y) {
+        for (int x = -reach; x <= reach; ++x) {
+            disc.push_back(static_cast<int>((radius - glm::length(Vec2(x, y))) * 255.0f));
+        }
+    }
+    for (int y = 0; y < Size.y; ++y) {
+        for (int x = 0; x < Size.x; ++x) {
+            const int coverage = CoverageAt(*this, x, y);
+            if (IsInterior(*this, x, y)) {
+                grown.Coverage[PixelIndex(grown, x + reach, y + reach)] = 255;
+            } else if (coverage > 0) {
+                auto depth = disc.begin();
+                for (int row = 0; row <= 2 * reach; ++row) {
+                    for (uint8_t& pixel : std::span(&grown.Coverage[PixelIndex(grown, x, y + row)],
+                                                    static_cast<size_t>(2 * reach + 1))) {
+                        pixel = static_cast<uint8_t>(std::clamp<int>(*depth++ + coverage, pixel, 255));
+                    }
+                }
+            }
+        }
+    }
+    return grown;
+}
+
+Font::Font(std::unique_ptr<Native> native) : _native(std::move(native)) {}
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Open(const std::string& path, int faceIndex, float thickening) {
+    auto native = std::make_unique<Native>();
+    native->Thickening = thickening;
+    if (FT_Init_FreeType(&native->Library) != 0 ||
+        FT_New_Face(native->Library, path.c_str(), faceIndex, &native->Face) != 0 || !FT_IS_SCALABLE(native->Face)) {
+        Log::Error("[Font] {} is not a usable font", path);
+        return nullptr;
+    }
+    hb_blob_t* file = hb_blob_create_from_file(path.c_str());
+    hb_face_t* face = hb_face_create(file, static_cast<unsigned>(faceIndex));
+    native->Shaper = hb_font_create(face);
+    hb_face_destroy(face);
+    hb_blob_destroy(file);
+    return std::unique_ptr<Font>(new Font(std::move(native)));
+}
+
+const Font* Font::For(char32_t codePoint) {
+    for (Fallback& fallback : Installed->Order) {
+        if (fallback.OnlyScript != USCRIPT_COMMON &&
+            !uscript_hasScript(static_cast<UChar32>(codePoint), fallback.OnlyScript)) {
+            continue;
+        }
+        if (const Font* face = FaceOf(fallback); face && face->Covers(codePoint)) {
+            return face;
+        }
+    }
+    return FaceOf(Installed->Order.front());
+}
+
+// Some fonts map characters to glyphs that were never drawn.
+bool Font::Covers(char32_t codePoint) const {
+    hb_codepoint_t glyph = 0;
+    hb_glyph_extents_t ink{};
+    return hb_font_get_nominal_glyph(_native->Shaper, codePoint, &glyph) &&
+           (u_isUWhiteSpace(static_cast<UChar32>(codePoint)) ||
+            (hb_font_get_glyph_extents(_native->Shaper, glyph, &ink) && ink.width != 0));
+}
+
+void Font::Shape(std::u32string_view text, size_t first, size_t count, std::vector<ShapedGlyph>& glyphs) const {
+    // Without ligatures every letter can be coloured, popped and reached by the caret on its own.
+    static constexpr hb_feature_t NoLigatures{HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START,
+                                              HB_FEATURE_GLOBAL_END};
+    hb_buffer_t* buffer = hb_buffer_create();
+    const ScopeGuard release([&] { hb_buffer_destroy(buffer); });
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
+                        static_cast<unsigned>(first), static_cast<int>(count));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(_native->Shaper, buffer, &NoLigatures, 1);
+
+    const auto unitsPerEm = static_cast<float>(_native->Face->units_per_EM);
+    unsigned length = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    for (unsigned i = 0; i < length; ++i) {
+        glyphs.push_back({this, infos[i].codepoint, infos[i].cluster,
+                          Vec2(positions[i].x_offset, positions[i].y_offset) / unitsPerEm,
+                          static_cast<float>(positions[i].x_advance) / unitsPerEm});
+    }
+}
+
+GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelsPerEm) const {
+    FT_Face face = _native->Face;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelsPerEm)) != 0 ||
+        FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+        return {};
+    }
+    const FT_Pos thickening = std::lround(_native->Thickening * pixelsPerEm * 64);
+    FT_Outline_Embolden(&face->glyph->outline, thickening);
+    FT_Outline_Translate(&face->glyph->outline, -thickening / 2, -thickening / 2);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return {};
+
+    const FT_Bitmap& source = face->glyph->bitmap;
+    const Vec2Int size(source.width, source.rows);
+    GlyphBitmap bitmap = BlankBitmap(size, {face->glyph->bitmap_left, face->glyph->bitmap_top - size.y});
+    for (int row = 0; row < size.y; ++row) {
+        std::copy_n(source.buffer + row * source.pitch, size.x,
+                    bitmap.Coverage.data() + PixelIndex(bitmap, 0, size.y - 1 - row));
+    }
+    return bitmap;
+}
+
+}  // namespace qm

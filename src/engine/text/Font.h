@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/Math.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+class Font;
+
+/// A glyph as the shaper placed it. Lengths are in ems.
+struct ShapedGlyph {
+    const Font* Face = nullptr;
+    uint32_t Id = 0;
+    /// Index of the first character of the cluster that it belongs to.
+    size_t Character = 0;
+    Vec2 Offset{};
+    float Advance = 0.0f;
+};
+
+/// How much of each pixel a glyph covers, bottom row first.
+struct GlyphBitmap {
+    Vec2Int Size{};
+    /// The bottom-left corner, seen from the pen.
+    Vec2Int Origin{};
+    std::vector<uint8_t> Coverage;
+
+    /// The same shape grown by `radius` pixels in every direction, which rounds its corners.
+    GlyphBitmap Grown(float radius) const;
+};
+
+/// One face of a font file.
+class Font {
+public:
+    /// Null, with a logged error, when the file is not a scalable font. Its strokes are drawn `thickening` ems wider.
+    static std::unique_ptr<Font> Open(const std::string& path, int faceIndex, float thickening = 0);
+
+    /// The first of the game's fonts that can draw the character, else the main font; null when none is installed.
+    /// Each is opened when a text first needs it.
+    static const Font* For(char32_t codePoint);
+
+    ~Font();
+
+    bool Covers(char32_t codePoint) const;
+    /// Appends the glyphs of `count` characters of `text`, from `first`.
+    void Shape(std::u32string_view text, size_t first, size_t count, std::vector<ShapedGlyph>& glyphs) const;
+    GlyphBitmap Rasterize(uint32_t glyph, int pixelsPerEm) const;
+
+private:
+    struct Native;
+    explicit Font(std::unique_ptr<Native> native);
+
+    std::unique_ptr<Native> _native;
+};
+
+}  // namespace qm

@@ -1,0 +1,120 @@
+#include "engine/text/ShapedText.h"
+
+#include "core/ProcessState.h"
+
+#include <memory>
+#include <ranges>
+#include <string>
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+
+namespace qm {
+namespace {
+
+ProcessState<std::unique_ptr<icu::BreakIterator>> LineBreaker;
+
+UChar32 CodeOf(const StyledCharacter& character) {
+    return static_cast<UChar32>(character.CodePoint);
+}
+
+bool HasGlyph(const StyledCharacter& character) {
+    const auto category = U_GET_GC_MASK(CodeOf(character));
+    return !character.Sprite && !character.Gap && (category & (U_GC_CC_MASK | U_GC_ZL_MASK | U_GC_ZP_MASK)) == 0;
+}
+
+/// Marks and joiners stay in the font of what they attach to, whenever that can be done.
+const Font* FontFor(const StyledCharacter& character, const Font* previous) {
+    if (!HasGlyph(character)) {
+        return nullptr;
+    }
+    if (u_hasBinaryProperty(CodeOf(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+        return previous;
+    }
+    const bool isMark = (U_GET_GC_MASK(CodeOf(character)) & U_GC_M_MASK) != 0;
+    return isMark && previous && previous->Covers(character.CodePoint) ? previous : Font::For(character.CodePoint);
+}
+
+/// Korean reads best when wrapped between words only, though the standard allows it between any two syllables.
+bool IsInsideKoreanWord(const StyledCharacter& before, const StyledCharacter& after) {
+    return !u_isUWhiteSpace(CodeOf(before)) &&
+           (uscript_hasScript(CodeOf(after), USCRIPT_HANGUL) ||
+            (uscript_hasScript(CodeOf(before), USCRIPT_HANGUL) && u_isalnum(CodeOf(before))));
+}
+
+}  // namespace
+
+ShapedText::ShapedText(StyledText text) : _styled(std::move(text)), _advances(Count()), _startsCluster(Count()) {
+    std::u32string codePoints;
+    std::vector<const Font*> fonts;
+    for (const StyledCharacter& character : _styled.Characters) {
+        codePoints += character.CodePoint;
+        fonts.push_back(FontFor(character, fonts.empty() ? nullptr : fonts.back()));
+    }
+    for (size_t first = 0, end = 1; first < Count(); first = end++) {
+        const StyledCharacter& character = (*this)[first];
+        if (!fonts[first]) {
+            _startsCluster[first] = true;
+            _advances[first] = character.Scale * (character.Sprite ? SpriteAdvance : character.Gap.value_or(0.0f));
+            continue;
+        }
+        while (end < Count() && fonts[end] == fonts[first]) {
+            ++end;
+        }
+        fonts[first]->Shape(codePoints, first, end - first, _glyphs);
+    }
+    for (ShapedGlyph& glyph : _glyphs) {
+        const float scale = (*this)[glyph.Character].Scale;
+        glyph.Offset = glyph.Offset * scale + Vec2(_advances[glyph.Character], 0.0f);
+        _advances[glyph.Character] += glyph.Advance * scale;
+        _startsCluster[glyph.Character] = true;
+    }
+}
+
+bool ShapedText::IsBlank(size_t character) const {
+    return u_isUWhiteSpace(CodeOf((*this)[character]));
+}
+
+bool ShapedText::IsNewline(size_t character) const {
+    const char32_t codePoint = (*this)[character].CodePoint;
+    return codePoint == U'\n' || codePoint == U'\u2028' || codePoint == U'\u2029';
+}
+
+bool ShapedText::CanBreakBefore(size_t character) const {
+    if (_breaks.empty()) {
+        FindBreaks();
+    }
+    return _breaks[character];
+}
+
+void ShapedText::FindBreaks() const {
+    _breaks.assign(Count(), false);
+    std::unique_ptr<icu::BreakIterator>& breaker = *LineBreaker;
+    if (!breaker) {
+        UErrorCode status = U_ZERO_ERROR;
+        breaker.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        if (!breaker) {
+            return;
+        }
+    }
+    icu::UnicodeString text;
+    for (const StyledCharacter& character : _styled.Characters) {
+        text.append(CodeOf(character));
+    }
+    breaker->setText(text);
+    int32_t boundary = breaker->first();
+    for (int32_t unit = 0; const size_t i : std::views::iota(size_t{0}, Count())) {
+        if (unit == boundary) {
+            // An icon and the amount after it are one word.
+            const bool followsIcon =
+                (i > 0 && (*this)[i - 1].Sprite) || (i > 1 && (*this)[i - 2].Sprite && IsBlank(i - 1));
+            _breaks[i] = i > 0 && !followsIcon && !IsInsideKoreanWord((*this)[i - 1], (*this)[i]);
+            boundary = breaker->next();
+        }
+        unit += U16_LENGTH(CodeOf((*this)[i]));
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/Enum.h"
+#include "core/Math.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace qm {
+
+class ShapedText;
+
+QM_ENUM(TextAlign, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight);
+
+/// How a text is fitted into its box.
+struct TextFormat {
+    float Size = 40.0f;
+    /// The smallest part of `Size` to which a text that does not fit shrinks; 1 keeps the size.
+    float MinScale = 0.4f;
+    TextAlign Align = TextAlign::Center;
+    bool Wrap = true;
+    /// A factor on the distance between lines.
+    float LineSpacing = 1.0f;
+
+    bool operator==(const TextFormat&) const = default;
+};
+
+/// Where one character stands.
+struct PlacedCharacter {
+    /// The left end of its baseline.
+    Vec2 Pen{};
+    /// As wide as its advance and as high as its line.
+    Rect Cell;
+};
+
+/// A text broken into lines and placed in a box, y up. A box without width or height does not limit that direction.
+struct TextLayout {
+    /// After shrinking.
+    float FontSize = 0.0f;
+    Vec2 Size{};
+    size_t LineCount = 0;
+    /// One for each character, and a last one, of no width, for the place behind the text.
+    std::vector<PlacedCharacter> Characters;
+
+    static TextLayout Arrange(const ShapedText& text, const TextFormat& format, const Rect& box);
+    /// The room that the text wants at its full size when wrapped to `width`.
+    static Vec2 Measure(const ShapedText& text, const TextFormat& format, float width);
+};
+
+}  // namespace qm

@@ -1,0 +1,82 @@
+#include "engine/render/Display.h"
+#include "engine/text/Localization.h"
+#include "engine/text/WorldLabel.h"
+#include "support/EngineTest.h"
+
+namespace qm {
+namespace {
+
+/// Where the screen has exactly that colour.
+struct Patch {
+    explicit Patch(Color color) {
+        const Bitmap screen = Display::Capture();
+        for (int y = 0; y < screen.Height(); ++y) {
+            for (int x = 0; x < screen.Width(); ++x) {
+                if (screen.At(x, y) != color.ToBytes()) continue;
+                Bounds = Bounds.Including({x, y});
+                ++Pixels;
+            }
+        }
+    }
+
+    Rect Bounds{Vec2(Infinity), Vec2(-Infinity)};
+    int Pixels = 0;
+};
+
+class LabelTest : public EngineTest {
+protected:
+    /// One unit of a label is one pixel.
+    LabelTest() { Make(R"(<Camera orthographicSize="4.8" backgroundColor="mint" position="0 0 -10"/>)"); }
+};
+
+TEST_F(LabelTest, TheOutlineSurroundsTheLetters) {
+    const auto label =
+        Make(R"(<WorldLabel text="HH" fontSize="200" color="white" outline="12"/>)")->GetComponent<WorldLabel>();
+    const Patch letters(Colors::White);
+    const Patch outline(Colors::Ink);
+    EXPECT_LT(glm::distance(letters.Bounds.Center(), Vec2(270, 480)), 3);
+    EXPECT_NEAR(letters.Bounds.Height(), 140, 4);
+    EXPECT_NEAR(outline.Bounds.Height() - letters.Bounds.Height(), 24, 3);
+    EXPECT_NEAR(outline.Bounds.Width() - letters.Bounds.Width(), 24, 3);
+
+    label->Block().SetCharacterScale(0, 0);
+    label->Block().SetCharacterColor(1, Colors::Coral);
+    EXPECT_EQ(Patch(Colors::White).Pixels, 0);
+    EXPECT_NEAR(Patch(Colors::Coral).Pixels, letters.Pixels / 2, letters.Pixels / 20);
+    EXPECT_NEAR(Patch(Colors::Ink).Pixels, outline.Pixels / 2, outline.Pixels / 20);
+}
+
+TEST_F(LabelTest, MarkupColoursLettersUnlessItIsOff) {
+    const auto label = Make(R"(<WorldLabel fontSize="60"/>)")->GetComponent<WorldLabel>();
+    label->SetText("a<color=#FF0000>b</color><sprite=\"no_such_icon\">");
+    EXPECT_GT(Patch(Colors::Red).Pixels, 100);
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "no_such_icon"), 1);
+    label->SetRichText(false);
+    EXPECT_EQ(Patch(Colors::Red).Pixels, 0);
+}
+
+TEST_F(LabelTest, TextOutlivesTheAtlasFillingUp) {
+    Make(R"(<WorldLabel text="Cat" fontSize="100" color="white" position="0 3"/>)");
+    const int before = Patch(Colors::White).Pixels;
+    const auto busy = Make(R"(<WorldLabel fontSize="150" position="0 -3"/>)")->GetComponent<WorldLabel>();
+    std::string syllables;
+    for (int i = 0; i < 256; ++i)
+        syllables += {'\xEB', static_cast<char>(0x80 + i / 64), static_cast<char>(0x80 + i % 64)};
+    busy->SetText(syllables);
+    EXPECT_EQ(Patch(Colors::White).Pixels, before);
+}
+
+TEST_F(LabelTest, ATermFollowsTheLanguageUntilATextIsSet) {
+    const auto object = Make(R"(<WorldLabel term="Language"/>)");
+    const auto label = object->GetComponent<WorldLabel>();
+    const auto copy = object->Clone({})->GetComponent<WorldLabel>();
+    label->SetText("Pebble");
+    Localization::SetLanguage("Korean");
+    EXPECT_EQ(label->Text(), "Pebble");
+    EXPECT_EQ(copy->Text(), "한국어");
+    label->SetTerm(label->Term());
+    EXPECT_EQ(label->Text(), "한국어");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,137 @@
+#include <gmock/gmock.h>
+#include <set>
+
+#include "core/Files.h"
+#include "engine/text/TextBlock.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+using testing::ElementsAre;
+
+std::u32string Shown(const StyledText& text) {
+    std::u32string shown;
+    for (const StyledCharacter& character : text.Characters) shown += character.CodePoint;
+    return shown;
+}
+
+TextBlock Block(std::string text, Vec2 size, TextFormat format = {.MinScale = 1}) {
+    TextBlock block;
+    block.SetText(std::move(text));
+    block.SetStyle({format});
+    block.SetBox({{0, 0}, size});
+    return block;
+}
+
+/// The lines of a text without tags, as it wraps at size 40.
+std::vector<std::string> Lines(const std::string& text, float width) {
+    const TextBlock block = Block(text, {width, 0});
+    const StyledText characters = Markup::Literal(text);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 1; i < characters.Characters.size(); ++i) {
+        if (block.Layout().Characters[i].Pen.y == block.Layout().Characters[i - 1].Pen.y) continue;
+        lines.push_back(text.substr(start, characters.Characters[i].Offset - start));
+        start = characters.Characters[i].Offset;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST(Markup, TagsNestAndEnd) {
+    const StyledText text =
+        Markup::Parse(R"(<color=#FF0000>a<color=mint><size=50%>b</size></color><link="terms 1"><u>c</u></link></color>)"
+                      R"(<size=80>d<sprite="spr_coin" index=0><space=0.25em>)",
+                      40);
+    const auto& characters = text.Characters;
+    ASSERT_EQ(Shown(text), U"abcd\uFFFC\u00A0");
+    EXPECT_EQ(characters[1].Tint, Colors::Mint);
+    EXPECT_EQ(characters[1].Scale, 0.5f);
+    EXPECT_EQ(characters[2].Tint, Colors::Red);
+    EXPECT_TRUE(characters[2].Underlined && characters[2].Link);
+    EXPECT_FALSE(characters[3].Underlined || characters[3].Link || characters[3].Tint);
+    EXPECT_EQ(characters[3].Scale, 2);
+    EXPECT_EQ(characters[5].Gap, 0.25f);
+    EXPECT_THAT(text.Links, ElementsAre("terms 1"));
+    EXPECT_THAT(text.Sprites, ElementsAre("spr_coin"));
+}
+
+TEST(Markup, WhatIsNotATagStaysText) {
+    for (const char* text : {"a</color>", "1 < 2 > 0", "<", "<>", "<u", "<b>x</b>", "<color=nope>", "<size=>",
+                             "<size=-5>", "<size=nan>", "<size=1e30>", "<space=2kg>", "<=>"}) {
+        EXPECT_EQ(Shown(Markup::Parse(text, 40)), Shown(Markup::Literal(text))) << text;
+    }
+    const std::string name = "<size=900%><lt>Bob</u>";
+    EXPECT_EQ(Shown(Markup::Parse("<u>" + Markup::Escape(name) + "</u>", 40)), Shown(Markup::Literal(name)));
+    EXPECT_EQ(Shown(Markup::Parse("a\xFFz\xE2\x82", 40)), U"a\uFFFDz\uFFFD");
+}
+
+TEST(Shaping, EveryScriptFindsAFont) {
+    std::set<const Font*> fonts;
+    for (const char* text :
+         {"Cat ×3 · 50%…", "고양이 똠뷁", "ねこと猫", "简体繁體", "Кошка", "Mèo đẹp ờ", "แมวน้ำ", "♥★→"}) {
+        const ShapedText shaped(Markup::Literal(text));
+        EXPECT_FALSE(shaped.Glyphs().empty());
+        for (const ShapedGlyph& glyph : shaped.Glyphs()) {
+            const bool hasInk = !glyph.Face->Rasterize(glyph.Id, 24).Coverage.empty();
+            EXPECT_TRUE(glyph.Id != 0 && (hasInk || shaped.IsBlank(glyph.Character))) << text << glyph.Character;
+            fonts.insert(glyph.Face);
+        }
+    }
+    EXPECT_GE(fonts.size(), 5u);
+}
+
+TEST(Shaping, ABrokenFontIsAnError) {
+    WriteFileAtomically(TestFolder() / "broken.ttf", std::string("\0\1\0\0garbage", 11));
+    EXPECT_FALSE(Font::Open(TestFolder() / "broken.ttf", 0));
+    EXPECT_TRUE(TestLog::TakeError("broken.ttf"));
+}
+
+TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
+    EXPECT_THAT(Lines("Pebble would like\nto", 270), ElementsAre("Pebble would ", "like\n", "to"));
+    EXPECT_THAT(Lines("고양이가 마을에 왔어요", 240), ElementsAre("고양이가 ", "마을에 왔어요"));
+    EXPECT_THAT(Lines("ねこが来た。はい", 205), ElementsAre("ねこが来", "た。はい"));
+    EXPECT_THAT(Lines("แมวชอบกินปลา", 130), ElementsAre("แมว", "ชอบกิน", "ปลา"));
+    EXPECT_THAT(Lines("MMMM", 75), ElementsAre("MM", "MM"));
+    EXPECT_THAT(Lines("น้ำ", 1), ElementsAre("น้ำ"));
+}
+
+TEST(TextLayout, AnIconStaysWithItsAmount) {
+    const TextBlock block = Block(R"(Pay <sprite="coin"> 1200)", {170, 0});
+    const auto& characters = block.Layout().Characters;
+    EXPECT_LT(characters[4].Pen.y, characters[0].Pen.y);
+    EXPECT_EQ(characters[4].Pen.y, characters[6].Pen.y);
+}
+
+TEST(TextLayout, ShrinksOnlyAsFarAsItMust) {
+    const std::string text = "A new friend would like to move in";
+    const Vec2 preferred = Block(text, {0, 0}).PreferredSize();
+    EXPECT_EQ(Block(text, preferred, {}).Layout().FontSize, 40);
+    EXPECT_EQ(Block(text, preferred, {}).Layout().LineCount, 1u);
+
+    const TextLayout narrow = Block(text, {preferred.x * 0.75f, preferred.y}, {}).Layout();
+    EXPECT_NEAR(narrow.FontSize, 29.5f, 1);
+    EXPECT_LE(narrow.Size.x, preferred.x * 0.75f);
+    EXPECT_EQ(Block("Congratulations", {200, 400}, {}).Layout().LineCount, 1u);
+    EXPECT_EQ(Block(text, {10, 10}, {}).Layout().FontSize, 16);
+}
+
+TEST(TextLayout, AlignsInItsBox) {
+    const Rect topRight = Block("Hi ", {400, 200}, {.Align = TextAlign::TopRight}).Layout().Characters[1].Cell;
+    EXPECT_LT(glm::distance(topRight.Max, Vec2(400, 200)), 0.01f);
+    EXPECT_LT(glm::distance(Block("Hi\nthere", {400, 200}).Bounds().Center(), Vec2(200, 100)), 0.01f);
+}
+
+TEST(TextLayout, FindsLinksAndCarets) {
+    const TextBlock links = Block(R"(See <link="terms">this</link>.)", {400, 60});
+    EXPECT_EQ(links.LinkAt(links.Layout().Characters[5].Cell.Center()), "terms");
+    EXPECT_EQ(links.LinkAt(links.Layout().Characters[1].Cell.Center()), "");
+
+    const TextBlock field = Block("a냥\nb", {400, 200});
+    for (const size_t offset : {0, 1, 4, 5, 6}) EXPECT_EQ(field.OffsetAt(field.CaretAt(offset).Center()), offset);
+    EXPECT_GT(Block("", {400, 60}).CaretAt(0).Height(), 40);
+}
+
+}  // namespace
+}  // namespace qm
