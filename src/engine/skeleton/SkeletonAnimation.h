@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonPlayer.h"
+
+namespace qm {
+
+/// An animated skeleton in the world, with its origin on its object.
+class SkeletonAnimation final : public Renderer, public SkeletonPlayer {
+public:
+    void Draw(DrawList& list) override;
+
+private:
+    void Bind(Fields& fields) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    Rect LocalBounds() const override { return SkeletonBounds(); }
+};
+
+}  // namespace qm

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/Event.h"
+#include "data/types/CatTypes.h"
+#include "engine/scene/Component.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace qm {
+
+struct CatSkinData;
+
+/// A cat in the world: in the town, on the board or in a preview. Its template is "Kit/WorldCat".
+class WorldCatSpine final : public Component {
+public:
+    static constexpr std::string_view FallbackIdleAnimation = "behavior@stand_loop";
+    static constexpr std::string_view EffectObjectName = "CatSkin_Effect";
+
+    /// Raised with the object of an effect costume, once it is attached.
+    Event<Handle<SceneObject>> OnEffectSpawned;
+
+    Handle<SkeletonAnimation> Animation();
+    Handle<SceneObject> EffectAnchor() const { return _effectAnchor; }
+
+    void Setup(int catId, std::string_view animationName, bool flipX, int sortingOrder, bool loop = true,
+               std::span<const int> equippedSkinIds = {}, CatBodyShape bodyShape = CatBodyShape::Normal,
+               CatTailLength tailLength = CatTailLength::Normal);
+    bool ApplySkin(int catId, std::span<const int> equippedSkinIds = {}, CatBodyShape bodyShape = CatBodyShape::Normal,
+                   CatTailLength tailLength = CatTailLength::Normal);
+
+    /// A flipped cat faces right.
+    void SetFlipX(bool flipX);
+    /// Keeps the effect behind the cat, for those who mirror the skeleton themselves.
+    void SetEffectAnchorFlip(bool flipX);
+    void SetSortingOrder(int sortingOrder);
+
+    /// On track 0. A name that the cat lacks plays `FallbackIdleAnimation`.
+    TrackEntryPtr PlayAnimation(std::string_view animationName, bool loop);
+    TrackEntryPtr PlayOneShotThenLoop(std::string_view oneShotName, std::string_view loopName);
+
+    /// Stops every track and removes the effect.
+    void Cleanup();
+
+private:
+    void Bind(Fields& fields) override;
+    void OnDestroy() override { DestroyEffect(); }
+
+    Skeleton* FindSkeleton();
+    std::string_view ResolveAnimationName(std::string_view name) const;
+    void ApplyEffect(const CatSkinData* costume);
+    void SpawnEffect(const CatSkinData& costume);
+    void DestroyEffect();
+
+    Handle<SkeletonAnimation> _skeletonAnimation;
+    Handle<SceneObject> _effectAnchor;
+    /// For town cats: the effect sorts with its own cat, not against the neighbours.
+    bool _sortsEffectWithCat = false;
+
+    int _appliedEffectSkinId = 0;
+    Handle<SceneObject> _effect;
+    std::optional<float> _effectAnchorBaseX;
+    std::optional<bool> _appliedAnchorFlip;
+};
+
+}  // namespace qm
