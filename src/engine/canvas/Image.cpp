@@ -1,0 +1,130 @@
+#include "engine/canvas/Image.h"
+
+#include "engine/canvas/MeshCut.h"
+#include "engine/scene/Fields.h"
+
+namespace qm {
+
+QM_COMPONENT(Image);
+
+namespace {
+
+void AppendStraightFill(Mesh& mesh, const Mesh& whole, Vec2 towards, float amount) {
+    const Rect area = whole.Bounds();
+    const HalfPlane edge{area.Center() + towards * area.Size() * (amount - 0.5f), -towards};
+    AppendCut(mesh, whole.Vertices, whole.Indices, {&edge, 1});
+}
+
+/// `turn` is 1 for anticlockwise and -1 for clockwise.
+void AppendRoundFill(Mesh& mesh, const Mesh& whole, float turn, float amount) {
+    const Vec2 center = whole.Bounds().Center();
+    // Two half planes bound at most half a circle.
+    for (const float start : {0.f, 180.f}) {
+        const float end = std::min(amount * 360, start + 180);
+        if (end <= start) return;
+        const HalfPlane wedge[] = {{center, Rotated({0, 1}, turn * (start + 90))},
+                                   {center, Rotated({0, 1}, turn * (end - 90))}};
+        AppendCut(mesh, whole.Vertices, whole.Indices, wedge);
+    }
+}
+
+}  // namespace
+
+void Image::SetSprite(SpriteRef sprite) {
+    if (!std::exchange(_isSolid, false) && _sprite == sprite) return;
+    _sprite = std::move(sprite);
+    MarkMeshDirty();
+    Rect().InvalidateLayout();
+}
+
+void Image::SetMode(ImageMode mode) {
+    if (std::exchange(_mode, mode) == mode) return;
+    MarkMeshDirty();
+    Rect().InvalidateLayout();
+}
+
+void Image::SetFillAmount(float amount) {
+    if (std::exchange(_fillAmount, Clamp01(amount)) != Clamp01(amount)) MarkMeshDirty();
+}
+
+void Image::SetFillDirection(FillDirection direction) {
+    if (std::exchange(_fillDirection, direction) != direction) MarkMeshDirty();
+}
+
+Vec2 Image::NativeSize() const {
+    return _sprite ? _sprite->Size * CanvasScaleOf(*_sprite) : Vec2(0);
+}
+
+void Image::SetNativeSize() {
+    if (_sprite) Rect().SetSize(NativeSize());
+}
+
+float Image::PreferredWidth() const {
+    const Vec2 native = NativeSize();
+    const bool hasFixedHeight = !Rect().FitsContent(AxisY) && !Rect().IsStretched(AxisY);
+    return hasFixedHeight && KeepsAspect() ? Rect().PreferredHeight(0) * native.x / native.y : native.x;
+}
+
+float Image::PreferredHeight(float width) const {
+    const Vec2 native = NativeSize();
+    return KeepsAspect() ? width * native.y / native.x : native.y;
+}
+
+void Image::Bind(Fields& fields) {
+    Graphic::Bind(fields);
+    fields.Value("sprite", _sprite);
+    fields.Value("solid", _isSolid);
+    fields.Value("mode", _mode);
+    fields.Value("borderScale", _borderScale);
+    fields.Value("fill", _fillAmount);
+    fields.Value("fillDirection", _fillDirection);
+}
+
+ImageMode Image::EffectiveMode() const {
+    if (_mode != ImageMode::Auto) return _mode;
+    return _sprite->Border == SpriteBorder{} ? ImageMode::Fit : ImageMode::Sliced;
+}
+
+bool Image::KeepsAspect() const {
+    if (!_sprite || _sprite->Size.x <= 0 || _sprite->Size.y <= 0) return false;
+    return EffectiveMode() == ImageMode::Fit || EffectiveMode() == ImageMode::Cover;
+}
+
+void Image::BuildMesh(Mesh& mesh) const {
+    if (_fillAmount <= 0 || Rect().LocalRect().IsEmpty()) return;
+    if (_fillAmount >= 1) return BuildWhole(mesh);
+
+    Mesh whole;
+    BuildWhole(whole);
+    switch (_fillDirection) {
+        case FillDirection::Right: return AppendStraightFill(mesh, whole, {1, 0}, _fillAmount);
+        case FillDirection::Left: return AppendStraightFill(mesh, whole, {-1, 0}, _fillAmount);
+        case FillDirection::Up: return AppendStraightFill(mesh, whole, {0, 1}, _fillAmount);
+        case FillDirection::Down: return AppendStraightFill(mesh, whole, {0, -1}, _fillAmount);
+        case FillDirection::Clockwise: return AppendRoundFill(mesh, whole, -1, _fillAmount);
+        case FillDirection::Anticlockwise: return AppendRoundFill(mesh, whole, 1, _fillAmount);
+    }
+}
+
+void Image::BuildWhole(Mesh& mesh) const {
+    const qm::Rect& area = Rect().LocalRect();
+    if (!_sprite) {
+        if (_isSolid) mesh.AddRect(area, {{0, 0}, {1, 1}});
+        return;
+    }
+    const ImageMode mode = EffectiveMode();
+    if (mode == ImageMode::Sliced) return mesh.AddSliced(*_sprite, area, CanvasScaleOf(*_sprite) * _borderScale);
+    if (mode == ImageMode::Tiled) return mesh.AddTiled(*_sprite, area, CanvasScaleOf(*_sprite) * _borderScale);
+
+    const qm::Rect& uv = _sprite->Uv;
+    if (!KeepsAspect()) return mesh.AddRect(area, uv);
+
+    const Vec2 zoom = area.Size() / _sprite->Size;
+    if (mode == ImageMode::Fit) {
+        mesh.AddRect(qm::Rect::FromCenter(area.Center(), _sprite->Size * std::min(zoom.x, zoom.y)), uv);
+    } else {
+        mesh.AddRect(area, qm::Rect::FromCenter(uv.Center(), uv.Size() * zoom / std::max(zoom.x, zoom.y)));
+    }
+}
+
+}  // namespace qm

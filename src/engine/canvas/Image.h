@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/Enum.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/layout/ILayoutContent.h"
+#include "engine/render/Sprite.h"
+
+namespace qm {
+
+/// How a sprite meets its rectangle. `Auto` slices a sprite that has borders and fits any other.
+QM_ENUM(ImageMode, Auto, Fit, Stretch, Cover, Sliced, Tiled);
+/// The way in which a partly filled image grows. The round ones start at twelve o'clock.
+QM_ENUM(FillDirection, Right, Left, Up, Down, Clockwise, Anticlockwise);
+
+/// A sprite in a rectangle; or a plain block of colour, until it is given a sprite.
+class Image : public Graphic, public ILayoutContent {
+public:
+    const SpriteRef& Sprite() const { return _sprite; }
+    /// After this, no sprite means that nothing is drawn.
+    void SetSprite(SpriteRef sprite);
+    ImageMode Mode() const { return _mode; }
+    void SetMode(ImageMode mode);
+    /// How much of it shows, 0 to 1.
+    float FillAmount() const { return _fillAmount; }
+    void SetFillAmount(float amount);
+    void SetFillDirection(FillDirection direction);
+
+    /// The sprite's own size in canvas units.
+    Vec2 NativeSize() const;
+    void SetNativeSize();
+
+    float PreferredWidth() const override;
+    float PreferredHeight(float width) const override;
+
+protected:
+    void Bind(Fields& fields) override;
+    void BuildMesh(Mesh& mesh) const override;
+    const Texture* MainTexture() const override { return _sprite ? _sprite->Texture.get() : nullptr; }
+
+private:
+    ImageMode EffectiveMode() const;
+    bool KeepsAspect() const;
+    void BuildWhole(Mesh& mesh) const;
+
+    SpriteRef _sprite;
+    bool _isSolid = true;
+    ImageMode _mode = ImageMode::Auto;
+    float _borderScale = 1;
+    float _fillAmount = 1;
+    FillDirection _fillDirection = FillDirection::Right;
+};
+
+/// Canvas units for each of a sprite's own units.
+inline float CanvasScaleOf(const Sprite& sprite) {
+    return Sprite::DefaultPixelsPerUnit / sprite.PixelsPerUnit;
+}
+
+}  // namespace qm

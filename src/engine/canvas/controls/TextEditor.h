@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/input/Input.h"
+
+namespace qm {
+
+/// One line of text being edited: its caret, its limit and filter, and what the input method is still composing.
+class TextEditor {
+public:
+    /// Tells whether a typed or pasted character may enter.
+    using Filter = std::function<bool(char32_t)>;
+
+    /// In UTF-16 units, as stored limits are; 0 is none.
+    int Limit() const { return _limit; }
+    void SetLimit(int limit);
+    void SetFilter(Filter filter) { _filter = std::move(filter); }
+
+    const std::string& Text() const { return _text; }
+    /// The text passes the filter and the limit as if pasted, and leaves the caret at its end.
+    void SetText(std::string_view text);
+    void Apply(const TextEdit& edit);
+    /// Takes an unfinished composition as typed.
+    void FinishComposing();
+
+    /// The text with the composition at the caret.
+    std::string Shown() const;
+    /// A byte offset in `Shown()`.
+    size_t ShownCaret() const { return _caret + _composition.size(); }
+    /// `offset` is that of a character's first byte in `Text()`.
+    void MoveCaret(size_t offset);
+
+private:
+    void Insert(std::string_view text);
+    size_t BeforeCaret() const;
+    size_t AfterCaret() const;
+
+    std::string _text;
+    std::string _composition;
+    size_t _caret = 0;
+    int _limit = 0;
+    Filter _filter;
+};
+
+}  // namespace qm
