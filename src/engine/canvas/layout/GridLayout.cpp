@@ -1,34 +1,34 @@
-#include "engine/canvas/layout/Grid.h"
+#include "engine/canvas/layout/GridLayout.h"
 
 #include "engine/scene/Fields.h"
 
 namespace qm {
 
-QM_COMPONENT(Grid);
+QM_COMPONENT(GridLayout);
 
-void Grid::SetCellSize(Vec2 size) {
+void GridLayout::SetCellSize(Vec2 size) {
     if (std::exchange(_cellSize, size) != size) Rect().InvalidateLayout();
 }
 
-void Grid::SetSpacing(Vec2 spacing) {
+void GridLayout::SetSpacing(Vec2 spacing) {
     if (std::exchange(_spacing, spacing) != spacing) Rect().InvalidateLayout();
 }
 
-void Grid::SetColumns(int columns) {
+void GridLayout::SetColumns(int columns) {
     if (std::exchange(_columns, columns) != columns) Rect().InvalidateLayout();
 }
 
-float Grid::PreferredWidth() const {
+float GridLayout::PreferredWidth() const {
     const int count = ItemCount();
     return BlockSize(ColumnsFor(Infinity, count), count).x + Padding().Total().x;
 }
 
-float Grid::PreferredHeight(float width) const {
+float GridLayout::PreferredHeight(float width) const {
     const int count = ItemCount();
     return BlockSize(ColumnsFor(width, count), count).y + Padding().Total().y;
 }
 
-void Grid::Arrange() {
+void GridLayout::Arrange() {
     const std::vector<UIRect*> items = Items();
     const int count = static_cast<int>(items.size());
     const int columns = ColumnsFor(Rect().Width(), count);
@@ -43,7 +43,7 @@ void Grid::Arrange() {
     }
 }
 
-void Grid::Bind(Fields& fields) {
+void GridLayout::Bind(Fields& fields) {
     LayoutGroup::Bind(fields);
     fields.Value("cell", _cellSize);
     fields.Value("spacing", _spacing);
@@ -51,18 +51,18 @@ void Grid::Bind(Fields& fields) {
     fields.Value("centerLastRow", _centersLastRow);
 }
 
-int Grid::ColumnsFor(float width, int itemCount) const {
+int GridLayout::ColumnsFor(float width, int itemCount) const {
     if (_columns > 0) return _columns;
     const int fitting = ColumnsThatFit(width);
     return std::max(fitting == std::numeric_limits<int>::max() ? itemCount : fitting, 1);
 }
 
-int Grid::ColumnsThatFit(float width) const {
+int GridLayout::ColumnsThatFit(float width) const {
     const float step = _cellSize.x + _spacing.x;
     return FloorToInt(step > 0 ? (_spacing.x + width - Padding().Total().x + 0.001f) / step : Infinity);
 }
 
-Vec2 Grid::BlockSize(int columns, int itemCount) const {
+Vec2 GridLayout::BlockSize(int columns, int itemCount) const {
     const Vec2 cells(columns, (itemCount + columns - 1) / columns);
     return glm::max(cells * (_cellSize + _spacing) - _spacing, 0.f);
 }

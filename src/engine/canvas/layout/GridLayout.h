@@ -5,9 +5,9 @@
 namespace qm {
 
 /// Children in cells of one size, filling rows from the top left.
-class Grid : public LayoutGroup {
+class GridLayout : public LayoutGroup {
 public:
-    Grid() : LayoutGroup({0.5f, 1}) {}
+    GridLayout() : LayoutGroup({0.5f, 1}) {}
 
     Vec2 CellSize() const { return _cellSize; }
     void SetCellSize(Vec2 size);
