@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Raise it when the same source would bake differently.
-constexpr int BakerVersion = 1;
+constexpr int BakerVersion = 2;
 
 void WriteWholeFile(const fs::path& file, const std::string& text) {
     std::ofstream stream(file, std::ios::binary);

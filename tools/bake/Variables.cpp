@@ -20,8 +20,8 @@ struct Tone {
 };
 
 constexpr std::array Tones{
-    Tone{"-dark", Color::FromHex(0x80452A), 0.18f},
-    Tone{"-deep", Color::FromHex(0x5B3420), 0.38f},
+    Tone{"-dark", Color::FromHex(0x5A2810), 0.14f},
+    Tone{"-deep", Color::FromHex(0x30140A), 0.28f},
     Tone{"-light", Colors::White, 0.45f},
 };
 

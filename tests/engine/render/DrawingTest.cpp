@@ -1,0 +1,223 @@
+#include <array>
+
+#include "engine/render/ArtTest.h"
+#include "engine/render/DrawQueue.h"
+#include "engine/render/Quality.h"
+#include "engine/render/gl/Gpu.h"
+#include "engine/render/renderers/LineRenderer.h"
+#include "engine/render/renderers/SpriteRenderer.h"
+
+namespace qm {
+namespace {
+
+class DrawingTest : public ArtTest {
+protected:
+    DrawingTest() {
+        Install(R"(<svg ppu="10" box="40 40">
+            <rect id="Square" width="40" height="40" fill="#FFF"/>
+            <g id="Corner"><rect width="20" height="20" fill="#FFF"/></g>
+            <g id="Frame" border="10">
+                <rect width="40" height="40" fill="#F00"/><rect x="10" y="10" width="20" height="20" fill="#00F"/>
+                <rect x="10" y="10" width="10" height="20" fill="#0F0"/>
+            </g>
+            <g id="Quilt" palette="#F00 #F00 #F00 #F00 #0F0">
+                <rect width="40" height="40" fill="$0"/><rect x="20.5" width="20" height="40" fill="$4"/>
+                <rect width="40" height="10" fill="#FF0"/><rect y="30" width="20" height="10" fill="$0-light"/>
+            </g>
+        </svg>)");
+    }
+
+    static Handle<SpriteRenderer> Show(std::string_view sprite, std::string_view attributes = "") {
+        return Make(fmt::format(R"(<SpriteRenderer sprite="Art/{}" {}/>)", sprite, attributes))
+            ->GetComponent<SpriteRenderer>();
+    }
+};
+
+TEST_F(DrawingTest, ASpriteFollowsItsObjectAndTheCamera) {
+    const auto corner = Show("Corner", R"(color="red")");
+    const auto expectOnlyAt = [&](Vec2 lit) {
+        Look();
+        for (const Vec2& point : {Vec2(-1, 1), Vec2(1, 1), Vec2(-1, -1), Vec2(1, -1)}) {
+            EXPECT_THAT(At(point.x, point.y), IsColor(point == lit ? Colors::Red : Colors::Black))
+                << fmt::format("{}", lit);
+        }
+    };
+    expectOnlyAt({-1, 1});
+    corner->Object().SetLocalScale(Vec3(-1, 1, 1));
+    expectOnlyAt({1, 1});
+    corner->SetFlipX(true);
+    corner->Object().SetLocalRotation(90);
+    expectOnlyAt({-1, -1});
+    View->Object().SetPosition(Vec2(-2, 0));
+    expectOnlyAt({1, -1});
+    EXPECT_EQ(View->WorldToScreenPoint({-2, 2.5f}), Vec2(50, 75));
+    EXPECT_EQ(View->ScreenToWorldPoint({0, 0}), Vec2(-7, -5));
+}
+
+TEST_F(DrawingTest, PaintingGoesByLayerThenOrderThenDepthThenAge) {
+    const auto red = Show("Square", R"(color="red")");
+    const auto blue = Show("Square", R"(color="blue")");
+    const auto top = [&] { return Look(), At(0, 0); };
+    EXPECT_THAT(top(), IsColor(Colors::Blue));
+    red->Object().SetPosition(Vec3(0, 0, -1));
+    EXPECT_THAT(top(), IsColor(Colors::Red));
+    red->SetSortingOrder(-1);
+    EXPECT_THAT(top(), IsColor(Colors::Blue));
+    blue->SetSortingLayer(SortingLayer::Ground);
+    EXPECT_THAT(top(), IsColor(Colors::Red));
+    red->SetEnabled(false);
+    EXPECT_THAT(top(), IsColor(Colors::Blue));
+    blue->Object().DestroyNow();
+    EXPECT_THAT(top(), IsColor(Colors::Black));
+}
+
+TEST_F(DrawingTest, OneAtlasIsOneCallWhateverTheColoursAndBlending) {
+    Show("Square", R"(color="red")");
+    Show("Square", R"(color="blue 0.5" position="-2 0")");
+    Show("Corner", R"(color="green" material="Additive" position="2 0")");
+    Show("Quilt", R"(position="50 0")");
+    DrawList list;
+    DrawQueue::Instance().Collect(View.Get(), list);
+    EXPECT_EQ(list.Batches().size(), 1u);
+
+    Look();
+    EXPECT_THAT(At(-1, 0), IsColor(Color{0.5f, 0, 0.5f}));
+    EXPECT_THAT(At(1, 1), IsColor(Colors::Yellow));
+}
+
+TEST_F(DrawingTest, SlicesStretchOrRepeatOnlyTheMiddle) {
+    const auto frame = Show("Frame", R"(drawMode="Sliced" drawSize="10 10")");
+    Look();
+    EXPECT_THAT(At(-4.2f, 0), IsColor(Colors::Red));
+    EXPECT_THAT(At(-2.5f, 3.5f), IsColor(Colors::Green));
+    EXPECT_THAT(At(0.5f, 0), IsColor(Colors::Blue));
+
+    frame->SetDrawMode(SpriteDrawMode::Tiled);
+    Look();
+    EXPECT_THAT(At(-2.5f, 3.5f), IsColor(Colors::Blue));
+    EXPECT_THAT(At(0.5f, 0), IsColor(Colors::Green));
+
+    frame->SetSize({1, 1});
+    Look();
+    EXPECT_THAT(At(0.2f, 0.2f), IsColor(Colors::Red));
+    EXPECT_THAT(At(0.7f, 0), IsColor(Colors::Black));
+}
+
+TEST_F(DrawingTest, EachRendererWearsItsOwnPaletteWithSmoothEdges) {
+    Show("Quilt", R"(position="-3 0")");
+    const auto painted = Show("Quilt", R"(position="2 0")");
+    const Color32 blue = Colors::Blue.ToBytes(), unused = Colors::Red.ToBytes(), white = Colors::White.ToBytes();
+    const std::array colors{blue, unused, unused, unused, white};
+    painted->Properties().Palette = Palette(colors);
+    Look();
+    EXPECT_THAT(At(-4, 0), IsColor(Colors::Red));
+    EXPECT_THAT(At(-2, 0), IsColor(Colors::Green));
+    EXPECT_THAT(At(1, 0), IsColor(Colors::Blue));
+    EXPECT_THAT(At(3, 0), IsColor(Colors::White));
+    EXPECT_THAT(At(2.05f, 0), IsColor(Color{0.5f, 0.5f, 1})) << "the seam mixes its two slots and no other";
+    EXPECT_THAT(At(1, 1.5f), IsColor(Colors::Yellow)) << "what is in no slot keeps its colour";
+    EXPECT_THAT(At(1, -1.5f), IsColor(Color{0.45f, 0.45f, 1})) << "a tone follows its slot";
+
+    painted->Properties().Palette = Palette(colors, 1);
+    painted->Properties().Grayscale = 1;
+    Look();
+    EXPECT_THAT(At(3, 0), IsColor(Color{0.114f, 0.114f, 0.114f}));
+    EXPECT_THAT(At(-4, 0), IsColor(Colors::Red));
+}
+
+TEST_F(DrawingTest, ALineHasRoundJoinsNoOverlapAndClippedEnds) {
+    const auto line = Make(R"(<LineRenderer points="-3 3|3 3|3 3|3 -3" width="2" textureScale="2"
+        startColor="white 0.5" endColor="white 0.5"/>)")
+                          ->GetComponent<LineRenderer>();
+    Look();
+    for (const Vec2& inside : {Vec2(-3.7f, 3), Vec2(0, 3), Vec2(2.5f, 2.5f), Vec2(3.5f, 3.5f), Vec2(3, -3.7f)}) {
+        EXPECT_THAT(At(inside.x, inside.y), IsColor(Colors::Gray)) << fmt::format("{}", inside);
+    }
+    EXPECT_THAT(At(3.85f, 3.85f), IsColor(Colors::Black));
+    EXPECT_THAT(At(1.7f, 1.7f), IsColor(Colors::Black));
+
+    line->SetCapVertices(0);
+    line->Properties().HeadClipUV = 6;
+    line->Properties().TailClipUV = 18;
+    Look();
+    EXPECT_THAT(At(-0.2f, 3), IsColor(Colors::Black));
+    EXPECT_THAT(At(0.2f, 3), IsColor(Colors::Gray));
+    EXPECT_THAT(At(3, 0.2f), IsColor(Colors::Gray));
+    EXPECT_THAT(At(3, -0.2f), IsColor(Colors::Black));
+
+    const auto copy = line->Object().Clone({})->GetComponent<LineRenderer>();
+    EXPECT_EQ(copy->Bounds(), (Rect{{-4, -4}, {4, 4}}));
+}
+
+TEST_F(DrawingTest, ACameraDrawsItsLayersIntoItsTextureOnDemand) {
+    View->SetCullingMask(1);
+    Show("Corner", R"(color="red 0.5" layer="Preview")");
+    const auto preview =
+        Make(R"(<Camera cullingMask="Preview" orthographicSize="2" targetTexture="8 8"/>)")->GetComponent<Camera>();
+    Show("Square", R"(color="blue")");
+    preview->SetEnabled(false);
+    preview->Render();
+    const auto texture = preview->TargetTexture();
+    EXPECT_THAT(texture->ReadPixels().At(1, 6), IsColor(Colors::Red.WithAlpha(0.5f)));
+    EXPECT_EQ(texture->ReadPixels().At(6, 1).A, 0);
+
+    const auto shown = Show("Square", R"(scale="50")");
+    shown->SetSprite(Sprite::FromTexture(texture));
+    Look();
+    EXPECT_THAT(At(-1, 1), IsColor(Color{0.5f, 0, 0.5f}));
+    texture->Clear();
+    Look();
+    EXPECT_THAT(At(-1, 1), IsColor(Colors::Blue));
+}
+
+/// Fills the screen with a glyph-like texture, cut to its left half.
+class ClippedOverlay final : public Drawable {
+public:
+    ClippedOverlay() { SetListed(true); }
+
+    bool IsSeenBy(const Camera* camera) const override { return camera == nullptr; }
+    SortKey Sorting() const override { return {}; }
+    void Draw(DrawList& list) override {
+        list.SetClip(Rect{{0, 0}, {51, 100}});
+        list.AddRect({&Coverage}, list.View(), {{0, 0}, {1, 1}}, {}, Colors::Green);
+    }
+
+    AlphaTexture Coverage{{1, 1}};
+};
+
+TEST_F(DrawingTest, TheOverlayIsClippedAndStaysSharpAtALowQuality) {
+    Show("Square", R"(color="red")");
+    ClippedOverlay overlay;
+    Look();
+    EXPECT_THAT(At(0.05f, 0), IsColor(Colors::Red));
+
+    overlay.Coverage.Write({0, 0}, {1, 1}, std::array<uint8_t, 1>{255});
+    Quality::Current() = {.RenderScale = 0.2f, .MipmapLimit = 1};
+    Look();
+    EXPECT_THAT(At(0.05f, 0), IsColor(Colors::Green));
+    EXPECT_THAT(At(0.15f, 0), IsColor(Colors::Red));
+    EXPECT_THAT(At(1.95f, 0).R, testing::AllOf(testing::Gt(100), testing::Lt(200))) << "the world's edges are soft";
+}
+
+TEST_F(DrawingTest, TexturesOverTheBudgetAreDroppedAndComeBack) {
+    const auto sprite = Show("Square");
+    std::vector<SpriteRef> sprites;
+    for (int i = 0; i < 5; ++i) {
+        sprites.push_back(Sprite::FromTexture(std::make_shared<BitmapTexture>(Bitmap(2048, 2048, {255, 0, 0, 255}))));
+        sprite->SetSprite(sprites.back());
+        Look();
+    }
+    EXPECT_LE(Gpu::Instance().TextureByteCount(), 48u << 20);
+    sprite->SetSprite(sprites.front());
+    Look();
+    EXPECT_THAT(At(0, 0), IsColor(Colors::Red));
+}
+
+TEST_F(DrawingTest, AScreenshotThatCannotBeWrittenThrows) {
+    Display::SaveScreenshot(TestFolder() / "shot.png");
+    EXPECT_THAT(ReadFile(TestFolder() / "shot.png"), testing::StartsWith("\x89PNG"));
+    EXPECT_THROW(Display::SaveScreenshot(TestFolder() / "missing/shot.png"), IoError);
+}
+
+}  // namespace
+}  // namespace qm
