@@ -1,0 +1,71 @@
+#include "data/savedata/PlayerSaveData.h"
+
+#include "core/Error.h"
+#include "core/Log.h"
+#include "data/gamedata/GameDataContainer.h"
+
+namespace qm {
+
+std::array<SaveDomainBase*, SaveDomainCount> PlayerSaveData::Domains() {
+    return {&_currency,      &_progress,  &_town,      &_catsDomain,
+            &_shop,          &_season,    &_liveOps,   &_pendingRewardsDomain,
+            &_catPlayAction, &_feed,      &_strayFeed, &_winStreak,
+            &_townRank,      &_analytics, &_meta,      &_profile,
+            &_piggybank,     &_peddler,   &_invite,    &_promotion,
+            &_catBus};
+}
+
+SaveDomainBase& PlayerSaveData::GetDomain(SaveDomain domain) {
+    if (!IsDefined(domain)) throw OutOfRangeError("알 수 없는 SaveDomain입니다.");
+    return *Domains()[ToInt(domain)];
+}
+
+SaveDomainFlags PlayerSaveData::ConsumeDirtyDomains() {
+    return std::exchange(_dirtyDomains, SaveDomainFlags::None);
+}
+
+void PlayerSaveData::InitializeRuntimeState() {
+    if (const int generation = GameDataContainer::Generation(); generation != _repairedTablesGeneration) {
+        _repairedTablesGeneration = generation;
+        _unrepairedDomains = SaveDomainFlags::All;
+    }
+    if (_unrepairedDomains == SaveDomainFlags::None) return;
+
+    // Taken first: a repair may announce a change, and whoever hears of it may call this again.
+    const SaveDomainFlags unrepaired = std::exchange(_unrepairedDomains, SaveDomainFlags::None);
+    for (SaveDomainBase* domain : Domains()) {
+        if (HasDomain(unrepaired, domain->Domain())) domain->InitializeRuntimeState();
+    }
+    ReconcileDomains();
+    WireDomains();
+}
+
+std::uint64_t PlayerSaveData::NextRevision() {
+    // Not reset between boots, or a cache could mistake a new document for the one that it saw.
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+void PlayerSaveData::HandleChanged(SaveDomainFlags changed) {
+    _dirtyDomains |= changed;
+    _unrepairedDomains |= changed;
+    _revision = NextRevision();
+    OnChanged.Raise();
+}
+
+void PlayerSaveData::ReconcileDomains() {
+    if (!GetCatByInstanceId(_profile.RepresentativeCatInstanceId())) _profile.SetRepresentativeCatInstanceId("");
+    if (const int dropped = _pendingRewardsDomain.DropCatRewardsAlreadyOwned(Cats()); dropped > 0) {
+        Log::Warning("[PlayerSaveData] Dropped pending cat rewards already owned. Count={}", dropped);
+    }
+    _town.BackfillOwnTileObjectHistoryFromPendingRewards(PendingRewards());
+}
+
+void PlayerSaveData::WireDomains() {
+    if (std::exchange(_isDomainsWired, true)) return;
+    for (SaveDomainBase* domain : Domains()) {
+        domain->OnChanged.Subscribe(this, [this, flag = ToFlag(domain->Domain())] { HandleChanged(flag); });
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Enum.h"
+#include "data/savedata/SaveDomain.h"
+
+namespace qm {
+
+/// The first record whose member has this value, or null.
+template <class Record, class Owner, class Key, class Value>
+std::shared_ptr<Record> FindRecordBy(const RecordList<Record>& records, Key Owner::* member, const Value& value) {
+    const auto found = std::ranges::find_if(records, [&](const auto& record) { return (*record).*member == value; });
+    return found == records.end() ? nullptr : *found;
+}
+
+template <class T>
+bool ListHas(const std::vector<T>& list, const std::type_identity_t<T>& value) {
+    return std::ranges::find(list, value) != list.end();
+}
+
+/// Appends the value unless the list has it. Tells whether it did.
+template <class T>
+bool AddUnique(std::vector<T>& list, const std::type_identity_t<T>& value) {
+    if (ListHas(list, value)) return false;
+    list.push_back(value);
+    return true;
+}
+
+template <class... Numbers>
+void RaiseToZero(Numbers&... numbers) {
+    ((numbers = std::max<Numbers>(numbers, 0)), ...);
+}
+
+/// A stored number that names no member becomes the first member.
+template <class Enum>
+void ResetIfUndefined(Enum& value) {
+    if (!IsDefined(value)) value = Enum{};
+}
+
+template <class Record>
+void RepairRecords(RecordList<Record>& records) {
+    for (const auto& record : records) record->EnsureDefaults();
+}
+
+/// Of the entries with equal keys, only the last stays.
+template <class T, class KeyOf = std::identity>
+void KeepLastOfDuplicates(std::vector<T>& list, KeyOf keyOf = {}) {
+    if (list.size() < 2) return;
+    std::unordered_set<std::remove_cvref_t<std::invoke_result_t<KeyOf, T&>>> seen;
+    const auto keptEnd = std::remove_if(list.rbegin(), list.rend(),
+                                        [&](T& entry) { return !seen.insert(std::invoke(keyOf, entry)).second; });
+    list.erase(list.begin(), keptEnd.base());
+}
+
+}  // namespace qm

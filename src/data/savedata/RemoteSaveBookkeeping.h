@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+/// What the cloud sync must remember about this device. It is kept beside the save and not in it, so that a restore
+/// leaves it alone. Writing a text does not flush the preferences; the other writes do.
+namespace RemoteSaveBookkeeping {
+
+/// The "savedAt" of the server's copy as this device last saw it; empty if it never did.
+std::string LastSeenServerSavedAt();
+void SetLastSeenServerSavedAt(std::string value);
+/// That copy's customer-service revision.
+std::string LastSeenCsRevision();
+void SetLastSeenCsRevision(std::string value);
+std::string LastSyncPointAt();
+void SetLastSyncPointAt(std::string value);
+std::string LeaderboardCache();
+void SetLeaderboardCache(std::string value);
+
+/// A choice between the local and the server's save is still open.
+bool OptInResolvePending();
+void SetOptInResolvePending(bool value);
+
+/// Mail claims sent to the server whose attachments are not in the save yet.
+std::vector<std::string> GetPendingMailClaimIds();
+void AddPendingMailClaimId(std::string_view mailId);
+void RemovePendingMailClaimId(std::string_view mailId);
+
+/// Does not flush.
+void ClearAll();
+
+}  // namespace RemoteSaveBookkeeping
+
+}  // namespace qm

@@ -1,0 +1,186 @@
+#include "data/savedata/SaveDataController.h"
+
+#include <fmt/format.h>
+
+#include "core/Error.h"
+#include "core/Log.h"
+#include "core/ProcessState.h"
+#include "core/time/Clock.h"
+#include "data/savedata/RemoteSaveBookkeeping.h"
+#include "data/savedata/SaveMigrations.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Preferences.h"
+
+namespace qm {
+namespace {
+
+constexpr int CurrentSchema = PlayerSaveData::SaveSchemaVersion;
+
+/// Outlives the controller's object, so that what others change as they are destroyed is still saved.
+ProcessState<std::shared_ptr<SaveDataController>> LiveController;
+ProcessState<std::function<void(const std::exception&)>> ReportNonFatal;
+
+std::unique_ptr<PlayerSaveData> FreshSave() {
+    auto save = std::make_unique<PlayerSaveData>();
+    save->Meta().SetSchemaVersion(CurrentSchema);
+    return save;
+}
+
+std::unique_ptr<PlayerSaveData> ReadAndMigrate(std::string_view json) {
+    auto save = PlayerSaveData::Deserialize(json);
+    if (!save) save = FreshSave();
+    if (save->SchemaVersion() > CurrentSchema) {
+        Log::Warning(
+            "[SaveData] 저장 스키마({})가 클라({})보다 최신입니다 — 앱 다운그레이드 가능성. 그대로 로드합니다.",
+            save->SchemaVersion(), CurrentSchema);
+    }
+    MigrateSave(*save, save->SchemaVersion(), CurrentSchema);
+    save->Meta().SetSchemaVersion(CurrentSchema);
+    save->Meta().SetVersion(Application::Version);
+    return save;
+}
+
+/// The next write replaces the stored text, which may be the only copy of the player's town.
+void KeepUnreadable(const std::string& json) {
+    std::string key(SaveDataController::UnreadableSaveKey);
+    for (int number = 2; Preferences::GetString(key, json) != json; ++number) {
+        key = fmt::format("{}_{}", SaveDataController::UnreadableSaveKey, number);
+    }
+    Preferences::SetString(key, json);
+    Preferences::Flush();
+}
+
+std::unique_ptr<PlayerSaveData> LoadModel() {
+    const std::string json = SaveDataController::LoadRawJsonFromDisk();
+    if (json.empty()) return FreshSave();
+    try {
+        return ReadAndMigrate(json);
+    } catch (const std::exception& error) {
+        KeepUnreadable(json);
+        Log::Error("[SaveData] 세이브 파싱 실패 — 기본값으로 로드합니다(데이터 손실 가능). {}", Describe(error));
+        if (*ReportNonFatal) {
+            (*ReportNonFatal)(
+                Error(fmt::format("[SaveData] 세이브 파싱 실패: {}", error.what()), std::current_exception()));
+        }
+        return FreshSave();
+    }
+}
+
+void SaveLiveAtEndOfFrame() {
+    if (*LiveController) (*LiveController)->SaveAtEndOfFrame();
+}
+
+void SaveLiveAtShutdown() {
+    if (*LiveController) (*LiveController)->SaveBeforeLeaving();
+}
+
+}  // namespace
+
+QM_COMPONENT(SaveDataController);
+QM_FRAME_SYSTEM(EndOfFrame, SaveLiveAtEndOfFrame);
+QM_FRAME_SYSTEM(Shutdown, SaveLiveAtShutdown);
+
+PlayerSaveData* FindCurrentSave() {
+    return *LiveController ? &(*LiveController)->PlayerData() : nullptr;
+}
+
+PlayerSaveData& CurrentSave() {
+    return *LiveController ? (*LiveController)->PlayerData() : SaveDataController::Instance()->PlayerData();
+}
+
+SaveDataController* SaveDataController::Find() {
+    return LiveController->get();
+}
+
+SaveDataNotifier* SaveDataController::Notifier() {
+    return Find() ? &Find()->GetNotifier() : nullptr;
+}
+
+void SaveDataController::SetReportNonFatalExceptionCallback(std::function<void(const std::exception&)> callback) {
+    *ReportNonFatal = std::move(callback);
+}
+
+std::string SaveDataController::LoadRawJsonFromDisk() {
+    return Preferences::GetString(SaveKey);
+}
+
+void SaveDataController::OverwriteRawJsonOnDisk(std::string json) {
+    if (json.empty()) return;
+    Preferences::SetString(SaveKey, std::move(json));
+    Preferences::Flush();
+}
+
+void SaveDataController::SaveNow() {
+    SaveModel();
+    FlushDurable();
+}
+
+void SaveDataController::RequestDurableSave() {
+    _isDurableSavePending = true;
+    if (!HasUnwrittenChanges()) FlushDurable();
+}
+
+void SaveDataController::Flush() {
+    if (_isFlushPending) _isFlushPending = !Preferences::Flush();
+}
+
+void SaveDataController::FlushDurable() {
+    _isDurableSavePending = false;
+    Flush();
+}
+
+void SaveDataController::ResetData() {
+    Rebind(FreshSave());
+    Preferences::DeleteKey(SaveKey);
+    RemoteSaveBookkeeping::ClearAll();
+    Preferences::Flush();
+    SaveModel();
+}
+
+void SaveDataController::ResetForRestart() {
+    Rebind(LoadModel());
+}
+
+void SaveDataController::SaveAtEndOfFrame() {
+    if (HasUnwrittenChanges()) SaveModel();
+    if (_isDurableSavePending) FlushDurable();
+}
+
+void SaveDataController::SaveBeforeLeaving() {
+    if (HasUnwrittenChanges()) SaveModel();
+    FlushDurable();
+}
+
+void SaveDataController::OnAwake() {
+    Rebind(LoadModel());
+    *LiveController = SharedFrom(this);
+    // The events come after the components' own callbacks, so what those change on the way out is included.
+    Application::OnPause().Subscribe(this, [this](bool isPaused) {
+        if (isPaused) SaveBeforeLeaving();
+    });
+    Application::OnFocus().Subscribe(this, [this](bool isFocused) {
+        if (!isFocused) SaveBeforeLeaving();
+    });
+}
+
+void SaveDataController::Rebind(std::unique_ptr<PlayerSaveData> save) {
+    save->InitializeRuntimeState();
+    if (_playerData) {
+        _playerData->OnChanged.Clear();
+        _retired.push_back(std::move(_playerData));
+        _retired.push_back(std::move(_notifier));
+    }
+    _playerData = std::move(save);
+    _notifier = std::make_shared<SaveDataNotifier>(*_playerData);
+    _writtenRevision = _playerData->Revision();
+}
+
+void SaveDataController::SaveModel() {
+    _writtenRevision = _playerData->Revision();
+    _playerData->Meta().SetSavedAt(Clock::UtcNow().ToRoundTrip());
+    Preferences::SetString(SaveKey, _playerData->Serialize());
+    _isFlushPending = true;
+}
+
+}  // namespace qm

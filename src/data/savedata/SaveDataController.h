@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/savedata/PlayerSaveData.h"
+#include "data/savedata/SaveDataNotifier.h"
+#include "framework/core/MonoSingleton.h"
+
+namespace qm {
+
+/// Owns the live save. It loads it when it is made, writes it to the preferences at the end of each frame in which it
+/// changed, and takes that to the disk on request and whenever the game may be about to be killed.
+class SaveDataController final : public MonoSingleton<SaveDataController> {
+public:
+    static constexpr std::string_view SaveKey = "Quiltmoor_SaveData";
+    /// Where a text that could not be read is kept for support; later ones get "_2", "_3"...
+    static constexpr std::string_view UnreadableSaveKey = "Quiltmoor_SaveData_Unreadable";
+
+    /// The controller if a save is loaded. Unlike Instance it makes none, and still answers while the game shuts down.
+    static SaveDataController* Find();
+    /// The live save's notifier; null before it is loaded.
+    static SaveDataNotifier* Notifier();
+    /// Told of a save that could not be read.
+    static void SetReportNonFatalExceptionCallback(std::function<void(const std::exception&)> callback);
+
+    static std::string LoadRawJsonFromDisk();
+    /// For a restore, which calls ResetForRestart next. An empty text is ignored.
+    static void OverwriteRawJsonOnDisk(std::string json);
+
+    PlayerSaveData& PlayerData() { return *_playerData; }
+    SaveDataNotifier& GetNotifier() { return *_notifier; }
+
+    /// Writes and flushes at once.
+    void SaveNow();
+    /// Takes what is written, and what this frame is about to write, to the disk.
+    void RequestDurableSave();
+    /// Takes what is written to the disk.
+    void Flush();
+    void FlushDurable();
+
+    /// Starts a new game, wiping the stored save and the cloud bookkeeping.
+    void ResetData();
+    /// Loads the stored text again. Changes not written yet are dropped.
+    void ResetForRestart();
+
+    /// The engine calls these at the end of each frame, and once everything else has shut down.
+    void SaveAtEndOfFrame();
+    void SaveBeforeLeaving();
+
+private:
+    void OnAwake() override;
+    void OnDestroySingleton() override { SaveBeforeLeaving(); }
+
+    bool HasUnwrittenChanges() const { return _playerData->Revision() != _writtenRevision; }
+    void Rebind(std::unique_ptr<PlayerSaveData> save);
+    void SaveModel();
+
+    std::unique_ptr<PlayerSaveData> _playerData;
+    std::shared_ptr<SaveDataNotifier> _notifier;
+    /// Replaced documents and their notifiers. A flow that began before a restore may still hold one.
+    std::vector<std::shared_ptr<void>> _retired;
+    std::uint64_t _writtenRevision = 0;
+    bool _isFlushPending = false;
+    bool _isDurableSavePending = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "data/savedata/SaveDataController.h"
+#include "support/EngineTest.h"
+#include "support/TestTables.h"
+
+namespace qm {
+
+/// A running engine with the shipped tables and a new player's save.
+class SaveTest : public EngineTest {
+protected:
+    /// With some of the tables replaced: see LoadTables.
+    explicit SaveTest(TableTexts replacedTables = {}) {
+        LoadTables(std::move(replacedTables));
+        SaveDataController::Instance();
+    }
+
+    static PlayerSaveData& Save() { return CurrentSave(); }
+
+    /// Replaces the live save, as a cloud restore does.
+    static PlayerSaveData& LoadSave(std::string json) {
+        SaveDataController::OverwriteRawJsonOnDisk(std::move(json));
+        SaveDataController::Instance()->ResetForRestart();
+        return Save();
+    }
+
+    static std::shared_ptr<CatSaveRecord> GiveCat(int catId = 1000) {
+        const auto cat = Save().Cats().emplace_back(std::make_shared<CatSaveRecord>(catId));
+        cat->EnsureDefaults();
+        Save().MarkDirty();
+        return cat;
+    }
+
+    static std::shared_ptr<TownTilePlacementSaveRecord> PlaceTile(int tileObjectId, int cellX = 0, int cellY = 0) {
+        const auto placement = std::make_shared<TownTilePlacementSaveRecord>(tileObjectId, cellX, cellY, false);
+        Save().PlacedTiles().push_back(placement);
+        Save().MarkDirty();
+        return placement;
+    }
+};
+
+}  // namespace qm
