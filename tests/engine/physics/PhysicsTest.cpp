@@ -20,7 +20,7 @@ std::string Along(Vec2 origin, Vec2 direction, float length, uint32_t mask = Lay
 TEST_F(PhysicsTest, RaysMeetEachShapeNearestFirst) {
     Make(R"(<Object>
         <PolylineCollider name="Line" points="8 -3|8 3|9 3|9 -3" radius="0.25" layer="ArrowBody"/>
-        <BoxCollider name="Diamond" position="5 0" rotation="45" size="1.41421 1.41421"/>
+        <BoxCollider name="Diamond" position="5 0" rotation="45" _size="1.41421 1.41421"/>
         <CircleCollider name="Circle" position="2 0" scale="2" radius="0.25"/>
         <CircleCollider name="Start"/>
         <PolylineCollider name="Empty"/>
