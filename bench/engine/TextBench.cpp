@@ -16,7 +16,7 @@ void ChangingLabel(benchmark::State& state) {
     for (auto _ : state) {
         block.SetText(fmt::format("Pebble and <color=coral>{}</color> friends would like to move in.", ++count));
         list.Reset({{0, 0}, {1080, 1920}});
-        block.Draw(list, {}, Colors::White);
+        for (const TextLayer& layer : block.Layers(list, {})) list.Add({layer.Texture.get()}, layer.Quads);
     }
 }
 BENCHMARK(ChangingLabel)->Unit(benchmark::kMicrosecond);

@@ -67,12 +67,6 @@ Vec2 TextBlock::PreferredSize(float width) const {
     return TextLayout::Measure(Shaped(), _style.Format, width);
 }
 
-Rect TextBlock::Bounds() const {
-    Rect bounds = Layout().Characters.back().Cell;
-    for (const PlacedCharacter& character : Layout().Characters) bounds = bounds.Union(character.Cell);
-    return bounds;
-}
-
 std::string TextBlock::LinkAt(Vec2 point) const {
     const ShapedText& text = Shaped();
     for (size_t i = 0; i < text.Count(); ++i) {
@@ -104,6 +98,7 @@ size_t TextBlock::OffsetAt(Vec2 point) const {
 }
 
 TextBlock::CharacterEffect& TextBlock::EffectOf(int character) {
+    _layers.clear();
     _effects.resize(Shaped().Count());
     return _effects.at(character);
 }
@@ -116,12 +111,20 @@ void TextBlock::SetCharacterColor(int character, Color color) {
     EffectOf(character).Tint = color;
 }
 
-void TextBlock::Draw(DrawList& list, const Affine2& transform, Color color) const {
-    if (_text.empty() || color.A <= 0) return;
+void TextBlock::ResetCharacters() {
+    _effects.clear();
+    _layers.clear();
+}
+
+std::span<const TextLayer> TextBlock::Layers(const DrawList& list, const Affine2& transform) const {
     const float pixelsPerUnit = glm::length(transform.Y) * Screen::Height() / list.View().Height();
     const int rasterSize = GlyphAtlas::RasterSizeFor(Layout().FontSize * pixelsPerUnit);
     if (rasterSize != _rasterSize) BuildQuads(rasterSize);
+    if (_layers.empty()) BuildLayers();
+    return _layers;
+}
 
+void TextBlock::BuildLayers() const {
     for (const Quad& quad : _quads) {
         Rect area = quad.Area;
         std::optional<Color> tint = quad.Tint;
@@ -130,7 +133,10 @@ void TextBlock::Draw(DrawList& list, const Affine2& transform, Color color) cons
             area = ScaledAbout(area, Layout().Characters[quad.Character].Cell.Center(), effect.Scale);
             if (quad.IsLetter && effect.Tint) tint = effect.Tint;
         }
-        list.AddRect({quad.Texture.get()}, area, quad.Uv, transform, tint ? tint->WithAlpha(tint->A * color.A) : color);
+        if (_layers.empty() || _layers.back().Texture != quad.Texture || _layers.back().TakesLabelColor != !tint) {
+            _layers.push_back({quad.Texture, !tint});
+        }
+        _layers.back().Quads.AddRect(area, quad.Uv, tint.value_or(Colors::White).ToBytes());
     }
 }
 
@@ -138,6 +144,7 @@ void TextBlock::Draw(DrawList& list, const Affine2& transform, Color color) cons
 void TextBlock::BuildQuads(int rasterSize) const {
     _rasterSize = rasterSize;
     _quads.clear();
+    _layers.clear();
     if (const float outline = _style.Outline.Width / _style.Format.Size; outline > 0) {
         AddLetters(outline);
         AddUnderlines(outline);
@@ -155,7 +162,8 @@ void TextBlock::AddLetters(float outlineInEms) const {
     const TextLayout& layout = Layout();
     for (const ShapedGlyph& glyph : Shaped().Glyphs()) {
         const StyledCharacter& character = Shaped()[glyph.Character];
-        const int rasterSize = GlyphAtlas::RasterSizeFor(0.51f * _rasterSize * character.Scale);
+        const int rasterSize =
+            character.Scale == 1 ? _rasterSize : GlyphAtlas::RasterSizeFor(_rasterSize * character.Scale / 1.5f);
         const GlyphAtlas::Entry entry = GlyphAtlas::Shared().Get(*glyph.Face, glyph.Id, rasterSize, outlineInEms);
         if (!entry.Page) continue;
         const Vec2 pen = layout.Characters[glyph.Character].Pen + glyph.Offset * layout.FontSize;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/Color.h"
 #include "core/Math.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/text/ShapedText.h"
 #include "engine/text/TextLayout.h"
@@ -33,6 +35,16 @@ struct TextStyle {
     bool operator==(const TextStyle&) const = default;
 };
 
+/// A run of a text's quads that is drawn in one go.
+struct TextLayer {
+    /// What is not in the label's colour still fades with it.
+    Color TintFor(Color label) const { return TakesLabelColor ? label : Colors::White.WithAlpha(label.A); }
+
+    TextureRef Texture;
+    bool TakesLabelColor = false;
+    Mesh Quads;
+};
+
 /// A text in a box: what canvas and world labels have in common. It is shaped, laid out and turned into quads only
 /// when somebody asks, and again only after a change.
 class TextBlock {
@@ -47,8 +59,7 @@ public:
     /// At the full font size, wrapped to `width` when that is above 0.
     Vec2 PreferredSize(float width = 0) const;
     const TextLayout& Layout() const;
-    /// The box round the lines.
-    Rect Bounds() const;
+    const Rect& Bounds() const { return Layout().Bounds; }
 
     /// The id of the link at a point of the box's space; empty when there is none.
     std::string LinkAt(Vec2 point) const;
@@ -62,10 +73,10 @@ public:
     /// Scales one character about its centre. Like its colour, this lasts until the text changes.
     void SetCharacterScale(int character, float scale);
     void SetCharacterColor(int character, Color color);
-    void ResetCharacters() { _effects.clear(); }
+    void ResetCharacters();
 
-    /// `color` is that of untagged letters; its alpha fades everything.
-    void Draw(DrawList& list, const Affine2& transform, Color color) const;
+    /// Back to front, made to look sharp when drawn into `list` through `transform`.
+    std::span<const TextLayer> Layers(const DrawList& list, const Affine2& transform) const;
 
 private:
     struct Quad {
@@ -86,6 +97,7 @@ private:
     void ForgetLayout();
     CharacterEffect& EffectOf(int character);
     void BuildQuads(int rasterSize) const;
+    void BuildLayers() const;
     void AddLetters(float outlineInEms) const;
     void AddUnderlines(float outlineInEms) const;
     void AddSprites() const;
@@ -98,6 +110,8 @@ private:
     mutable std::optional<ShapedText> _shaped;
     mutable std::optional<TextLayout> _layout;
     mutable std::vector<Quad> _quads;
+    /// The quads with the characters' effects applied.
+    mutable std::vector<TextLayer> _layers;
     /// What `_quads` were made for; 0 when they are out of date.
     mutable int _rasterSize = 0;
 };

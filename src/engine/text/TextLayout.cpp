@@ -114,12 +114,13 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
         paragraphs = BreakLines(text, format, room.x / size);
     }
 
-    TextLayout layout{size, paragraphs.Size * size, paragraphs.Lines.size(), {}};
-    layout.Characters.reserve(text.Count() + 1);
     const Vec2 align = AlignmentFactors(format.Align);
-    const float top = box.Max.y - (box.Height() - layout.Size.y) * align.y;
+    const Vec2 extent = paragraphs.Size * size;
+    const Vec2 corner = box.Min + (box.Size() - extent) * Vec2(align.x, 1 - align.y);
+    TextLayout layout{size, Rect::FromSize(corner, extent), paragraphs.Lines.size(), {}};
+    layout.Characters.reserve(text.Count() + 1);
     for (const Line& line : paragraphs.Lines) {
-        Vec2 pen(box.Min.x + (box.Width() - line.Width * size) * align.x, top - line.Baseline * size);
+        Vec2 pen(box.Min.x + (box.Width() - line.Width * size) * align.x, layout.Bounds.Max.y - line.Baseline * size);
         const float em = line.Scale * size;
         const auto place = [&](float advance) {
             layout.Characters.push_back({pen, {pen - Vec2(0, Descent * em), pen + Vec2(advance, Ascent * em)}});

@@ -37,7 +37,8 @@ struct PlacedCharacter {
 struct TextLayout {
     /// After shrinking.
     float FontSize = 0.0f;
-    Vec2 Size{};
+    /// The box round the lines.
+    Rect Bounds;
     size_t LineCount = 0;
     /// One for each character, and a last one, of no width, for the place behind the text.
     std::vector<PlacedCharacter> Characters;

@@ -7,6 +7,14 @@ namespace qm {
 
 QM_COMPONENT(WorldLabel);
 
+void WorldLabel::Draw(DrawList& list) {
+    const Affine2 transform = DrawTransform();
+    if (!transform.Enclose(LocalBounds().Expanded(FontSize())).Overlaps(list.View())) return;
+    for (const TextLayer& layer : Block().Layers(list, transform)) {
+        list.Add(BrushFor(layer.Texture.get()), layer.Quads, transform, layer.TintFor(_color));
+    }
+}
+
 void WorldLabel::Bind(Fields& fields) {
     Renderer::Bind(fields);
     BindText(fields);

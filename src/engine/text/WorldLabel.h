@@ -13,7 +13,7 @@ public:
     const qm::Color& Color() const { return _color; }
     void SetColor(const qm::Color& color) { _color = color; }
 
-    void Draw(DrawList& list) override { Block().Draw(list, DrawTransform(), _color); }
+    void Draw(DrawList& list) override;
 
 private:
     void Bind(Fields& fields) override;

@@ -112,7 +112,7 @@ TEST(TextLayout, ShrinksOnlyAsFarAsItMust) {
 
     const TextLayout narrow = Block(text, {preferred.x * 0.75f, preferred.y}, {}).Layout();
     EXPECT_NEAR(narrow.FontSize, 29.5f, 1);
-    EXPECT_LE(narrow.Size.x, preferred.x * 0.75f);
+    EXPECT_LE(narrow.Bounds.Width(), preferred.x * 0.75f);
     EXPECT_EQ(Block("Congratulations", {200, 400}, {}).Layout().LineCount, 1u);
     EXPECT_EQ(Block(text, {10, 10}, {}).Layout().FontSize, 16);
 }
