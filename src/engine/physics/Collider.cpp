@@ -36,7 +36,7 @@ void CircleCollider::Bind(Fields& fields) {
 
 void BoxCollider::Bind(Fields& fields) {
     Collider::Bind(fields);
-    fields.Value("_size", _size);
+    fields.Value("box", _size);
 }
 
 Shape BoxCollider::LocalShape() const {

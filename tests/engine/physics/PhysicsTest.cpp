@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/input/Input.h"
+#include "engine/physics/ColliderButton.h"
 #include "support/EngineTest.h"
 
 namespace qm {
@@ -20,7 +22,7 @@ std::string Along(Vec2 origin, Vec2 direction, float length, uint32_t mask = Lay
 TEST_F(PhysicsTest, RaysMeetEachShapeNearestFirst) {
     Make(R"(<Object>
         <PolylineCollider name="Line" points="8 -3|8 3|9 3|9 -3" radius="0.25" layer="ArrowBody"/>
-        <BoxCollider name="Diamond" position="5 0" rotation="45" _size="1.41421 1.41421"/>
+        <BoxCollider name="Diamond" position="5 0" rotation="45" box="1.41421 1.41421"/>
         <CircleCollider name="Circle" position="2 0" scale="2" radius="0.25"/>
         <CircleCollider name="Start"/>
         <PolylineCollider name="Empty"/>
@@ -56,6 +58,24 @@ TEST_F(PhysicsTest, EveryChangeHoldsAtOnce) {
     ball->SetRadius(1);
     parent->DestroyNow();
     EXPECT_FALSE(isAt(40));
+}
+
+TEST_F(PhysicsTest, AColliderIsClickedByAFingerThatStaysOnIt) {
+    Make("<Camera/>");
+    int clicks = 0;
+    const auto button = Make("<BoxCollider><ColliderButton/></BoxCollider>")->GetComponent<ColliderButton>();
+    const Subscription watch = button->OnClick.Watch([&] { ++clicks; });
+    const Vec2 on(270, 480);
+    const Vec2 off(20, 20);
+    for (const auto& [down, up] : {std::pair(on, off), std::pair(off, on), std::pair(on, on)}) {
+        EXPECT_EQ(clicks, 0);
+        InputFeed::Press(down);
+        Tick();
+        InputFeed::Move(up);
+        InputFeed::Release();
+        Tick(3);
+    }
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "engine/render/Display.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/text/Localization.h"
 #include "engine/text/WorldLabel.h"
 #include "support/EngineTest.h"
@@ -76,6 +78,33 @@ TEST_F(LabelTest, ATermFollowsTheLanguageUntilATextIsSet) {
     EXPECT_EQ(copy->Text(), "한국어");
     label->SetTerm(label->Term());
     EXPECT_EQ(label->Text(), "한국어");
+}
+
+TEST_F(LabelTest, OnACanvasItSizesItsRectangleAndFindsLinks) {
+    const auto label =
+        Make(R"(<Canvas><Label name="Note" size="300 auto" color="white"/></Canvas>)")->GetComponentInChildren<Label>();
+    label->SetText(R"(<link="terms">Terms</link>)");
+    Tick();
+    const float oneLine = label->Rect().Height();
+    EXPECT_GT(oneLine, 40);
+    EXPECT_EQ(label->LinkAt(Patch(Colors::White).Bounds.Center()), "terms");
+    EXPECT_EQ(label->LinkAt({10, 10}), "");
+
+    label->SetText("Pebble would like to move in");
+    Tick();
+    EXPECT_NEAR(label->Rect().Height(), 2 * oneLine, 0.1f);
+    EXPECT_EQ(label->Block().Layout().FontSize, 40);
+}
+
+TEST_F(LabelTest, AnInlineSpriteIsFoundByItsLastNameAndKeepsItsColours) {
+    const SpriteRef sprite = Sprite::LoadAll("Cats/Portraits").at(0);
+    TextBlock block;
+    block.SetText(fmt::format(R"(<sprite="{}" index=0> 5)", sprite->Name.substr(sprite->Name.rfind('/') + 1)));
+    DrawList list;
+    list.Reset({{0, 0}, {540, 960}});
+    const TextLayer& icon = block.Layers(list, {}).back();
+    EXPECT_EQ(icon.TintFor(Colors::Ink.WithAlpha(0.5f)), Colors::White.WithAlpha(0.5f));
+    EXPECT_NEAR(std::max(icon.Quads.Bounds().Width(), icon.Quads.Bounds().Height()), 44, 0.1f);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/Time.h"
+#include "engine/canvas/Image.h"
+#include "engine/tween/TweenAnimation.h"
 #include "support/EngineTest.h"
 
 namespace qm {
@@ -164,6 +166,36 @@ TEST_F(TweenTest, APunchSwingsBothWaysAndReturnsExactly) {
     EXPECT_NEAR(most, 3, 0.01f);
     EXPECT_NEAR(least, 2 - 0.75f * 0.5f, 0.01f);
     EXPECT_EQ(_object->LocalScale(), Vec3(2));
+}
+
+TEST_F(TweenTest, MovesAndFadesOnACanvas) {
+    const auto image =
+        Make(R"(<Canvas><Image name="Card" at="5 7" size="10 10"/></Canvas>)")->GetComponentInChildren<Image>();
+    Tween::AnchoredMoveX(image, 50, 1s);
+    Tween::Resize(image, {30, 20}, 1s);
+    Tween::Tint(image, Colors::Coral, 1s);
+    Tween::KillAll(image->Object(), true);
+    EXPECT_EQ(image->Rect().Size(), Vec2(30, 20));
+    RunFor(1s);
+    Await(Tween::Fade(image, 0.5f, 1s).AsTask());
+    EXPECT_EQ(image->Color(), Colors::Coral.WithAlpha(0.5f));
+
+    Rect swept{{50, 7}, {50, 7}};
+    Await(Tween::Shake(image, {12, 0}, 1s)
+              .OnUpdate([&] { swept = swept.Including(image->Rect().AnchoredPosition()); })
+              .AsTask());
+    EXPECT_GT(swept.Width(), 15);
+    EXPECT_EQ(swept.Height(), 0);
+    EXPECT_EQ(image->Rect().AnchoredPosition(), Vec2(50, 7));
+}
+
+TEST_F(TweenTest, ATemplatesAnimationRunsWhileEnabledAndLeavesNoTrace) {
+    _object = Make(R"(<Object position="1 0"><TweenAnimation motion="Move" by="4 0" duration="0.5"/></Object>)");
+    RunFor(1500ms);
+    EXPECT_NEAR(X(), 5, 0.01f);
+    _object->SetActive(false);
+    EXPECT_EQ(X(), 1);
+    EXPECT_FALSE(_object->GetComponent<TweenAnimation>()->IsPlaying());
 }
 
 }  // namespace
