@@ -1,0 +1,35 @@
+#include "town/layout/TilePlacement.h"
+
+#include "data/gamedata/GameDataContainer.h"
+
+namespace qm {
+
+bool TileObjectPlacementRules::IsFixedPlacement(int tileObjectId) {
+    const TileObjectData* data = GameDataContainer::TileObjectsByIndex().Find(tileObjectId);
+    return data && !data->IsMovable;
+}
+
+std::optional<Vec3Int> TilePlacementNearestCellSearch::TryFind(Vec3Int centerCell, const CellBounds& searchBounds,
+                                                               const std::function<bool(Vec3Int)>& canPlace) {
+    const Vec3Int size = searchBounds.Size();
+    if (size.x < 1 || size.y < 1) return std::nullopt;
+    const Vec3Int start = ClampToBounds(centerCell, searchBounds);
+    if ((start != centerCell || searchBounds.Contains(start)) && canPlace(start)) return start;
+
+    for (int ring = 1; ring <= std::max(size.x, size.y); ++ring) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+            const int step = std::abs(dx) == ring ? 1 : 2 * ring;
+            for (int dy = -ring; dy <= ring; dy += step) {
+                const Vec3Int cell = start + Vec3Int(dx, dy, 0);
+                if (searchBounds.Contains(cell) && canPlace(cell)) return cell;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+Vec3Int TilePlacementNearestCellSearch::ClampToBounds(Vec3Int cell, const CellBounds& bounds) {
+    return {Clamp(cell.x, bounds.Min.x, bounds.Max.x - 1), Clamp(cell.y, bounds.Min.y, bounds.Max.y - 1), cell.z};
+}
+
+}  // namespace qm
