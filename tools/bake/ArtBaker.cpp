@@ -1,7 +1,6 @@
 #include "bake/ArtBaker.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "bake/ArtSource.h"
 #include "bake/Packer.h"
 #include "core/Error.h"
+#include "core/Files.h"
 
 namespace qm {
 namespace {
@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 /// Raise it when the same source would bake differently.
 constexpr int BakerVersion = 2;
-
-void WriteWholeFile(const fs::path& file, const std::string& text) {
-    std::ofstream stream(file, std::ios::binary);
-    if (!(stream << text).flush()) throw IoError(fmt::format("error: cannot write {}", file.string()));
-}
 
 /// The baked pages of one source folder, with a record of the files that they were made from.
 class BakedFolder {
@@ -35,10 +30,10 @@ public:
     }
 
     const fs::path& Folder() const { return _folder; }
-    std::string Index() const { return ReadWholeFile(_folder / "pages.part"); }
+    std::string Index() const { return TryReadFile(_folder / "pages.part").value_or(""); }
 
     bool IsCurrent() const {
-        const std::string recorded = ReadWholeFile(_folder / "inputs.stamp");
+        const std::string recorded = TryReadFile(_folder / "inputs.stamp").value_or("");
         std::set<fs::path> inputs(_drawings.begin(), _drawings.end());
         std::istringstream lines(recorded);
         for (std::string line; std::getline(lines, line);) {
@@ -65,8 +60,8 @@ public:
             page.Pixels.Write(_folder / file);
             index.emplace_back(std::move(page.Info)).File = _name + "/" + file;
         }
-        WriteWholeFile(_folder / "pages.part", AtlasIndex::Format(index));
-        WriteWholeFile(_folder / "inputs.stamp", stamp);
+        WriteFileAtomically(_folder / "pages.part", AtlasIndex::Format(index));
+        WriteFileAtomically(_folder / "inputs.stamp", stamp);
         return static_cast<int>(recipes.size());
     }
 
@@ -131,7 +126,7 @@ BakeReport BakeArt(const fs::path& assets, const fs::path& output) {
 
     CheckNamesAreUnique(index, report);
     const fs::path indexFile = output / fmt::format("{}{}", AtlasIndex::ResourcePath, AtlasIndex::Extension);
-    if (!fs::exists(indexFile) || ReadWholeFile(indexFile) != index) WriteWholeFile(indexFile, index);
+    if (TryReadFile(indexFile) != index) WriteFileAtomically(indexFile, index);
     return report;
 }
 

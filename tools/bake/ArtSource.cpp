@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "core/Error.h"
+#include "core/Files.h"
 
 namespace qm {
 namespace {
@@ -44,14 +44,8 @@ std::vector<std::string> SplitWords(std::string_view text) {
     return words;
 }
 
-std::string ReadWholeFile(const fs::path& file) {
-    std::ostringstream text;
-    text << std::ifstream(file, std::ios::binary).rdbuf();
-    return text.str();
-}
-
 ArtSource::ArtSource(fs::path file, std::string resourcePath)
-    : _file(std::move(file)), _resourcePath(std::move(resourcePath)), _text(ReadWholeFile(_file)) {
+    : _file(std::move(file)), _resourcePath(std::move(resourcePath)), _text(ReadFile(_file)) {
     if (const auto result = _document.load_buffer(_text.data(), _text.size()); !result) {
         throw FormatError(fmt::format("{}: error: {}", Locate(result.offset), result.description()));
     }

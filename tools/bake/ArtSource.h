@@ -70,7 +70,5 @@ private:
 
 /// The words of a text, split at white space and commas.
 std::vector<std::string> SplitWords(std::string_view text);
-/// The whole file; empty when there is none.
-std::string ReadWholeFile(const std::filesystem::path& file);
 
 }  // namespace qm

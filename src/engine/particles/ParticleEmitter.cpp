@@ -143,10 +143,9 @@ Affine2 ParticleEmitter::PoseOf(const Particle& particle, float unit) const {
     return pose;
 }
 
-void ParticleEmitter::Draw(DrawList& list, Brush brush, const Affine2& place, const Affine2& toView,
-                           const Color& tint) const {
+void ParticleEmitter::Draw(DrawList& list, Brush brush, const Affine2& place, const Color& tint) const {
     const bool isInWorld = Settings.Space == ParticleSpace::World;
-    const Affine2 transform = isInWorld ? toView * place.Inverse() : toView;
+    const Affine2 transform = isInWorld ? Affine2() : place;
     const float unit = isInWorld ? UnitOf(place) : 1;
     for (const Particle& particle : _particles) {
         const Sprite* sprite = SpriteOf(particle, brush);

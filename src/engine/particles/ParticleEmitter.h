@@ -52,8 +52,8 @@ public:
     std::span<Particle> Particles() { return _particles; }
     std::span<const Particle> Particles() const { return _particles; }
 
-    /// `toView` leads from the emitter's own space to the list's. The brush's texture is ignored.
-    void Draw(DrawList& list, Brush brush, const Affine2& place, const Affine2& toView, const Color& tint) const;
+    /// The brush's texture is ignored.
+    void Draw(DrawList& list, Brush brush, const Affine2& place, const Color& tint) const;
     /// In the emitter's own space.
     Rect Bounds(const Affine2& place) const;
 

@@ -4,6 +4,8 @@
 
 #include "core/ProcessState.h"
 #include "engine/Time.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/particles/UIParticle.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {
@@ -26,8 +28,14 @@ void ParticleSystem::Bind(Fields& fields) {
 }
 
 void ParticleSystem::OnEnable() {
-    Renderer::OnEnable();
+    ChooseWhoDraws();
     if (_playOnAwake) PlayAlone();
+}
+
+void ParticleSystem::ChooseWhoDraws() {
+    const bool isInCanvas = static_cast<bool>(Object().GetComponentInParent<Canvas>(Inactive::Include));
+    if (isInCanvas) Object().GetOrAddComponent<UIParticle>();
+    SetListed(!isInCanvas);
 }
 
 void ParticleSystem::OnDisable() {
@@ -76,7 +84,11 @@ void ParticleSystem::Emit(int count, const EmitParams& params) {
 }
 
 void ParticleSystem::LateUpdate() {
-    if (IsPlaying()) _emitter.Step(_usesUnscaledTime ? Time::UnscaledDelta() : Time::Delta(), DrawTransform());
+    if (IsPlaying()) {
+        // Nothing tells it when an ancestor is moved into a canvas.
+        ChooseWhoDraws();
+        _emitter.Step(_usesUnscaledTime ? Time::UnscaledDelta() : Time::Delta(), DrawTransform());
+    }
     if (_stopAction == ParticleStopAction::None || !_hasRun || IsAlive()) return;
 
     _hasRun = false;
@@ -88,8 +100,7 @@ void ParticleSystem::LateUpdate() {
 }
 
 void ParticleSystem::Draw(DrawList& list) {
-    const Affine2 place = DrawTransform();
-    _emitter.Draw(list, BrushFor(nullptr), place, place, Colors::White);
+    _emitter.Draw(list, BrushFor(nullptr), DrawTransform(), Colors::White);
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "core/Enum.h"
 #include "engine/particles/ParticleEmitter.h"
@@ -13,7 +14,8 @@ enum class ParticleStop { Emitting, EmittingAndClear };
 /// What happens to the object when its last particle has gone.
 QM_ENUM(ParticleStopAction, None, Deactivate, Destroy);
 
-/// An effect on an object. Playing, stopping and clearing also reach the systems on the objects beneath it.
+/// An effect on an object, in the world or in a canvas. Playing, stopping and clearing also reach the systems on the
+/// objects beneath it.
 class ParticleSystem final : public Renderer {
 public:
     ParticleSystem();
@@ -41,6 +43,8 @@ public:
     void Draw(DrawList& list) override;
 
 private:
+    friend class UIParticle;
+
     void Bind(Fields& fields) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -48,6 +52,7 @@ private:
     Rect LocalBounds() const override { return _emitter.Bounds(DrawTransform()); }
 
     std::vector<Handle<ParticleSystem>> Family() const;
+    void ChooseWhoDraws();
     void PlayAlone();
 
     ParticleEmitter _emitter;

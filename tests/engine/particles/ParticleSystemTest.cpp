@@ -86,5 +86,19 @@ TEST_F(ParticleSystemTest, AParticleFliesFadesAndCanBeEditedWhileTheGameIsPaused
     EXPECT_EQ(Random::Shared().NextBits(), chance) << "effects leave the game's chance alone";
 }
 
+TEST_F(ParticleSystemTest, InACanvasItIsOrderedFadedAndMaskedLikeAGraphic) {
+    Screen::SetSize({108, 192});
+    const auto window = Make(R"(<Object size="400 400"><Mask/><CanvasGroup alpha="0.5"/>
+        <ParticleSystem name="Glow" at="200 0" startSize="300" colors="red"><burst/></ParticleSystem>
+        <Image name="Cover" at="100 100" size="60 60" color="blue"/>
+    </Object>)");
+    window->SetParent(Make("<Canvas/>"));
+    Tick();
+    const Bitmap picture = Display::Capture();
+    EXPECT_THAT(picture.At(64, 96), IsColor(Color{0.5f, 0, 0}));
+    EXPECT_THAT(picture.At(64, 106), IsColor(Color{0.25f, 0, 0.5f}));
+    EXPECT_THAT(picture.At(80, 96), IsColor(Colors::Black));
+}
+
 }  // namespace
 }  // namespace qm
