@@ -12,9 +12,12 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/text/WorldLabel.h"
 
 namespace qm {
 namespace {
+
+constexpr int CaptionHeight = 28;
 
 struct Options {
     std::string Skeleton;
@@ -81,6 +84,14 @@ Handle<SkeletonAnimation> Stage(std::shared_ptr<const SkeletonData> data, const 
     return player;
 }
 
+void AddCaption(const std::string& text, Vec2 center) {
+    const auto label = SceneObject::Create("Caption")->AddComponent<WorldLabel>();
+    label->SetText(text);
+    label->SetFontSize(13);
+    label->Object().SetLocalScale(Sprite::DefaultPixelsPerUnit);
+    label->Object().SetPosition(center);
+}
+
 void WriteSheet(const Options& options) {
     const auto data = SkeletonData::Load(options.Skeleton);
     if (!data) throw NotFoundError("the skeleton did not load");
@@ -94,7 +105,7 @@ void WriteSheet(const Options& options) {
 
     // The camera shows one world unit as one pixel.
     const float zoom = static_cast<float>(options.Cell) * 0.96f / std::max(extent.Width(), 0.01f);
-    const Vec2Int pitch(options.Cell, CeilToInt(extent.Height() * zoom) + 20);
+    const Vec2Int pitch(options.Cell, CeilToInt(extent.Height() * zoom) + CaptionHeight);
     const int count = static_cast<int>(players.size());
     const int columns = std::min(options.Columns, count);
     const Vec2Int size = pitch * Vec2Int(columns, (count + columns - 1) / columns);
@@ -102,7 +113,8 @@ void WriteSheet(const Options& options) {
         const Vec2 cellBottom = Vec2(pitch) * Vec2(static_cast<float>(i % columns) + 0.5f, -(i / columns) - 1);
         SceneObject& figure = players[i]->Object();
         figure.SetLocalScale(zoom);
-        figure.SetPosition(cellBottom + Vec2(0, 16) - Vec2(extent.Center().x, extent.Min.y) * zoom);
+        figure.SetPosition(cellBottom + Vec2(0, CaptionHeight) - Vec2(extent.Center().x, extent.Min.y) * zoom);
+        AddCaption(figure.Name(), cellBottom + Vec2(0, CaptionHeight / 2));
     }
 
     const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();

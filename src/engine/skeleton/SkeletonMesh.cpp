@@ -12,7 +12,7 @@ namespace {
 /// and more towards the tip.
 class BentAxis {
 public:
-    static constexpr float Step = 4;
+    static constexpr float Step = 5;
 
     BentAxis(float bend, float curl) {
         for (size_t i = 1; i < _joints.size(); ++i) {
@@ -38,22 +38,21 @@ private:
         Vec2 Across{1, 0};
     };
 
-    std::array<Joint, 40> _joints;
+    std::array<Joint, 36> _joints;
 };
 
-/// Adds a sprite as a ladder of `rows` quads; `place` takes a point from the sprite's art to the mesh.
-void AddLadder(Mesh& mesh, const Sprite& sprite, int rows, Color32 color, auto place) {
-    const float left = -sprite.Pivot.x * sprite.Size.x;
-    const float bottom = sprite.Pivot.y * sprite.Size.y;
-    for (int row = 0; row <= rows; ++row) {
-        const float height = static_cast<float>(row) / static_cast<float>(rows);
-        const float y = bottom - height * sprite.Size.y;
-        const float v = LerpUnclamped(sprite.Uv.Min.y, sprite.Uv.Max.y, height);
-        const VertexIndex first = mesh.AddVertex({place(Vec2(left, y)), {sprite.Uv.Min.x, v}, color});
-        mesh.AddVertex({place(Vec2(left + sprite.Size.x, y)), {sprite.Uv.Max.x, v}, color});
-        if (row > 0) {
-            mesh.AddTriangle(first - 2, first - 1, first + 1);
-            mesh.AddTriangle(first - 2, first + 1, first);
+/// Adds a sprite as a grid of quads; `place` takes a point from the sprite's art to the mesh.
+void AddGrid(Mesh& mesh, const Sprite& sprite, Vec2Int cells, Color32 color, auto place) {
+    const VertexIndex stride = cells.x + 1;
+    for (int row = 0; row <= cells.y; ++row) {
+        for (int column = 0; column <= cells.x; ++column) {
+            const Vec2 fraction = Vec2(column, row) / Vec2(cells);
+            const Vec2 point = (fraction - sprite.Pivot) * Vec2(sprite.Size.x, -sprite.Size.y);
+            const VertexIndex corner =
+                mesh.AddVertex({place(point), sprite.Uv.Min + sprite.Uv.Size() * fraction, color});
+            if (row == 0 || column == 0) continue;
+            mesh.AddTriangle(corner - stride - 1, corner - stride, corner);
+            mesh.AddTriangle(corner - stride - 1, corner, corner - 1);
         }
     }
 }
@@ -89,10 +88,11 @@ void SkeletonMesh::AddSlot(const Skeleton& skeleton, int slot) {
         Mesh& mesh = MeshFor(sprite->Texture.get());
         const Color32 color = (picture.Color * tint).ToBytes();
         if (axis) {
-            const int rows = std::max(1, CeilToInt(sprite->Size.y / BentAxis::Step));
-            AddLadder(mesh, *sprite, rows, color, [&](Vec2 p) { return toLocal * axis->Bend(picture.Placement * p); });
+            // Wide cells would make a bent outline zigzag.
+            const Vec2Int cells(4, std::max(1, CeilToInt(sprite->Size.y / BentAxis::Step)));
+            AddGrid(mesh, *sprite, cells, color, [&](Vec2 p) { return toLocal * axis->Bend(picture.Placement * p); });
         } else {
-            AddLadder(mesh, *sprite, 1, color, [whole = toLocal * picture.Placement](Vec2 p) { return whole * p; });
+            AddGrid(mesh, *sprite, {1, 1}, color, [whole = toLocal * picture.Placement](Vec2 p) { return whole * p; });
         }
     }
 }

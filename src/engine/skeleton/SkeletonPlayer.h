@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Handle.h"
 #include "engine/skeleton/AnimationState.h"
