@@ -14,7 +14,7 @@ UIRect& UIComponent::FindRect() const {
     if (!_rect) {
         _rect = Object().AddComponent<UIRect>();
         const UIRect::Parts& parts = _rect->OwnParts();
-        if (parts.Contents.empty() && parts.Graphics.empty() && !parts.Element) _rect->Stretch();
+        if (parts.Contents.empty() && parts.Graphics.empty() && !parts.Element) _rect->SetAnchors({0, 0}, {1, 1});
     }
     return *_rect;
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/Handle.h"
+#include "core/Math.h"
+#include "drive/Driver.h"
+
+namespace qm {
+
+class SceneObject;
+
+/// What a player's fingers do, through the game's real input. Points are screen pixels from the bottom left.
+namespace Gestures {
+
+void Tap(Driver& driver, Vec2 point, Seconds hold = 0);
+void Drag(Driver& driver, Vec2 from, Vec2 to, Seconds duration);
+/// Two fingers side by side, whose distance goes from one span to the other.
+void Pinch(Driver& driver, Vec2 center, float fromSpan, float toSpan, Seconds duration);
+void Back(Driver& driver);
+
+/// A point at which a finger reaches the object; none when it is hidden or covered.
+std::optional<Vec2> PointOn(const SceneObject& object);
+/// The same for the first object of that name, or path of names, that can be reached.
+std::optional<Vec2> PointOn(std::string_view name);
+/// Gives a transition a moment to end; throws when the object still cannot be reached.
+Vec2 AwaitPointOn(Driver& driver, std::string_view name);
+
+struct TapTarget {
+    Handle<SceneObject> Object;
+    Vec2 Point;
+    bool IsInteractable;
+};
+
+/// Everything that takes clicks and that a finger can reach now.
+std::vector<TapTarget> TapTargets();
+
+}  // namespace Gestures
+}  // namespace qm

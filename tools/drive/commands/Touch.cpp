@@ -1,0 +1,89 @@
+// Fingers and the keyboard. A PLACE is "X Y", in pixels from the bottom left, or an object's NAME or PARENT/NAME.
+
+#include "core/json/Json.h"
+#include "core/text/Parse.h"
+#include "drive/Gestures.h"
+#include "drive/Script.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneObject.h"
+
+namespace qm {
+namespace {
+
+constexpr float GestureSeconds = 0.3f;
+
+/// Reads the place at `index` and moves `index` past it.
+Vec2 ReadPlace(Driver& driver, const Arguments& arguments, size_t& index) {
+    if (!ParseFloat(arguments.Text(index))) return Gestures::AwaitPointOn(driver, arguments.Text(index++));
+    index += 2;
+    return {arguments.Number(index - 2), arguments.Number(index - 1)};
+}
+
+float NumberOr(const Arguments& arguments, size_t index, float fallback) {
+    return index < arguments.Count() ? arguments.Number(index) : fallback;
+}
+
+void Tap(Driver& driver, const Arguments& arguments) {
+    size_t next = 0;
+    const Vec2 point = ReadPlace(driver, arguments, next);
+    Gestures::Tap(driver, point, NumberOr(arguments, next, 0));
+}
+QM_COMMAND("tap", "NAME|X Y [SECONDS held]: fails if the object is hidden or covered; y counts from the bottom", Tap);
+
+void Drag(Driver& driver, const Arguments& arguments) {
+    size_t next = 0;
+    const Vec2 from = ReadPlace(driver, arguments, next);
+    const bool isRelative = arguments.Text(next) == "by";
+    next += isRelative;
+    const Vec2 to = ReadPlace(driver, arguments, next) + (isRelative ? from : Vec2(0));
+    Gestures::Drag(driver, from, to, NumberOr(arguments, next, GestureSeconds));
+}
+QM_COMMAND("drag", "NAME|X Y  NAME|X Y|by DX DY  [SECONDS]", Drag);
+
+void Pinch(Driver& driver, const Arguments& arguments) {
+    size_t next = 2;
+    const Vec2 center = arguments.Count() > next ? ReadPlace(driver, arguments, next) : Vec2(Screen::Size()) / 2.f;
+    Gestures::Pinch(driver, center, arguments.Number(0), arguments.Number(1), GestureSeconds);
+}
+QM_COMMAND("pinch", "FROM TO [NAME|X Y]: the distance between two fingers; a growing one zooms in", Pinch);
+
+void Type(Driver& driver, const Arguments& arguments) {
+    if (!Input::TypingArea()) throw ScriptError("no text field has the keyboard; tap one first");
+    InputFeed::Type(arguments.Rest());
+    driver.Tick();
+}
+QM_COMMAND("type", "TEXT: into the field that was tapped", Type);
+
+void Erase(Driver& driver, const Arguments& arguments) {
+    InputFeed::Edit({TextEdit::Action::End});
+    for (int left = arguments.Integer(0); left > 0; --left) InputFeed::Edit({TextEdit::Action::Backspace});
+    driver.Tick();
+}
+QM_COMMAND("erase", "COUNT: characters from the end of the field that was tapped", Erase);
+
+void Back(Driver& driver, const Arguments&) {
+    Gestures::Back(driver);
+}
+QM_COMMAND("back", "press the device's back button", Back);
+
+void DumpButtons(Driver&, const Arguments&) {
+    Json buttons = Json::Array();
+    for (const auto& [object, point, isInteractable] : Gestures::TapTargets()) {
+        buttons.Add(Json::Object({{"name", object->Name()},
+                                  {"path", object->Path()},
+                                  {"x", RoundHalfAway(point.x)},
+                                  {"y", RoundHalfAway(point.y)},
+                                  {"interactable", isInteractable}}));
+    }
+    Script::Print(buttons);
+}
+QM_COMMAND("dump buttons", "print those that a finger can reach", DumpButtons);
+
+Finding IsTappable(Driver&, const Arguments& arguments) {
+    return Gestures::PointOn(arguments.Text(0)).has_value();
+}
+QM_CONDITION("tappable", "NAME or PARENT/NAME: a finger can reach it", IsTappable);
+
+}  // namespace
+}  // namespace qm
