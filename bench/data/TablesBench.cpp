@@ -35,7 +35,7 @@ void ReadLongCsvLine(benchmark::State& state) {
     const std::string text = line + '\n' + line;
     for (auto _ : state) benchmark::DoNotOptimize(CSVReader::Read(text));
 }
-BENCHMARK(ReadLongCsvLine)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLongCsvLine)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qm

@@ -1,0 +1,52 @@
+#include "content/TableReferences.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/templates/Template.h"
+#include "engine/text/Localization.h"
+
+namespace qm {
+namespace {
+
+// Each list names the tables whose assets of that kind the game shows.
+using TableAssets = ContentTest;
+
+TEST_F(TableAssets, SpritesExist) {
+    const std::vector<std::string_view> tables = {
+        "data_cat",
+        "data_cat_skin",
+        "data_cat_skin_type",
+    };
+    ExpectAssets(AssetKind::Sprite, tables, [](const std::string& path) { return Sprite::Load(path) != nullptr; });
+}
+
+TEST_F(TableAssets, TemplatesExist) {
+    const std::vector<std::string_view> tables = {
+        "data_cat_skin",
+    };
+    ExpectAssets(AssetKind::Template, tables, [](const std::string& path) { return Template::Load(path) != nullptr; });
+}
+
+TEST_F(TableAssets, MaterialsExist) {
+    ExpectAssets(AssetKind::Material, {"data_cat_skin"},
+                 [](const std::string& path) { return Material::Load(path) != nullptr; });
+}
+
+TEST_F(TableAssets, TermsExist) {
+    const std::vector<std::string_view> tables = {
+        "data_cat",
+        "data_cat_skin",
+        "data_cat_skin_type",
+    };
+    ExpectAssets(AssetKind::Term, tables, [](const std::string& term) { return !Localization::Get(term).empty(); });
+}
+
+TEST_F(TableAssets, TheCatHasEveryClip) {
+    const auto cat = SkeletonData::Load("Cats/Cat");
+    ASSERT_TRUE(cat);
+    ExpectAssets(AssetKind::Clip, {"data_cat_skin_type", "data_tile_object"},
+                 [&](const std::string& clip) { return cat->FindAnimation(clip) != nullptr; });
+}
+
+}  // namespace
+}  // namespace qm
