@@ -1,11 +1,11 @@
 #include "engine/render/Bitmap.h"
 
 #include <fmt/format.h>
-#include <stb/stb_image_write.h>
 #include <algorithm>
 #include <fstream>
 
 #include "core/Error.h"
+#include "engine/render/ImageCodec.h"
 
 namespace qm {
 
@@ -57,20 +57,10 @@ void Bitmap::Unpremultiply() {
 }
 
 void Bitmap::SavePng(const std::filesystem::path& file) const {
-    std::vector<Color32> topDown;
-    topDown.reserve(_pixels.size());
-    for (int y = _height - 1; y >= 0; --y) {
-        const auto row = Pixels().subspan(static_cast<size_t>(y) * _width, _width);
-        topDown.insert(topDown.end(), row.begin(), row.end());
-    }
-
+    const std::string bytes = ImageCodec::EncodePng(*this);
     std::ofstream stream(file, std::ios::binary);
-    const auto write = [](void* target, void* bytes, int size) {
-        static_cast<std::ofstream*>(target)->write(static_cast<const char*>(bytes), size);
-    };
-    const bool isEncoded =
-        !topDown.empty() && stbi_write_png_to_func(write, &stream, _width, _height, 4, topDown.data(), 0);
-    if (!isEncoded || !stream.flush()) throw IoError(fmt::format("Cannot write the picture {}.", file.string()));
+    if (bytes.empty() || !(stream << bytes).flush())
+        throw IoError(fmt::format("Cannot write the picture {}.", file.string()));
 }
 
 }  // namespace qm

@@ -9,10 +9,10 @@ namespace qm {
 
 Task<bool> BootTaskBase::RunAsync() {
     const std::string name = TaskName();
-    const Handle<LoadingProfiler> profiler = LoadingProfiler::Instance();
-    if (profiler) profiler->StartStep(name);
+    if (const auto profiler = LoadingProfiler::Instance()) profiler->StartStep(name);
     const ScopeGuard endStep([&] {
-        if (profiler) profiler->EndStep(name);
+        // A step cut short by the game's quitting has no duration worth reporting.
+        if (LoadingProfiler::HasInstance()) LoadingProfiler::Instance()->EndStep(name);
     });
 
     const bool succeeded = co_await RunInternalAsync();
