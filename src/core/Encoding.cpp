@@ -48,6 +48,12 @@ std::string HmacSha256(std::string_view key, std::string_view bytes) {
     return digest;
 }
 
+std::string Md5(std::string_view bytes) {
+    std::string digest(16, '\0');
+    EVP_Digest(bytes.data(), bytes.size(), WritableBytes(digest), nullptr, EVP_md5(), nullptr);
+    return digest;
+}
+
 bool ConstantTimeEquals(std::string_view left, std::string_view right) {
     return left.size() == right.size() && CRYPTO_memcmp(Bytes(left), Bytes(right), left.size()) == 0;
 }

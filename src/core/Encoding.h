@@ -9,6 +9,8 @@ namespace qm {
 /// Bytes travel in strings. Both digests are 32 raw bytes.
 std::string Sha256(std::string_view bytes);
 std::string HmacSha256(std::string_view key, std::string_view bytes);
+/// 16 raw bytes, for identifiers that others define by it. It protects nothing.
+std::string Md5(std::string_view bytes);
 /// Compares secrets without revealing by its timing where they differ.
 bool ConstantTimeEquals(std::string_view left, std::string_view right);
 
