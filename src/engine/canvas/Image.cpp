@@ -82,7 +82,7 @@ void Image::Bind(Fields& fields) {
 
 ImageMode Image::EffectiveMode() const {
     if (_mode != ImageMode::Auto) return _mode;
-    return _sprite->Border == SpriteBorder{} ? ImageMode::Fit : ImageMode::Sliced;
+    return _sprite->Border == SpriteBorder{} ? ImageMode::Fit : ImageMode::Sewn;
 }
 
 bool Image::KeepsAspect() const {
@@ -114,6 +114,7 @@ void Image::BuildWhole(Mesh& mesh) const {
     }
     const ImageMode mode = EffectiveMode();
     if (mode == ImageMode::Sliced) return mesh.AddSliced(*_sprite, area, CanvasScaleOf(*_sprite) * _borderScale);
+    if (mode == ImageMode::Sewn) return mesh.AddSewn(*_sprite, area, CanvasScaleOf(*_sprite) * _borderScale);
     if (mode == ImageMode::Tiled) return mesh.AddTiled(*_sprite, area, CanvasScaleOf(*_sprite) * _borderScale);
 
     const qm::Rect& uv = _sprite->Uv;

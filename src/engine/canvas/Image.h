@@ -7,8 +7,8 @@
 
 namespace qm {
 
-/// How a sprite meets its rectangle. `Auto` slices a sprite that has borders and fits any other.
-QM_ENUM(ImageMode, Auto, Fit, Stretch, Cover, Sliced, Tiled);
+/// How a sprite meets its rectangle. `Auto` sews a sprite that has borders (see `Mesh::AddSewn`) and fits any other.
+QM_ENUM(ImageMode, Auto, Fit, Stretch, Cover, Sliced, Tiled, Sewn);
 /// The way in which a partly filled image grows. The round ones start at twelve o'clock.
 QM_ENUM(FillDirection, Right, Left, Up, Down, Clockwise, Anticlockwise);
 

@@ -8,6 +8,7 @@ namespace qm {
 namespace {
 
 constexpr int MaxTilesPerAxis = 128;
+constexpr float TightestRepeat = 0.75f;
 
 /// A stretch along one axis, and the texture coordinates at its ends.
 struct Band {
@@ -52,7 +53,26 @@ public:
         visitIfWide(_high);
     }
 
+    /// Like `ForEachBand`, with the middle repeated a whole number of times, each stretched a little to fit.
+    template <class Visit>
+    void ForEachRepeat(Visit visit) const {
+        const float length = _middle.To - _middle.From;
+        const bool repeats = HasBorders() && _tileLength > 0;
+        const int count = repeats ? std::clamp(RoundHalfAway(length / _tileLength), 1, MaxTilesPerAxis) : 1;
+        // Squeezed much further it would blur, so only a part of it is shown.
+        const float share = repeats && length < _tileLength * TightestRepeat ? length / _tileLength : 1;
+        const float uvTo = Lerp(_middle.UvFrom, _middle.UvTo, share);
+        if (_low.To > _low.From) visit(_low);
+        for (int i = 0; i < count && length > 0; ++i) {
+            const float to = i + 1 == count ? _middle.To : _middle.From + length * (i + 1) / count;
+            visit(Band{_middle.From + length * i / count, to, _middle.UvFrom, uvTo});
+        }
+        if (_high.To > _high.From) visit(_high);
+    }
+
 private:
+    bool HasBorders() const { return _low.To > _low.From || _high.To > _high.From; }
+
     Band _low, _middle, _high;
     float _tileLength;
 };
@@ -103,6 +123,20 @@ void Mesh::AddRect(const Rect& area, const Rect& uv, Color32 color) {
 
 void Mesh::AddSliced(const Sprite& sprite, const Rect& area, float scale, Color32 color) {
     AddSlices(*this, sprite, area, scale, color, false);
+}
+
+void Mesh::AddSewn(const Sprite& sprite, const Rect& area, float scale, Color32 color) {
+    if (area.IsEmpty() || sprite.Size.x <= 0 || sprite.Size.y <= 0) return;
+    const Vec2 borders(sprite.Border.Left + sprite.Border.Right, sprite.Border.Bottom + sprite.Border.Top);
+    for (const int axis : {0, 1}) {
+        if (borders[axis] > 0) scale = std::min(scale, area.Size()[axis] / borders[axis]);
+    }
+    const SliceAxis columns(sprite, area, scale, 0);
+    SliceAxis(sprite, area, scale, 1).ForEachRepeat([&](const Band& y) {
+        columns.ForEachRepeat([&](const Band& x) {
+            AddRect({{x.From, y.From}, {x.To, y.To}}, {{x.UvFrom, y.UvFrom}, {x.UvTo, y.UvTo}}, color);
+        });
+    });
 }
 
 void Mesh::AddTiled(const Sprite& sprite, const Rect& area, float scale, Color32 color) {

@@ -39,6 +39,9 @@ struct Mesh {
     void AddSliced(const Sprite& sprite, const Rect& area, float scale, Color32 color = {255, 255, 255, 255});
     /// The same, but the middle repeats from the bottom left.
     void AddTiled(const Sprite& sprite, const Rect& area, float scale, Color32 color = {255, 255, 255, 255});
+    /// Nine slices that keep a running stitch even: the middles repeat a whole number of times, and corners that do not
+    /// fit shrink without losing their shape.
+    void AddSewn(const Sprite& sprite, const Rect& area, float scale, Color32 color = {255, 255, 255, 255});
 };
 
 }  // namespace qm

@@ -63,9 +63,19 @@ XmlNode Styled(const XmlNode& element, int depth = 0) {
     return result;
 }
 
+/// `if="icon"` keeps an element only while that parameter is neither empty nor "false".
+bool IsLeftOut(const XmlNode& element, const XmlNode& arguments) {
+    const XmlAttribute* condition = element.Find("if");
+    if (!condition) return false;
+    const XmlAttribute* argument = arguments.Find(condition->Value);
+    if (!argument) Fail(condition->Where, "there is no parameter " + condition->Value);
+    return argument->Value.empty() || argument->Value == "false";
+}
+
 /// Replaces each "$parameter". An attribute that this leaves empty is dropped, as if it had not been written.
 void Substitute(XmlNode& element, const XmlNode& arguments) {
     for (XmlAttribute& attribute : element.Attributes) {
+        if (attribute.Name == "if") attribute.Name.clear();
         std::string& text = attribute.Value;
         for (size_t at = text.find('$'); at != text.npos; at = text.find('$', at)) {
             size_t end = at + 1;
@@ -78,6 +88,7 @@ void Substitute(XmlNode& element, const XmlNode& arguments) {
         }
     }
     std::erase_if(element.Attributes, [](const XmlAttribute& attribute) { return attribute.Name.empty(); });
+    std::erase_if(element.Children, [&](const XmlNode& child) { return IsLeftOut(child, arguments); });
     for (XmlNode& child : element.Children) Substitute(child, arguments);
 }
 
@@ -184,12 +195,23 @@ void Apply(ObjectNode& object, const XmlNode& element, int depth) {
     parent.SlotIndex = newSlot < 0 ? -1 : index + newSlot;
 }
 
+bool IsInclude(const XmlNode& element) {
+    return element.Tag != "Object" && element.Tag != "Scene" && !ComponentTypes::Find(element.Tag);
+}
+
+/// A template whose root is an include takes that one's parameters too, so a variant need not declare them again.
+void PassArgumentsOn(XmlNode& root, XmlNode& use) {
+    for (XmlAttribute& given : std::exchange(use.Attributes, {})) root.Set(given);
+}
+
 ObjectNode Include(const std::string& path, XmlNode& use, int depth) {
     if (depth > DeepestInclusion) Fail(use.Where, "'" + path + "' includes itself");
     const auto root = XmlNode::Load(path);
     if (!root) Fail(use.Where, fmt::format("<{}> is no component, and there is no template '{}'", use.Tag, path));
-    ObjectNode object = Expand(WithArguments(*root, use), depth + 1);
-    if (!root->Find("name")) object.Name = path.substr(path.rfind('/') + 1);
+    XmlNode filled = WithArguments(*root, use);
+    if (IsInclude(filled)) PassArgumentsOn(filled, use);
+    ObjectNode object = Expand(filled, depth + 1);
+    if (!filled.Find("name")) object.Name = path.substr(path.rfind('/') + 1);
     return object;
 }
 
