@@ -16,7 +16,7 @@ using SaveDocumentTest = SaveTest;
 
 /// One of the fuzzer's seeds. The build links the project's assets folder beside the executable.
 std::string Sample(std::string_view name) {
-    const auto assets = std::filesystem::canonical("/proc/self/exe").parent_path() / "assets.d";
+    const auto assets = std::filesystem::canonical("/proc/self/exe").parent_path() / "content";
     return ReadFile(assets / "../tests/fuzz/SaveFuzz" / fmt::format("{}.json", name));
 }
 
