@@ -1,0 +1,51 @@
+#include "backend/firestore/FirestoreBackend.h"
+
+#include "core/Log.h"
+#include "core/ProcessState.h"
+#include "platform/Ports.h"
+#include "platform/cloud/CloudApp.h"
+
+namespace qm {
+namespace {
+
+ProcessState<OrderedMap<std::string, std::shared_ptr<IDocumentDatabase>>> instances;
+
+void ApplySettingsOnce(IDocumentDatabase& database, std::string_view key) {
+    try {
+        database.DisablePersistence();
+    } catch (const std::exception& error) {
+        Log::Warning(
+            "[FirestoreInstanceProvider] '{}' 설정 적용 실패 — 이미 사용 중인 인스턴스라 동결된 것으로 보인다"
+            "(지속성 설정이 의도와 다를 수 있음): {}",
+            key.empty() ? "(default)" : key, error.what());
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<IDocumentDatabase> FirestoreInstanceProvider::Acquire(std::string_view databaseId) {
+    if (const auto* held = instances->Find(databaseId)) return *held;
+    auto database = Ports::Get<ICloudApp>().OpenDatabase(databaseId);
+    ApplySettingsOnce(*database, databaseId);
+    return instances->Set(databaseId, std::move(database));
+}
+
+void FirestoreBackend::LogBackendFailure(std::string_view context, const std::exception& error) const {
+    Log::Warning("[{}] {} 실패: {}", _name, context, error.what());
+}
+
+void FirestoreBackend::EnsureInitialized() {
+    if (!_db) _db = FirestoreInstanceProvider::Acquire(_databaseId);
+}
+
+bool FirestoreBackend::TryInitialize() {
+    try {
+        EnsureInitialized();
+        return true;
+    } catch (const std::exception& error) {
+        LogBackendFailure("Firestore 초기화", error);
+        return false;
+    }
+}
+
+}  // namespace qm
