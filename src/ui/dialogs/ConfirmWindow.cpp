@@ -1,0 +1,129 @@
+#include "ui/dialogs/ConfirmWindow.h"
+
+#include "engine/canvas/controls/Button.h"
+#include "engine/text/Label.h"
+#include "ui/stack/UIManager.h"
+#include "ui/widgets/text/TmpLinkClickHandler.h"
+
+namespace qm {
+
+QM_COMPONENT(ConfirmWindow);
+
+Task<Handle<ConfirmWindow>> ConfirmWindow::OpenAsync(std::string description) {
+    if (!UIManager::HasInstance()) co_return nullptr;
+    const auto dialog = co_await UIManager::Instance()->Push<ConfirmWindow>(WindowIds::Confirm);
+    if (dialog) dialog->SetDescriptionText(std::move(description));
+    co_return dialog;
+}
+
+void ConfirmWindow::Bind(Fields& fields) {
+    UIWindow::Bind(fields);
+    fields.Required("_descriptionText", _descriptionText);
+    fields.Required("_confirmButtonText", _confirmButtonText);
+    fields.Required("_confirmButton", _confirmButton);
+    fields.Required("_cancelButton", _cancelButton);
+    fields.Optional("_cancelButtonSecondary", _cancelButtonSecondary);
+}
+
+void ConfirmWindow::OnInitialize() {
+    EnsureSecondaryCancelButton();
+    Reset();
+    _confirmButton->OnClick.Subscribe(this, &ConfirmWindow::OnConfirmButtonClicked);
+    _cancelButton->OnClick.Subscribe(this, &ConfirmWindow::OnCancelButtonClicked);
+    _cancelButtonSecondary->OnClick.Subscribe(this, &ConfirmWindow::OnSecondaryCancelButtonClicked);
+}
+
+void ConfirmWindow::EnsureSecondaryCancelButton() {
+    if (_cancelButtonSecondary) return;
+    const SceneObject& original = _cancelButton->Object();
+    const auto clone = original.Clone(original.Parent());
+    clone->SetName(original.Name() + "Secondary");
+    clone->SetSiblingIndex(original.SiblingIndex() + 1);
+    _cancelButtonSecondary = clone->GetComponent<Button>();
+}
+
+void ConfirmWindow::Reset() {
+    SetSingleConfirmMode(false);
+    _confirmButtonText->SetTerm("UI/Common/Confirm");
+    SetCancelButtonText({});
+    SetDescriptionLinkEnabled(false);
+    OnConfirmClicked.Clear();
+    OnCancelClicked.Clear();
+    OnBackgroundDismissed.Clear();
+    OnDescriptionLinkClicked.Clear();
+    _isBackgroundDismissSeparated = false;
+    _isClosingByButton = false;
+}
+
+void ConfirmWindow::SetDescriptionText(std::string text) {
+    _descriptionText->SetText(std::move(text));
+}
+
+void ConfirmWindow::SetConfirmButtonText(std::string text) {
+    _confirmButtonText->SetText(std::move(text));
+}
+
+void ConfirmWindow::SetCancelButtonText(std::string text) {
+    for (const auto& button : {_cancelButton, _cancelButtonSecondary}) {
+        const auto label = button->Object().GetComponentInChildren<Label>(Inactive::Include);
+        if (label) text.empty() ? label->SetTerm("UI/Common/Cancel") : label->SetText(text);
+    }
+}
+
+void ConfirmWindow::SetSingleConfirmMode(bool isSingleConfirmMode) {
+    _closeOnConfirmClick = isSingleConfirmMode;
+    SetCancelButtonVisible(!isSingleConfirmMode);
+    SetSecondaryCancelButtonVisible(true);
+}
+
+void ConfirmWindow::SetCancelButtonVisible(bool visible) {
+    SetActive(_cancelButton, visible);
+}
+
+void ConfirmWindow::SetSecondaryCancelButtonVisible(bool visible) {
+    SetActive(_cancelButtonSecondary, visible);
+}
+
+void ConfirmWindow::SetDescriptionLinkEnabled(bool isEnabled) {
+    _descriptionLinks.Run();
+    if (!isEnabled) return;
+    const bool caughtTouches = _descriptionText->IsRaycastTarget();
+    const auto links = _descriptionText->Object().GetOrAddComponent<TmpLinkClickHandler>();
+    _descriptionText->SetRaycastTarget(true);
+    links->OnLinkClicked.Subscribe(this, [this](const std::string& id) { OnDescriptionLinkClicked.Raise(id); });
+    _descriptionLinks = ScopeGuard([this, links, caughtTouches] {
+        if (links) links->OnLinkClicked.Unsubscribe(this);
+        if (_descriptionText) _descriptionText->SetRaycastTarget(caughtTouches);
+    });
+}
+
+void ConfirmWindow::OnConfirmButtonClicked() {
+    OnConfirmClicked.Raise();
+    if (_closeOnConfirmClick) CloseWindowAsync().Forget();
+}
+
+void ConfirmWindow::OnCancelButtonClicked() {
+    if (_isClosingByButton) return;
+    if (_closeOnConfirmClick) return OnConfirmButtonClicked();
+    OnCancelClicked.Raise();
+    CloseWindowAsync().Forget();
+}
+
+void ConfirmWindow::OnSecondaryCancelButtonClicked() {
+    if (!_isBackgroundDismissSeparated) return OnCancelButtonClicked();
+    if (_isClosingByButton) return;
+    OnBackgroundDismissed.Raise();
+    CloseWindowAsync().Forget();
+}
+
+Task<> ConfirmWindow::CloseWindowAsync() {
+    if (_isClosingByButton || !UIManager::HasInstance()) co_return;
+    _isClosingByButton = true;
+    const ScopeGuard reopen([this] { _isClosingByButton = false; });
+    // A handler may have opened another window just now, and that one is to stay.
+    const auto ui = UIManager::Instance();
+    const bool isCovered = ui->IsWindowInStack(WindowId()) && ui->Stack().back().Get() != this;
+    co_await (isCovered ? ui->RemoveWindow(WindowId()) : ui->Pop());
+}
+
+}  // namespace qm

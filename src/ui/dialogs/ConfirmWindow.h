@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+#include "core/Event.h"
+#include "ui/stack/UIWindow.h"
+
+namespace qm {
+
+class Button;
+class Label;
+
+/// The game's one question and notice. With two buttons it closes itself on cancel, and the opener closes it on
+/// confirm. Everything but the description is forgotten as it closes, subscribers too.
+class ConfirmWindow final : public UIWindow {
+public:
+    Event<> OnConfirmClicked;
+    Event<> OnCancelClicked;
+    Event<> OnBackgroundDismissed;
+    /// Gives the link's id.
+    Event<const std::string&> OnDescriptionLinkClicked;
+
+    /// Pushes the dialog and sets its description; none when it could not be opened.
+    static Task<Handle<ConfirmWindow>> OpenAsync(std::string description);
+
+    void SetDescriptionText(std::string text);
+    void SetConfirmButtonText(std::string text);
+    /// Empty brings the usual word back.
+    void SetCancelButtonText(std::string text);
+    /// A notice: one button, and every way out counts as confirming and closes it.
+    void SetSingleConfirmMode(bool isSingleConfirmMode);
+    void SetCancelButtonVisible(bool visible);
+    /// The secondary cancel is the background.
+    void SetSecondaryCancelButtonVisible(bool visible);
+    /// A tap on the background raises `OnBackgroundDismissed` instead of cancelling.
+    void SetBackgroundDismissSeparated(bool isSeparated) { _isBackgroundDismissSeparated = isSeparated; }
+    void SetDescriptionLinkEnabled(bool isEnabled);
+
+private:
+    void Bind(Fields& fields) override;
+    void OnInitialize() override;
+    void OnDisable() override { Reset(); }
+
+    void EnsureSecondaryCancelButton();
+    void Reset();
+    void OnConfirmButtonClicked();
+    void OnCancelButtonClicked();
+    void OnSecondaryCancelButtonClicked();
+    Task<> CloseWindowAsync();
+
+    Handle<Label> _descriptionText;
+    Handle<Label> _confirmButtonText;
+    Handle<Button> _confirmButton;
+    Handle<Button> _cancelButton;
+    Handle<Button> _cancelButtonSecondary;
+
+    bool _closeOnConfirmClick = false;
+    bool _isClosingByButton = false;
+    bool _isBackgroundDismissSeparated = false;
+    /// Held while the description's links can be tapped.
+    ScopeGuard _descriptionLinks;
+};
+
+}  // namespace qm

@@ -1,0 +1,79 @@
+#include "ui/dialogs/SystemMessageWindow.h"
+
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Label.h"
+#include "ui/stack/UIManager.h"
+
+namespace qm {
+namespace {
+
+Handle<SystemMessageWindow> VisibleToast() {
+    const auto toast = UIManager::HasInstance() ? UIManager::Instance()->GetWindow(WindowIds::SystemMessage) : nullptr;
+    return toast && toast->IsVisible() ? toast.As<SystemMessageWindow>() : nullptr;
+}
+
+}  // namespace
+
+QM_COMPONENT(SystemMessageWindow);
+
+Task<> SystemMessageWindow::ShowMessageAsync(std::string message, Color textColor, Seconds displaySeconds, bool useFade,
+                                             std::optional<float> messageTextAnchoredPosY) {
+    if (!UIManager::HasInstance()) co_return;
+    auto toast = VisibleToast();
+    if (!toast || toast->_isLeaving) {
+        toast = co_await UIManager::Instance()->Push<SystemMessageWindow>(WindowIds::SystemMessage, false);
+    }
+    if (!toast || !toast->IsVisible()) co_return;
+    toast->ShowMessage(std::move(message), textColor, displaySeconds, useFade, messageTextAnchoredPosY);
+}
+
+Task<> SystemMessageWindow::DismissAsync() {
+    const auto toast = VisibleToast();
+    if (!toast || std::exchange(toast->_isLeaving, true)) return {};
+    return UIManager::Instance()->RemoveWindow(WindowIds::SystemMessage, false);
+}
+
+void SystemMessageWindow::Bind(Fields& fields) {
+    UIWindow::Bind(fields);
+    fields.Required("_messageText", _messageText);
+    fields.Required("_banner", _banner);
+    fields.Value("_fadeDurationSeconds", _fadeDurationSeconds);
+}
+
+void SystemMessageWindow::OnInitialize() {
+    _basePosition = _banner->AnchoredPosition();
+}
+
+void SystemMessageWindow::OnHide() {
+    _display.Stop();
+    _fade.Kill();
+    _isLeaving = false;
+    _messageText->SetText({});
+}
+
+void SystemMessageWindow::ShowMessage(std::string message, Color textColor, Seconds displaySeconds, bool useFade,
+                                      std::optional<float> messageTextAnchoredPosY) {
+    const bool fades = useFade && _fadeDurationSeconds > 0;
+    const bool replacesAnother = _display.IsRunning();
+    _display.Stop();
+    _fade.Kill();
+    _messageText->SetText(std::move(message));
+    _messageText->SetColor(textColor);
+    _banner->SetAnchoredPosition({_basePosition.x, messageTextAnchoredPosY.value_or(_basePosition.y)});
+    _display = PlayDisplay(displaySeconds, fades && !replacesAnother, fades);
+}
+
+Routine SystemMessageWindow::PlayDisplay(Seconds displaySeconds, bool fadesIn, bool fadesOut) {
+    WindowGroup()->SetAlpha(fadesIn ? 0 : 1);
+    if (fadesIn) co_await FadeTo(1);
+    if (displaySeconds > 0) co_await DelayUnscaled(displaySeconds);
+    if (fadesOut) co_await FadeTo(0);
+    DismissAsync().Forget();
+}
+
+Tween SystemMessageWindow::FadeTo(float alpha) {
+    return _fade = Tween::Fade(WindowGroup(), alpha, _fadeDurationSeconds).SetEase(Easing::Linear).SetUnscaled();
+}
+
+}  // namespace qm

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/Color.h"
+#include "engine/tasks/Routine.h"
+#include "ui/stack/UIWindow.h"
+
+namespace qm {
+
+class Label;
+
+/// One short line that floats over the screen and goes by itself. A new one replaces it; fingers pass through.
+class SystemMessageWindow final : public UIWindow {
+public:
+    /// Ends once the message is on screen: `SystemMessageWindow::ShowMessageAsync(text).Forget();`
+    static Task<> ShowMessageAsync(std::string message, Color textColor = Colors::White, Seconds displaySeconds = 2,
+                                   bool useFade = true, std::optional<float> messageTextAnchoredPosY = {});
+    static Task<> DismissAsync();
+
+    void ShowMessage(std::string message, Color textColor, Seconds displaySeconds, bool useFade,
+                     std::optional<float> messageTextAnchoredPosY = {});
+
+private:
+    void Bind(Fields& fields) override;
+    void OnInitialize() override;
+    void OnShow() override { SetInteractable(false); }
+    void OnHide() override;
+
+    Routine PlayDisplay(Seconds displaySeconds, bool fadesIn, bool fadesOut);
+    Tween FadeTo(float alpha);
+
+    Handle<Label> _messageText;
+    /// What holds the text, and moves with it.
+    Handle<UIRect> _banner;
+    float _fadeDurationSeconds = 0.3f;
+
+    Vec2 _basePosition{0};
+    Routine _display;
+    Tween _fade;
+    /// The message has run out, and its removal waits in the stack's queue.
+    bool _isLeaving = false;
+};
+
+}  // namespace qm

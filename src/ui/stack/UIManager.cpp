@@ -1,0 +1,292 @@
+#include "ui/stack/UIManager.h"
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "engine/canvas/Canvas.h"
+
+namespace qm {
+namespace {
+
+constexpr std::string_view EmptyIdError = "[UIManager] WindowId cannot be null or empty.";
+
+/// However its hide ends, the window is off afterwards.
+Task<> CloseAsync(Handle<UIWindow> window, bool animate, bool warnsIfLeftOn = false) {
+    const ScopeGuard switchOff([&] {
+        if (window) window->FinishTransition();
+        if (!window || !window->Object().IsActiveSelf()) return;
+        window->Object().SetActive(false);
+        if (!warnsIfLeftOn) return;
+        Log::Warning("[UIManager] Force-deactivated '{}' after HideAsync (transition may not have completed).",
+                     window->WindowId());
+    });
+    co_await window->HideAsync(animate);
+}
+
+}  // namespace
+
+QM_COMPONENT(UIManager);
+
+void UIManager::Bind(Fields& fields) {
+    MonoSingleton::Bind(fields);
+    fields.Required("_rootCanvas", _rootCanvas);
+    fields.Value("_bgmLowPassExcludedWindowIds", _bgmLowPassExcludedWindowIds);
+}
+
+void UIManager::OnAwake() {
+    Object().KeepAcrossScenes();
+    if (!_rootCanvas) _rootCanvas = SceneObject::Create("RootCanvas", this)->AddComponent<Canvas>();
+    Log::Debug("[UIManager] Initialized (Persistent Singleton)");
+}
+
+template <class T>
+Task<T> UIManager::RunNavigationAsync(std::function<Task<T>()> action) {
+    const ScopeGuard turn = co_await _navigationLock.Acquire();
+    const Task<T> step = action();
+    // Whatever became of the step, the stack is put in order before its caller hears of it.
+    const TaskSource<> ended;
+    step.OnDone([ended] { ended.SetResult(); });
+    co_await ended.GetTask();
+    if (IsAlive()) co_await CompleteNavigationAsync();
+    co_return step.Result();
+}
+
+Task<> UIManager::CompleteNavigationAsync() {
+    try {
+        co_await EnforceStackInvariantsAsync();
+    } catch (const std::exception& error) {
+        Log::Error("[UIManager] Stack invariant enforcement failed: {}", error.what());
+    }
+    RefreshWindowInteractivity();
+}
+
+Task<UIManager::Window> UIManager::Push(std::string windowId, bool animate, bool hideCurrent) {
+    return Push(std::move(windowId), std::string(), animate, hideCurrent);
+}
+
+Task<UIManager::Window> UIManager::Push(std::string windowId, std::string prefabName, bool animate, bool hideCurrent) {
+    const PushRequest request{std::move(windowId), std::move(prefabName), animate, hideCurrent, _navigationEpoch};
+    return RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
+}
+
+Task<> UIManager::Pop(bool animate) {
+    return RunNavigationAsync<void>([=, this] { return PopInternal(animate); });
+}
+
+Task<> UIManager::PopIfTop(std::string windowId, bool animate) {
+    if (GetTopWindowId() != windowId) return {};
+    return RunNavigationAsync<void>([=, this] {
+        const Window window = GetWindowInStack(windowId);
+        if (!window) return Task<>();
+        return window == _stack.back() ? PopInternal(animate) : RemoveWindowInternal(windowId, animate);
+    });
+}
+
+Task<> UIManager::RemoveWindow(std::string windowId, bool animate) {
+    return RunNavigationAsync<void>([=, this] { return RemoveWindowInternal(windowId, animate); });
+}
+
+Task<> UIManager::Clear(bool animate) {
+    return RunNavigationAsync<void>([=, this] { return ClearInternal(animate); });
+}
+
+void UIManager::Show(std::string windowId, bool animate) {
+    const auto show = [=, this] { return ShowAsyncInternal(windowId, animate); };
+    RunNavigationAsync<void>(show).Forget();
+}
+
+void UIManager::Hide(std::string windowId, bool animate) {
+    const auto hide = [=, this] { return HideAsyncInternal(windowId, animate); };
+    RunNavigationAsync<void>(hide).Forget();
+}
+
+Task<> UIManager::RefreshStackInvariantsAsync() {
+    return RunNavigationAsync<void>([] { return Task<>(); });
+}
+
+bool UIManager::MayPush(const PushRequest& request) const {
+    if (request.WindowId.empty()) {
+        Log::Error("{}", EmptyIdError);
+    } else if (request.Epoch != _navigationEpoch) {
+        Log::Warning("[UIManager] Dropped stale push '{}' — Clear happened after the request (epoch {} → {}).",
+                     request.WindowId, request.Epoch, _navigationEpoch);
+    } else if (!CanPushWindowDuringTutorial(request.WindowId)) {
+        Log::Info("[UIManager] Push blocked by tutorial gate. WindowId={}", request.WindowId);
+    } else {
+        return true;
+    }
+    return false;
+}
+
+Task<UIManager::Window> UIManager::PushInternal(PushRequest request) {
+    if (!MayPush(request)) co_return nullptr;
+    const std::string& id = request.WindowId;
+    const bool isOverlay = IsPassThroughOverlayWindowId(id);
+    const bool hidesCurrent = request.HideCurrent || IsExclusiveModeWindowId(id) || IsWorldFocusWindowId(id);
+    const std::string previousId = GetTopWindowId();
+
+    if (const Window live = GetWindow(id); isOverlay && live && live->IsVisible()) {
+        EnsurePassThroughOverlayWindowsOnTop();
+        co_return live;
+    }
+    if (const Window stacked = GetWindowInStack(id)) co_return PushAgain(stacked, request.Animate);
+
+    const Window window = GetOrCreateWindow(id, request.PrefabName);
+    if (!window) {
+        Log::Error("[UIManager] Failed to create window '{}'.", id);
+        co_return nullptr;
+    }
+
+    if (const Window covered = GetTopVisibleStackWindow(); covered && !isOverlay && !IsMainWindowId(id)) {
+        covered->SetInteractable(false);
+        if (hidesCurrent) co_await covered->HideAsync(request.Animate);
+        // The game may have restarted during the hide.
+        if (!window || request.Epoch != _navigationEpoch) co_return nullptr;
+    }
+
+    TrackHomeWindowOnPush(id);
+    if (!isOverlay) {
+        _stack.insert(IsMainWindowId(id) ? _stack.begin() : _stack.end(), window);
+        window->SetHidesWindowsBelow(hidesCurrent);
+        ReassignSortOrders();
+        if (IsExclusiveModeWindowId(id)) co_await CloseWindowsUnderExclusiveModeAsync(window);
+    }
+    _currentContext = {previousId, id, !std::exchange(_hasPushAtLeastOnce, true)};
+    ShowPushed(window, request.Animate);
+    co_return window;
+}
+
+UIManager::Window UIManager::PushAgain(const Window& window, bool animate) {
+    if (!IsMainWindowId(window->WindowId())) {
+        Log::Warning("[UIManager] Window '{}' is already in stack.", window->WindowId());
+    } else if (!window->IsVisible() && !IsExclusiveStackWindowVisible(window)) {
+        Reveal(window, animate);
+    }
+    return window;
+}
+
+void UIManager::ShowPushed(const Window& window, bool animate) {
+    const std::string id = window->WindowId();
+    if (IsMainWindowId(id) && IsExclusiveStackWindowVisible(window)) {
+        Log::Info("[UIManager] Kept '{}' hidden — inserted below a visible hideCurrent window.", id);
+        return;
+    }
+    Reveal(window, animate);
+    Log::Info("[UIManager] Pushed '{}' (SortOrder: {}, Stack Count: {})", id, window->SortOrder(), _stack.size());
+}
+
+void UIManager::Reveal(const Window& window, bool animate) {
+    const bool wasHidden = !window->IsVisible();
+    window->Show(animate);
+    EnsurePassThroughOverlayWindowsOnTop();
+    if (wasHidden) OnWindowShown.Raise(window->WindowId());
+}
+
+Task<> UIManager::PopInternal(bool animate) {
+    _stack = Stack();
+    if (_stack.empty()) {
+        Log::Warning("[UIManager] No window to pop.");
+        co_return;
+    }
+    const Window closing = _stack.back();
+    const std::string id = closing->WindowId();
+    _stack.pop_back();
+    _currentContext = {id, _stack.empty() ? "" : _stack.back()->WindowId(), false};
+    closing->SetInteractable(false);
+    co_await CloseAsync(closing, animate, true);
+    ReassignSortOrders();
+    Log::Info("[UIManager] Popped '{}' (Stack Count: {})", id, _stack.size());
+
+    if (_stack.empty()) co_return;
+    const Window top = _stack.back();
+    top->Show(animate);
+    top->SetInteractable(true);
+    top->OnFocusInternal();
+}
+
+Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
+    if (windowId.empty()) {
+        Log::Error("{}", EmptyIdError);
+        co_return;
+    }
+    if (const Window overlay = GetWindow(windowId); overlay && IsPassThroughOverlayWindowId(windowId)) {
+        co_return co_await RemoveOverlayAsync(overlay, animate);
+    }
+    const Window removed = GetWindowInStack(windowId);
+    if (!removed) {
+        if (_stack.empty()) {
+            Log::Warning("[UIManager] No window to remove. WindowId={}", windowId);
+        } else {
+            Log::Warning("[UIManager] Window '{}' is not in stack.", windowId);
+        }
+        co_return;
+    }
+
+    const bool wasTop = removed == _stack.back();
+    std::erase(_stack, removed);
+    co_await CloseAsync(removed, animate);
+    ReassignSortOrders();
+    if (wasTop && !_stack.empty()) {
+        const Window top = _stack.back();
+        top->IsVisible() ? top->OnFocusInternal() : top->Show(animate);
+    }
+    Log::Info("[UIManager] Removed '{}' (Stack Count: {})", windowId, _stack.size());
+}
+
+Task<> UIManager::RemoveOverlayAsync(Window overlay, bool animate) {
+    if (!overlay) co_return;
+    const std::string id = overlay->WindowId();
+    co_await CloseAsync(overlay, animate);
+    Log::Info("[UIManager] Removed pass-through overlay '{}'.", id);
+}
+
+Task<> UIManager::ClearInternal(bool animate) {
+    ++_navigationEpoch;
+    while (!_stack.empty()) co_await PopInternal(animate);
+    for (const Window& overlay : VisibleOverlays()) {
+        if (overlay && overlay->WindowId() != WindowIds::Loading) co_await RemoveOverlayAsync(overlay, animate);
+    }
+    Log::Info("[UIManager] Cleared all windows");
+}
+
+Task<> UIManager::ShowAsyncInternal(std::string windowId, bool animate) {
+    const Window window = GetWindowInStack(windowId);
+    if (!window || window->IsVisible()) co_return;
+    Reveal(window, animate);
+    Log::Info("[UIManager] Showed '{}'", windowId);
+}
+
+Task<> UIManager::HideAsyncInternal(std::string windowId, bool animate) {
+    const Window window = GetWindowInStack(windowId);
+    if (!window || !window->IsVisible()) co_return;
+    window->Hide(animate);
+    Log::Info("[UIManager] Hid '{}'", windowId);
+}
+
+void UIManager::ResetForRestart() {
+    ++_navigationEpoch;
+    ++_restartCount;
+    _stack.clear();
+    for (const LiveWindow& live : std::exchange(_liveWindows, {})) DestroyObject(live.Instance);
+    _currentSortOrder = BaseSortOrder;
+    _currentContext.reset();
+    _hasPushAtLeastOnce = false;
+    _homeWindowId.clear();
+    _cinematicHiddenWindowIds.clear();
+    _cleanupDeferralCount = _emptyScreenRepairHoldCount = 0;
+    _cinematicHiddenElapsedSeconds = _emptyScreenElapsedSeconds = 0;
+    _hasRepairedEmptyScreen = false;
+    _townOcclusionSuspender.Reset();
+    _rootCanvas->SetAcceptsInput(true);
+}
+
+void UIManager::SetInputBlock(bool block) {
+    _rootCanvas->SetAcceptsInput(!block);
+    Log::Debug("[UIManager] Input block: {}", block ? "True" : "False");
+}
+
+bool UIManager::IsInputBlocked() const {
+    return !_rootCanvas->AcceptsInput();
+}
+
+}  // namespace qm

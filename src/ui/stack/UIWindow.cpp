@@ -1,0 +1,146 @@
+#include "ui/stack/UIWindow.h"
+
+#include "core/Log.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "ui/stack/UIManager.h"
+#include "ui/stack/UIWindowOcclusion.h"
+
+namespace qm {
+namespace {
+
+/// Lets a task that others keep run on, with its error logged as it happens.
+Task<> Follow(Task<> task) {
+    co_await task;
+}
+
+}  // namespace
+
+QM_COMPONENT(UIWindow);
+
+void UIWindow::Bind(Fields& fields) {
+    fields.Value("_windowId", _windowId);
+    fields.Value("_playOpenSound", _playOpenSound);
+    fields.Value("_hideBannerOnShow", _hideBannerOnShow);
+    fields.Value("_suppressBgmLowPass", _suppressBgmLowPass);
+    fields.Value("_occlusionMode", _occlusionMode);
+    fields.Value("transition", _usualTransition);
+    fields.Records("when", _transitions);
+}
+
+void UIWindow::Initialize() {
+    if (std::exchange(_isInitialized, true)) return;
+    Object().SetActive(false);
+    _canvas = Object().GetOrAddComponent<Canvas>();
+    _group = Object().GetOrAddComponent<CanvasGroup>();
+    _canvas->SetOverrideSorting(true);
+    WindowRect().Stretch();
+    OnInitialize();
+    Log::Debug("[UIWindow] {} initialized", _windowId);
+}
+
+void UIWindow::ConfigureWindowId(std::string windowId) {
+    if (_windowId.empty()) _windowId = std::move(windowId);
+}
+
+UIRect& UIWindow::WindowRect() const {
+    return _canvas->Rect();
+}
+
+void UIWindow::SetSortOrder(int sortOrder) {
+    _sortOrder = sortOrder;
+    _canvas->SetSortingOrder(sortOrder);
+}
+
+void UIWindow::SetInteractable(bool interactable) {
+    _group->SetInteractable(interactable);
+    _group->SetBlocksRaycasts(interactable);
+}
+
+bool UIWindow::IsInteractable() const {
+    return _group->IsInteractable();
+}
+
+TransitionRef UIWindow::GetMatchingTransition(bool isShow) const {
+    const auto context = UIManager::HasInstance() ? UIManager::Instance()->CurrentContext() : std::nullopt;
+    for (const ConditionalTransition& entry : _transitions) {
+        const TransitionRef& transition = isShow ? entry.ShowTransition : entry.HideTransition;
+        if (transition && entry.Condition.Evaluate(context)) return transition;
+    }
+    return _usualTransition;
+}
+
+void UIWindow::Show(bool animate) {
+    if (!BeginVisibilityChange(true)) return;
+    Follow(StartShow(animate)).Forget();
+    Log::Debug("[UIWindow] {} shown", _windowId);
+}
+
+Task<> UIWindow::ShowAsync(bool animate) {
+    if (!BeginVisibilityChange(true)) co_return;
+    co_await StartShow(animate);
+    Log::Debug("[UIWindow] {} shown", _windowId);
+}
+
+void UIWindow::Hide(bool animate) {
+    if (!BeginVisibilityChange(false)) return;
+    Follow(StartHide(animate)).Forget();
+    Log::Debug("[UIWindow] {} hidden", _windowId);
+}
+
+Task<> UIWindow::HideAsync(bool animate) {
+    if (!BeginVisibilityChange(false)) co_return;
+    co_await StartHide(animate);
+    Log::Debug("[UIWindow] {} hidden", _windowId);
+}
+
+bool UIWindow::BeginVisibilityChange(bool visible) {
+    if (_isVisible == visible) return false;
+    // Left to run, the end of an earlier hide would switch off the window that is being shown again.
+    FinishTransition();
+    return std::exchange(_isVisible, visible) != visible;
+}
+
+void UIWindow::FinishTransition() {
+    if (!IsInTransition()) return;
+    for (const auto& target : Object().GetComponentsInChildren<ITransitionTarget>(Inactive::Include)) {
+        if (target) target->FinishTween();
+    }
+}
+
+Task<> UIWindow::StartShow(bool animate) {
+    InvalidateOcclusionCache();
+    OnShow();
+    if (const auto transition = GetMatchingTransition(true)) {
+        _transitionRun = transition->PlayShowAsync(this, animate);
+        return PostShowAfter(_transitionRun);
+    }
+    OnShowAnimation(animate);
+    OnPostShow();
+    return {};
+}
+
+Task<> UIWindow::PostShowAfter(Task<> transition) {
+    co_await transition;
+    if (IsAlive()) OnPostShow();
+}
+
+Task<> UIWindow::StartHide(bool animate) {
+    OnHide();
+    if (const auto transition = GetMatchingTransition(false)) {
+        return _transitionRun = transition->PlayHideAsync(this, animate);
+    }
+    OnHideAnimation(animate);
+    return {};
+}
+
+bool UIWindow::IsFullScreenOpaque() const {
+    if (!_isFullScreenOpaque) _isFullScreenOpaque = UIWindowOcclusion::TryEvaluateFullScreenOpaque(*this);
+    return _isFullScreenOpaque.value_or(false);
+}
+
+Task<> UIWindow::PopIfTop(bool animate) {
+    return UIManager::HasInstance() ? UIManager::Instance()->PopIfTop(_windowId, animate) : Task<>();
+}
+
+}  // namespace qm

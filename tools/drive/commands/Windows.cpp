@@ -1,0 +1,78 @@
+// The window stack, and what its labels say.
+
+#include "core/json/Json.h"
+#include "drive/Script.h"
+#include "engine/text/Label.h"
+#include "logic/GameLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
+#include "ui/stack/UIManager.h"
+
+namespace qm {
+namespace {
+
+/// From the bottom up, the overlays last.
+std::vector<Handle<UIWindow>> OpenWindows() {
+    if (!UIManager::HasInstance()) return {};
+    auto windows = UIManager::Instance()->Stack();
+    for (const auto& overlay : UIManager::Instance()->VisibleOverlays()) windows.push_back(overlay);
+    return windows;
+}
+
+void DumpWindows(Driver&, const Arguments&) {
+    Json windows = Json::Array();
+    for (const auto& window : OpenWindows()) {
+        windows.Add(Json::Object({{"id", window->WindowId()},
+                                  {"template", window->PrefabName()},
+                                  {"visible", window->IsVisible()},
+                                  {"interactable", window->IsInteractable()},
+                                  {"order", window->SortOrder()}}));
+    }
+    Script::Print(windows);
+}
+QM_COMMAND("dump windows", "print the stack from the bottom up, then the overlays", DumpWindows);
+
+bool IsReady(const std::string& windowId) {
+    if (!UIManager::HasInstance()) return false;
+    const UIManager& ui = *UIManager::Instance();
+    const auto window = ui.GetWindow(windowId);
+    if (!window || !window->IsVisible() || window->IsInTransition()) return false;
+    if (UIManager::IsPassThroughOverlayWindowId(windowId)) return true;
+    return ui.GetTopWindowId() == windowId && window->IsInteractable() && !ui.IsNavigating() && !ui.IsInputBlocked();
+}
+
+Finding IsWindowReady(Driver&, const Arguments& arguments) {
+    std::string seen = "the windows are:";
+    for (const auto& window : OpenWindows())
+        seen += " " + window->WindowId() + (window->IsVisible() ? "" : " (hidden)");
+    return {IsReady(arguments.Text(0)), seen};
+}
+QM_CONDITION("window", "ID: it is on top, shown and taking input; an overlay need only be shown", IsWindowReady);
+
+Finding ShowsText(Driver&, const Arguments& arguments) {
+    std::string seen;
+    for (const auto& label : Scenes::FindComponents<Label>()) {
+        if (!("/" + label->Object().Path()).ends_with("/" + arguments.Text(0))) continue;
+        if (label->Text().find(arguments.Rest(1)) != std::string::npos) return true;
+        seen += fmt::format("\"{}\" ", label->Text());
+    }
+    return {false, seen.empty() ? "no such label shows" : seen};
+}
+QM_CONDITION("text", "NAME TEXT: a label of that name, or PARENT/NAME, shows and contains the text", ShowsText);
+
+void Open(Driver& driver, const Arguments& arguments) {
+    const std::string& id = arguments.Text(0);
+    driver.WaitFor("the window stack", &UIManager::HasInstance);
+    if (!UIManager::CanPushWindowDuringTutorial(id)) GameLogic::TutorialProgress().TryCompleteFirstLaunchTutorial();
+    const auto push = UIManager::Instance()->Push(id, arguments.Count() > 1 ? arguments.Text(1) : id);
+    driver.WaitFor("the push", [&] { return push.IsDone(); });
+    driver.CheckLog();
+    const auto window = push.Result();
+    if (!window) throw ScriptError(id + " was refused");
+    driver.WaitFor("its transition", [&] { return !window || !window->IsInTransition(); });
+    driver.Tick();
+}
+QM_COMMAND("open", "WINDOW_ID [TEMPLATE]: push a window to look at it, ending the first-launch tutorial if need be",
+           Open);
+
+}  // namespace
+}  // namespace qm
