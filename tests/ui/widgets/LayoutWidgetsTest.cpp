@@ -1,6 +1,8 @@
 #include "engine/canvas/controls/ScrollView.h"
 #include "support/CanvasTest.h"
+#include "ui/widgets/layout/BannerAdSpacerConfig.h"
 #include "ui/widgets/layout/MaxColumnGridLayoutGroup.h"
+#include "ui/widgets/layout/SafeAreaSimDeviceSwitcher.h"
 #include "ui/widgets/layout/ScrollFocusUtility.h"
 
 namespace qm {
@@ -55,6 +57,26 @@ TEST_F(LayoutWidgetsTest, EmptySlotsLeaveTheLayout) {
         Tick();
         EXPECT_EQ(Get<UIRect>("Side")->Height(), isShown ? 100 : 0);
     }
+}
+
+TEST_F(LayoutWidgetsTest, PanelsMakeRoomForTheBannerUnlessTheirWindowHidesIt) {
+    Show(R"(<UIWindow name="Shop"><BannerAdSpacer name="Lifted" margin="20 0"/></UIWindow>
+            <UIWindow name="Story" hideBannerOnShow="true"><BannerAdSpacer name="Whole"/></UIWindow>)");
+    Named("Shop")->SetActive(true);
+    Named("Story")->SetActive(true);
+    BannerAdSpacerConfig::SetBannerHeight(150);
+    Tick();
+    EXPECT_TRUE(IsAt("Lifted", {20, 150}, {1040, 1770}));
+    EXPECT_TRUE(IsAt("Whole", {0, 0}, {1080, 1920}));
+    BannerAdSpacerConfig::Clear();
+    Tick();
+    EXPECT_TRUE(IsAt("Lifted", {20, 0}, {1040, 1920}));
+}
+
+TEST(SimDeviceTest, TheScreensComeRoundInTurn) {
+    EXPECT_EQ(SafeAreaSimDeviceSwitcher::GetNextSimDevice(SimDevice::None), EnumValues<SimDevice>()[1]);
+    EXPECT_EQ(SafeAreaSimDeviceSwitcher::GetNextSimDevice(EnumValues<SimDevice>().back()), SimDevice::None);
+    EXPECT_EQ(SafeAreaSimDeviceSwitcher::GetNextSimDevice(static_cast<SimDevice>(-1)), SimDevice::None);
 }
 
 class ScrollFocusTest : public CanvasTest {
