@@ -22,6 +22,7 @@ public:
 
     ParticleSettings& Settings() { return _emitter.Settings; }
     const ParticleSettings& Settings() const { return _emitter.Settings; }
+    bool PlaysOnAwake() const { return _playOnAwake; }
     void SetStopAction(ParticleStopAction action) { _stopAction = action; }
 
     /// Begins a run, unless one is under way.

@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/templates/Template.h"
 #include "town/cats/CatSkeletalSkinUtility.h"
+#include "town/visuals/WorldYSorter.h"
 #include "ui/cats/CatEffectSkin.h"
 
 namespace qm {
@@ -77,6 +78,7 @@ void WorldCatSpine::SpawnEffect(const CatSkinData& costume) {
             renderer->SetSortingOrder(1);
         }
     }
+    if (const auto sorter = Object().GetComponentInParent<WorldYSorter>()) sorter->MarkRendererCacheDirty();
     OnEffectSpawned.Raise(_effect);
 }
 

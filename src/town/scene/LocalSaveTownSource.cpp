@@ -1,0 +1,37 @@
+#include "town/scene/LocalSaveTownSource.h"
+
+#include "data/savedata/PlayerSaveData.h"
+
+namespace qm {
+
+TownProfileView LocalSaveTownSource::Profile() const {
+    const ProfileSaveDomain& profile = CurrentSave().Profile();
+    return {profile.Nickname(), profile.NicknameTag()};
+}
+
+std::vector<TownTilePlacement> LocalSaveTownSource::PlacedTiles() const {
+    std::vector<TownTilePlacement> tiles;
+    for (const auto& record : CurrentSave().PlacedTiles()) {
+        if (record->TileObjectId <= 0) continue;
+        tiles.push_back({record->TileObjectId, Vec3Int(record->CellX, record->CellY, 0), record->IsFlipped,
+                         record->Level, record->ColorRef(), record->InstanceId});
+    }
+    return tiles;
+}
+
+std::vector<int> LocalSaveTownSource::UnlockedRegions() const {
+    return CurrentSave().Town().UnlockedRegionIndices();
+}
+
+std::vector<TownCatView> LocalSaveTownSource::Cats() const {
+    std::vector<TownCatView> cats;
+    for (const auto& cat : CurrentSave().Cats()) {
+        if (cat->CatId <= 0) continue;
+        std::vector<int> skinIds;
+        for (const auto& skin : cat->EquippedSkins) skinIds.push_back(skin.CatSkinId);
+        cats.push_back({cat->CatInstanceId, cat->CatId, skinIds, cat->BodyShape, cat->TailLength});
+    }
+    return cats;
+}
+
+}  // namespace qm

@@ -1,0 +1,59 @@
+#include "town/visuals/Ghost.h"
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace qm {
+
+Ghost::Ghost(const SceneObject& object, float alpha) : _alpha(alpha) {
+    for (const auto& renderer : object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
+        if (const auto sprite = renderer.As<SpriteRenderer>()) {
+            _sprites.emplace_back(sprite, sprite->Color());
+        } else if (const auto animation = renderer.As<SkeletonAnimation>(); animation && animation->Skeleton()) {
+            _skeletons.emplace_back(animation, animation->Skeleton()->Color());
+        } else if (const auto particles = renderer.As<ParticleSystem>()) {
+            std::vector<Color>& colors = particles->Settings().StartColors;
+            _particles.emplace_back(particles, std::exchange(colors, ScaleAlpha(colors, alpha)));
+            ScaleLiveParticleAlpha(*particles, alpha);
+        }
+    }
+    Reassert();
+}
+
+Ghost::~Ghost() {
+    for (const auto& [particles, colors] : _particles) {
+        if (!particles) continue;
+        particles->Settings().StartColors = colors;
+        if (_alpha > 0) ScaleLiveParticleAlpha(*particles, 1 / _alpha);
+    }
+    _alpha = 1;
+    Reassert();
+}
+
+void Ghost::Reassert(Color tint) const {
+    const auto ghostly = [&](Color source) { return Lerp(source, tint, tint.A).WithAlpha(source.A * _alpha); };
+    for (const auto& [sprite, color] : _sprites) {
+        if (sprite) sprite->SetColor(ghostly(color));
+    }
+    for (const auto& [animation, color] : _skeletons) {
+        if (animation && animation->Skeleton()) animation->Skeleton()->SetColor(ghostly(color));
+    }
+}
+
+Color ScaleAlpha(Color color, float scale) {
+    return color.WithAlpha(color.A * scale);
+}
+
+std::vector<Color> ScaleAlpha(std::vector<Color> colors, float scale) {
+    for (Color& color : colors) color = ScaleAlpha(color, scale);
+    return colors;
+}
+
+void ScaleLiveParticleAlpha(ParticleSystem& particles, float scale) {
+    for (Particle& particle : particles.Particles()) {
+        particle.StartColor.A = static_cast<uint8_t>(Clamp(RoundHalfToEven(particle.StartColor.A * scale), 0, 255));
+    }
+}
+
+}  // namespace qm

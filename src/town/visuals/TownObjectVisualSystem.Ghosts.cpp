@@ -1,0 +1,105 @@
+#include <cmath>
+#include <utility>
+
+#include "data/gamedata/GameDataContainer.h"
+#include "engine/Time.h"
+#include "town/layout/TilePlacement.h"
+#include "town/visuals/TileObjectAnchorController.h"
+#include "town/visuals/TownObjectVisualSystem.h"
+
+namespace qm {
+namespace {
+
+constexpr float MinPulseSeconds = 0.05f;
+
+}  // namespace
+
+void TownObjectVisualSystem::SetGhost(TownTileGhostKind kind, TileObjectLayer activeLayer,
+                                      std::span<const LayerCell> extraTargets) {
+    KeySet targets(extraTargets.begin(), extraTargets.end());
+    if (kind == _activeGhostKind && activeLayer == _activeGhostLayer && targets == _extraGhostTargets) return;
+    _activeGhostKind = kind;
+    _activeGhostLayer = activeLayer;
+    _extraGhostTargets = std::move(targets);
+    ApplyGhostPass();
+}
+
+void TownObjectVisualSystem::SetSelectionFocus(bool isActive, std::span<const LayerCell> selectedTargets) {
+    KeySet targets = isActive ? KeySet(selectedTargets.begin(), selectedTargets.end()) : KeySet();
+    if (targets == _selectionFocusTargets) return;
+    _selectionFocusTargets = std::move(targets);
+    ApplyGhostPass();
+}
+
+void TownObjectVisualSystem::SetSelectionHighlight(bool isActive, TileObjectLayer selectedLayer,
+                                                   Vec3Int selectedOrigin) {
+    const auto key = isActive ? std::optional(LayerCell{selectedLayer, selectedOrigin}) : std::nullopt;
+    if (std::exchange(_selectionHighlightKey, key) != key) ApplyGhostPass();
+}
+
+bool TownObjectVisualSystem::BeginGhost(TileObjectLayer layer, Vec3Int originCell) {
+    VisualInstance* visual = FindVisual(layer, originCell);
+    if (!visual) return false;
+    EndGhost();
+    _dragged = visual->Anchor;
+    RefreshGhost({layer, originCell}, *visual);
+    return true;
+}
+
+void TownObjectVisualSystem::EndGhost() {
+    const auto dragged = std::exchange(_dragged, nullptr);
+    if (!dragged) return;
+    for (auto& [key, visual] : _instancesByKey) {
+        if (visual.Anchor == dragged) visual.Ghost.reset();
+    }
+}
+
+std::optional<float> TownObjectVisualSystem::ResolveGhostAlpha(const LayerCell& key,
+                                                               const VisualInstance& visual) const {
+    if (visual.Anchor == _dragged || _extraGhostTargets.contains(key)) return GhostAlpha;
+    if (_activeGhostKind == TownTileGhostKind::InactiveEditLayer &&
+        (key.Layer != _activeGhostLayer || TileObjectPlacementRules::IsFixedPlacement(visual.TileObjectId))) {
+        return Clamp01(key.Layer == TileObjectLayer::Floor ? _inactiveFloorLayerAlpha : _inactiveObjectLayerAlpha);
+    }
+    if (_activeGhostKind == TownTileGhostKind::RegionPreset) {
+        const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(visual.TileObjectId);
+        if (row && row->Type == TileObjectType::RegionPreset) return GhostAlpha;
+    }
+    if (_selectionFocusTargets.contains(key)) return Clamp01(_selectionFocusAlpha);
+    if (key == _selectionHighlightKey) return 1;
+    return std::nullopt;
+}
+
+void TownObjectVisualSystem::RefreshGhost(const LayerCell& key, VisualInstance& visual) {
+    // First, so that the next ghost remembers the true colours.
+    visual.Ghost.reset();
+    if (const auto alpha = visual.Anchor ? ResolveGhostAlpha(key, visual) : std::nullopt) {
+        visual.Ghost = std::make_unique<Ghost>(visual.Anchor->Object(), *alpha);
+    }
+}
+
+void TownObjectVisualSystem::ApplyGhostPass() {
+    for (auto& [key, visual] : _instancesByKey) RefreshGhost(key, visual);
+    UpdateSelectionHighlightPulse();
+}
+
+void TownObjectVisualSystem::Update() {
+    if (_selectionFocusTargets.empty() || Time::UnscaledNow() < _nextGhostReassertTime) return;
+    _nextGhostReassertTime = Time::UnscaledNow() + GhostReassertIntervalSeconds;
+    for (const auto& [key, visual] : _instancesByKey) {
+        if (visual.Ghost) visual.Ghost->Reassert();
+    }
+}
+
+void TownObjectVisualSystem::UpdateSelectionHighlightPulse() {
+    const VisualInstance* visual = _selectionHighlightKey ? _instancesByKey.Find(*_selectionHighlightKey) : nullptr;
+    if (visual && visual->Ghost && visual->Anchor != _dragged) visual->Ghost->Reassert(ResolveSelectionHighlightTint());
+}
+
+Color TownObjectVisualSystem::ResolveSelectionHighlightTint() const {
+    const double period = std::max(_selectionHighlightPulseSeconds, MinPulseSeconds);
+    const float phase = static_cast<float>(std::fmod(Time::UnscaledNow(), period) / period);
+    return _selectionHighlightColor.WithAlpha(Clamp01(_selectionHighlightStrength) * (1 - std::abs(2 * phase - 1)));
+}
+
+}  // namespace qm
