@@ -12,11 +12,14 @@
 #include "data/gamedata/rows/TileObjectThemeData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataController.h"
+#include "events/frame/LiveOpsEventLogic.h"
+#include "events/missionboard/BearFishEventLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "logic/items/ProfileCosmeticLogic.h"
 #include "logic/pass/BuffLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
+#include "logic/time/ServerTimeProvider.h"
 
 namespace qm {
 namespace {
@@ -188,6 +191,11 @@ bool TakeFeed(PlayerSaveData& save, const GameItem& item) {
     return true;
 }
 
+bool GrantLiveOpsToken(const GameItem& item, GameItemSource source) {
+    LiveOpsEventLogic& events = GameLogic::LiveOpsEvent();
+    return source == GameItemSource::IapPurchase ? events.AddTokenFromPurchase(item.Index, item.Amount) : events.AddToken(item.Index, item.Amount);
+}
+
 bool Take(PlayerSaveData& save, const GameItem& item) {
     if (const auto* counter = FindPurseCounter(item.Type))
         return ChangeCounter(save.Currency(), *counter, -item.Amount);
@@ -195,6 +203,7 @@ bool Take(PlayerSaveData& save, const GameItem& item) {
         case Gem: return GameItemLogic::TrySpendGem(save, item.Amount).has_value();
         case CatPlayAction: return CheckIndex(item, "spend") && TakePlayTickets(save, item);
         case Feed: return CheckIndex(item, "spend") && TakeFeed(save, item);
+        case LiveOpsToken: return CheckIndex(item, "spend") && GameLogic::LiveOpsEvent().SpendToken(item.Index, item.Amount);
         case TileObject:
             Log::Warning("[GameItemLogic] TileObject inventory is not supported. Use placement flow instead.");
             return false;
@@ -242,6 +251,7 @@ bool GameItemLogic::Grant(PlayerSaveData& save, const GameItem& item, GameItemSo
             QueuePending(save, item, paletteId);
             return true;
         case TileObjectTheme: return GrantTheme(save, item);
+        case LiveOpsToken: return GrantLiveOpsToken(item, source);
         case SeasonExp: return GrantSeasonExp(item);
         case Buff: GameLogic::Buff().Grant(item.Index); return true;
         case ProfileFrame:
@@ -253,6 +263,7 @@ bool GameItemLogic::Grant(PlayerSaveData& save, const GameItem& item, GameItemSo
 void GameItemLogic::AnnounceEarned([[maybe_unused]] PlayerSaveData& save, const GameItem& item, GameItemSource source) {
     TrackEarned(item, source);
     switch (item.Type) {
+        case Coin: GameLogic::BearFish().AddProgress(BearFishMissionType::CoinEarn, item.Amount); break;
         case Cat:
         case TileObject:
         case TileObjectTheme: PendingRewardProcessor::NotifyPendingAdded(); break;
@@ -289,6 +300,10 @@ bool GameItemLogic::SpendGameItems(const std::vector<GameItem>& items, GameItemS
 void GameItemLogic::NotifySpent(const GameItem& item, GameItemSource source) {
     Analytics::Track(
         AnalyticsEvents::SpendVirtualCurrency(EnumName(item.Type), ReportedAmount(item), EnumName(source)));
+}
+
+bool GameItemLogic::IsLiveOpsGrantAllowed(int eventIndex, GameItemSource source) {
+    return source == GameItemSource::IapPurchase || GameLogic::LiveOpsEvent().IsActiveForEvent(eventIndex, ServerTimeProvider::UtcNow());
 }
 
 void GameItemLogic::TrackLiveOpsSeasonTokenEarned(int eventIndex, int amount, GameItemSource source) {

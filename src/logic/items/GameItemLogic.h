@@ -46,6 +46,8 @@ public:
 
     /// Reports an item that left, or season tokens that came, without passing through here.
     void NotifySpent(const GameItem& item, GameItemSource source);
+    /// What was paid for arrives even after its event has ended.
+    static bool IsLiveOpsGrantAllowed(int eventIndex, GameItemSource source);
     void TrackLiveOpsSeasonTokenEarned(int eventIndex, int amount, GameItemSource source);
 
     /// Takes paid gems first.
