@@ -36,11 +36,14 @@ protected:
         const auto analytics = RecordedAnalytics::Install();
         for (int stage = 1; stage <= board.GetMaxStage(); ++stage) {
             ASSERT_EQ(board.GetCurrentStage(), stage);
-            for (const auto* mission : board.GetMissions(stage)) board.AddProgress(mission->MissionType, mission->TargetAmount);
+            for (const auto* mission : board.GetMissions(stage))
+                board.AddProgress(mission->MissionType, mission->TargetAmount);
             Restart();
             EXPECT_FALSE(board.CanClaimFinalReward());
-            for (const auto* mission : board.GetMissions(stage + 1)) EXPECT_FALSE(board.CanClaimMission(mission->Index));
-            for (const auto* mission : board.GetMissions(stage)) EXPECT_TRUE(board.TryClaimMissionReward(mission->Index));
+            for (const auto* mission : board.GetMissions(stage + 1))
+                EXPECT_FALSE(board.CanClaimMission(mission->Index));
+            for (const auto* mission : board.GetMissions(stage))
+                EXPECT_TRUE(board.TryClaimMissionReward(mission->Index));
         }
         EXPECT_TRUE(board.TryClaimFinalReward());
         EXPECT_FALSE(board.TryClaimFinalReward());

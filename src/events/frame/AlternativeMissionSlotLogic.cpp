@@ -18,7 +18,8 @@ float CalculateUpgradableAverageLevel(std::span<const std::shared_ptr<TownTilePl
 
 bool IsRepairSlotNow() {
     const PlayerSaveData* save = FindCurrentSave();
-    return save && IsRepairSlot(CalculateUpgradableAverageLevel(save->PlacedTiles(), GameDataContainer::GetTileObjectMaxLevel));
+    return save &&
+           IsRepairSlot(CalculateUpgradableAverageLevel(save->PlacedTiles(), GameDataContainer::GetTileObjectMaxLevel));
 }
 
 }  // namespace qm::AlternativeMissionSlotLogic

@@ -37,7 +37,9 @@ int LiveOpsEventLogic::ResolveRewardPaletteId(int eventIndex) {
 
 std::vector<const Period*> LiveOpsEventLogic::GetActivePeriods(DateTime utcNow) const {
     auto periods = GameDataContainer::GetOpenLiveOpsPeriods(utcNow);
-    std::erase_if(periods, [&](const Period* period) { return !period->IsActive(utcNow) || IsDebugActiveBlocked(period->LiveOpsEventIndex); });
+    std::erase_if(periods, [&](const Period* period) {
+        return !period->IsActive(utcNow) || IsDebugActiveBlocked(period->LiveOpsEventIndex);
+    });
     return periods;
 }
 
@@ -197,7 +199,8 @@ bool LiveOpsEventLogic::IsDebugEventForceExpired(int eventIndex) {
 }
 
 bool LiveOpsEventLogic::IsDebugActiveBlocked(int eventIndex) {
-    return IsDebugEventForceExpired(eventIndex) || GetDebugPeriodOverride(eventIndex) == DebugPeriodOverride::CarryoverShop;
+    return IsDebugEventForceExpired(eventIndex) ||
+           GetDebugPeriodOverride(eventIndex) == DebugPeriodOverride::CarryoverShop;
 }
 
 }  // namespace qm

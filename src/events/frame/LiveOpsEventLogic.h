@@ -44,7 +44,9 @@ public:
     const Period* GetShopOpenPeriodForEvent(int eventIndex, DateTime utcNow) const;
     const Period* GetLatestEndedPeriodForEvent(int eventIndex, DateTime utcNow) const;
     bool IsActiveForEvent(int eventIndex, DateTime utcNow) const { return GetActivePeriodForEvent(eventIndex, utcNow); }
-    bool IsShopOpenForEvent(int eventIndex, DateTime utcNow) const { return GetShopOpenPeriodForEvent(eventIndex, utcNow); }
+    bool IsShopOpenForEvent(int eventIndex, DateTime utcNow) const {
+        return GetShopOpenPeriodForEvent(eventIndex, utcNow);
+    }
     TimeSpan GetRemainingTime(int eventIndex, DateTime utcNow) const;
     TimeSpan GetShopRemainingTime(int eventIndex, DateTime utcNow) const;
     int GetSeed(int eventIndex, DateTime utcNow) const;

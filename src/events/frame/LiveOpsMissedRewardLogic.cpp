@@ -11,7 +11,9 @@ RecordList<LiveOpsSaveRecord> EligibleRecords(DateTime utcNow) {
     const PlayerSaveData* save = FindCurrentSave();
     if (!save) return {};
     RecordList<LiveOpsSaveRecord> records = save->LiveOps().LiveOpsEvents();
-    std::erase_if(records, [&](const auto& record) { return !LiveOpsMissedRewardLogic::IsEligibleForMissedRewards(*record, utcNow); });
+    std::erase_if(records, [&](const auto& record) {
+        return !LiveOpsMissedRewardLogic::IsEligibleForMissedRewards(*record, utcNow);
+    });
     return records;
 }
 
@@ -25,7 +27,9 @@ QM_RULE_OBJECT(LiveOpsMissedRewardLogic, LiveOpsMissedReward);
 
 bool LiveOpsMissedRewardLogic::IsEligibleForMissedRewards(const LiveOpsSaveRecord& liveOps, DateTime utcNow) {
     const LiveOpsEventLogic& frame = GameLogic::LiveOpsEvent();
-    const auto isOwn = [&](const LiveOpsEventPeriodData* period) { return period && period->Index == liveOps.PeriodIndex; };
+    const auto isOwn = [&](const LiveOpsEventPeriodData* period) {
+        return period && period->Index == liveOps.PeriodIndex;
+    };
     return liveOps.HasParticipated && !liveOps.IsEventCompleted &&
            !isOwn(frame.GetShopOpenPeriodForEvent(liveOps.EventIndex, utcNow)) &&
            !isOwn(frame.GetActivePeriodForEvent(liveOps.EventIndex, utcNow));
@@ -33,7 +37,8 @@ bool LiveOpsMissedRewardLogic::IsEligibleForMissedRewards(const LiveOpsSaveRecor
 
 std::vector<GameItem> LiveOpsMissedRewardLogic::GetMissedRewards(DateTime utcNow) const {
     std::vector<GameItem> rewards;
-    for (const auto& record : EligibleRecords(utcNow)) std::ranges::copy(MissedIn(*record), std::back_inserter(rewards));
+    for (const auto& record : EligibleRecords(utcNow))
+        std::ranges::copy(MissedIn(*record), std::back_inserter(rewards));
     return rewards;
 }
 
@@ -50,7 +55,8 @@ void LiveOpsMissedRewardLogic::ClaimMissedRewards(DateTime utcNow) {
         if (record->Progress) record->Progress->MarkRewardsCollected();
         record->IsEventCompleted = true;
     }
-    for (const auto& [item, paletteId] : grants) GameLogic::Reward().EarnGameItem(item, GameItemSource::LiveOpsReward, paletteId);
+    for (const auto& [item, paletteId] : grants)
+        GameLogic::Reward().EarnGameItem(item, GameItemSource::LiveOpsReward, paletteId);
     LiveOpsEventLogic::MarkDirty();
 }
 

@@ -86,13 +86,15 @@ bool MissionBoardLogic<MissionType, Progress>::CanClaimMission(int missionIndex)
 
 template <class MissionType, class Progress>
 bool MissionBoardLogic<MissionType, Progress>::HasUnclaimedActionableMission() const {
-    return std::ranges::any_of(GetAllMissionRows(GetCurrentStage()), [this](const Mission& mission) { return CanClaimMission(mission.Index); });
+    return std::ranges::any_of(GetAllMissionRows(GetCurrentStage()),
+                               [this](const Mission& mission) { return CanClaimMission(mission.Index); });
 }
 
 template <class MissionType, class Progress>
 bool MissionBoardLogic<MissionType, Progress>::AreAllMissionsInStageClaimed(int stage) const {
     const auto missions = GetMissions(stage);
-    return !missions.empty() && std::ranges::all_of(missions, [this](const Mission* mission) { return IsMissionClaimed(mission->Index); });
+    return !missions.empty() &&
+           std::ranges::all_of(missions, [this](const Mission* mission) { return IsMissionClaimed(mission->Index); });
 }
 
 template <class MissionType, class Progress>
@@ -173,7 +175,8 @@ bool MissionBoardLogic<MissionType, Progress>::TryClaimFinalReward() {
 template <class MissionType, class Progress>
 void MissionBoardLogic<MissionType, Progress>::GrantStageReward(const GameItem& reward, int stage) const {
     Grant(reward);
-    Analytics::Track(AnalyticsEvents::LiveopsStageReach(_eventIndex, stage, EnumName(reward.Type), reward.Amount, CurrentSave().Level()));
+    Analytics::Track(AnalyticsEvents::LiveopsStageReach(_eventIndex, stage, EnumName(reward.Type), reward.Amount,
+                                                        CurrentSave().Level()));
 }
 
 template <class MissionType, class Progress>
@@ -207,8 +210,10 @@ template <class MissionType, class Progress>
 bool MissionBoardLogic<MissionType, Progress>::CanClaimBonus() const {
     const Bonus* bonus = GetBonusData();
     const auto progress = GetProgressOrNull();
-    return IsBonusUnlocked() && bonus->RewardAmount > 0 && IsBonusCycleCurrent(progress.get(), ServerTimeProvider::UtcNow()) &&
-           progress->BonusClaimedCountInCycle < bonus->ClaimLimitPerCycle && progress->BonusProgressAmount >= bonus->TargetAmount;
+    return IsBonusUnlocked() && bonus->RewardAmount > 0 &&
+           IsBonusCycleCurrent(progress.get(), ServerTimeProvider::UtcNow()) &&
+           progress->BonusClaimedCountInCycle < bonus->ClaimLimitPerCycle &&
+           progress->BonusProgressAmount >= bonus->TargetAmount;
 }
 
 template <class MissionType, class Progress>

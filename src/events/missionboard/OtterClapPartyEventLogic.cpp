@@ -24,7 +24,8 @@ bool OtterClapPartyEventLogic::IsMissionVisible(const Mission& mission) const {
     if (!OtterClapPartyMissionSlots::IsAlternativeSlot(rows, mission.SlotIndex)) return true;
     const auto progress = GetProgressOrNull();
     const int chosen = progress ? progress->GetAlternativeSlotMissionIndex(mission.Stage) : 0;
-    return OtterClapPartyMissionSlots::IsVisible(rows, mission, chosen, chosen > 0 ? std::nullopt : ResolveAlternativeSlotTypeNow());
+    return OtterClapPartyMissionSlots::IsVisible(rows, mission, chosen,
+                                                 chosen > 0 ? std::nullopt : ResolveAlternativeSlotTypeNow());
 }
 
 std::optional<OtterClapPartyMissionType> OtterClapPartyEventLogic::ResolveAlternativeSlotTypeNow() {
@@ -37,9 +38,11 @@ void OtterClapPartyEventLogic::EnsureAlternativeSlotSelected(OtterClapPartyProgr
     if (progress.GetAlternativeSlotMissionIndex(stage) > 0) return;
     // A stage has at most one such slot.
     const auto rows = GetAllMissionRows(stage);
-    const auto shared = std::ranges::find_if(rows, [&](const Mission& row) { return IsAlternativeSlot(rows, row.SlotIndex); });
+    const auto shared =
+        std::ranges::find_if(rows, [&](const Mission& row) { return IsAlternativeSlot(rows, row.SlotIndex); });
     if (shared == rows.end()) return;
-    progress.SetAlternativeSlotMissionIndex(stage, FindFallbackMissionIndex(rows, shared->SlotIndex, ResolveAlternativeSlotTypeNow()));
+    progress.SetAlternativeSlotMissionIndex(
+        stage, FindFallbackMissionIndex(rows, shared->SlotIndex, ResolveAlternativeSlotTypeNow()));
     LiveOpsEventLogic::MarkDirty();
 }
 

@@ -22,7 +22,9 @@ public:
 
 private:
     BoardTables Tables() const override;
-    void OnStageOpened(OtterClapPartyProgress& progress) override { EnsureAlternativeSlotSelected(progress, progress.CurrentStage); }
+    void OnStageOpened(OtterClapPartyProgress& progress) override {
+        EnsureAlternativeSlotSelected(progress, progress.CurrentStage);
+    }
 };
 
 }  // namespace qm

@@ -193,7 +193,8 @@ bool TakeFeed(PlayerSaveData& save, const GameItem& item) {
 
 bool GrantLiveOpsToken(const GameItem& item, GameItemSource source) {
     LiveOpsEventLogic& events = GameLogic::LiveOpsEvent();
-    return source == GameItemSource::IapPurchase ? events.AddTokenFromPurchase(item.Index, item.Amount) : events.AddToken(item.Index, item.Amount);
+    return source == GameItemSource::IapPurchase ? events.AddTokenFromPurchase(item.Index, item.Amount)
+                                                 : events.AddToken(item.Index, item.Amount);
 }
 
 bool Take(PlayerSaveData& save, const GameItem& item) {
@@ -203,7 +204,8 @@ bool Take(PlayerSaveData& save, const GameItem& item) {
         case Gem: return GameItemLogic::TrySpendGem(save, item.Amount).has_value();
         case CatPlayAction: return CheckIndex(item, "spend") && TakePlayTickets(save, item);
         case Feed: return CheckIndex(item, "spend") && TakeFeed(save, item);
-        case LiveOpsToken: return CheckIndex(item, "spend") && GameLogic::LiveOpsEvent().SpendToken(item.Index, item.Amount);
+        case LiveOpsToken:
+            return CheckIndex(item, "spend") && GameLogic::LiveOpsEvent().SpendToken(item.Index, item.Amount);
         case TileObject:
             Log::Warning("[GameItemLogic] TileObject inventory is not supported. Use placement flow instead.");
             return false;
@@ -303,7 +305,8 @@ void GameItemLogic::NotifySpent(const GameItem& item, GameItemSource source) {
 }
 
 bool GameItemLogic::IsLiveOpsGrantAllowed(int eventIndex, GameItemSource source) {
-    return source == GameItemSource::IapPurchase || GameLogic::LiveOpsEvent().IsActiveForEvent(eventIndex, ServerTimeProvider::UtcNow());
+    return source == GameItemSource::IapPurchase ||
+           GameLogic::LiveOpsEvent().IsActiveForEvent(eventIndex, ServerTimeProvider::UtcNow());
 }
 
 void GameItemLogic::TrackLiveOpsSeasonTokenEarned(int eventIndex, int amount, GameItemSource source) {
