@@ -1,4 +1,3 @@
-#include "data/gamedata/GameDataContainer.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/frame/LiveOpsMissedRewardLogic.h"
 #include "events/missionboard/BearFishEventLogic.h"
@@ -104,7 +103,7 @@ TEST_F(EventFrame, TheOttersChoiceIsMadeOnceAndOnlyWhenTheSlotIsOpen) {
 
     Save().SetLevel(100000);
     otters.AddProgress(OtterClapPartyMissionType::CatPlayAction, 1);
-    for (const auto& [id, levels] : GameDataContainer::TileObjectLevelsByTileObject()) PlaceTile(id)->Level = 11;
+    PlaceTile(1000)->Level = 11;
     EXPECT_EQ(otters.ResolveAlternativeSlotTypeNow(), std::nullopt);
     EXPECT_EQ(otters.GetMissions(1).back()->MissionType, OtterClapPartyMissionType::TileObjectUpgrade);
     EXPECT_EQ(otters.GetCurrentAmount(13), 0) << "the mission that was not chosen";
