@@ -20,6 +20,8 @@
 #include "logic/pass/SeasonPassLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/time/ServerTimeProvider.h"
+#include "town/rules/bus/CatBusLogic.h"
+#include "town/rules/workshops/MoleWorkshopLogic.h"
 
 namespace qm {
 namespace {
@@ -175,6 +177,11 @@ bool GrantProfileCosmetic(ProfileSaveDomain& profile, const GameItem& item) {
                                      : profile.GrantNicknameTheme(item.Index, item.Amount, now);
 }
 
+/// Builders past the most that a player may have are dropped.
+void GrantBuilders(PlayerSaveData& save, int amount) {
+    while (amount > 0 && GameLogic::MoleWorkshop().GrantBuilder(save)) --amount;
+}
+
 bool TakePlayTickets(PlayerSaveData& save, const GameItem& item) {
     int* tickets = save.CatPlayAction().CatPlayActionItemDict().Find(item.Index);
     if (!tickets || *tickets < item.Amount) return false;
@@ -255,6 +262,10 @@ bool GameItemLogic::Grant(PlayerSaveData& save, const GameItem& item, GameItemSo
         case TileObjectTheme: return GrantTheme(save, item);
         case LiveOpsToken: return GrantLiveOpsToken(item, source);
         case SeasonExp: return GrantSeasonExp(item);
+        case MoleBuilder: GrantBuilders(save, item.Amount); return true;
+        case CatBusPass:
+            GameLogic::CatBus().ExtendPackage(save, item.Amount, ServerTimeProvider::NowEpochSeconds());
+            return true;
         case Buff: GameLogic::Buff().Grant(item.Index); return true;
         case ProfileFrame:
         case ProfileNicknameTheme: return GrantProfileCosmetic(save.Profile(), item);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Handle.h"
+#include "core/Math.h"
+#include "core/Random.h"
+
+namespace qm {
+
+class PlayerSaveData;
+class SceneObject;
+struct CatSaveRecord;
+
+/// The player's cats as records of the save: which kind comes next, taking one in, letting one go, and how many fit.
+/// Reached through `GameplayLogic::CatSpawn()`.
+class CatSpawnLogic {
+public:
+    /// The attribution funnel counts the first cat as this region.
+    static constexpr int FirstCatRegionIndex = 0;
+
+    explicit CatSpawnLogic(std::optional<int> randomSeed = std::nullopt);
+
+    std::optional<int> TryPickAnyCatId(bool stageOnly = false);
+    std::optional<int> TryPickAnyStageCatId() { return TryPickAnyCatId(true); }
+    /// The kind that a level offers: one that the player has neither at home nor away, for as long as there is one.
+    std::optional<int> TryPickAdoptionOpportunityCatId(PlayerSaveData& save);
+    // A new cat of such a kind, not yet the player's.
+    std::shared_ptr<CatSaveRecord> TryCreateRandomCatSaveData();
+    std::shared_ptr<CatSaveRecord> TryCreateAdoptionOpportunityCatSaveData(PlayerSaveData& save);
+
+    /// Whether there is room is for the caller to ask. False for a cat that is already owned.
+    bool TryAddOwnedCat(PlayerSaveData& save, std::shared_ptr<CatSaveRecord> cat);
+    /// True when the kind had never been adopted. The caller marks the save dirty.
+    bool EnsureAdoptCatAtLeastOnce(PlayerSaveData& save, int catId);
+    /// Gives the cat that was removed.
+    std::shared_ptr<CatSaveRecord> TryRemoveOwnedCatByInstanceId(PlayerSaveData& save, std::string_view catInstanceId);
+    static std::shared_ptr<CatSaveRecord> TryFindOwnedCatByInstanceId(PlayerSaveData& save,
+                                                                      std::string_view catInstanceId);
+    std::vector<std::string> CollectOwnedCatInstanceIds(PlayerSaveData& save) const;
+    /// The kinds of the cats that are at home.
+    static std::set<int> CollectOwnedCatIds(const PlayerSaveData& save);
+
+    /// Cats on the bus keep their place; missing ones do not.
+    int GetOwnedCatCount(PlayerSaveData& save) const;
+    int GetTotalCatCapacity(const PlayerSaveData& save) const;
+    bool HasUnlimitedCatCapacity(const PlayerSaveData& save) const;
+    int GetRemainingCatCapacity(PlayerSaveData& save) const;
+    bool HasAvailableCatCapacity(PlayerSaveData& save, int requiredCapacity = 1) const;
+
+    /// Credits the coins of a level to the cat that played it.
+    static void RecordCoinTotalByInstanceId(std::string_view catInstanceId, int coinAmount);
+    /// The middle of the top edge of whatever draws the cat.
+    static Vec3 ResolveCatTopWorldPosition(const Handle<SceneObject>& cat);
+
+private:
+    std::optional<int> PickKind(bool stageOnly, const std::set<int>& excludedIds);
+
+    Random _random;
+};
+
+}  // namespace qm
