@@ -7,6 +7,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/TileObjectData.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "events/missionboard/OtterClapPartyEventLogic.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/pass/BuffLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
@@ -147,6 +148,7 @@ bool MoleWorkshopLogic::CompleteUpgrade(PlayerSaveData& save, std::string_view i
     ++placement->Level;
     StopWork(*placement);
     save.MarkDirty();
+    GameLogic::OtterClapParty().AddProgress(OtterClapPartyMissionType::TileObjectUpgrade, 1);
     OnBuilderStateChanged.Raise();
     return true;
 }
