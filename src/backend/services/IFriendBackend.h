@@ -8,11 +8,9 @@
 #include "core/Enum.h"
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
+#include "data/types/SocialTypes.h"
 
 namespace qm {
-
-/// Received: the other player asked. Requested: this player did.
-QM_ENUM(FriendRelationState, Received, Requested, Mutual);
 
 QM_ENUM(FriendActionResult, Ok, AcceptedImmediately, SelfRequest, TargetNotFound, AlreadyFriends, AlreadyRequested,
         MySentFull, MyFriendsFull, TargetFriendsFull, EdgeNotFound, Unauthenticated, Failed);

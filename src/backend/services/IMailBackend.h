@@ -8,11 +8,10 @@
 #include "core/OrderedMap.h"
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
+#include "data/types/SocialTypes.h"
 
 namespace qm {
 
-/// Global mail is addressed to everybody.
-QM_ENUM(MailScope, Personal, Global);
 QM_ENUM(MailClaimResultCode, Claimed, AlreadyClaimed, Expired, NotFound, Unauthenticated, Offline, Error);
 
 struct MailAttachmentDto {

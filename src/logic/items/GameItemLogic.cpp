@@ -16,6 +16,7 @@
 #include "events/missionboard/BearFishEventLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "logic/items/ProfileCosmeticLogic.h"
+#include "logic/offers/PiggybankLogic.h"
 #include "logic/pass/BuffLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
@@ -273,10 +274,13 @@ bool GameItemLogic::Grant(PlayerSaveData& save, const GameItem& item, GameItemSo
     }
 }
 
-void GameItemLogic::AnnounceEarned([[maybe_unused]] PlayerSaveData& save, const GameItem& item, GameItemSource source) {
+void GameItemLogic::AnnounceEarned(PlayerSaveData& save, const GameItem& item, GameItemSource source) {
     TrackEarned(item, source);
     switch (item.Type) {
-        case Coin: GameLogic::BearFish().AddProgress(BearFishMissionType::CoinEarn, item.Amount); break;
+        case Coin:
+            GameLogic::BearFish().AddProgress(BearFishMissionType::CoinEarn, item.Amount);
+            GameLogic::Piggybank().Accumulate(save, item.Amount, source);
+            break;
         case Cat:
         case TileObject:
         case TileObjectTheme: PendingRewardProcessor::NotifyPendingAdded(); break;

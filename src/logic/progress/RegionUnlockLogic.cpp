@@ -15,6 +15,8 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/RecordUtils.h"
 #include "logic/items/GameItemLogic.h"
+#include "logic/peddler/PeddlerLogic.h"
+#include "logic/time/ServerTimeProvider.h"
 
 namespace qm {
 namespace {
@@ -81,6 +83,11 @@ bool EnsurePresetTile(PlayerSaveData& save, const RegionPresetTileData& preset) 
     save.PendingRewardsDomain().AddPendingReward(GameItemType::TileObject, 1, id);
     Log::Info("[RegionUnlockLogic] Granted preset tile {} to pending rewards for region {}", id, preset.RegionId);
     return true;
+}
+
+void WelcomePeddler(PlayerSaveData& save, int openRegionIndex) {
+    if (!RegionUnlockLogic::IsPeddlerUnlockRegion(openRegionIndex)) return;
+    GameLogic::Peddler().IssueFirstRoundOnUnlock(save, ServerTimeProvider::UtcNow());
 }
 
 void TrackUnlock(const PlayerSaveData& save, const RegionData& region) {
@@ -166,6 +173,7 @@ bool RegionUnlockLogic::TryUnlockRegion(PlayerSaveData& save, int regionIndex) {
     save.Town().TryUnlockRegion(regionIndex);
     PlaceRegionPresetTilesDirect(save, regionIndex);
     save.MarkDirty();
+    WelcomePeddler(save, regionIndex);
     TrackUnlock(save, region);
     return true;
 }
@@ -186,6 +194,7 @@ bool RegionUnlockLogic::EnsureRegionPresetTiles(PlayerSaveData& save) {
     bool hasChanged = false;
     for (const int regionIndex : std::vector(save.Town().UnlockedRegionIndices())) {
         for (const RegionPresetTileData& preset : PresetsOf(regionIndex)) hasChanged |= EnsurePresetTile(save, preset);
+        WelcomePeddler(save, regionIndex);
     }
     if (hasChanged) save.MarkDirty();
     return hasChanged;
