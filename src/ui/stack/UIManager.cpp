@@ -58,6 +58,8 @@ Task<> UIManager::CompleteNavigationAsync() {
         Log::Error("[UIManager] Stack invariant enforcement failed: {}", error.what());
     }
     RefreshWindowInteractivity();
+    UpdateBgmLowPassState();
+    UpdateBannerVisibility();
 }
 
 Task<UIManager::Window> UIManager::Push(std::string windowId, bool animate, bool hideCurrent) {
@@ -178,6 +180,7 @@ void UIManager::ShowPushed(const Window& window, bool animate) {
 void UIManager::Reveal(const Window& window, bool animate) {
     const bool wasHidden = !window->IsVisible();
     window->Show(animate);
+    EnsureButtonSounds(window);
     EnsurePassThroughOverlayWindowsOnTop();
     if (wasHidden) OnWindowShown.Raise(window->WindowId());
 }
@@ -202,6 +205,7 @@ Task<> UIManager::PopInternal(bool animate) {
     top->Show(animate);
     top->SetInteractable(true);
     top->OnFocusInternal();
+    EnsureButtonSounds(top);
 }
 
 Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
@@ -229,6 +233,7 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
     if (wasTop && !_stack.empty()) {
         const Window top = _stack.back();
         top->IsVisible() ? top->OnFocusInternal() : top->Show(animate);
+        EnsureButtonSounds(top);
     }
     Log::Info("[UIManager] Removed '{}' (Stack Count: {})", windowId, _stack.size());
 }
@@ -278,6 +283,7 @@ void UIManager::ResetForRestart() {
     _hasRepairedEmptyScreen = false;
     _townOcclusionSuspender.Reset();
     _rootCanvas->SetAcceptsInput(true);
+    UpdateBgmLowPassState();
 }
 
 void UIManager::SetInputBlock(bool block) {

@@ -1,0 +1,37 @@
+#include "ui/prompts/InsufficientResourceShopPrompt.h"
+
+#include "core/Log.h"
+#include "ui/prompts/Prompt.h"
+#include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
+
+namespace qm::InsufficientResourceShopPrompt {
+namespace {
+
+constexpr std::string_view LogTag = "InsufficientResourceShopPrompt";
+
+Task<> MoveToShopWindowAsync(ShopCategory category) {
+    const auto ui = UIManager::Instance();
+    co_await ui->PopIfTop(WindowIds::Preview);
+    const char* shopId = category == ShopCategory::Gem ? WindowIds::ResourceShopGem : WindowIds::ResourceShop;
+    if (ui->GetTopWindowId() != shopId) co_await ui->Push(shopId);
+}
+
+void Offer(ShopCategory category, std::string_view messageTerm, std::string_view buttonTerm) {
+    const auto goToShop = [category] { return MoveToShopWindowAsync(category); };
+    Prompt::OfferAsync(LocalizeRequired(LogTag, messageTerm), LocalizeRequired(LogTag, buttonTerm), goToShop).Forget();
+}
+
+}  // namespace
+
+void OpenAsync(ShopCategory shopCategory) {
+    if (shopCategory == ShopCategory::Coin) {
+        Offer(shopCategory, "UI/Common/InsufficientCoinMessage", "UI/Common/MoveToShopButton");
+    } else if (shopCategory == ShopCategory::Gem) {
+        Offer(shopCategory, "UI/Common/InsufficientGemMoveToShopMessage", "UI/Common/MoveToGemShopButton");
+    } else {
+        Log::Error("[{}] Unsupported shop category: {}", LogTag, EnumName(shopCategory));
+    }
+}
+
+}  // namespace qm::InsufficientResourceShopPrompt
