@@ -2,6 +2,10 @@
 
 #include "core/Log.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "logic/GameLogic.h"
+#include "logic/rank/WeeklyScoreLogic.h"
+#include "logic/time/ServerTimeProvider.h"
+#include "town/rules/workshops/MoleWorkshopLogic.h"
 
 namespace qm::TownPlacementSaveWriter {
 namespace {
@@ -15,9 +19,9 @@ std::shared_ptr<Record> Append(PlayerSaveData& save, int tileObjectId, Vec3Int c
     return record;
 }
 
-void WelcomeNewObject(PlayerSaveData& save, Record& record) {
-    record.Level = 1;
-    save.MarkDirty();
+void WelcomeNewObject(PlayerSaveData& save, const Record& record) {
+    GameLogic::MoleWorkshop().EnsurePlacementInitialized(save, record.InstanceId);
+    WeeklyScoreLogic::AddTileObjectAcquireScore(save, record.TileObjectId, ServerTimeProvider::UtcNow());
 }
 
 }  // namespace

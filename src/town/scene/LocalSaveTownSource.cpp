@@ -1,6 +1,7 @@
 #include "town/scene/LocalSaveTownSource.h"
 
 #include "data/savedata/PlayerSaveData.h"
+#include "town/rules/cats/CatSkinLogic.h"
 
 namespace qm {
 
@@ -27,9 +28,8 @@ std::vector<TownCatView> LocalSaveTownSource::Cats() const {
     std::vector<TownCatView> cats;
     for (const auto& cat : CurrentSave().Cats()) {
         if (cat->CatId <= 0) continue;
-        std::vector<int> skinIds;
-        for (const auto& skin : cat->EquippedSkins) skinIds.push_back(skin.CatSkinId);
-        cats.push_back({cat->CatInstanceId, cat->CatId, skinIds, cat->BodyShape, cat->TailLength});
+        cats.push_back({cat->CatInstanceId, cat->CatId, CatSkinLogic::GetAllEquippedSkinIds(*cat), cat->BodyShape,
+                        cat->TailLength});
     }
     return cats;
 }

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "core/Log.h"
-#include "data/gamedata/GameDataContainer.h"
-#include "data/gamedata/rows/TileObjectColorData.h"
 #include "engine/render/Renderer.h"
 #include "engine/templates/Template.h"
+#include "logic/GameLogic.h"
 #include "town/objects/TileObjectBehaviorController.h"
+#include "town/rules/workshops/PaintWorkshopLogic.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TileObjectRecolorView.h"
 
@@ -48,10 +48,16 @@ Handle<TileObjectAnchorController> CreateAnchor(const TileObjectData& data, cons
 
 void ApplyPalette(SceneObject& instanceRoot, const TileObjectData& data, PaintColorRef colorRef) {
     if (!data.IsPaintable) return;
-    const auto* palette = GameDataContainer::GetTileObjectPalette(data.Index, std::abs(colorRef.PaletteIndex));
-    const auto* slots = GameDataContainer::GetTileObjectColorSlot(data.Index);
-    if (palette && slots)
-        instanceRoot.GetOrAddComponent<TileObjectRecolorView>()->Apply(palette->Colors, slots->SlotCount);
+    ApplyPalette(instanceRoot, GameLogic::PaintWorkshop().ResolvePalette(data.Index, colorRef));
+}
+
+void ApplyPalette(SceneObject& instanceRoot, const PaletteResolveResult& palette) {
+    const auto view = instanceRoot.GetOrAddComponent<TileObjectRecolorView>();
+    if (palette.IsResolved()) {
+        view->Apply(palette.Colors, palette.SlotCount);
+    } else {
+        view->Apply(PaintWorkshopLogic::BuildMissingPalette(), Palette::MaxSlots);
+    }
 }
 
 Handle<TileObjectBehaviorController> InitializeBehaviorController(SceneObject& visualObject, const TileObjectData& data,

@@ -12,6 +12,7 @@ class Grid;
 class Template;
 class TileObjectAnchorController;
 class TileObjectBehaviorController;
+struct PaletteResolveResult;
 
 /// Builds tile objects' visuals, also outside the live town.
 namespace TileObjectLayoutSpawnUtil {
@@ -25,6 +26,7 @@ Handle<TileObjectAnchorController> CreateAnchor(const TileObjectData& data, cons
                                                 ObjectRef parent, std::string_view name);
 /// A palette that cannot be found shows as plain grey.
 void ApplyPalette(SceneObject& instanceRoot, const TileObjectData& data, PaintColorRef colorRef);
+void ApplyPalette(SceneObject& instanceRoot, const PaletteResolveResult& palette);
 Handle<TileObjectBehaviorController> InitializeBehaviorController(SceneObject& visualObject, const TileObjectData& data,
                                                                   Vec3Int originCell);
 

@@ -9,9 +9,11 @@
 #include "engine/scene/Fields.h"
 #include "engine/templates/Template.h"
 #include "framework/core/SceneServices.h"
+#include "logic/GameLogic.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/registry/ITileObjectRegistry.h"
+#include "town/rules/workshops/PaintWorkshopLogic.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TileObjectLayoutSpawnUtil.h"
 #include "town/visuals/TileObjectRecolorView.h"
@@ -41,7 +43,20 @@ TemplateRef LoadArt(int tileObjectId) {
 }
 
 void ApplyPalette(SceneObject& instance, const TileObjectData& row, PaintColorRef colorRef) {
-    TileObjectLayoutSpawnUtil::ApplyPalette(instance, row, colorRef);
+    if (!row.IsPaintable) return;
+    const PaintWorkshopLogic& paint = GameLogic::PaintWorkshop();
+    PaletteResolveResult palette = paint.ResolvePalette(row.Index, colorRef);
+    if (palette.Failure == PaletteResolveFailure::PaletteMissing &&
+        colorRef.PaletteIndex != PaintPaletteIds::Grayscale) {
+        palette = paint.ResolvePalette(row.Index, PaintColorRef::Grayscale());
+    }
+    if (!palette.IsResolved()) {
+        Log::Error(
+            "[TownObjectVisualSystem] 팔레트/0번 템플릿 부재 — 단색 회색으로 표시합니다. TileObjectId={}, Color={}, "
+            "Failure={}",
+            row.Index, colorRef.ToString(), EnumName(palette.Failure));
+    }
+    TileObjectLayoutSpawnUtil::ApplyPalette(instance, palette);
 }
 
 }  // namespace
