@@ -2,9 +2,12 @@
 
 #include <map>
 
+#include "analytics/Analytics.h"
+#include "analytics/generated/AnalyticsEvents.h"
 #include "core/Math.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "logic/items/GameItemLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 
@@ -101,6 +104,20 @@ std::optional<FeatureType> LiveOpsEventLogic::GetSlotFeatureType(int slot) {
 bool LiveOpsEventLogic::IsSlotUnlocked(int slot) const {
     const auto feature = GetSlotFeatureType(slot);
     return feature && GameLogic::FeatureUnlock().IsFeatureUnlocked(*feature);
+}
+
+bool LiveOpsEventLogic::IsParticipationAllowed(int eventIndex) const {
+    const Period* period = GetActivePeriodForEvent(eventIndex, ServerTimeProvider::UtcNow());
+    return period && IsSlotUnlocked(period->Slot);
+}
+
+void LiveOpsEventLogic::GrantReward(int eventIndex, const GameItem& reward) {
+    GameLogic::Reward().EarnGameItem(reward, GameItemSource::LiveOpsReward, ResolveRewardPaletteId(eventIndex));
+}
+
+void LiveOpsEventLogic::TrackStageReach(int eventIndex, int stage, const GameItem& reward) {
+    Analytics::Track(AnalyticsEvents::LiveopsStageReach(eventIndex, stage, EnumName(reward.Type), reward.Amount,
+                                                        CurrentSave().Level()));
 }
 
 Record LiveOpsEventLogic::GetLiveOpsSaveDataForEvent(int eventIndex) const {

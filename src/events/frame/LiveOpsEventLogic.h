@@ -55,6 +55,13 @@ public:
     static std::optional<FeatureType> GetSlotFeatureType(int slot);
     bool IsSlotUnlocked(int slot) const;
     bool IsAnySlotUnlocked() const { return IsSlotUnlocked(1) || IsSlotUnlocked(2) || IsSlotUnlocked(3); }
+    /// The event is running now, in a slot that the player has unlocked.
+    bool IsParticipationAllowed(int eventIndex) const;
+
+    // Rewards.
+
+    static void GrantReward(int eventIndex, const GameItem& reward);
+    static void TrackStageReach(int eventIndex, int stage, const GameItem& reward);
 
     // The record.
 

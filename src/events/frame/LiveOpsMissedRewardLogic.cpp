@@ -2,7 +2,6 @@
 
 #include "data/savedata/PlayerSaveData.h"
 #include "events/frame/LiveOpsEventLogic.h"
-#include "logic/items/GameItemLogic.h"
 
 namespace qm {
 namespace {
@@ -48,15 +47,13 @@ void LiveOpsMissedRewardLogic::ClaimMissedRewards(DateTime utcNow) {
 
     // Every record is closed before anything is granted: a coin advances the bear's missions, which may start his
     // record afresh for a new period.
-    std::vector<std::pair<GameItem, int>> grants;
+    std::vector<std::pair<int, GameItem>> grants;
     for (const auto& record : records) {
-        const int paletteId = LiveOpsEventLogic::ResolveRewardPaletteId(record->EventIndex);
-        for (const GameItem& item : MissedIn(*record)) grants.emplace_back(item, paletteId);
+        for (const GameItem& item : MissedIn(*record)) grants.emplace_back(record->EventIndex, item);
         if (record->Progress) record->Progress->MarkRewardsCollected();
         record->IsEventCompleted = true;
     }
-    for (const auto& [item, paletteId] : grants)
-        GameLogic::Reward().EarnGameItem(item, GameItemSource::LiveOpsReward, paletteId);
+    for (const auto& [eventIndex, item] : grants) LiveOpsEventLogic::GrantReward(eventIndex, item);
     LiveOpsEventLogic::MarkDirty();
 }
 

@@ -1,11 +1,8 @@
 #include "events/missionboard/MissionBoardLogic.h"
 
-#include "analytics/Analytics.h"
-#include "analytics/generated/AnalyticsEvents.h"
 #include "core/Math.h"
-#include "data/savedata/PlayerSaveData.h"
+#include "events/frame/HighestKey.h"
 #include "events/frame/LiveOpsEventLogic.h"
-#include "logic/items/GameItemLogic.h"
 #include "logic/time/DailyCycleUtil.h"
 #include "logic/time/ServerTimeProvider.h"
 
@@ -47,9 +44,7 @@ auto MissionBoardLogic<MissionType, Progress>::FindMission(int missionIndex) con
 
 template <class MissionType, class Progress>
 int MissionBoardLogic<MissionType, Progress>::GetMaxStage() const {
-    int highest = 0;
-    for (const auto& [stage, row] : Tables().Stages) highest = std::max(highest, stage);
-    return highest;
+    return HighestKey(Tables().Stages);
 }
 
 template <class MissionType, class Progress>
@@ -113,9 +108,7 @@ bool MissionBoardLogic<MissionType, Progress>::CanClaimFinalReward() const {
 
 template <class MissionType, class Progress>
 void MissionBoardLogic<MissionType, Progress>::AddProgress(MissionType type, int amount) {
-    const LiveOpsEventLogic& frame = GameLogic::LiveOpsEvent();
-    const auto* period = frame.GetActivePeriodForEvent(_eventIndex, ServerTimeProvider::UtcNow());
-    if (amount < 1 || !period || !frame.IsSlotUnlocked(period->Slot)) return;
+    if (amount < 1 || !GameLogic::LiveOpsEvent().IsParticipationAllowed(_eventIndex)) return;
     const auto progress = GetOrCreateProgress();
     if (!progress) return;
 
@@ -174,14 +167,8 @@ bool MissionBoardLogic<MissionType, Progress>::TryClaimFinalReward() {
 
 template <class MissionType, class Progress>
 void MissionBoardLogic<MissionType, Progress>::GrantStageReward(const GameItem& reward, int stage) const {
-    Grant(reward);
-    Analytics::Track(AnalyticsEvents::LiveopsStageReach(_eventIndex, stage, EnumName(reward.Type), reward.Amount,
-                                                        CurrentSave().Level()));
-}
-
-template <class MissionType, class Progress>
-void MissionBoardLogic<MissionType, Progress>::Grant(const GameItem& reward) const {
-    GameLogic::Reward().EarnGameItem(reward, GameItemSource::LiveOpsReward, LiveOpsEventLogic::RotationRewardPaletteId);
+    LiveOpsEventLogic::GrantReward(_eventIndex, reward);
+    LiveOpsEventLogic::TrackStageReach(_eventIndex, stage, reward);
 }
 
 template <class MissionType, class Progress>
@@ -262,7 +249,7 @@ bool MissionBoardLogic<MissionType, Progress>::TryClaimBonusReward() {
     progress->BonusProgressAmount = 0;
     ++progress->BonusClaimedCountInCycle;
     LiveOpsEventLogic::MarkDirty();
-    Grant(GetBonusData()->Reward());
+    LiveOpsEventLogic::GrantReward(_eventIndex, GetBonusData()->Reward());
     OnBonusRewardClaimed.Raise();
     return true;
 }

@@ -90,7 +90,6 @@ private:
     bool AreStagesClaimed(int lastStage) const;
     void TryCompleteStageIfAllClaimed(int stage, Progress& progress);
     void GrantStageReward(const GameItem& reward, int stage) const;
-    void Grant(const GameItem& reward) const;
     bool AccrueBonus(Progress& progress, MissionType type, int amount);
     static void EnsureBonusCycle(Progress& progress);
 
