@@ -8,7 +8,7 @@
 namespace qm {
 namespace {
 
-ProcessState<OrderedMap<std::string, std::shared_ptr<IDocumentDatabase>>> instances;
+ProcessState<OrderedMap<std::string, DatabaseRef>> instances;
 
 void ApplySettingsOnce(IDocumentDatabase& database, std::string_view key) {
     try {
@@ -23,7 +23,7 @@ void ApplySettingsOnce(IDocumentDatabase& database, std::string_view key) {
 
 }  // namespace
 
-std::shared_ptr<IDocumentDatabase> FirestoreInstanceProvider::Acquire(std::string_view databaseId) {
+DatabaseRef FirestoreInstanceProvider::Acquire(std::string_view databaseId) {
     if (const auto* held = instances->Find(databaseId)) return *held;
     auto database = Ports::Get<ICloudApp>().OpenDatabase(databaseId);
     ApplySettingsOnce(*database, databaseId);

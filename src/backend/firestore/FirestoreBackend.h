@@ -11,11 +11,13 @@
 
 namespace qm {
 
+using DatabaseRef = std::shared_ptr<IDocumentDatabase>;
+
 /// One client for each database, shared by all backends.
 namespace FirestoreInstanceProvider {
 
 /// The empty id is the default database. Throws when it cannot be had.
-std::shared_ptr<IDocumentDatabase> Acquire(std::string_view databaseId);
+DatabaseRef Acquire(std::string_view databaseId);
 
 }  // namespace FirestoreInstanceProvider
 
@@ -37,6 +39,7 @@ protected:
     /// Whether the database is held and there is something to look for in it.
     bool IsReady(std::string_view key) const { return _db && !key.empty(); }
     IDocumentDatabase& Db() const { return *_db; }
+    DatabaseRef ShareDb() const { return _db; }
 
     /// The result of `work`; if that fails, a warning and `neutral`.
     template <class T>
@@ -52,7 +55,7 @@ protected:
 private:
     std::string_view _name;
     std::string _databaseId;
-    std::shared_ptr<IDocumentDatabase> _db;
+    DatabaseRef _db;
 };
 
 }  // namespace qm

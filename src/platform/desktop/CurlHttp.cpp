@@ -1,3 +1,5 @@
+#include "platform/desktop/CurlHttp.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 
@@ -8,7 +10,6 @@
 #include "core/text/Strings.h"
 #include "core/text/Unicode.h"
 #include "platform/Device.h"
-#include "platform/Http.h"
 #include "platform/Ports.h"
 
 namespace qm {
@@ -86,17 +87,12 @@ HttpResponse Perform(const HttpRequest& request) {
     return response;
 }
 
-class CurlHttp final : public IHttp {
-public:
-    Task<HttpResponse> SendAsync(HttpRequest request) override {
-        if (!IsWellFormed(request)) return TaskFromResult(HttpResponse{.Failure = "The request is malformed"});
-        if (!Ports::Get<IDevice>().IsOnline()) return TaskFromResult(HttpResponse{.Failure = "The device is offline"});
-        return RunOnWorker([request = std::move(request)] { return Perform(request); });
-    }
-};
-
 }  // namespace
 
-QM_DESKTOP_PORT(IHttp, CurlHttp);
+Task<HttpResponse> CurlHttp::SendAsync(HttpRequest request) {
+    if (!IsWellFormed(request)) return TaskFromResult(HttpResponse{.Failure = "The request is malformed"});
+    if (!Ports::Get<IDevice>().IsOnline()) return TaskFromResult(HttpResponse{.Failure = "The device is offline"});
+    return RunOnWorker([request = std::move(request)] { return Perform(request); });
+}
 
 }  // namespace qm

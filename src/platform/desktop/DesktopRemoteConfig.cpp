@@ -4,6 +4,7 @@
 #include "platform/Device.h"
 #include "platform/Ports.h"
 #include "platform/desktop/DeviceFile.h"
+#include "platform/localcloud/LocalCloudApp.h"
 
 namespace qm {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::string_view FileName = "remote-config";
 
 QM_DESKTOP_PORT(IRemoteConfig, DesktopRemoteConfig);
 
-DesktopRemoteConfig::DesktopRemoteConfig() {
+DesktopRemoteConfig::DesktopRemoteConfig() : Server(LocalCloudApp::FetchRemoteValuesAsync) {
     const Json stored = DeviceFile::Load(FileName);
     _fetched = stored["fetched"].Members();
     _active = stored["active"].Members();

@@ -19,8 +19,8 @@ public:
     Task<bool> ActivateAsync() override;
     std::string GetString(std::string_view key) const override;
 
-    /// Gives the values that the server holds; it is only asked while the device is online.
-    std::function<Task<JsonObject>()> Server = [] { return TaskFromResult(JsonObject()); };
+    /// Gives the values that the local cloud holds; it is only asked while the device is online.
+    std::function<Task<JsonObject>()> Server;
 
 private:
     void Store() const;

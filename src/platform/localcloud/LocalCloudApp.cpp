@@ -1,0 +1,121 @@
+#include "platform/localcloud/LocalCloudApp.h"
+
+#include <cstdlib>
+
+#include "platform/Ports.h"
+#include "platform/localcloud/CloudLink.h"
+#include "platform/localcloud/LocalAuthentication.h"
+#include "platform/localcloud/server/AccessRules.h"
+
+namespace qm {
+namespace {
+
+FirestoreException Unreachable() {
+    return {DocumentStatus::Unavailable, "The server cannot be reached."};
+}
+
+void Demand(bool isAllowed) {
+    if (!isAllowed) throw FirestoreException(DocumentStatus::PermissionDenied, "Missing or insufficient permissions.");
+}
+
+std::string Setting(const char* variable, std::string_view fallback) {
+    const char* value = std::getenv(variable);
+    return std::string(value && *value ? value : fallback);
+}
+
+/// A database of the local cloud behind its access rules.
+class LocalDatabase final : public IDocumentDatabase {
+    struct Request {
+        LocalCloud& Cloud;
+        DocumentStore Store;
+        std::string Caller;
+    };
+
+    template <class Work>
+    auto Send(CloudCallKind kind, std::string target, Work work) {
+        _isInUse = true;
+        return CloudLink::Current().Send(
+            {kind, std::move(target)}, Unreachable(),
+            [id = _id, token = LocalAuthentication::CurrentSessionToken(), work = std::move(work)](LocalCloud& cloud) {
+                return work(Request{cloud, cloud.Documents(id), AuthServer::CallerOf(cloud, TokenUse::Session, token)});
+            });
+    }
+
+public:
+    explicit LocalDatabase(std::string_view id) : _id(id) {}
+
+    /// This client has no cache to switch off.
+    void DisablePersistence() override {
+        if (_isInUse) throw InvalidOperationError("The settings of a database in use cannot change.");
+    }
+
+    Task<std::optional<Document>> GetAsync(DocumentPath path) override {
+        return Send(CloudCallKind::Get, path.Text(), [path](Request request) {
+            auto document = request.Store.Get(path);
+            Demand(AccessRules::MayRead(request.Caller, path, document ? document->Fields : Json()));
+            return document;
+        });
+    }
+
+    Task<std::vector<Document>> QueryAsync(DocumentQuery query) override {
+        return Send(CloudCallKind::Query, query.Collection.Text(), [query](Request request) {
+            Demand(AccessRules::MayQuery(request.Caller, query));
+            return request.Store.Query(query);
+        });
+    }
+
+    Task<std::int64_t> CountAsync(DocumentQuery query) override {
+        return Send(CloudCallKind::Count, query.Collection.Text(), [query](Request request) {
+            Demand(AccessRules::MayQuery(request.Caller, query));
+            return request.Store.Count(query);
+        });
+    }
+
+    Task<> CommitAsync(WriteBatch batch) override {
+        const std::string target = batch.Size() > 0 ? batch.Writes().front().Path.Text() : "";
+        return Send(CloudCallKind::Commit, target, [batch = std::move(batch)](Request request) {
+            request.Cloud.Transact([&] { Apply(batch, request); });
+        });
+    }
+
+private:
+    static void Apply(const WriteBatch& batch, Request& request) {
+        const bool isBanned = !request.Caller.empty() && AccessRules::IsBanned(request.Store, request.Caller);
+        for (const WriteBatch::Write& write : batch.Writes()) {
+            Demand(AccessRules::MayWrite(request.Caller, write, isBanned));
+            write.Fields ? request.Store.Set(write.Path, *write.Fields) : request.Store.Delete(write.Path);
+        }
+    }
+
+    std::string _id;
+    bool _isInUse = false;
+};
+
+}  // namespace
+
+QM_DESKTOP_PORT(ICloudApp, LocalCloudApp);
+
+LocalCloudApp::LocalCloudApp()
+    : _settings{Setting("QUILTMOOR_PROJECT_ID", "quiltmoor"), Setting("QUILTMOOR_FUNCTIONS_REGION", "local"),
+                Setting("QUILTMOOR_FUNCTIONS_DOMAIN", LocalDomain)} {
+    for (const std::string_view id : {std::string_view(), LocalCloud::DevDatabaseId}) {
+        _databases.Set(id, std::make_shared<LocalDatabase>(id));
+    }
+}
+
+LocalCloudApp& LocalCloudApp::Current() {
+    return Ports::GetAs<ICloudApp, LocalCloudApp>();
+}
+
+std::shared_ptr<IDocumentDatabase> LocalCloudApp::OpenDatabase(std::string_view databaseId) {
+    if (const auto* database = _databases.Find(databaseId)) return *database;
+    throw FirestoreException(DocumentStatus::NotFound, "There is no such database.");
+}
+
+Task<JsonObject> LocalCloudApp::FetchRemoteValuesAsync() {
+    return CloudLink::Current().Send({CloudCallKind::RemoteConfig, "fetch"}, Unreachable(), [](LocalCloud& cloud) {
+        return JsonObject(cloud.Documents().FieldsOf(LocalCloud::RemoteValuesPath()).Members());
+    });
+}
+
+}  // namespace qm

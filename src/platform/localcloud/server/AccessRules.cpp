@@ -1,0 +1,68 @@
+#include "platform/localcloud/server/AccessRules.h"
+
+#include <algorithm>
+
+#include "platform/cloud/CloudPaths.h"
+
+namespace qm::AccessRules {
+namespace {
+
+/// In a pattern, stands for any one name. No name can be this.
+constexpr std::string_view Any = "/";
+
+bool Matches(const DocumentPath& path, std::initializer_list<std::string_view> pattern) {
+    return std::ranges::equal(path.Names(), pattern, [](std::string_view name, std::string_view wanted) {
+        return wanted == Any || name == wanted;
+    });
+}
+
+bool IsOpenTo(std::string_view caller, const DocumentPath& path) {
+    const auto& names = path.Names();
+    if (names[0] == "users") return names.size() > 1 && names[1] == caller;
+    return names[0] == "publicProfiles" || names[0] == "appConfigs" || (names[0] == "globalMail" && !caller.empty());
+}
+
+bool SelectsEdgesOf(std::string_view caller, const DocumentQuery::Filter& filter) {
+    if (caller.empty() || filter.Value != Json(caller)) return false;
+    if (filter.Is == DocumentQuery::Test::Contains) return filter.Field == "users";
+    return filter.Is == DocumentQuery::Test::Equal && (filter.Field == "requesterUid" || filter.Field == "receiverUid");
+}
+
+bool IsPrivateDocumentOf(std::string_view uid, const DocumentPath& path) {
+    return Matches(path, {"users", uid, "save", Any}) || Matches(path, {"users", uid, "save", Any, "tiles", Any}) ||
+           Matches(path, {"users", uid, "save", Any, "entries", Any}) || path == CloudPaths::SaveSummary(uid) ||
+           path == CloudPaths::PushState(uid);
+}
+
+bool IsPublicDocumentOf(std::string_view uid, const DocumentPath& path) {
+    return path == CloudPaths::Profile(uid) || path == CloudPaths::Visit(uid) ||
+           Matches(path, {"publicProfiles", uid, CloudPaths::RankGroup, Any});
+}
+
+}  // namespace
+
+bool MayRead(std::string_view caller, const DocumentPath& path, const Json& fields) {
+    if (IsOpenTo(caller, path)) return true;
+    return Matches(path, {"friendEdges", Any}) && std::ranges::count(fields["users"].Items(), Json(caller)) > 0;
+}
+
+bool MayQuery(std::string_view caller, const DocumentQuery& query) {
+    if (query.IsGroup) return Matches(query.Collection, {CloudPaths::RankGroup});
+    if (query.Collection != CloudPaths::FriendEdges()) return IsOpenTo(caller, query.Collection);
+    return std::ranges::any_of(query.Filters, [&](const auto& filter) { return SelectsEdgesOf(caller, filter); });
+}
+
+bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned) {
+    if (caller.empty()) return false;
+    // A banned player publishes nothing, but may still take down what is there by deleting the account.
+    const bool isBarred = isBanned && write.Fields;
+    return IsPrivateDocumentOf(caller, write.Path) || (IsPublicDocumentOf(caller, write.Path) && !isBarred);
+}
+
+bool IsBanned(const DocumentStore& store, std::string_view uid) {
+    const Json ban = store.FieldsOf(CloudPaths::Ban(uid));
+    return ban["active"].BoolOr(false) &&
+           store.Now() < Timestamp::Read(ban["expiresAt"]).value_or(DateTime::MaxValue());
+}
+
+}  // namespace qm::AccessRules
