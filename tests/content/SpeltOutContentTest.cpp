@@ -1,0 +1,181 @@
+// What code and templates name by a literal must exist: templates, terms in both languages, and sounds.
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "app/sound/SoundCatalog.h"
+#include "app/sound/SoundManager.h"
+#include "content/TableReferences.h"
+#include "core/text/Strings.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Localization.h"
+#include "ui/stack/UIManager.h"
+
+namespace qm {
+namespace {
+
+using SpeltOutContent = ContentTest;
+using Names = std::set<std::string>;
+
+struct SourceFile {
+    std::string Name;
+    std::string Text;
+};
+
+/// The game's code and templates, without the code's comments, whose examples name nothing real.
+std::vector<SourceFile> ReadSources() {
+    // The content beside the executable is a link into the source tree.
+    const auto root = std::filesystem::canonical(std::filesystem::canonical("/proc/self/exe").parent_path() / "content")
+                          .parent_path();
+    std::vector<SourceFile> files;
+    for (const char* folder : {"src", "assets"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const auto extension = entry.path().extension();
+            if (extension != ".cpp" && extension != ".h" && extension != ".xml") continue;
+            std::string text;
+            for (const std::string& line : Split(ReadFile(entry.path()), '\n')) {
+                if (!TrimStart(line).starts_with("//")) text += line + '\n';
+            }
+            files.push_back({entry.path().lexically_relative(root).string(), std::move(text)});
+        }
+    }
+    return files;
+}
+
+const std::vector<SourceFile>& Sources() {
+    static const std::vector<SourceFile> files = ReadSources();
+    return files;
+}
+
+/// Everything that stands between `open` and the next `close`.
+Names Between(std::string_view text, std::string_view open, std::string_view close) {
+    Names found;
+    for (size_t at = text.find(open); at != std::string_view::npos; at = text.find(open, at + 1)) {
+        const size_t start = at + open.size();
+        found.emplace(text.substr(start, text.find(close, start) - start));
+    }
+    return found;
+}
+
+/// The whole literals that begin so; not the patterns and beginnings that are filled in at run time.
+Names Literals(const SourceFile& file, const std::string& beginning) {
+    Names literals;
+    for (const std::string& rest : Between(file.Text, '"' + beginning, "\"")) {
+        const bool isPartial = rest.empty() || rest.ends_with('/') || rest.ends_with('_') ||
+                               rest.find_first_of("{$|") != std::string::npos;
+        if (!isPartial) literals.insert(beginning + rest);
+    }
+    return literals;
+}
+
+/// A Korean particle's token, "{[NAME:이가]}", counts as its name.
+Names PlaceholdersOf(std::string_view text) {
+    Names names;
+    for (const std::string& token : Between(text, "{[", "]}")) names.insert(token.substr(0, token.find(':')));
+    return names;
+}
+
+bool IsTerm(const std::string& name) {
+    return !Localization::Get(name, Localization::English).empty();
+}
+
+/// As against a file of settings.
+bool IsTemplate(const std::string& path, const std::string& xml) {
+    std::smatch root;
+    std::regex_search(xml, root, std::regex(R"(<([A-Z]\w*))"));
+    const std::string tag = root.str(1);
+    return path.starts_with(UIManager::TemplateFolder) || tag == "Object" || tag == "Include" || tag == "Scene" ||
+           ComponentTypes::Find(tag) || Resources::Find("Kit/" + tag, ".xml");
+}
+
+/// Such a template may refer to what is around it, and is made as part of the one that includes it.
+bool IsIncluded(const std::string& path) {
+    const std::string use = path.starts_with("Kit/") ? "<" + path.substr(4) + " " : "template=\"" + path + "\"";
+    return std::ranges::any_of(Sources(),
+                               [&](const SourceFile& file) { return file.Text.find(use) != std::string::npos; });
+}
+
+TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
+    const auto shelf = Make(R"(<Canvas active="false"/>)");
+    int count = 0;
+    for (const SourceFile& file : Sources()) {
+        if (!file.Name.ends_with(".xml")) continue;
+        const std::string path = std::regex_replace(file.Name, std::regex(R"(^assets/[^/]+/|\.xml$)"), "");
+        if (!IsTemplate(path, file.Text) || IsIncluded(path)) continue;
+        SCOPED_TRACE(file.Name);
+        const TemplateRef source = Template::Load(path);
+        ASSERT_TRUE(source);
+        EXPECT_TRUE(source->Instantiate(shelf));
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(SpeltOutContent, EveryTermHasAText) {
+    for (const SourceFile& file : Sources()) {
+        Names terms = Literals(file, "TimeFormat/");
+        // Pictures, templates and sounds begin with "UI/" as well.
+        for (const std::string& name : Literals(file, "UI/")) {
+            const bool isPrefix = !Localization::TermsWithPrefix(name).empty();
+            if (isPrefix || name.starts_with("UI/sfx_") || name.starts_with("UI/Prefab/") ||
+                Resources::Find(name, ".xml") || Resources::Find(name, ".svg"))
+                continue;
+            if (!Sprite::Load(name)) terms.insert(name);
+        }
+        for (const char* use : {" term=\"", "Localize(\"", "SetTerm(\"", "Localization::Get(\""}) {
+            for (const std::string& term : Between(file.Text, use, "\"")) {
+                if (!term.empty() && !term.ends_with('/') && term.find('$') == std::string::npos) terms.insert(term);
+            }
+        }
+        for (const std::string& term : terms) EXPECT_TRUE(IsTerm(term)) << file.Name << " names " << term;
+    }
+}
+
+TEST_F(SpeltOutContent, KoreanHasEveryTermWithTheSamePlaceholders) {
+    Names korean;
+    for (const std::string& path : Resources::List("Texts/", ".txt")) {
+        if (path.ends_with(".ko")) korean.merge(Between('\n' + *Resources::Read(path, ".txt"), "\n", " ="));
+    }
+    for (const std::string& term : Localization::TermsWithPrefix("")) {
+        EXPECT_TRUE(korean.contains(term)) << term;
+        EXPECT_EQ(PlaceholdersOf(Localization::Get(term, "Korean")), PlaceholdersOf(Localization::Get(term))) << term;
+    }
+}
+
+TEST_F(SpeltOutContent, CallersFillThePlaceholdersThatTheTextHas) {
+    const std::regex call(R"re(^(?:Required\([^,]+,\s*|\()"([^"]+)",\s*\{(\{[^;]*?\})\}\s*\))re");
+    for (const SourceFile& file : Sources()) {
+        for (const std::string& statement : Between(file.Text, "Localize", ";")) {
+            std::smatch match;
+            if (!std::regex_search(statement, match, call)) continue;
+            const Names given = Between(match.str(2), "{\"", "\"");
+            for (const std::string& name : PlaceholdersOf(Localization::Get(match.str(1)))) {
+                EXPECT_TRUE(given.contains(name)) << file.Name << " leaves " << name << " in " << match.str(1);
+            }
+        }
+    }
+}
+
+TEST_F(SpeltOutContent, EverySoundExists) {
+    const auto catalog = SoundCatalog::Load(SoundManager::SoundCatalogPath);
+    const auto exists = [&](std::string_view root, std::string_view key) {
+        return (catalog && catalog->TryGetEvent(key)) || AudioClip::Load(fmt::format("{}/{}", root, key));
+    };
+    const std::regex soundKey(R"((\w+/)*(sfx|bgm)_\w*[a-zA-Z0-9])");
+    for (const SourceFile& file : Sources()) {
+        // These two hold the old keys that stand for others.
+        if (file.Name.ends_with("/SoundManager.cpp") || file.Name.ends_with("/UIButtonSound.cpp")) continue;
+        for (const std::string& literal : Between(file.Text, "\"", "\"")) {
+            if (literal.size() > 100 || !std::regex_match(literal, soundKey)) continue;
+            const std::string_view key = SoundManager::ResolveSfxKey(literal);
+            EXPECT_TRUE(key.empty() || exists(SoundManager::SfxRootPath, key) || exists(SoundManager::BgmRootPath, key))
+                << file.Name << " names " << literal;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm

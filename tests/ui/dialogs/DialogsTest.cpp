@@ -1,0 +1,233 @@
+#include "app/boot/BootProgressTracker.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "support/WindowTest.h"
+#include "ui/dialogs/AdTutorialWindow.h"
+#include "ui/dialogs/ConfirmWindow.h"
+#include "ui/dialogs/GuideWindow.h"
+#include "ui/dialogs/IntroLoadingWindow.h"
+#include "ui/dialogs/LoadingWindow.h"
+#include "ui/dialogs/ShortCutButtonWindow.h"
+#include "ui/dialogs/SystemMessageWindow.h"
+#include "ui/dialogs/TooltipBubbleWindow.h"
+#include "ui/prompts/CouponPrompts.h"
+#include "ui/prompts/InsufficientResourceShopPrompt.h"
+#include "ui/stack/UIManager.h"
+#include "ui/widgets/input/UIButtonSound.h"
+
+namespace qm {
+namespace {
+
+class Dialogs : public WindowTest {
+protected:
+    static constexpr Vec2 Corner{20, 20};
+
+    Dialogs() {
+        AddWindow("Home", R"(<UIWindow><Button name="Ground" anchor="stretch"/></UIWindow>)");
+        Open("Home");
+    }
+
+    void TapBackground() {
+        Tap(Corner);
+        Settle();
+    }
+    static std::string Top() { return UI().GetTopWindowId(); }
+
+    int _runs = 0;
+    const std::function<void()> _count = [this] { ++_runs; };
+};
+
+TEST_F(Dialogs, AQuestionWaitsForItsOpenerOnConfirmAndForgetsEverythingOnCancel) {
+    const auto dialog = Open<ConfirmWindow>(WindowIds::Confirm);
+    const EventCounter confirmed(dialog->OnConfirmClicked), cancelled(dialog->OnCancelClicked);
+    dialog->SetConfirmButtonText("Sell");
+    dialog->SetCancelButtonText("Keep");
+    Click("ConfirmButton");
+    EXPECT_EQ(Top(), WindowIds::Confirm);
+    Tap("CancelButton");
+    Click("CancelButton");
+    EXPECT_EQ(Top(), "Home");
+
+    Open(WindowIds::Confirm);
+    Click("ConfirmButton");
+    EXPECT_EQ(std::pair(confirmed.Count, cancelled.Count), std::pair(1, 1));
+    EXPECT_EQ(TextOf("ConfirmButton") + TextOf("CancelButton"), "OKCancel");
+    EXPECT_EQ(Get<UIButtonSound>("ConfirmButton")->SfxKey(), UIManager::UIButtonConfirmSfxKey);
+    EXPECT_EQ(Get<UIButtonSound>("CancelButton")->SfxKey(), UIManager::UIButtonCancelSfxKey);
+}
+
+TEST_F(Dialogs, TheBackgroundCancelsConfirmsANoticeOrHasItsOwnEvent) {
+    for (int mode = 0; mode < 3; ++mode) {
+        const auto dialog = Open<ConfirmWindow>(WindowIds::Confirm);
+        const EventCounter heard[] = {EventCounter(dialog->OnCancelClicked), EventCounter(dialog->OnConfirmClicked),
+                                      EventCounter(dialog->OnBackgroundDismissed)};
+        dialog->SetSingleConfirmMode(mode == 1);
+        dialog->SetBackgroundDismissSeparated(mode == 2);
+        TapBackground();
+        for (int event = 0; event < 3; ++event) EXPECT_EQ(heard[event].Count, event == mode ? 1 : 0) << mode;
+        EXPECT_EQ(Top(), "Home");
+    }
+}
+
+TEST_F(Dialogs, AWindowThatANoticesHandlerOpensStaysOpen) {
+    AddWindow("Next");
+    CouponResultPrompt::OpenAsync(CouponRedeemResultCode::Redeemed, [] { UI().Push("Next").Forget(); });
+    Settle();
+    Click("ConfirmButton");
+    EXPECT_EQ(Top(), "Next");
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::Confirm));
+}
+
+TEST_F(Dialogs, APromptNeverReplacesAnotherAndLeadsOnWhenAccepted) {
+    AddWindow(WindowIds::Login);
+    CouponSignInPrompt::OpenAsync();
+    InsufficientResourceShopPrompt::OpenAsync();
+    Settle();
+    EXPECT_EQ(TextOf("ConfirmButton"), "Sign in");
+    Click("ConfirmButton");
+    EXPECT_EQ(Top(), WindowIds::Login);
+    EXPECT_EQ(UI().Stack().size(), 2u);
+
+    InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Paint);
+    EXPECT_TRUE(TestLog::TakeError("Unsupported shop category: Paint"));
+}
+
+TEST_F(Dialogs, ANewToastTakesOverAtOnceAndFingersPassThrough) {
+    const EventCounter ground(Get<Button>("Ground")->OnClick);
+    Await(SystemMessageWindow::ShowMessageAsync("One"));
+    const auto toast = UI().GetWindow(WindowIds::SystemMessage);
+    Tap("MessageText");
+    EXPECT_EQ(ground.Count, 1);
+    RunFor(2.45f);
+    EXPECT_LT(toast->WindowGroup()->Alpha(), 1);
+
+    Await(SystemMessageWindow::ShowMessageAsync("Two"));
+    RunFor(1.9f);
+    EXPECT_EQ(toast->WindowGroup()->Alpha(), 1);
+    RunFor(0.5f);
+    EXPECT_FALSE(toast->IsVisible());
+}
+
+TEST_F(Dialogs, AToastSurvivesTheQueuedRemovalOfTheLast) {
+    Open(WindowIds::Confirm);
+    Await(SystemMessageWindow::ShowMessageAsync("One"));
+    UI().Pop().Forget();
+    SystemMessageWindow::DismissAsync().Forget();
+    SystemMessageWindow::ShowMessageAsync("Two").Forget();
+    RunFor(1);
+    EXPECT_EQ(TextOf("MessageText"), "Two");
+}
+
+TEST_F(Dialogs, TheBubblePointsAtItsSpotFromTheRoomierSide) {
+    const auto tooltip = Open<TooltipBubbleWindow>(WindowIds::TooltipBubble);
+    for (const Vec2 spot : {Vec2(120, 300), Vec2(900, 1700)}) {
+        tooltip->SetContent("A message that is a good deal too long to fit on one line of any screen.", spot);
+        const Rect bubble = BoundsOf("Bubble");
+        EXPECT_NEAR(spot.y < Middle.y ? bubble.Min.y - spot.y : spot.y - bubble.Max.y, 24, 0.1f);
+        EXPECT_NEAR(CenterOf("Tail").x, spot.x, 0.1f);
+        EXPECT_TRUE(bubble.Min.x >= 0 && bubble.Max.x <= Canvas::ReferenceSize.x);
+    }
+    tooltip->SetContent("Low", {500, 30}, Vec2(0, 0.6f));
+    EXPECT_NEAR(BoundsOf("Bubble").Min.y, 24, 0.1f);
+}
+
+TEST_F(Dialogs, TheBubblesButtonsAndBackgroundDoAsTheyWereTold) {
+    const auto tooltip = Open<TooltipBubbleWindow>(WindowIds::TooltipBubble);
+    tooltip->SetContent({{"Stay", _count, true}}, Middle);
+    Tick();
+    Tap(CenterOf("ButtonRoot"));
+    tooltip->SetDismissPassThrough(true);
+    TapBackground();
+    EXPECT_EQ(Top(), WindowIds::TooltipBubble);
+
+    tooltip->SetContent("Go", Middle);
+    tooltip->SetDismissAsButton({"", _count});
+    TapBackground();
+    EXPECT_EQ(_runs, 2);
+    EXPECT_EQ(Top(), "Home");
+}
+
+TEST_F(Dialogs, TheShortcutRunsOnItsButtonAndGoesAfterAPressElsewhere) {
+    const EventCounter ground(Get<Button>("Ground")->OnClick);
+    Await(ShortCutButtonWindow::ShowAsync("Go", _count));
+    Tick();
+    Click("ShortcutButton");
+    EXPECT_FALSE(UI().IsAnyPassThroughOverlayVisible());
+
+    Await(ShortCutButtonWindow::ShowAsync("Go", _count));
+    Tap(Corner);
+    EXPECT_TRUE(UI().IsAnyPassThroughOverlayVisible());
+    Tick();
+    EXPECT_FALSE(UI().IsAnyPassThroughOverlayVisible());
+    EXPECT_EQ(std::pair(_runs, ground.Count), std::pair(1, 1));
+}
+
+TEST_F(Dialogs, AGuideClosesOnlyOnceItsStepsAreIn) {
+    AddWindow("TestGuide", R"(<Guide><GuideStep name="A"/><GuideStep name="B"/><GuideStep name="C"/></Guide>)");
+    Open<GuideWindow>(WindowIds::Guide, "TestGuide")->SetClosedCallbackOnce(_count);
+    Click("CloseButton");
+    EXPECT_EQ(Top(), WindowIds::Guide);
+    RunFor(0.5f);
+    Click("CloseButton");
+    EXPECT_EQ(_runs, 1);
+    EXPECT_EQ(Top(), "Home");
+}
+
+TEST_F(Dialogs, TheAdTutorialShowsOnceAndStartsTheAdOnce) {
+    ASSERT_TRUE(AdTutorialWindow::TryShowBeforeRewardedAd(_count));
+    Settle();
+    EXPECT_EQ(_runs, 0);
+    Tap("ContinueButton");
+    Click("ContinueButton");
+    EXPECT_FALSE(AdTutorialWindow::TryShowBeforeRewardedAd(_count));
+    EXPECT_EQ(_runs, 1);
+}
+
+TEST_F(Dialogs, AnAdButtonShowsTicketsOnlyWhereTheyCount) {
+    const auto marks = R"(<Label name="AdCouponContent"/><Object name="NotReadyContainer"/>)";
+    Show(fmt::format(R"(<AdReadyButton name="Reward" adCouponCountText="AdCouponContent">{0}</AdReadyButton>
+                        <AdReadyButton name="Break" adType="Interstitial">{0}</AdReadyButton>)",
+                     marks));
+    EXPECT_FALSE(Named("Reward/AdCouponContent")->IsActive());
+    Save().Currency().SetAdSkipTicket(2);
+    EXPECT_EQ(TextOf("Reward/AdCouponContent"), "x2");
+    EXPECT_FALSE(Named("Reward/NotReadyContainer")->IsActive());
+    EXPECT_FALSE(Named("Break/AdCouponContent")->IsActive());
+}
+
+TEST_F(Dialogs, TheIntroBarCatchesUpAndNeverFallsBack) {
+    const auto intro = Open<IntroLoadingWindow>(WindowIds::IntroLoading);
+    BootProgressTracker::SetStepCount(4);
+    BootProgressTracker::ReportStepCompleted();
+    Await(intro->WaitForProgressFilledAsync(0.5f));
+    BootProgressTracker::Reset();
+    Tick();
+    EXPECT_EQ(TextOf("ProgressText"), "25%");
+    BootProgressTracker::Complete();
+    RunFor(0.3f);
+    EXPECT_FALSE(intro->IsProgressFilled());
+    RunFor(0.1f);
+    EXPECT_TRUE(intro->IsProgressFilled());
+}
+
+TEST_F(Dialogs, TheCurtainClosesBeforeItsMessageShowsAndThenOffersATip) {
+    const auto loading = Await(UI().Push<LoadingWindow>(WindowIds::Loading));
+    loading->SetMessage("Off we go");
+    RunFor(0.15f);
+    EXPECT_LT(BoundsOf("CurtainLeft").Max.x, Middle.x);
+    EXPECT_EQ(Get<Label>("Txt - Ment")->Alpha(), 0);
+    RunFor(0.5f);
+    EXPECT_TRUE(IsAt("CurtainRight", {540, 0}, {540, 1920}));
+    EXPECT_EQ(Get<Label>("Txt - Ment")->Alpha(), 1);
+
+    for (int pose = 0; pose < 4; ++pose) {
+        EXPECT_TRUE(SkeletonData::Load("Cats/Cat")->FindAnimation(fmt::format("behavior@sit_{}_loop", pose)));
+    }
+
+    Await(UI().RemoveWindow(WindowIds::Loading));
+    Open(WindowIds::Loading);
+    EXPECT_GT(TextOf("Txt - Ment").size(), std::string("Off we go").size());
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,279 @@
+#include <gmock/gmock.h>
+
+#include "core/text/Strings.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "framework/core/SceneServices.h"
+#include "support/WindowTest.h"
+#include "town/ITownSuspend.h"
+
+namespace qm {
+namespace {
+
+using testing::ElementsAre;
+using namespace WindowIds;
+
+ProcessState<std::vector<std::string>> Hooks;
+
+class ProbeWindow final : public UIWindow {
+public:
+    bool ThrowsOnShow = false;
+
+private:
+    void OnShow() override {
+        if (ThrowsOnShow) throw InvalidOperationError("torn");
+        Note("show");
+    }
+    void OnPostShow() override { Note("shown"); }
+    void OnFocus() override { Note("focus"); }
+    void OnHide() override { Note("hide"); }
+    void Note(std::string_view hook) const { Hooks->push_back(fmt::format("{} {}", WindowId(), hook)); }
+};
+QM_COMPONENT(ProbeWindow);
+
+class WindowStack : public WindowTest {
+protected:
+    WindowStack() {
+        const auto part = R"(<UITransitionTarget name="Panel" tag="Panel"/>)";
+        const std::pair<const char*, const char*> windows[] = {
+            {Main, "Fade"},     {"A", "Popup"},          {"B", "Scale"},       {"C", ""},
+            {TownEdit, "Fade"}, {CatFocus, "FadeBlack"}, {Connection, "Popup"}};
+        for (const auto& [id, transition] : windows) {
+            AddWindow(id, fmt::format(R"(<ProbeWindow transition="{}">{}</ProbeWindow>)", transition, part));
+        }
+    }
+
+    void OpenAll(std::initializer_list<const char*> ids) {
+        for (const char* id : ids) Open(id);
+        Hooks->clear();
+    }
+
+    /// From the bottom up; "(Hidden)", and "Interactable*".
+    static std::string Describe() {
+        std::vector<std::string> words;
+        for (const auto& window : UI().Stack()) {
+            const std::string word = window->WindowId() + (window->IsInteractable() ? "*" : "");
+            words.push_back(window->IsVisible() ? word : "(" + word + ")");
+        }
+        return Join(words, " ");
+    }
+};
+
+TEST_F(WindowStack, HooksFollowTheTransitionsAndWindowsAreReused) {
+    OpenAll({"A"});
+    const auto b = Open("B", true, true);
+    EXPECT_EQ(Describe(), "(A) B*");
+    Await(UI().Pop());
+    Settle();
+    EXPECT_THAT(*Hooks, ElementsAre("A hide", "B show", "B shown", "B hide", "A show", "A focus", "A shown"));
+    EXPECT_FALSE(b->Object().IsActive());
+    EXPECT_EQ(Open("B"), b);
+    EXPECT_EQ(Open("A"), UI().Stack().front());
+    EXPECT_EQ(Describe(), "A B*");
+}
+
+TEST_F(WindowStack, OverlaysFloatAboveTheRenumberedStackAndClearSparesLoading) {
+    OpenAll({"A", Connection, "B", "C"});
+    EXPECT_EQ(UI().GetWindow(Connection)->SortOrder(), 140);
+    Await(UI().RemoveWindow("B"));
+    EXPECT_EQ(Describe(), "A C*");
+    EXPECT_EQ(UI().GetWindow("C")->SortOrder(), 120);
+    EXPECT_THAT(*Hooks, ElementsAre("B hide"));
+
+    const auto loading = Open(Loading);
+    Await(UI().Clear());
+    EXPECT_EQ(Describe(), "");
+    EXPECT_THAT(UI().VisibleOverlays(), ElementsAre(loading));
+}
+
+TEST_F(WindowStack, TheMainWindowGoesInAtTheBottomAndStaysHiddenUnderACover) {
+    OpenAll({CatFocus, Main});
+    EXPECT_EQ(Describe(), "(MainWindow) CatFocusWindow*");
+    Await(UI().Pop());
+    EXPECT_EQ(Describe(), "MainWindow*");
+}
+
+TEST_F(WindowStack, AClearOrARestartDropsThePushesThatWait) {
+    OpenAll({"A", "B"});
+    UI().Pop().Forget();
+    UI().Clear().Forget();
+    EXPECT_FALSE(Await(UI().Push("C")));
+
+    const auto covered = Open("A");
+    const auto running = UI().Push("B", true, true);
+    const auto waiting = UI().Push("C");
+    UI().SetInputBlock(true);
+    UI().ResetForRestart();
+    EXPECT_FALSE(Await(running) || Await(waiting) || covered || UI().IsInputBlocked());
+    EXPECT_TRUE(Open("A") && UI().CurrentContext()->IsFirstWindow);
+}
+
+TEST_F(WindowStack, PopIfTopClosesOnlyItsOwnWindow) {
+    OpenAll({Main, "A", "B"});
+    UI().RemoveWindow("A").Forget();
+    UI().PopIfTop("B").Forget();
+    Await(UI().PopIfTop("B"));
+    EXPECT_EQ(Describe(), "MainWindow*");
+}
+
+TEST_F(WindowStack, AFailedStepReachesItsCallerAndTheNextOneRuns) {
+    Open<ProbeWindow>("C")->ThrowsOnShow = true;
+    Await(UI().Pop());
+    EXPECT_THROW(Await(UI().Push("C")), InvalidOperationError);
+    EXPECT_FALSE(Open("Nowhere"));
+    EXPECT_TRUE(TestLog::TakeError("Nowhere"));
+    EXPECT_TRUE(Open("A"));
+}
+
+TEST_F(WindowStack, AnotherTemplateReplacesTheWindowAndABareOneGetsItsClass) {
+    AddWindow("Bare", "<Object/>");
+    const auto first = Open("ProbeWindow", "A");
+    Await(UI().Pop());
+    const auto second = Open<ProbeWindow>("ProbeWindow", "Bare");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->PrefabName(), "Bare");
+    EXPECT_FALSE(first);
+}
+
+TEST_F(WindowStack, TheFirstLaunchAdmitsOnlyItsOwnWindows) {
+    GameLogic::Dispose();
+    SaveDataController::OverwriteRawJsonOnDisk("");
+    SaveDataController::Instance()->ResetForRestart();
+    GameLogic::Initialize();
+    EXPECT_FALSE(Open("A"));
+    EXPECT_TRUE(Open(Confirm));
+    EXPECT_TRUE(UIManager::CanPushWindowDuringTutorial(Main));
+    GameLogic::TutorialProgress().ShouldClearMainOnFirstLaunchEntry();
+    EXPECT_FALSE(Open(Main));
+}
+
+TEST_F(WindowStack, ATownModeClosesTheOtherWindowsUnlessDeferred) {
+    OpenAll({Main, "A", "B"});
+    auto deferral = UI().DeferExclusiveModeCleanup();
+    Open(TownEdit);
+    EXPECT_EQ(Describe(), "(MainWindow) (A) (B) TownEditWindow*");
+    deferral.Run();
+    Tick();
+    EXPECT_EQ(Describe(), "(MainWindow) TownEditWindow*");
+}
+
+TEST_F(WindowStack, AnEmptyScreenGetsItsHomeBackUnlessSomebodyWantsItEmpty) {
+    OpenAll({Main, "A"});
+    Await(UI().Clear());
+    RunFor(3);
+    AllowEmptyScreenRepair();
+    RunFor(1.9f);
+    EXPECT_EQ(Describe(), "");
+    RunFor(0.2f);
+    EXPECT_EQ(Describe(), "MainWindow*");
+
+    EXPECT_TRUE(UI().SetWindowVisibleForCinematic(Main, false));
+    RunFor(19.9f);
+    EXPECT_EQ(UI().GetTopWindowId(), "");
+    RunFor(0.2f);
+    EXPECT_TRUE(TestLog::TakeError("WindowIds=MainWindow"));
+    EXPECT_EQ(Describe(), "MainWindow*");
+}
+
+TEST_F(WindowStack, AConditionPicksTheTransition) {
+    AddWindow("D", R"(<UIWindow transition="Fade"><when previous="A" show="FadeBlack"/></UIWindow>)");
+    for (const std::string previous : {"B", "A"}) {
+        Open(previous);
+        Await(UI().Push("D"));
+        EXPECT_EQ(Named("BlackPanel_Transition") != nullptr, previous == "A");
+        Await(UI().Pop());
+        EXPECT_FALSE(Named("BlackPanel_Transition"));
+    }
+}
+
+TEST_F(WindowStack, OnlyAnOpaquePictureOverTheWholeScreenCovers) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"(<Image name="I" margin="0.4"/>)", true},
+        {R"(<Image name="I" margin="0 0 0.6 0"/>)", false},
+        {R"(<Image name="I" margin="0" color="ink 0.99"/>)", false},
+        {R"(<CanvasGroup name="G" alpha="0.5"><Image name="I" margin="0"/></CanvasGroup>)", false},
+        {R"(<Label name="L" margin="0"/>)", false},
+        {R"(<UIWindow occlusionMode="ForceOpaque"/>)", true},
+        {R"(<UIWindow occlusionMode="ForceTransparent"/><Image name="I" margin="0"/>)", false}};
+    for (int index = 0; const auto& [content, covers] : cases) {
+        const std::string id = fmt::format("Cover{}", ++index);
+        AddWindow(id, fmt::format("<UIWindow>{}</UIWindow>", content));
+        EXPECT_EQ(Open(id)->IsFullScreenOpaque(), covers) << content;
+    }
+}
+
+TEST_F(WindowStack, TheTownRestsBehindACoverButAnothersSuspensionIsLeftAlone) {
+    struct FakeTown : Shared, ITownSuspend {
+        bool IsSuspended() const override { return Rests; }
+        void Suspend() override { Rests = true; }
+        void BeginResume() override {}
+        void CompleteResume() override { Rests = false; }
+        void Resume() override { Rests = false; }
+        bool Rests = false;
+    } town;
+    SceneServices::Register<ITownSuspend>(&town);
+    AddWindow("Cover", R"(<UIWindow transition="Fade" occlusionMode="ForceOpaque"/>)");
+    for (const bool restedAlready : {false, true}) {
+        town.Rests = restedAlready;
+        Await(UI().Push("Cover"));
+        Tick(5);
+        EXPECT_EQ(town.Rests, restedAlready);
+        RunFor(1);
+        EXPECT_TRUE(town.Rests);
+        UI().Pop().Forget();
+        Tick();
+        EXPECT_EQ(town.Rests, restedAlready);
+    }
+}
+
+TEST_F(WindowStack, AStormOfRequestsInTheMiddleOfTransitionsLeavesItSound) {
+    static constexpr std::array Ids{Main, "A", "B", "C", TownEdit, CatFocus, Connection};
+    AllowEmptyScreenRepair();
+    OpenAll({Main});
+    Random chance(7);
+    for (int round = 0; round < 120 && !HasFailure(); ++round) {
+        for (int request = 0; request < 12; ++request) {
+            const char* id = chance.Pick(Ids);
+            const bool animate = chance.Chance(0.75);
+            switch (chance.Next(12)) {
+                case 0:
+                case 1: UI().Pop(animate).Forget(); break;
+                case 2:
+                case 3: UI().RemoveWindow(id, animate).Forget(); break;
+                case 4: UI().Hide(id, animate); break;
+                case 5: UI().Show(id, animate); break;
+                case 6: (chance.Chance(0.3) ? UI().Clear(animate) : UI().PopIfTop(id)).Forget(); break;
+                default: UI().Push(id, animate, chance.Chance(0.3)).Forget();
+            }
+            Tick(chance.Next(8));
+        }
+        Settle();
+        RunFor(0.5f);
+        Settle();
+
+        SCOPED_TRACE(fmt::format("round {}: {}", round, Describe()));
+        ASSERT_FALSE(UI().IsNavigating());
+        EXPECT_FALSE(Named("BlackPanel_Transition"));
+        const auto stack = UI().Stack();
+        const auto top = UI().GetTopVisibleStackWindow();
+        for (const char* id : Ids) {
+            const auto window = UI().GetWindow(id);
+            if (!window) continue;
+            SCOPED_TRACE(id);
+            EXPECT_EQ(window->Object().IsActive(), window->IsVisible());
+            if (window->IsVisible()) {
+                const auto panel = window->Object().Find("Panel");
+                EXPECT_EQ(window->WindowGroup()->Alpha(), 1);
+                EXPECT_TRUE(panel->IsActive() && panel->WorldScale() == Vec3(1));
+            }
+            if (UIManager::IsPassThroughOverlayWindowId(id)) continue;
+            EXPECT_EQ(window->IsInteractable(), window == top);
+            EXPECT_GE(std::ranges::count(stack, window), window->IsVisible() ? 1 : 0);
+            if (top && top->HidesWindowsBelow()) EXPECT_EQ(window->IsVisible(), window == top);
+        }
+        for (int order = 100; const auto& window : stack) EXPECT_EQ(window->SortOrder(), order += 10);
+        if (const auto main = UI().GetWindowInStack(Main)) EXPECT_TRUE(top && main == stack.front());
+    }
+}
+
+}  // namespace
+}  // namespace qm
