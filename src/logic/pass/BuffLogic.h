@@ -9,7 +9,7 @@ struct BuffData;
 
 namespace BuffIds {
 inline constexpr int FreeHints = 1000;
-inline constexpr int ExtraPlayTickets = 1001;
+inline constexpr int CatPlayActionDailyExtra = 1001;
 inline constexpr int LevelClearCoinBonus = 1002;
 inline constexpr int PeddlerResellBonus = 1003;
 inline constexpr int MoleUpgradeTimeReduction = 1004;

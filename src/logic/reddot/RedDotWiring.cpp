@@ -10,6 +10,7 @@
 #include "logic/social/FriendLogic.h"
 #include "logic/social/InviteLogic.h"
 #include "logic/social/MailLogic.h"
+#include "town/rules/cats/CatPlayActionRedDotService.h"
 
 namespace qm::RedDotWiring {
 namespace {
@@ -27,6 +28,7 @@ void BuildNodes(PlayerSaveData& save) {
     QuickMenuRedDotService::InitializeRuntimeNodes();
     CodexBookRedDotService::InitializeRuntimeNodes(save);
     OwnedCatRedDotService::InitializeRuntimeNodes(save);
+    CatPlayActionRedDotService::InitializeRuntimeNodes();
     RegionRedDotService::InitializeRuntimeNodes();
     SeasonPassRedDotService::InitializeRuntimeNodes();
     PiggybankRedDotService::InitializeRuntimeNodes();

@@ -13,6 +13,7 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataController.h"
 #include "logic/pass/BuffLogic.h"
+#include "town/rules/cats/CatPlayActionRedDotService.h"
 
 namespace qm {
 namespace {
@@ -67,8 +68,8 @@ int CatPlayActionLogic::GetTicketCount(int actionId) const {
 
 int CatPlayActionLogic::ResolveDailyTicketTarget() {
     const BuffLogic& buffs = GameLogic::Buff();
-    if (!buffs.IsActive(BuffIds::ExtraPlayTickets)) return DailyTicketCount;
-    const auto* buff = buffs.GetBuffData(BuffIds::ExtraPlayTickets);
+    if (!buffs.IsActive(BuffIds::CatPlayActionDailyExtra)) return DailyTicketCount;
+    const auto* buff = buffs.GetBuffData(BuffIds::CatPlayActionDailyExtra);
     if (!buff || !std::isfinite(buff->Param0)) return DailyTicketCount;
     return SaturatingAdd(DailyTicketCount, std::max(0, RoundHalfToEven(buff->Param0)));
 }
@@ -106,7 +107,7 @@ void CatPlayActionLogic::HandleDailyReset() {
 }
 
 void CatPlayActionLogic::HandleBuffGranted(int buffIndex) {
-    if (buffIndex == BuffIds::ExtraPlayTickets) RefillTicketsForUnlockedActions();
+    if (buffIndex == BuffIds::CatPlayActionDailyExtra) RefillTicketsForUnlockedActions();
 }
 
 void CatPlayActionLogic::GrantTicketsForNewlyUnlockedActions() {
@@ -114,7 +115,8 @@ void CatPlayActionLogic::GrantTicketsForNewlyUnlockedActions() {
     if (!save) return;
     // The save is not marked dirty: this runs inside the announcement of a change, and is written along with it.
     for (const auto& [actionId, action] : GameDataContainer::CatPlayActionsByIndex()) {
-        if (IsActionUnlocked(action)) TicketsOf(*save).TryAdd(actionId, DailyTicketCount);
+        if (IsActionUnlocked(action) && TicketsOf(*save).TryAdd(actionId, DailyTicketCount))
+            CatPlayActionRedDotService::MarkActionUnread(actionId);
     }
 }
 
@@ -130,6 +132,7 @@ void CatPlayActionLogic::RefillTicketsForUnlockedActions() {
     }
     if (!isAnyRefilled) return;
     save->MarkDirty();
+    CatPlayActionRedDotService::SyncFromTicketState();
 }
 
 float CatPlayActionUtils::CalculateRemainingCooldownSeconds(int totalCooldownSeconds,

@@ -11,6 +11,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "logic/progress/RegionUnlockLogic.h"
+#include "logic/rank/WeeklyScoreLogic.h"
+#include "logic/reddot/UnreadRedDotServices.h"
+#include "logic/time/ServerTimeProvider.h"
 #include "town/rules/bus/CatBusLogic.h"
 
 namespace qm {
@@ -69,7 +72,10 @@ bool CatSpawnLogic::TryAddOwnedCat(PlayerSaveData& save, std::shared_ptr<CatSave
     save.Cats().push_back(cat);
     const bool isNewKind = EnsureAdoptCatAtLeastOnce(save, cat->CatId);
     const bool isFirstCatEver = isNewKind && save.CatsDomain().AdoptCatAtLeastOnce().size() == 1;
+    OwnedCatRedDotService::MarkOwnedCatUnread(cat->CatInstanceId, true);
+    if (isNewKind) CodexBookRedDotService::MarkCodexBookCatUnread(cat->CatId, true);
     save.MarkDirty();
+    WeeklyScoreLogic::AddWeeklyScore(save, WeeklyScoreKind::CatAcquire, ServerTimeProvider::UtcNow());
     if (isFirstCatEver) TrackFirstCat();
     return true;
 }

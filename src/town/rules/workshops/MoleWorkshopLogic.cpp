@@ -11,6 +11,8 @@
 #include "logic/items/GameItemLogic.h"
 #include "logic/pass/BuffLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
+#include "logic/rank/WeeklyScoreLogic.h"
+#include "logic/time/ServerTimeProvider.h"
 #include "town/rules/workshops/PlacementLookup.h"
 
 namespace qm {
@@ -148,6 +150,7 @@ bool MoleWorkshopLogic::CompleteUpgrade(PlayerSaveData& save, std::string_view i
     ++placement->Level;
     StopWork(*placement);
     save.MarkDirty();
+    WeeklyScoreLogic::AddWeeklyScore(save, WeeklyScoreKind::TileObjectLevelUp, ServerTimeProvider::UtcNow());
     GameLogic::OtterClapParty().AddProgress(OtterClapPartyMissionType::TileObjectUpgrade, 1);
     OnBuilderStateChanged.Raise();
     return true;

@@ -11,6 +11,8 @@
 #include "data/gamedata/rows/TileObjectThemeData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "logic/items/GameItemLogic.h"
+#include "logic/rank/WeeklyScoreLogic.h"
+#include "logic/time/ServerTimeProvider.h"
 #include "town/rules/workshops/PlacementLookup.h"
 
 namespace qm {
@@ -217,6 +219,7 @@ PaintResult PaintWorkshopLogic::PayAndPaint(PlayerSaveData& save, const TownTile
                    placement.InstanceId);
         return {PaintOutcome::PlacementMissing, previous, cost};
     }
+    if (cost > 0) WeeklyScoreLogic::AddWeeklyScore(save, WeeklyScoreKind::PaintApply, ServerTimeProvider::UtcNow());
     OnPlacementPainted.Raise(placement.InstanceId, color.PaletteIndex);
     return {PaintOutcome::Applied, previous, cost, color};
 }
