@@ -9,7 +9,8 @@
 namespace qm::Layers {
 namespace {
 
-constexpr std::string_view Names[] = {"Default", "UI", "Preview", "Arrow", "ArrowBody", "ArrowClickable", "Point"};
+constexpr std::string_view Names[] = {"Default",        "UI",    "Preview",     "Arrow", "ArrowBody",
+                                      "ArrowClickable", "Point", "ThemePreview"};
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "engine/canvas/layout/LayoutElement.h"
 #include "engine/render/Screen.h"
 #include "engine/text/Label.h"
-#include "logic/items/GameItemLogic.h"
+#include "ui/cells/GameItemCell.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/UITemplateInstantiator.h"
 
@@ -21,6 +21,7 @@ void TooltipBubbleWindow::Bind(Fields& fields) {
     fields.Required("_tailRect", _tailRect);
     fields.Required("_messageText", _messageText);
     fields.Required("_dismissButton", _dismissButton);
+    fields.Required("_itemCellPrefab", _itemCellPrefab);
     fields.Required("_itemCellRoot", _itemCellRoot);
     fields.Required("_buttonPrefab", _buttonPrefab);
     fields.Required("_buttonRoot", _buttonRoot);
@@ -44,6 +45,7 @@ void TooltipBubbleWindow::SetContentInternal(std::string message, const std::vec
     _messageText->SetText(std::move(message));
     _itemCellRoot->SetActive(!items.empty());
     _buttonRoot->SetActive(!buttons.empty());
+    for (const GameItem& item : items) AddItemCell(item);
     for (const TooltipButtonEntry& entry : buttons) AddButton(entry);
     ApplyMessageWidthConstraint();
     ApplyLayoutAndPosition(anchor, pivot ? pivot->y > 0.5f : anchor.y * 2 >= Vec2(Screen::Size()).y);
@@ -64,6 +66,13 @@ void TooltipBubbleWindow::DestroyCells() {
         SetActive(cell, false);
         DestroyObject(cell);
     }
+}
+
+void TooltipBubbleWindow::AddItemCell(const GameItem& item) {
+    const auto cell = UITemplateInstantiator::Instantiate(_itemCellPrefab, _itemCellRoot);
+    cell->Setup(nullptr, std::to_string(item.Amount), item.Type, item.Index);
+    cell->EnableJustPreviewOnClick(item);
+    _cells.emplace_back(&cell->Object());
 }
 
 void TooltipBubbleWindow::AddButton(const TooltipButtonEntry& entry) {

@@ -23,13 +23,13 @@ protected:
 
 TEST_F(BakingTest, ASpriteKeepsItsMeasuresAndItsWayUp) {
     Install(R"(<svg ppu="20">
-        <g id="Flag" box="10 10 40 20" pivot="20 30" border="1 2 3 4" scale="0.5">
+        <g id="Props/Flag" box="10 10 40 20" pivot="20 30" border="1 2 3 4" scale="0.5">
             <rect x="10" y="10" width="40" height="10" fill="red"/>
         </g>
-        <circle id="Measured" cx="300" cy="-50" r="10" stroke="red" stroke-width="4"/>
+        <circle id="Props/Measured" cx="300" cy="-50" r="10" stroke="red" stroke-width="4"/>
     </svg>)");
 
-    const SpriteRef flag = Sprite::Load("Sketch/Flag");
+    const SpriteRef flag = Sprite::Load("Art/Props/Flag");
     EXPECT_EQ(flag->Bounds(), (Rect{{-0.5f, 0}, {1.5f, 1}}));
     EXPECT_EQ(flag->Border, (SpriteBorder{.Left = 1, .Bottom = 4, .Right = 3, .Top = 2}));
     const Bitmap pixels = flag->ReadPixels();
@@ -37,9 +37,9 @@ TEST_F(BakingTest, ASpriteKeepsItsMeasuresAndItsWayUp) {
     EXPECT_THAT(pixels.At(0, 9), IsColor(Colors::Red));
     EXPECT_EQ(pixels.At(0, 0).A, 0);
 
-    EXPECT_EQ(Sprite::Load("Sketch/Measured")->Size, Vec2(28));
-    EXPECT_EQ(Sprite::LoadAll("Sketch").size(), 2u);
-    EXPECT_FALSE(Sprite::Load("Sketch/Missing"));
+    EXPECT_EQ(Sprite::Load("Art/Props/Measured")->Size, Vec2(28));
+    EXPECT_EQ(Sprite::LoadAll("Art/Props").size(), 2u);
+    EXPECT_FALSE(Sprite::Load("Art/Missing"));
 }
 
 TEST_F(BakingTest, VariablesClassesAndUsesResolveInTheDocumentedOrder) {
@@ -62,12 +62,10 @@ TEST_F(BakingTest, VariablesClassesAndUsesResolveInTheDocumentedOrder) {
     </svg>)svg");
 
     const std::pair<const char*, Color> cases[] = {
-        {"Sketch/Class", Colors::Blue},          {"Sketch/Attribute", Colors::Green},
-        {"Sketch/Default", Colors::Red},         {"Sketch/Passed", Colors::Green},
-        {"Sketch/PassedTwice", Colors::Blue},    {"Sketch/Borrowed", Colors::Yellow},
-        {"Sketch/BorrowedTinted", Colors::Blue}, {"Sketch/Clipped", Colors::Blue},
-        {"Sketch/Unclipped", Colors::Blue},      {"Coats/Red", Colors::Red},
-        {"Coats/Plain", Colors::Blue},
+        {"Art/Class", Colors::Blue},          {"Art/Attribute", Colors::Green},  {"Art/Default", Colors::Red},
+        {"Art/Passed", Colors::Green},        {"Art/PassedTwice", Colors::Blue}, {"Art/Borrowed", Colors::Yellow},
+        {"Art/BorrowedTinted", Colors::Blue}, {"Art/Clipped", Colors::Blue},     {"Art/Unclipped", Colors::Blue},
+        {"Coats/Red", Colors::Red},           {"Coats/Plain", Colors::Blue},
     };
     for (const auto& [path, color] : cases) EXPECT_THAT(Middle(path), IsColor(color)) << path;
 }
@@ -125,14 +123,14 @@ TEST_F(BakingTest, SpritesThatOverflowAPageKeepTheirOwnPixels) {
         sheet += fmt::format(R"(<rect id="{}" width="300" height="300" fill="#{:02X}0000"/>)", i, i * 20);
     }
     Install(sheet + "</svg>");
-    EXPECT_EQ(Sprite::Load("Sketch/0")->Texture, Sprite::Load("Sketch/1")->Texture);
-    EXPECT_NE(Sprite::Load("Sketch/0")->Texture, Sprite::Load("Sketch/11")->Texture);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(Middle(fmt::format("Sketch/{}", i)).R, i * 20);
+    EXPECT_EQ(Sprite::Load("Art/0")->Texture, Sprite::Load("Art/1")->Texture);
+    EXPECT_NE(Sprite::Load("Art/0")->Texture, Sprite::Load("Art/11")->Texture);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Middle(fmt::format("Art/{}", i)).R, i * 20);
 }
 
 TEST_F(BakingTest, ADamagedPageIsLoggedAndDrawsNothing) {
     Install(R"(<svg viewBox="0 0 100 100"><circle cx="50" cy="50" r="50" fill="red"/></svg>)");
-    Make(R"(<SpriteRenderer sprite="Sketch"/>)");
+    Make(R"(<SpriteRenderer sprite="Art"/>)");
     const auto page = Baked() / "Pages/test/0.page";
     std::filesystem::resize_file(page, std::filesystem::file_size(page) / 2);
 

@@ -1,0 +1,75 @@
+#include "ui/bottombar/MainBottomBarButton.h"
+
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
+#include "logic/GameLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
+#include "ui/dialogs/SystemMessageWindow.h"
+#include "ui/stack/UIManager.h"
+#include "ui/text/FeatureUnlockGuideText.h"
+
+namespace qm {
+
+bool MainBottomBarButton::ShouldShowExpandedButtons() {
+    const PlayerSaveData* save = FindCurrentSave();
+    return save && save->Level() >= MainExpandedButtonsVisibleLevel;
+}
+
+bool MainBottomBarButton::IsFeatureUnlocked() const {
+    return FindCurrentSave() && GameLogic::FeatureUnlock().IsFeatureUnlocked(Feature());
+}
+
+void MainBottomBarButton::Refresh() {
+    const bool isShown = ShouldShowExpandedButtons();
+    SetActive(_button, isShown);
+    if (!isShown) {
+        SetActive(_lockedObject, false);
+        return SetAvailableText({});
+    }
+    const bool isUnlocked = IsFeatureUnlocked();
+    // A locked button stays tappable, to say what unlocks it.
+    _button->SetInteractable(true);
+    SetActive(_lockedObject, !isUnlocked);
+    SetAvailableText(isUnlocked ? GetUnlockedStatusText() : GetUnlockGuideText());
+}
+
+std::string MainBottomBarButton::GetUnlockGuideText() const {
+    return FeatureUnlockGuideText::GetUnlockGuideText(Feature());
+}
+
+void MainBottomBarButton::Bind(Fields& fields) {
+    fields.Required("_button", _button);
+    fields.Optional("_lockedObject", _lockedObject);
+    fields.Optional("_unlockAvailableText", _unlockAvailableText);
+}
+
+void MainBottomBarButton::PushWindow(std::string windowId, bool hideCurrent) {
+    if (UIManager::HasInstance()) UIManager::Instance()->Push(std::move(windowId), true, hideCurrent).Forget();
+}
+
+void MainBottomBarButton::Awake() {
+    _button->OnClick.Subscribe(this, &MainBottomBarButton::HandleClick);
+}
+
+void MainBottomBarButton::HandleClick() {
+    if (GameLogic::TutorialProgress().IsFirstLaunchTutorialActive()) return;
+    if (IsFeatureUnlocked()) return OnUnlockedClicked();
+    ShowUnlockRequiredMessageAsync().Forget();
+}
+
+Task<> MainBottomBarButton::ShowUnlockRequiredMessageAsync() {
+    std::string message = FeatureUnlockGuideText::GetUnlockRequiredMessage(Feature());
+    if (message.empty()) co_return;
+    co_await SystemMessageWindow::ShowMessageAsync(std::move(message), UnlockRequiredMessageColor,
+                                                   UnlockRequiredMessageDurationSeconds);
+    if (_button) Refresh();
+}
+
+void MainBottomBarButton::SetAvailableText(std::string text) {
+    if (_unlockAvailableText) _unlockAvailableText->SetText(std::move(text));
+}
+
+}  // namespace qm

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/Event.h"
+#include "data/types/GameItem.h"
+#include "engine/scene/Component.h"
+
+namespace qm {
+
+class PlayerSaveData;
+class ResourceCurrencyCell;
+
+/// A row of currency counters that follows the save while it shows. A currency appears once the player has unlocked it.
+/// Its template is "Kit/CurrencyBar".
+class ResourcePanel final : public Component {
+public:
+    static constexpr int GemCurrencyVisibleStartLevel = 11;
+
+    static bool ShouldShowGemCurrency(const PlayerSaveData* playerData);
+
+    void Refresh();
+    /// Replaces what the currency's plus button does; none brings the default back.
+    void SetBuyHandler(GameItemType currencyType, std::function<void()> handler);
+
+private:
+    void Bind(Fields& fields) override;
+    void OnEnable() override;
+    void OnDisable() override { _watches.clear(); }
+
+    void EnsureBuilt();
+    Handle<ResourceCurrencyCell> FindCell(GameItemType currencyType) const;
+    std::function<void()> BuyActionOf(GameItemType currencyType) const;
+
+    std::vector<GameItemType> _currencyTypes{GameItemType::Coin, GameItemType::Gem};
+    Handle<ResourceCurrencyCell> _cellTemplate;
+
+    std::vector<Handle<ResourceCurrencyCell>> _cells;
+    std::map<GameItemType, std::function<void()>> _buyHandlers;
+    std::vector<Subscription> _watches;
+    bool _isBuilt = false;
+};
+
+}  // namespace qm
