@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include "data/gamedata/events/LiveOpsEventData.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
+#include "logic/reddot/RedDotWiring.h"
+#include "logic/time/ServerTimeProvider.h"
 #include "support/BenchSave.h"
 
 namespace qm {
@@ -16,11 +19,28 @@ void AskForAFeature(benchmark::State& state) {
 }
 BENCHMARK(AskForAFeature)->Name("Rules/IsFeatureUnlocked");
 
-/// With everything that follows from it, but for the write at the end of the frame.
+constexpr int LevelWithEveryFeature = 100'000;
+
+/// The one event that counts coins.
+void StandAtTheBearsEvent() {
+    for (const auto& [index, period] : GameDataContainer::LiveOpsEventPeriodsByIndex()) {
+        if (period.LiveOpsEventIndex != LiveOpsEventIds::BearFish) continue;
+        return ServerTimeProvider::Configure([start = period.StartDateUtc] { return start; });
+    }
+}
+
+/// With everything that follows from it, every badge included, but for the write at the end of the frame.
 void EarnOneCoin(benchmark::State& state) {
     const BenchSave game;
+    PlayerSaveData& save = CurrentSave();
+    save.SetLevel(LevelWithEveryFeature);
     GameLogic::Initialize();
+    RedDotWiring::Start(save);
+    StandAtTheBearsEvent();
     for ([[maybe_unused]] auto _ : state) {
+        // A full piggybank or a finished mission would have nothing to announce.
+        save.Piggybank().AccumulatedCoin = 0;
+        save.LiveOps().LiveOpsEvents().clear();
         GameLogic::Reward().EarnGameItem({GameItemType::Coin, 1}, GameItemSource::ArrowLevelClear);
     }
 }

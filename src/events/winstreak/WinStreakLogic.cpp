@@ -9,6 +9,8 @@
 #include "data/gamedata/rows/RegionData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "logic/items/GameItemLogic.h"
+#include "logic/rank/WeeklyScoreLogic.h"
+#include "logic/time/ServerTimeProvider.h"
 
 namespace qm {
 namespace {
@@ -62,6 +64,7 @@ bool WinStreakLogic::TryStart(PlayerSaveData& save) {
     streak.IsActive = true;
     streak.StartedAtLocal = Clock::Now().ToRoundTrip();
     save.MarkDirty();
+    GameLogic::WeeklyScore().AddWeeklyScore(save, WeeklyScoreKind::WinStreakEnter, ServerTimeProvider::UtcNow());
     Analytics::Track(AnalyticsEvents::WinstreakStart(RequiredWinCount, save.Level()));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "data/gamedata/rows/TownRankData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "logic/rank/TownRankSeasonLogic.h"
+#include "town/rules/workshops/MoleWorkshopLogic.h"
 
 namespace qm {
 namespace {
@@ -65,7 +66,10 @@ int TownScoreLogic::CalculateDisplayScore(const PlayerSaveData& save, DateTime u
 Breakdown TownScoreLogic::GetFixedScoreBreakdown(const PlayerSaveData& save) {
     const TownScoreConfigData* config = GameDataContainer::TownScoreConfig();
     if (!config) return {};
-    return Itemize(*config, CountOwnedCats(save), CountUnlockedRegions(save), save.Level(), false, 0);
+    const MoleWorkshopLogic& workshop = GameLogic::MoleWorkshop();
+    const bool isOpen = workshop.IsMoleWorkshopOpen();
+    const int objectScore = isOpen ? workshop.CalculateTileObjectScoreContribution(save) : 0;
+    return Itemize(*config, CountOwnedCats(save), CountUnlockedRegions(save), save.Level(), isOpen, objectScore);
 }
 
 int TownScoreLogic::CalculateOwnedCatScore(const TownScoreConfigData& config, int ownedCatCount) {

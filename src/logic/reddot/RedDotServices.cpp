@@ -14,11 +14,30 @@
 #include "logic/social/InviteLogic.h"
 #include "logic/social/MailLogic.h"
 #include "logic/time/ServerTimeProvider.h"
+#include "town/rules/bus/CatBusLogic.h"
+#include "town/rules/workshops/PaintWorkshopLogic.h"
 
 namespace qm {
 
 void QuickMenuRedDotService::InitializeRuntimeNodes() {
     AddNode(QuickMenuRedDotPath::QuickMenu);
+}
+
+RedDotLeaves CatBusRedDotService::Leaves() {
+    RedDotLeaves leaves{std::string(CatBusRedDotPath::MissingList)};
+    for (int slot = 0; slot < BusSlotNodeCapacity; ++slot) leaves.push_back(CatBusRedDotPath::MakeBusSlotPath(slot));
+    return leaves;
+}
+
+void CatBusRedDotService::Sync() {
+    const auto* save = ReadySave();
+    if (!save) return;
+    const CatBusLogic& bus = GameLogic::CatBus();
+    const auto now = ServerTimeProvider::NowEpochSeconds();
+    SetRuntimeRedDotCount(CatBusRedDotPath::MissingList, bus.HasMissingCats(*save));
+    for (int slot = 0; slot < BusSlotNodeCapacity; ++slot) {
+        SetRuntimeRedDotCount(CatBusRedDotPath::MakeBusSlotPath(slot), bus.NeedsSlotAttention(*save, slot, now));
+    }
 }
 
 RedDotLeaves FriendRedDotService::Leaves() {
@@ -44,6 +63,18 @@ RedDotLeaves MailRedDotService::Leaves() {
 
 void MailRedDotService::SyncFromState() {
     SetRuntimeRedDotCount(MailRedDotPath::Mailbox, GameLogic::Mail().HasUnclaimedMail(ServerTimeProvider::UtcNow()));
+}
+
+RedDotLeaves PaintWorkshopRedDotService::Leaves() {
+    return {std::string(PaintWorkshopRedDotPath::Extractor)};
+}
+
+void PaintWorkshopRedDotService::SyncFromBalances() {
+    const auto* save = ReadySave();
+    if (!save) return;
+    const CurrencySaveDomain& purse = save->Currency();
+    const bool canExtract = PaintWorkshopLogic::CanExtract(purse.FlowerRed(), purse.FlowerYellow(), purse.FlowerBlue());
+    SetRuntimeRedDotCount(PaintWorkshopRedDotPath::Extractor, canExtract);
 }
 
 RedDotLeaves PiggybankRedDotService::Leaves() {

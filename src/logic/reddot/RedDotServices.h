@@ -5,9 +5,20 @@
 // The badges that say "something can be claimed, bought or collected now". Times are the server's.
 namespace qm {
 
+struct LiveOpsSaveRecord;
+
 /// It has no leaf of its own: it adds up the codex, the mailbox, the bus and the paint workshop.
 struct QuickMenuRedDotService : RedDotService {
     static void InitializeRuntimeNodes();
+};
+
+/// Cats are missing, a bus is back, or one could leave.
+struct CatBusRedDotService : RuleRedDotService<CatBusRedDotService> {
+    static constexpr int BusSlotNodeCapacity = 4;
+
+    static RedDotLeaves Leaves();
+    static void Sync();
+    static constexpr auto Synchronize = Sync;
 };
 
 /// A friend request is waiting.
@@ -24,11 +35,29 @@ struct InviteRedDotService : RuleRedDotService<InviteRedDotService> {
     static constexpr auto Synchronize = SyncFromState;
 };
 
+/// A running event has tokens to play or a reward to claim.
+struct LiveOpsRedDotService : RuleRedDotService<LiveOpsRedDotService> {
+    static bool HasActionableSignal(int eventIndex, int periodIndex);
+    /// What an earlier period left behind lights nothing.
+    static bool IsRecordSignalEligible(const LiveOpsSaveRecord* record, int periodIndex);
+    static void ClearAllEventNodes();
+    static RedDotLeaves Leaves();
+    static void SyncFromState();
+    static constexpr auto Synchronize = SyncFromState;
+};
+
 /// A mail can be claimed.
 struct MailRedDotService : RuleRedDotService<MailRedDotService> {
     static RedDotLeaves Leaves();
     static void SyncFromState();
     static constexpr auto Synchronize = SyncFromState;
+};
+
+/// There is a flower of each colour to make paint from.
+struct PaintWorkshopRedDotService : RuleRedDotService<PaintWorkshopRedDotService> {
+    static RedDotLeaves Leaves();
+    static void SyncFromBalances();
+    static constexpr auto Synchronize = SyncFromBalances;
 };
 
 /// The piggybank can be bought.

@@ -1,6 +1,11 @@
 #include "logic/reddot/RedDotWiring.h"
 
 #include "data/savedata/PlayerSaveData.h"
+#include "events/cardshow/CardShowEventLogic.h"
+#include "events/fishmerge/FishMergeEventLogic.h"
+#include "events/frame/LiveOpsEventLogic.h"
+#include "events/missionboard/BearFishEventLogic.h"
+#include "events/missionboard/OtterClapPartyEventLogic.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/offers/PiggybankLogic.h"
 #include "logic/offers/PromotionLogic.h"
@@ -33,12 +38,15 @@ void BuildNodes(PlayerSaveData& save) {
     SeasonPassRedDotService::InitializeRuntimeNodes();
     PiggybankRedDotService::InitializeRuntimeNodes();
     PromotionRedDotService::InitializeRuntimeNodes();
+    PaintWorkshopRedDotService::InitializeRuntimeNodes();
     ThemePreviewRedDotService::InitializeRuntimeNodes();
+    LiveOpsRedDotService::InitializeRuntimeNodes();
     TownRankRedDotService::InitializeRuntimeNodes();
     ProfileCosmeticRedDotService::InitializeRuntimeNodes();
     InviteRedDotService::InitializeRuntimeNodes();
     FriendRedDotService::InitializeRuntimeNodes();
     MailRedDotService::InitializeRuntimeNodes();
+    CatBusRedDotService::InitializeRuntimeNodes();
 }
 
 void FollowRules(PlayerSaveData& save) {
@@ -56,11 +64,32 @@ void FollowRules(PlayerSaveData& save) {
                                        pass.OnPaidPassActivated, pass.OnSeasonSynced);
 }
 
+void FollowMissionBoard(auto& board) {
+    RecountOn<LiveOpsRedDotService>(board.OnMissionProgressChanged, board.OnMissionRewardClaimed, board.OnStageCleared,
+                                    board.OnFinalRewardClaimed);
+}
+
+void FollowEvents() {
+    auto& frame = GameLogic::LiveOpsEvent();
+    RecountOn<LiveOpsRedDotService>(frame.OnTokenChanged, frame.OnEventSynced, frame.OnEventCompleted);
+    auto& fishMerge = GameLogic::FishMerge();
+    RecountOn<LiveOpsRedDotService>(fishMerge.OnCellChanged, fishMerge.OnLevelRewardGranted);
+    auto& cardShow = GameLogic::CardShow();
+    RecountOn<LiveOpsRedDotService>(cardShow.OnCardRevealed, cardShow.OnStageCleared, cardShow.OnFinaleCleared);
+    FollowMissionBoard(GameLogic::BearFish());
+    FollowMissionBoard(GameLogic::OtterClapParty());
+}
+
 }  // namespace
 
 void Start(PlayerSaveData& save) {
     BuildNodes(save);
     FollowRules(save);
+    FollowEvents();
+}
+
+void HandleDailyReset() {
+    LiveOpsRedDotService::SyncFromState();
 }
 
 }  // namespace qm::RedDotWiring
