@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/gamedata/events/LiveOpsEventData.h"
+#include "data/types/LiveOpsTypes.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/reddot/RedDotWiring.h"
