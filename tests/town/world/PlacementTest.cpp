@@ -64,6 +64,25 @@ TEST_F(PlacementTest, CatsWalkRoundObjectsAndStepOutOfTheirWay) {
     EXPECT_TRUE(RunUntil([] { return IsWalkable(5, 5) && !IsWalkable(10, 10); }));
 }
 
+TEST_F(PlacementTest, AGapOfOneCellLetsCatsThroughAWall) {
+    for (const bool runsAlongY : {false, true}) {
+        LoadTown();
+        Land().UnlockRegion(1, false);
+        const auto at = [&](int along, int across) { return runsAlongY ? Cell(across, along) : Cell(along, across); };
+        const auto pathAcross = [&] {
+            const auto before = Navigation::Mesh();
+            RunUntil([&] { return Navigation::Mesh() != before; });
+            return Navigation::CalculatePath(Land().GetCellCenterWorld(at(3, 3)), Land().GetCellCenterWorld(at(3, 20)));
+        };
+        for (int along = 0; along < 30; ++along) {
+            if (along != 12) Placement().TryPlaceByIndex(Bench, at(along, 10), !runsAlongY);
+        }
+        EXPECT_EQ(pathAcross().Status, NavPathStatus::Complete);
+        ASSERT_TRUE(Placement().TryPlaceByIndex(Post, at(12, 11)));
+        EXPECT_EQ(pathAcross().Status, NavPathStatus::Partial);
+    }
+}
+
 TEST_F(PlacementTest, ARefusedBatchLeavesNoTrace) {
     const auto before = Placement().GetPlacedTileInfos();
     std::vector<TilePlacementRequest> batch{

@@ -63,7 +63,7 @@ protected:
                   <Tilemap name="BlockRegion_1"><fill from="20 0" to="29 29" tiles="Particles/Dot"/></Tilemap>
                   <Tilemap name="BlockRegion_2"><fill from="50 50" to="53 53" tiles="Particles/Dot"/></Tilemap>
                 </Object>
-                <NavSurface name="Navigation" ground="GroundTilemap" obstacles="ObjectTilemap"/>
+                <NavSurface name="Navigation" ground="GroundTilemap" obstacles="ObjectTilemap" cellSize="0.1"/>
               </TownTilemapSystem>
               <Include template="Town/Systems/Placement"/>
             </Scene>)");
