@@ -129,7 +129,8 @@ void Mesh::AddSewn(const Sprite& sprite, const Rect& area, float scale, Color32 
     if (area.IsEmpty() || sprite.Size.x <= 0 || sprite.Size.y <= 0) return;
     const Vec2 borders(sprite.Border.Left + sprite.Border.Right, sprite.Border.Bottom + sprite.Border.Top);
     for (const int axis : {0, 1}) {
-        if (borders[axis] > 0) scale = std::min(scale, area.Size()[axis] / borders[axis]);
+        // Along an axis without borders the whole picture must fit, or the ends of a band would be squashed.
+        scale = std::min(scale, area.Size()[axis] / (borders[axis] > 0 ? borders[axis] : sprite.Size[axis]));
     }
     const SliceAxis columns(sprite, area, scale, 0);
     SliceAxis(sprite, area, scale, 1).ForEachRepeat([&](const Band& y) {
