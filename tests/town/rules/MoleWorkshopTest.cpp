@@ -47,6 +47,7 @@ TEST_F(MoleWorkshopTest, AnUpgradeIsPaidForWaitedForAndStopsAtTheTopLevel) {
     EXPECT_TRUE(Workshop().CompleteUpgrade(Save(), placement->InstanceId, Now + 900));
     EXPECT_FALSE(Workshop().CompleteUpgrade(Save(), placement->InstanceId, Now + 900));
     EXPECT_EQ(placement->Level, 2);
+    EXPECT_GT(Save().TownRank().TownRankSeasons().at(0)->TileObjectLevelUpScore, 0);
     EXPECT_EQ(placement->State, TileObjectState::Active);
     EXPECT_FALSE(Workshop().StartUpgrade(Save(), placement->InstanceId, Now));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/Strings.h"
+#include "logic/rank/WeeklyScoreLogic.h"
 #include "support/RulesTest.h"
 #include "support/TestSupport.h"
 #include "town/rules/workshops/PaintRandomHue.h"
@@ -85,6 +86,8 @@ TEST_F(PaintWorkshopTest, EveryPaletteButGreyCostsOnePaint) {
     EXPECT_EQ(washed.Outcome, PaintOutcome::Applied);
     EXPECT_EQ(washed.PreviousPaletteId, 2);
     EXPECT_EQ(announced, (std::vector{2, 0}));
+    EXPECT_EQ(Save().TownRank().TownRankSeasons().at(0)->WeeklyScore,
+              WeeklyScoreLogic::GetWeeklyDelta(WeeklyScoreKind::PaintApply));
 
     EXPECT_EQ(Workshop().TryPaint(Save(), "nobody", 1).Outcome, PaintOutcome::PlacementMissing);
     EXPECT_TRUE(TestLog::TakeError("FindPlacement"));
