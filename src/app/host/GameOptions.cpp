@@ -14,14 +14,6 @@ namespace {
 constexpr int SmallestSide = 120;
 constexpr int LargestSide = 8192;
 
-std::filesystem::path DefaultDataDir() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / "quiltmoor";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) throw ArgumentError("there is no home folder; name a data folder with --data-dir");
-    return std::filesystem::path(home) / ".local/share/quiltmoor";
-}
-
 Vec2Int ParseSize(const std::string& text) {
     const auto sides = Split(text, 'x');
     const Vec2Int size(ParseInt(sides.front()).value_or(0), ParseInt(sides.back()).value_or(0));
@@ -33,6 +25,14 @@ Vec2Int ParseSize(const std::string& text) {
 }
 
 }  // namespace
+
+std::filesystem::path GameOptions::DefaultDataDir() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / "quiltmoor";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) throw ArgumentError("there is no home folder; name a data folder with --data-dir");
+    return std::filesystem::path(home) / ".local/share/quiltmoor";
+}
 
 std::optional<GameOptions> GameOptions::Parse(int argc, const char* const* argv, const std::string& description,
                                               const std::function<void(CLI::App&)>& addOptions) {

@@ -18,6 +18,7 @@ struct GameOptions {
     /// None when the line asked for the help or the version, which has then been printed. A bad line throws.
     static std::optional<GameOptions> Parse(int argc, const char* const* argv, const std::string& description,
                                             const std::function<void(CLI::App&)>& addOptions = {});
+    static std::filesystem::path DefaultDataDir();
 
     Environment Launch;
     Vec2Int ScreenSize{540, 960};

@@ -1,0 +1,214 @@
+#include "core/Encoding.h"
+#include "core/text/Strings.h"
+#include "logic/time/JwtReaders.h"
+#include "platform/RemoteConfig.h"
+#include "platform/cloud/CloudApp.h"
+#include "platform/desktop/DesktopDevice.h"
+#include "platform/localcloud/LocalPushMessaging.h"
+#include "platform/localcloud/LocalSignIn.h"
+#include "platform/localcloud/server/ServerFunctions.h"
+#include "support/CloudTest.h"
+
+namespace qm {
+namespace {
+
+class LocalCloudTest : public CloudTest {
+protected:
+    static IDocumentDatabase& Db() { return *Ports::Get<ICloudApp>().OpenDatabase(""); }
+    DocumentPath PathOf(std::string_view text) {
+        return DocumentPath::Parse(ReplaceAll(ReplaceAll(text, "ANN", UidOf("ann")), "BOB", UidOf("bob")));
+    }
+
+    template <class T>
+    bool IsAllowed(const Task<T>& call) {
+        try {
+            Await(call);
+            return true;
+        } catch (const FirestoreException& error) {
+            EXPECT_TRUE(ContainsText(error.what(), "PERMISSION_DENIED"));
+            return false;
+        }
+    }
+    bool MayWrite(std::string_view path) { return IsAllowed(Db().SetAsync(PathOf(path), Json::Object())); }
+
+    template <class T>
+    std::optional<AuthErrorCode> RefusalOf(const Task<T>& call) {
+        try {
+            Await(call);
+            return std::nullopt;
+        } catch (const AuthError& error) {
+            return error.Code();
+        }
+    }
+};
+
+TEST_F(LocalCloudTest, ValuesKeepTheirKindsAndCallsTheirOrder) {
+    const DocumentPath path = CloudPaths::Save(SignIn("ann")) / "o'; DROP TABLE documents; --";
+    Json fields = Json::Parse(R"({"whole":9007199254740993,"real":2.0,"text":"냥'\u0000","list":[null,{"a":true}]})");
+    fields.Set("at", Timestamp::ServerTime());
+    const DateTime sent = Clock::UtcNow();
+    for (int i = 0; i < 20; ++i) Db().SetAsync(path, Json::Object({{"draft", i}})).Forget();
+    Db().SetAsync(path, fields).Forget();
+    const auto read = Db().GetAsync(path);
+    EXPECT_FALSE(read.IsDone());
+    fields.Set("at", Timestamp::Of(sent));
+    EXPECT_EQ(Await(read).value().Fields.Dump(), fields.Dump());
+}
+
+TEST_F(LocalCloudTest, TheRankingSpansPlayersAndIgnoresWhatIsNoScore) {
+    const std::tuple<const char*, const char*, Json> entries[] = {
+        {"a", "w1", 9}, {"b", "w1", 100}, {"c", "w1", 20}, {"d", "w2", 500}, {"e", "w1", nullptr}, {"f", "w2", "much"}};
+    for (const auto& [uid, week, score] : entries) {
+        Server().Set(CloudPaths::RankEntries(uid) / week, Json::Object({{"seasonId", week}, {"score", score}}));
+    }
+    const auto week = [](const char* id) {
+        return DocumentQuery::InGroup(CloudPaths::RankGroup).WhereEqual("seasonId", id);
+    };
+    std::string owners;
+    for (const Document& entry : Await(Db().QueryAsync(week("w1").OrderByDescending("score"))))
+        owners += entry.Path.Parent().Parent().Id();
+    EXPECT_EQ(owners, "bca");
+    EXPECT_EQ(Await(Db().CountAsync(week("w1").WhereGreater("score", 9))), 2);
+    EXPECT_EQ(Await(Db().CountAsync(week("w2").WhereGreater("score", 9))), 1);
+}
+
+TEST_F(LocalCloudTest, APlayerReachesOnlyWhatIsTheirsOrPublic) {
+    SignIn("ann");
+    const std::tuple<const char*, bool, bool> cases[] = {
+        {"users/ANN/save/town", true, true},           {"users/ANN/save/town/tiles/0", true, true},
+        {"users/ANN/meta/summary", true, true},        {"users/ANN/push/state", true, true},
+        {"publicProfiles/ANN/visit/town", true, true}, {"users/ANN/save/x/townScoreRank/w", true, false},
+        {"users/ANN/meta/ban", true, false},           {"users/ANN/mail/m", true, false},
+        {"users/ANN/mailClaims/m", true, false},       {"users/ANN/invite/state", true, false},
+        {"publicProfiles/BOB", true, false},           {"globalMail/m", true, false},
+        {"appConfigs/bootGate", true, false},          {"users/BOB/save/town", false, false},
+        {"friendEdges/ANN_BOB", false, false},         {"couponCodes/PURR", false, false}};
+    for (const auto& [path, mayRead, mayWrite] : cases) {
+        EXPECT_EQ(IsAllowed(Db().GetAsync(PathOf(path))), mayRead) << path;
+        EXPECT_EQ(MayWrite(path), mayWrite) << path;
+    }
+    for (const char* path : {"users", "users/BOB/mail", "friendEdges", "couponCodes"}) {
+        EXPECT_FALSE(IsAllowed(Db().ListAsync(PathOf(path)))) << path;
+    }
+    EXPECT_FALSE(IsAllowed(Db().QueryAsync(DocumentQuery::InGroup("mail"))));
+    EXPECT_FALSE(
+        IsAllowed(Db().CountAsync(DocumentQuery::In(CloudPaths::FriendEdges()).WhereContains("users", UidOf("bob")))));
+    for (const char* id : {"", "..", "ANN/../BOB"}) EXPECT_THROW(CloudPaths::Save(id), FirestoreException);
+
+    Auth().SignOut();
+    EXPECT_FALSE(IsAllowed(Db().GetAsync(PathOf("users/ANN/save/town"))));
+    EXPECT_FALSE(MayWrite("users/ANN/save/town"));
+}
+
+TEST_F(LocalCloudTest, ABannedPlayerBacksUpButPublishesNothing) {
+    const std::string uid = SignIn("ann");
+    Server().Set(CloudPaths::Ban(uid),
+                 Json::Object({{"active", true}, {"expiresAt", Timestamp::Of(Clock::UtcNow().AddDays(1))}}));
+    EXPECT_FALSE(JwtPayloadReader::TryReadBoolClaim(Await(Auth().GetIdTokenAsync(false)), "banned"));
+    EXPECT_EQ(JwtPayloadReader::TryReadBoolClaim(Await(Auth().GetIdTokenAsync(true)), "banned"), true);
+
+    WriteBatch batch;
+    batch.Set(CloudPaths::SaveSummary(uid), Json::Object());
+    batch.Set(CloudPaths::Profile(uid), Json::Object());
+    EXPECT_FALSE(IsAllowed(Db().CommitAsync(batch)));
+    EXPECT_FALSE(Server().Get(CloudPaths::SaveSummary(uid))) << "a batch is all or nothing";
+    EXPECT_TRUE(MayWrite("users/ANN/meta/summary"));
+
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_TRUE(IsAllowed(Db().CommitAsync(batch)));
+}
+
+TEST_F(LocalCloudTest, FunctionsTakeOnlyThisCloudsCurrentIdTokens) {
+    SignIn("ann");
+    const auto call = [&](const std::string& token) {
+        return ServeFunction(Cloud(), "redeemCoupon",
+                             {.Method = "POST",
+                              .Headers = {{"Authorization", "Bearer " + token}},
+                              .Body = R"({"data":{"code":"PURR"}})"})
+            .Status;
+    };
+    const std::string token = Await(Auth().GetIdTokenAsync(false));
+    EXPECT_EQ(call(token), 200);
+
+    auto parts = Split(token, '.');
+    const Json claims = Json::Parse(FromBase64(parts[1]).value());
+    parts[1] = ToBase64Url(ReplaceAll(claims.Dump(), UidOf("ann"), UidOf("bob")));
+    EXPECT_EQ(call(Join(parts, ".")), 401);
+    EXPECT_EQ(call(LocalCloud(TestFolder() / "other.db", Clock::UtcNow()).Tokens().Sign(TokenUse::Id, claims)), 401);
+    EXPECT_EQ(call(CredentialOf(UidOf("ann")).IdToken), 401);
+
+    Clock::Advance(AuthServer::IdTokenLife);
+    EXPECT_EQ(call(token), 401);
+    EXPECT_EQ(call(Await(Auth().GetIdTokenAsync(false))), 200);
+}
+
+TEST_F(LocalCloudTest, ASessionLastsUntilItsAccountEnds) {
+    const std::string uid = SignIn("ann");
+    RestartEngine();
+    EXPECT_EQ(Auth().CurrentUser().value().Uid, uid);
+    EXPECT_EQ(RefusalOf(Auth().ReloadAsync()), std::nullopt);
+
+    Cloud().Players().Update({.Uid = uid, .IsDisabled = true});
+    EXPECT_EQ(RefusalOf(Auth().ReloadAsync()), AuthErrorCode::UserDisabled);
+    EXPECT_FALSE(MayWrite("users/ANN/save/town"));
+    Cloud().Players().Update({.Uid = uid});
+
+    Clock::Advance(TimeSpan::FromHours(1));
+    EXPECT_EQ(RefusalOf(Auth().DeleteUserAsync()), AuthErrorCode::RequiresRecentLogin);
+    EXPECT_EQ(RefusalOf(Auth().ReauthenticateAsync(CredentialOf("bob"))), AuthErrorCode::UserMismatch);
+    Await(Auth().ReauthenticateAsync(CredentialOf("ann")));
+    Await(Auth().DeleteUserAsync());
+    EXPECT_FALSE(Auth().CurrentUser());
+    EXPECT_NE(SignIn("ann"), uid);
+
+    Cloud().Players().Delete(UidOf("ann"));
+    EXPECT_EQ(RefusalOf(Auth().ReloadAsync()), AuthErrorCode::UserNotFound);
+    DesktopDevice::Current().SetReachability(Reachability::NotReachable);
+    EXPECT_EQ(RefusalOf(Auth().ReloadAsync()), AuthErrorCode::NetworkRequestFailed);
+}
+
+TEST_F(LocalCloudTest, ThePickerOffersTheAccountsAndRemembersTheChoice) {
+    const std::string bob = UidOf("bob");
+    LocalSignIn& picker = LocalSignIn::Current();
+    picker.Configuration.emplace();
+    picker.Chooser = [](const auto& names) { return TaskFromResult(std::optional(names.at(0))); };
+    Await(picker.SignInAsync());
+    Await(Auth().SignInAsync({std::string(AuthProviderIds::Google), Await(picker.SignInSilentlyAsync()).IdToken}));
+    EXPECT_EQ(Auth().CurrentUser().value().Uid, bob);
+    picker.SignOut();
+    EXPECT_THROW(Await(picker.SignInSilentlyAsync()), SignInError);
+}
+
+TEST_F(LocalCloudTest, OneCallCanBeLostOnTheWayOutOrBack) {
+    const DocumentPath path = CloudPaths::SaveSummary(SignIn("ann"));
+    for (const CloudFault fault : {CloudFault::Unreachable, CloudFault::LostReply}) {
+        CloudLink::Current().FailCall(1, fault);
+        EXPECT_FALSE(Await(Db().GetAsync(path)));
+        EXPECT_THROW(Await(Db().SetAsync(path, Json::Object())), FirestoreException);
+        EXPECT_EQ(Await(Db().GetAsync(path)).has_value(), fault == CloudFault::LostReply);
+    }
+}
+
+TEST_F(LocalCloudTest, ADamagedFileIsAnUnreachableServer) {
+    WriteFileAtomically(Environment::Current().CloudFile, std::string(4096, 'x'));
+    EXPECT_THROW(Await(Db().GetAsync(CloudPaths::BootGate())), FirestoreException);
+}
+
+TEST_F(LocalCloudTest, RemoteValuesAndPushTopicsLiveInTheCloud) {
+    Server().SetField(LocalCloud::RemoteValuesPath(), "greeting", "hello");
+    Await(Ports::Get<IRemoteConfig>().FetchAsync({}));
+    Await(Ports::Get<IRemoteConfig>().ActivateAsync());
+    EXPECT_EQ(Ports::Get<IRemoteConfig>().GetString("greeting"), "hello");
+
+    Await(Ports::Get<IPushMessaging>().SubscribeAsync("ko"));
+    RestartEngine();
+    IPushMessaging& push = Ports::Get<IPushMessaging>();
+    Await(push.SubscribeAsync("en"));
+    const DocumentPath device = LocalPushMessaging::DevicePath(Await(push.GetTokenAsync()));
+    EXPECT_EQ(Server().FieldsOf(device).Dump(), R"({"ko":true,"en":true})");
+    Await(push.UnsubscribeAsync("ko"));
+    EXPECT_EQ(Server().FieldsOf(device).Dump(), R"({"en":true})");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,52 @@
+// The running game's local cloud: the operator's commands, a look at its documents, and trouble on the line.
+
+#include "cloud/Operator.h"
+#include "drive/Script.h"
+#include "platform/Environment.h"
+#include "platform/localcloud/CloudLink.h"
+
+namespace qm {
+namespace {
+
+LocalCloud OpenCloud() {
+    // The game's calls under way come first, so that a script always plays out the same.
+    Workers::WaitUntilIdle();
+    return {Environment::Current().CloudFile, CloudLink::Current().ServerNow()};
+}
+
+void Operate(Driver&, const Arguments& arguments) {
+    CLI::App app;
+    const Operator commands(app);
+    app.parse(std::vector(arguments.Words().rbegin(), arguments.Words().rend()));
+    LocalCloud cloud = OpenCloud();
+    commands.Run(cloud);
+}
+QM_COMMAND("cloud", "COMMAND...: a command of quiltmoor-cloud, on the game's cloud", Operate);
+
+void BreakCall(Driver&, const Arguments& arguments) {
+    const int fault = arguments.Choice(0, {"none", "unreachable", "lost-reply", "stall"});
+    const std::string target = arguments.Rest(1);
+    CloudLink::Current().Intercept = [fault, target](const CloudCall& call) {
+        return call.Target.find(target) == std::string::npos ? CloudFault::None : static_cast<CloudFault>(fault);
+    };
+}
+QM_COMMAND("cloud-fault", "none|unreachable|lost-reply|stall [TEXT]: break the calls whose path or function has TEXT",
+           BreakCall);
+
+void ShiftClock(Driver&, const Arguments& arguments) {
+    CloudLink::Current().ServerClockOffset = TimeSpan::FromSeconds(arguments.Integer(0));
+}
+QM_COMMAND("cloud-clock", "SECONDS: how far the server's clock is ahead of the device's", ShiftClock);
+
+Finding HasDocument(Driver&, const Arguments& arguments) {
+    LocalCloud cloud = OpenCloud();
+    const Json fields = cloud.Documents().FieldsOf(Operator::ResolvePath(cloud, arguments.Text(0)));
+    if (arguments.Count() == 1) return !fields.IsNull();
+    const Json& found = fields[arguments.Text(1)];
+    const std::string wanted = arguments.Rest(2);
+    return {found == Json::TryParse(wanted).value_or(Json(wanted)), found.Dump()};
+}
+QM_CONDITION("document", "PATH [FIELD JSON]: the cloud has it, as in users/@ann/meta/summary level 3", HasDocument);
+
+}  // namespace
+}  // namespace qm
