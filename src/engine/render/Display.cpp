@@ -98,6 +98,10 @@ void Display::SyncScreenSize() {
     if (HasWindow()) Screen::SetSize(Gpu::Instance().Window().PixelSize());
 }
 
+std::string Display::GraphicsDeviceName() {
+    return Gpu::Exists() && Gpu::Instance().Window().IsShown() ? Gpu::Instance().DeviceName() : "unknown";
+}
+
 void Display::Present() {
     if (!HasWindow()) return;
     compositor->Draw(nullptr);

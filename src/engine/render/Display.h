@@ -19,6 +19,9 @@ public:
     static void OpenWindow(const std::string& title, Vec2Int size);
     /// Gives `Screen` the window's present size; call it after polling events.
     static void SyncScreenSize();
+    /// The name of the chip that draws into the window; "unknown" without a window.
+    static std::string GraphicsDeviceName();
+
     /// Draws every camera and the overlay, and shows the result in the window.
     static void Present();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/providers/AdjustFunnelEvents.h"
+#include "app/time/TimeManager.h"
 #include "data/gamedata/rows/CatData.h"
 #include "data/gamedata/rows/CatSkinData.h"
 #include "engine/render/Renderer.h"
@@ -153,7 +154,7 @@ TEST_F(CatRulesTest, ADayOfPlayGoesThroughTicketsAndThenAds) {
     }
     EXPECT_EQ(Play().ResolveEntryState(Yarn), Exhausted);
 
-    Play().HandleDailyReset();
+    TimeManager::OnDailyReset().Raise();
     EXPECT_EQ(Play().GetTicketCount(Yarn), 2);
     EXPECT_EQ(Play().GetRemainingAdWatchCount(Yarn), 2);
     EXPECT_EQ(Play().GetTicketCount(Rod), 0);
@@ -166,10 +167,10 @@ TEST_F(CatRulesTest, AToysBadgeLightsWhenItGainsTicketsAndNotAgainUntilItDoes) {
     EXPECT_EQ(badge->DotCount(), 1);
 
     CatPlayActionRedDotService::ClearAllActions();
-    Play().HandleDailyReset();
+    TimeManager::OnDailyReset().Raise();
     GameLogic::Reward().SpendGameItem({GameItemType::CatPlayAction, 1, Yarn}, GameItemSource::CatPlayActionClear);
     EXPECT_EQ(badge->DotCount(), 0);
-    Play().HandleDailyReset();
+    TimeManager::OnDailyReset().Raise();
     EXPECT_EQ(badge->DotCount(), 1);
 }
 
@@ -182,7 +183,7 @@ TEST_F(CatRulesTest, TheBuffRaisesTheDailyTicketsButNotAToysFirstOnes) {
 
     Save().SetLevel(13);
     EXPECT_EQ(Play().GetTicketCount(Rod), 2);
-    Play().HandleDailyReset();
+    TimeManager::OnDailyReset().Raise();
     EXPECT_EQ(Play().GetTicketCount(Rod), 4);
     EXPECT_EQ(Play().GetTicketCount(Yarn), 5);
 }

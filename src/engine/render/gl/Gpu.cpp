@@ -148,6 +148,10 @@ void Gpu::Release(const Texture& texture) {
     texture._gpu.reset();
 }
 
+std::string Gpu::DeviceName() const {
+    return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
 void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::optional<Color>& background) {
     if (target) {
         Resident(*target).BindForDrawing();

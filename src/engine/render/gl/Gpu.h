@@ -25,6 +25,7 @@ public:
     static int64_t PictureCount();
 
     GlWindow& Window() { return _window; }
+    std::string DeviceName() const;
 
     /// Draws into a texture, or with none into the window, which the list's view is stretched over.
     void Draw(const DrawList& list, const RenderTexture* target, const std::optional<Color>& background);

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "app/notifications/LocalNotificationManager.h"
+#include "app/time/TimeManager.h"
 #include "core/Math.h"
 #include "core/time/Clock.h"
 #include "data/gamedata/GameDataContainer.h"
@@ -26,16 +28,22 @@ OrderedMap<int, int>& AdWatchesOf(PlayerSaveData& save) {
     return save.CatPlayAction().CatPlayActionAdWatchCountDict();
 }
 
+void RescheduleNotifications() {
+    if (LocalNotificationManager::HasInstance()) LocalNotificationManager::Instance()->RegisterLocalNotifications();
+}
+
 void SetTicketCount(int actionId, int count) {
     auto* save = FindCurrentSave();
     if (!save) return;
     TicketsOf(*save).Set(actionId, count);
     save->MarkDirty();
+    if (LocalNotificationManager::HasInstance()) LocalNotificationManager::Instance()->RecalculatePlayCatNotification();
 }
 
 }  // namespace
 
 void CatPlayActionLogic::Initialize() {
+    TimeManager::OnDailyReset().Subscribe(this, &CatPlayActionLogic::HandleDailyReset);
     if (auto* notifier = SaveDataController::Notifier())
         notifier->OnChanged.Subscribe(this, &CatPlayActionLogic::GrantTicketsForNewlyUnlockedActions);
     GameLogic::Buff().OnBuffGranted.Subscribe(this, &CatPlayActionLogic::HandleBuffGranted);
@@ -104,6 +112,7 @@ void CatPlayActionLogic::HandleDailyReset() {
         AdWatchesOf(*save).clear();
         save->MarkDirty();
     }
+    RescheduleNotifications();
 }
 
 void CatPlayActionLogic::HandleBuffGranted(int buffIndex) {
@@ -113,11 +122,14 @@ void CatPlayActionLogic::HandleBuffGranted(int buffIndex) {
 void CatPlayActionLogic::GrantTicketsForNewlyUnlockedActions() {
     auto* save = FindCurrentSave();
     if (!save) return;
+    bool isAnyGranted = false;
     // The save is not marked dirty: this runs inside the announcement of a change, and is written along with it.
     for (const auto& [actionId, action] : GameDataContainer::CatPlayActionsByIndex()) {
-        if (IsActionUnlocked(action) && TicketsOf(*save).TryAdd(actionId, DailyTicketCount))
-            CatPlayActionRedDotService::MarkActionUnread(actionId);
+        if (!IsActionUnlocked(action) || !TicketsOf(*save).TryAdd(actionId, DailyTicketCount)) continue;
+        CatPlayActionRedDotService::MarkActionUnread(actionId);
+        isAnyGranted = true;
     }
+    if (isAnyGranted) RescheduleNotifications();
 }
 
 void CatPlayActionLogic::RefillTicketsForUnlockedActions() {

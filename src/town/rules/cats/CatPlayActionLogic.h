@@ -42,9 +42,8 @@ public:
     bool CanWatchAd(int actionId) const { return GetRemainingAdWatchCount(actionId) > 0; }
     void ConsumeAdWatch(int actionId);
 
-    void HandleDailyReset();
-
 private:
+    void HandleDailyReset();
     void HandleBuffGranted(int buffIndex);
     void GrantTicketsForNewlyUnlockedActions();
     void RefillTicketsForUnlockedActions();
