@@ -26,9 +26,7 @@ RuleObject& RuleRegistry::Get(RuleSlot slot) {
 }
 
 void RuleRegistry::CreateAll() {
-    for (std::size_t index = 0; index < EagerSlotCount; ++index) {
-        if (Factories[index]) Get(static_cast<RuleSlot>(index));
-    }
+    for (std::size_t index = 0; index < EagerSlotCount; ++index) Get(static_cast<RuleSlot>(index));
 }
 
 void RuleRegistry::DisposeAll() {

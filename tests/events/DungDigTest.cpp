@@ -20,7 +20,8 @@ protected:
 
 TEST_F(DungDig, LayoutsNeverChange) {
     const DungDigStageData stage{.Stage = 2, .GridWidth = 9, .GridHeight = 7, .PoopIndicesRaw = "2| 3,x,4"};
-    const std::pair<int, std::vector<int>> cases[] = {{1, {14, 0, 6}}, {2, {41, 38, 48}}, {2'000'000'000, {51, 40, 56}}};
+    const std::pair<int, std::vector<int>> cases[] = {
+        {1, {14, 0, 6}}, {2, {41, 38, 48}}, {2'000'000'000, {51, 40, 56}}};
     for (const auto& [seed, expected] : cases) {
         const auto layout = DungDigStageLayout::Generate(seed, stage, GameDataContainer::DungDigPoopsByIndex());
         std::vector<int> origins;

@@ -36,7 +36,8 @@ protected:
         EXPECT_EQ(milestones, event.GetMilestones().size());
         EXPECT_EQ(cycles, 1u);
         EXPECT_FALSE(event.IsMilestoneClaimed(event.GetMilestones()[0]->Threshold));
-        EXPECT_TRUE(std::ranges::any_of(event.GetShopItems(), [&](auto* item) { return event.TryPurchaseShopItem(item->ShopItemIndex); }));
+        EXPECT_TRUE(std::ranges::any_of(event.GetShopItems(),
+                                        [&](auto* item) { return event.TryPurchaseShopItem(item->ShopItemIndex); }));
     }
 
     LiveOpsEventLogic& Frame = GameLogic::LiveOpsEvent();
@@ -91,11 +92,12 @@ TEST_F(Seasonal, PassesRunOutPityBringsATreeAndTheTutorialIsFree) {
 }
 
 TEST_F(Seasonal, MissionsStepOrCarryOverAndStartAgainEachDay) {
-    LoadTables({{"data_live_ops_event_period", Schedule},
-                {"data_liveops_summer_pinball_daily_mission",
-                 "MissionIndex,SlotIndex,MissionType,TargetAmount,TargetAmountSteps,RewardType,RewardAmount,DailyClaimLimit\n"
-                 "1,1,Login,1,,BeachBall,2,1\n2,2,PlayGame,3,,BeachBall,1,0\n"
-                 "4,3,FeedCat,1,,Coin,1,1\n5,3,UpgradeFacility,2,2|5,Coin,1,2\n"}});
+    LoadTables(
+        {{"data_live_ops_event_period", Schedule},
+         {"data_liveops_summer_pinball_daily_mission",
+          "MissionIndex,SlotIndex,MissionType,TargetAmount,TargetAmountSteps,RewardType,RewardAmount,DailyClaimLimit\n"
+          "1,1,Login,1,,BeachBall,2,1\n2,2,PlayGame,3,,BeachBall,1,0\n"
+          "4,3,FeedCat,1,,Coin,1,1\n5,3,UpgradeFacility,2,2|5,Coin,1,2\n"}});
     using enum SummerPinballMissionType;
     Pinball.EnsureDailyReset();
     Pinball.AddMissionProgress(PlayGame, 9);
@@ -161,8 +163,9 @@ TEST(PinballSimulation, FallsBitForBitAndEndsTheSameWayForTheSameSeed) {
 }
 
 TEST(PinballSimulation, ABallOnAShelfRestsIsNudgedAndIsSettledByForce) {
-    const SummerPinballBoardLayout shelf({{.Kind = SummerPinballShapeKind::Box, .Center = {0, 2}, .HalfExtents = {90, 0.1f}}}, {},
-                                         {{3, 20, 21, -1, 0}, {4, 0, 1, -1, 0}}, 0.2f);
+    const SummerPinballBoardLayout shelf(
+        {{.Kind = SummerPinballShapeKind::Box, .Center = {0, 2}, .HalfExtents = {90, 0.1f}}}, {},
+        {{3, 20, 21, -1, 0}, {4, 0, 1, -1, 0}}, 0.2f);
     const auto ball = Simulation::SimulateToCompletion(shelf, {}, 0, 2.31f, 1);
     EXPECT_EQ(std::tuple(ball.CollisionCount, ball.Steps, ball.OutletIndex), std::tuple(0, 900, 4));
     EXPECT_TRUE(ball.WasForcedSettle && ball.NudgeCount > 1);
@@ -170,7 +173,10 @@ TEST(PinballSimulation, ABallOnAShelfRestsIsNudgedAndIsSettledByForce) {
 
 TEST(SpookyBalance, ValuesPassingAndPity) {
     using namespace SpookyCatTownSimulation;
-    const Table table({.EncounterWeightHouse = 900, .EncounterWeightTree = 100, .EncounterWeightExchange = 0, .AdSkipTreePityKnockCount = 2},
+    const Table table({.EncounterWeightHouse = 900,
+                       .EncounterWeightTree = 100,
+                       .EncounterWeightExchange = 0,
+                       .AdSkipTreePityKnockCount = 2},
                       {{2, 1, 30, 30}, {1, 3, 10, 10}}, {});
     EXPECT_DOUBLE_EQ(OptimalStrategyExpectedValue(table, -1), 15);
     EXPECT_DOUBLE_EQ(OptimalStrategyExpectedValue(table, 1), 18.75);

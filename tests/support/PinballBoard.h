@@ -11,8 +11,12 @@ inline SummerPinballBoardLayout MakePinballBoard() {
     for (const int side : {0, 1}) {
         const float sign = side == 0 ? -1 : 1;
         shapes.push_back({.Kind = Box, .Center = {5.2f * sign, 6}, .HalfExtents = {0.09f, 12}});
-        shapes.push_back({.Center = {2 * sign, 8}, .Radius = 0.7f, .Restitution = SummerPinballSurfaceRestitution::Bumper,
-                          .IsBumper = true, .BumperIndex = side, .BoundingRadius = 0.7f});
+        shapes.push_back({.Center = {2 * sign, 8},
+                          .Radius = 0.7f,
+                          .Restitution = SummerPinballSurfaceRestitution::Bumper,
+                          .IsBumper = true,
+                          .BumperIndex = side,
+                          .BoundingRadius = 0.7f});
     }
     for (int pin = 0; pin < 66; ++pin) {
         const Vec2 center(pin % 11 * 0.8f - 4.2f + pin / 11 % 2 * 0.4f, 1.5f + pin / 11);

@@ -33,7 +33,8 @@ const DungDigStageLayout* DungDigEventLogic::GetStageLayout(int stage) {
 const DungDigStageLayout* DungDigEventLogic::GetStageLayout(int seed, int stage) {
     if (const auto cached = _layouts.find({seed, stage}); cached != _layouts.end()) return &cached->second;
     const DungDigStageData* row = GameDataContainer::DungDigStagesByStage().Find(stage);
-    auto layout = row ? DungDigStageLayout::Generate(seed, *row, GameDataContainer::DungDigPoopsByIndex()) : std::nullopt;
+    auto layout =
+        row ? DungDigStageLayout::Generate(seed, *row, GameDataContainer::DungDigPoopsByIndex()) : std::nullopt;
     return layout ? &(_layouts[{seed, stage}] = std::move(*layout)) : nullptr;
 }
 
@@ -72,7 +73,8 @@ std::optional<DungDigEventLogic::Site> DungDigEventLogic::OpenSite() {
 DungDigDigResult DungDigEventLogic::TryDig(int cellIndex) {
     using enum DungDigDigResult;
     const auto site = OpenSite();
-    if (!site || cellIndex < 0 || cellIndex >= site->Layout->TotalCells() || site->Record->HasDugCell(cellIndex)) return Failed;
+    if (!site || cellIndex < 0 || cellIndex >= site->Layout->TotalCells() || site->Record->HasDugCell(cellIndex))
+        return Failed;
     if (!GameLogic::LiveOpsEvent().SpendToken(EventIndex, 1)) return Failed;
 
     site->Record->DugCellIndices.push_back(cellIndex);

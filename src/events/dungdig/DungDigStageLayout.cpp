@@ -78,8 +78,8 @@ bool TryPlacePoop(SubtractiveRandom& random, DungDigStageLayout& layout, const D
     for (const int origin : origins) {
         std::vector<int> cells = CellsOf(origin, poop.Width, poop.Height, width);
         if (std::ranges::any_of(cells, [&](int cell) { return layout.GetPlacementSerialAt(cell) >= 0; })) continue;
-        layout.Placements.push_back({static_cast<int>(layout.Placements.size()), poop.Index, origin % width, origin / width,
-                                     poop.Width, poop.Height, std::move(cells)});
+        layout.Placements.push_back({static_cast<int>(layout.Placements.size()), poop.Index, origin % width,
+                                     origin / width, poop.Width, poop.Height, std::move(cells)});
         return true;
     }
     return false;
@@ -103,9 +103,11 @@ std::optional<DungDigStageLayout> DungDigStageLayout::Generate(int periodSeed, c
     for (int attempt = 0; attempt < MaxLayoutAttempts; ++attempt) {
         SubtractiveRandom random(attempt == 0 ? firstSeed : MixSeed(firstSeed, attempt));
         DungDigStageLayout layout{stage.Stage, stage.GridWidth, stage.GridHeight};
-        if (std::ranges::all_of(pieces, [&](const auto* poop) { return TryPlacePoop(random, layout, *poop); })) return layout;
+        if (std::ranges::all_of(pieces, [&](const auto* poop) { return TryPlacePoop(random, layout, *poop); }))
+            return layout;
     }
-    Log::Error("[DungDig] Failed to place poops after {0} attempts (stage {1}, periodSeed {2})", MaxLayoutAttempts, stage.Stage, periodSeed);
+    Log::Error("[DungDig] Failed to place poops after {0} attempts (stage {1}, periodSeed {2})", MaxLayoutAttempts,
+               stage.Stage, periodSeed);
     return std::nullopt;
 }
 
@@ -122,7 +124,9 @@ std::vector<int> DungDigStageLayout::ParsePoopIndices(std::string_view raw) {
 }
 
 int DungDigStageLayout::GetPlacementSerialAt(int cellIndex) const {
-    const auto covers = [=](const DungDigPoopPlacement& piece) { return std::ranges::binary_search(piece.CellIndices, cellIndex); };
+    const auto covers = [=](const DungDigPoopPlacement& piece) {
+        return std::ranges::binary_search(piece.CellIndices, cellIndex);
+    };
     const auto found = std::ranges::find_if(Placements, covers);
     return found == Placements.end() ? -1 : found->Serial;
 }

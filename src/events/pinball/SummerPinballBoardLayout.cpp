@@ -48,9 +48,13 @@ Vec2 ClosestPointOnPolygon(std::span<const Vec2> vertices, Vec2 point) {
 
 }  // namespace
 
-SummerPinballBoardLayout::SummerPinballBoardLayout(std::vector<SummerPinballShape> shapes, std::vector<Vec2> polygonVertices,
+SummerPinballBoardLayout::SummerPinballBoardLayout(std::vector<SummerPinballShape> shapes,
+                                                   std::vector<Vec2> polygonVertices,
                                                    std::vector<SummerPinballOutletArea> outlets, float ballRadius)
-    : Shapes(std::move(shapes)), PolygonVertices(std::move(polygonVertices)), Outlets(std::move(outlets)), BallRadius(ballRadius) {
+    : Shapes(std::move(shapes)),
+      PolygonVertices(std::move(polygonVertices)),
+      Outlets(std::move(outlets)),
+      BallRadius(ballRadius) {
     if (Outlets.empty()) throw ArgumentError("출구가 하나도 없는 레이아웃은 성립하지 않는다.");
     if (ballRadius <= 0) throw OutOfRangeError("볼 반지름은 양수여야 한다.");
 }
@@ -60,7 +64,8 @@ Vec2 SummerPinballBoardLayout::ClosestPointOnShape(const SummerPinballShape& sha
         case SummerPinballShapeKind::Circle: return ClosestPointOnCircle(shape, point);
         case SummerPinballShapeKind::Box: return ClosestPointOnBox(shape, point);
         case SummerPinballShapeKind::Polygon:
-            return ClosestPointOnPolygon(std::span(PolygonVertices).subspan(shape.PolygonStart, shape.PolygonCount), point);
+            return ClosestPointOnPolygon(std::span(PolygonVertices).subspan(shape.PolygonStart, shape.PolygonCount),
+                                         point);
     }
     throw InvalidOperationError(fmt::format("지원하지 않는 형상 종류: {0}", shape.Kind));
 }

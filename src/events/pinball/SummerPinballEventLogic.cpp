@@ -21,12 +21,14 @@ SummerPinballEventLogic::SummerPinballEventLogic()
                           .CountsMissingCostume = true}) {}
 
 SummerPinballEventLogic::EventTables SummerPinballEventLogic::Tables() const {
-    return {GameDataContainer::SummerPinballDailyMissionsByIndex(), GameDataContainer::SummerPinballMilestonesByThreshold(),
+    return {GameDataContainer::SummerPinballDailyMissionsByIndex(),
+            GameDataContainer::SummerPinballMilestonesByThreshold(),
             GameDataContainer::SummerPinballShopItemsByIndex()};
 }
 
 bool SummerPinballEventLogic::GrantSeasonToken(int amount) {
-    return GameLogic::Reward().EarnGameItem({GameItemType::LiveOpsSeasonToken, amount, EventIndex}, GameItemSource::LiveOpsReward);
+    return GameLogic::Reward().EarnGameItem({GameItemType::LiveOpsSeasonToken, amount, EventIndex},
+                                            GameItemSource::LiveOpsReward);
 }
 
 int SummerPinballEventLogic::GetBeachBallCount() const {
@@ -56,7 +58,9 @@ void SummerPinballEventLogic::RegisterPendingShot(int shotId, int outletIndex) {
     const auto progress = GetOrCreateProgress();
     if (!progress) return;
     if (!GameDataContainer::SummerPinballOutletsByIndex().Find(outletIndex)) {
-        return Log::Error("[SummerPinball] 확정 결과의 출구 인덱스가 데이터에 없다(outletIndex={0}). 미정산 기록을 남기지 않는다.", outletIndex);
+        return Log::Error(
+            "[SummerPinball] 확정 결과의 출구 인덱스가 데이터에 없다(outletIndex={0}). 미정산 기록을 남기지 않는다.",
+            outletIndex);
     }
     progress->AddPendingShot(shotId, outletIndex);
     LiveOpsEventLogic::MarkDirty();
@@ -82,7 +86,8 @@ void SummerPinballEventLogic::RegisterOutletResult(int shotId, int outletIndex) 
     if (fixed) {
         LiveOpsEventLogic::MarkDirty();
     } else {
-        Log::Warning("[SummerPinball] 미정산 기록이 없는 안착 통지다(shotId={0}). 화면 판정({1})으로 지급한다.", shotId, outletIndex);
+        Log::Warning("[SummerPinball] 미정산 기록이 없는 안착 통지다(shotId={0}). 화면 판정({1})으로 지급한다.", shotId,
+                     outletIndex);
     }
     GrantOutletReward(fixed.value_or(outletIndex));
 }

@@ -41,8 +41,10 @@ void HitBumper(const SummerPinballShape& bumper, const Parameters& parameters, B
         case 0: ++ball.BumperHits0; break;
         case 1: ++ball.BumperHits1; break;
         default:
-            Log::Error("[SummerPinballSimulation] 범퍼 형상의 BumperIndex가 {0}다. "
-                       "보드 _bumpers 배열에 등록되지 않은 범퍼가 있으면 히트가 어느 게이지에도 반영되지 않는다.", bumper.BumperIndex);
+            Log::Error(
+                "[SummerPinballSimulation] 범퍼 형상의 BumperIndex가 {0}다. "
+                "보드 _bumpers 배열에 등록되지 않은 범퍼가 있으면 히트가 어느 게이지에도 반영되지 않는다.",
+                bumper.BumperIndex);
     }
 }
 
@@ -64,23 +66,28 @@ void ResolveShapeCollision(const Layout& layout, int shapeIndex, const Parameter
     ball.LastContactNormal = normal;
     const bool isResting = !shape.IsBumper && parameters.RestingContactSpeed > -normalSpeed;
     const Vec2 approach = normal * normalSpeed;
-    ball.Velocity = (ball.Velocity - approach) * shape.TangentRetention - approach * (isResting ? 0 : shape.Restitution);
+    ball.Velocity =
+        (ball.Velocity - approach) * shape.TangentRetention - approach * (isResting ? 0 : shape.Restitution);
     if (isResting) return;
 
     ++ball.CollisionCount;
-    if (parameters.CollisionJitterSpeed > 0) ball.Velocity.x += ball.Random.NextSigned() * parameters.CollisionJitterSpeed;
+    if (parameters.CollisionJitterSpeed > 0)
+        ball.Velocity.x += ball.Random.NextSigned() * parameters.CollisionJitterSpeed;
     if (shape.IsBumper) HitBumper(shape, parameters, ball);
 }
 
 bool TryResolveOutlet(const Layout& layout, Ball& ball) {
-    const auto outlet = std::ranges::find_if(layout.Outlets, [&](const auto& area) { return area.Contains(ball.Position); });
+    const auto outlet =
+        std::ranges::find_if(layout.Outlets, [&](const auto& area) { return area.Contains(ball.Position); });
     if (outlet == layout.Outlets.end()) return false;
     ball.OutletIndex = outlet->OutletIndex;
     return ball.IsResolved = true;
 }
 
 void ForceSettleToNearestOutlet(const Layout& layout, Ball& ball) {
-    const auto distance = [&](const SummerPinballOutletArea& area) { return std::abs(area.CenterX() - ball.Position.x); };
+    const auto distance = [&](const SummerPinballOutletArea& area) {
+        return std::abs(area.CenterX() - ball.Position.x);
+    };
     ball.OutletIndex = std::ranges::min_element(layout.Outlets, {}, distance)->OutletIndex;
     ball.IsResolved = ball.WasForcedSettle = true;
 }
@@ -89,7 +96,8 @@ void ForceSettleToNearestOutlet(const Layout& layout, Ball& ball) {
 void Nudge(const Parameters& parameters, Ball& ball) {
     const float side = ball.NudgeCount++ % 2 == 0 ? 1 : -1;
     const Vec2 normal = ball.LastContactNormal;
-    const Vec2 push = SqrLength(normal) > 1e-6f ? normal + Vec2(-normal.y, normal.x) * side * NudgeTangentRatio : Vec2(side, 0);
+    const Vec2 push =
+        SqrLength(normal) > 1e-6f ? normal + Vec2(-normal.y, normal.x) * side * NudgeTangentRatio : Vec2(side, 0);
     ball.Velocity += push * parameters.NudgeSpeed;
     ball.StuckSteps = 0;
 }
@@ -108,7 +116,8 @@ void Step(const Layout& layout, const Parameters& parameters, Ball& ball) {
         ball.Velocity.y += duration * parameters.Gravity;
         ClampSpeed(ball, parameters.MaxSpeed);
         ball.Position += ball.Velocity * duration;
-        for (int shape = 0; shape < std::ssize(layout.Shapes); ++shape) ResolveShapeCollision(layout, shape, parameters, ball);
+        for (int shape = 0; shape < std::ssize(layout.Shapes); ++shape)
+            ResolveShapeCollision(layout, shape, parameters, ball);
         if (TryResolveOutlet(layout, ball)) return;
     }
     ball.StuckSteps = Length(ball.Velocity) < parameters.StuckSpeedThreshold ? ball.StuckSteps + 1 : 0;
@@ -116,7 +125,8 @@ void Step(const Layout& layout, const Parameters& parameters, Ball& ball) {
     if (++ball.Steps >= parameters.MaxSteps) ForceSettleToNearestOutlet(layout, ball);
 }
 
-Ball SimulateToCompletion(const Layout& layout, const Parameters& parameters, float launchX, float launchY, uint32_t seed) {
+Ball SimulateToCompletion(const Layout& layout, const Parameters& parameters, float launchX, float launchY,
+                          uint32_t seed) {
     Ball ball = CreateBall(launchX, launchY, seed);
     while (!ball.IsResolved) Step(layout, parameters, ball);
     return ball;

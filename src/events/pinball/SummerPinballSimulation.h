@@ -29,7 +29,9 @@ struct SummerPinballSimParams {
 };
 
 struct SummerPinballBallState {
-    int GetBumperHits(int bumperIndex) const { return bumperIndex == 0 ? BumperHits0 : bumperIndex == 1 ? BumperHits1 : 0; }
+    int GetBumperHits(int bumperIndex) const {
+        return bumperIndex == 0 ? BumperHits0 : bumperIndex == 1 ? BumperHits1 : 0;
+    }
 
     Vec2 Position;
     Vec2 Velocity;
@@ -57,9 +59,11 @@ namespace SummerPinballSimulation {
 inline constexpr float NudgeTangentRatio = 0.5f;
 
 SummerPinballBallState CreateBall(float launchX, float launchY, uint32_t seed);
-void Step(const SummerPinballBoardLayout& layout, const SummerPinballSimParams& parameters, SummerPinballBallState& ball);
-SummerPinballBallState SimulateToCompletion(const SummerPinballBoardLayout& layout, const SummerPinballSimParams& parameters,
-                                            float launchX, float launchY, uint32_t seed);
+void Step(const SummerPinballBoardLayout& layout, const SummerPinballSimParams& parameters,
+          SummerPinballBallState& ball);
+SummerPinballBallState SimulateToCompletion(const SummerPinballBoardLayout& layout,
+                                            const SummerPinballSimParams& parameters, float launchX, float launchY,
+                                            uint32_t seed);
 
 }  // namespace SummerPinballSimulation
 }  // namespace qm

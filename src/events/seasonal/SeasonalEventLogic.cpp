@@ -52,7 +52,8 @@ template <class P, class R, class M>
 bool SeasonalEventLogic<P, R, M>::IsParticipationAllowed() const {
     const auto record = Frame().GetLiveOpsSaveDataForEvent(_event.EventIndex);
     // What was completed in an earlier period does not keep the player out of this one.
-    const bool isCompleted = record && record->IsEventCompleted && !Frame().HasPeriodRolledOver(_event.EventIndex, ServerTimeProvider::UtcNow());
+    const bool isCompleted = record && record->IsEventCompleted &&
+                             !Frame().HasPeriodRolledOver(_event.EventIndex, ServerTimeProvider::UtcNow());
     return !isCompleted && Frame().IsParticipationAllowed(_event.EventIndex);
 }
 
@@ -146,12 +147,14 @@ template <class P, class R, class M>
 bool SeasonalEventLogic<P, R, M>::IsMissionClaimableNow(int missionIndex) const {
     const Mission* mission = FindMission(missionIndex);
     return mission && GetMissionProgress(missionIndex) >= GetMissionTargetAmount(missionIndex) &&
-           (mission->DailyClaimLimit < 1 || GetMissionClaimedToday(missionIndex) < mission->DailyClaimLimit) && IsParticipationAllowed();
+           (mission->DailyClaimLimit < 1 || GetMissionClaimedToday(missionIndex) < mission->DailyClaimLimit) &&
+           IsParticipationAllowed();
 }
 
 template <class P, class R, class M>
 bool SeasonalEventLogic<P, R, M>::HasClaimableMission() const {
-    return std::ranges::any_of(GetMissions(), [this](const Mission* mission) { return IsMissionClaimableNow(mission->MissionIndex); });
+    return std::ranges::any_of(GetMissions(),
+                               [this](const Mission* mission) { return IsMissionClaimableNow(mission->MissionIndex); });
 }
 
 template <class P, class R, class M>
@@ -180,7 +183,8 @@ bool SeasonalEventLogic<P, R, M>::TryClaimMissionReward(int missionIndex) {
     const Mission& mission = *FindMission(missionIndex);
     const int target = GetMissionTargetAmount(missionIndex);
     if (!GrantReward(mission.RewardType, GameItem::NoIndex, mission.RewardAmount)) {
-        Log::Error("[{}] 일일 미션 보상 지급 실패 — 미션을 소진하지 않는다. MissionIndex={}", _event.LogName, missionIndex);
+        Log::Error("[{}] 일일 미션 보상 지급 실패 — 미션을 소진하지 않는다. MissionIndex={}", _event.LogName,
+                   missionIndex);
         return false;
     }
     ++CountIn(progress->MissionClaimedToday, missionIndex, Tables().Missions);
@@ -232,12 +236,14 @@ void SeasonalEventLogic<P, R, M>::ProcessMilestones(P& progress, int count) {
         }
         progress.MarkMilestoneClaimed(milestone->Threshold);
         if (!GrantReward(milestone->RewardType, index, milestone->RewardAmount)) {
-            Log::Error("[{}] 마일스톤 보상 지급 실패 — 이미 도달 마킹돼 재지급되지 않는다. Threshold={}", _event.LogName, milestone->Threshold);
+            Log::Error("[{}] 마일스톤 보상 지급 실패 — 이미 도달 마킹돼 재지급되지 않는다. Threshold={}",
+                       _event.LogName, milestone->Threshold);
         }
         LiveOpsEventLogic::MarkDirty();
         OnMilestoneGranted.Raise(milestone->Threshold, *milestone);
-        Analytics::Track(AnalyticsEvents::LiveopsStageReach(_event.EventIndex, milestone->Threshold, EnumName(milestone->RewardType),
-                                                            milestone->RewardAmount, CurrentSave().Level()));
+        Analytics::Track(AnalyticsEvents::LiveopsStageReach(_event.EventIndex, milestone->Threshold,
+                                                            EnumName(milestone->RewardType), milestone->RewardAmount,
+                                                            CurrentSave().Level()));
     }
 }
 
@@ -278,7 +284,8 @@ template <class P, class R, class M>
 bool SeasonalEventLogic<P, R, M>::GrantReward(R kind, int index, int amount, int paletteId) {
     const std::optional<GameItemType> type = TryToGameItemType(kind);
     if (!IsGrantableAmount(type.value_or(GameItemType::Coin), amount)) {
-        Log::Error("[{}] Reward amount {} is not grantable for {}; skipped. (index={})", _event.LogName, amount, kind, index);
+        Log::Error("[{}] Reward amount {} is not grantable for {}; skipped. (index={})", _event.LogName, amount, kind,
+                   index);
         return false;
     }
     if (!IsDefined(kind)) {
@@ -288,7 +295,8 @@ bool SeasonalEventLogic<P, R, M>::GrantReward(R kind, int index, int amount, int
     if (!type) return Frame().AddToken(_event.EventIndex, amount);
     if (kind == R::SeasonToken) return GrantSeasonToken(amount);
     if (index < 0 && (type == GameItemType::CatSkin || type == GameItemType::TileObject)) {
-        Log::Warning("[{}] {} reward has unresolved index (-1); skipped ({}).", _event.LogName, *type, _event.UnresolvedIndexNote);
+        Log::Warning("[{}] {} reward has unresolved index (-1); skipped ({}).", _event.LogName, *type,
+                     _event.UnresolvedIndexNote);
         return false;
     }
     return GameLogic::Reward().EarnGameItem({*type, amount, index}, GameItemSource::LiveOpsReward, paletteId);
@@ -346,7 +354,8 @@ bool SeasonalEventLogic<P, R, M>::TryPurchaseShopItem(int shopItemIndex) {
     if (!GameLogic::Reward().SpendGameItem(price, GameItemSource::ShopPurchase)) return false;
     if (!GrantReward(item.RewardType, item.RewardIndex, item.RewardAmount)) {
         AddSeasonToken(item.CostSeasonToken);
-        Log::Error("[{}] 상점 보상 지급 실패 — 시즌 재화를 환불하고 구매 횟수를 올리지 않는다. ShopItemIndex={}", _event.LogName, shopItemIndex);
+        Log::Error("[{}] 상점 보상 지급 실패 — 시즌 재화를 환불하고 구매 횟수를 올리지 않는다. ShopItemIndex={}",
+                   _event.LogName, shopItemIndex);
         return false;
     }
     int& purchases = CountIn(progress->ShopPurchaseCounts, shopItemIndex, Tables().ShopItems);

@@ -115,7 +115,8 @@ protected:
     /// Shop items are shown by this before their index.
     virtual int ResolveDisplayCategory(const ShopItem&) const { return 0; }
 
-    /// Counts a shot or a knock: announces the count, grants the milestones reached and, at its end, restarts the cycle.
+    /// Counts a shot or a knock: announces the count, grants the milestones reached and, at its end, restarts the
+    /// cycle.
     void CountPlay(Progress& progress, const Event<int>& onCounted);
 
 private:

@@ -1,3 +1,4 @@
+#include "events/spooky/SpookyCatTownEventLogic.h"
 #include "analytics/Analytics.h"
 #include "analytics/generated/AnalyticsEvents.h"
 #include "core/Log.h"
@@ -6,15 +7,16 @@
 #include "data/gamedata/rows/CatCareData.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/frame/SortedRows.h"
-#include "events/spooky/SpookyCatTownEventLogic.h"
 
 namespace qm {
 
 void SpookyCatTownEventLogic::RollEncounter(SpookyCatTownProgress& progress, const SpookyCatTownConfigData& config) {
     const int weights[] = {config.EncounterWeightHouse, config.EncounterWeightTree, config.EncounterWeightExchange};
     SpookyCatTownEncounterResult met;
-    met.IsPityForced = config.AdSkipTreePityKnockCount > 0 && progress.AdSkipTreeKnockCounter >= config.AdSkipTreePityKnockCount;
-    met.Encounter = met.IsPityForced ? EncounterType::AdSkipTree : static_cast<EncounterType>(std::max(0, RollWeighted(weights)));
+    met.IsPityForced =
+        config.AdSkipTreePityKnockCount > 0 && progress.AdSkipTreeKnockCounter >= config.AdSkipTreePityKnockCount;
+    met.Encounter =
+        met.IsPityForced ? EncounterType::AdSkipTree : static_cast<EncounterType>(std::max(0, RollWeighted(weights)));
     progress.CurrentEncounterType = met.Encounter;
 
     if (met.Encounter == EncounterType::SurpriseExchange) {
@@ -24,8 +26,10 @@ void SpookyCatTownEventLogic::RollEncounter(SpookyCatTownProgress& progress, con
     } else if (met.Encounter == EncounterType::AdSkipTree) {
         progress.AdSkipTreeKnockCounter = 0;
         met.AdSkipTicketAmount = std::max(0, config.AdSkipTreeRewardAmount);
-        if (met.AdSkipTicketAmount > 0) LiveOpsEventLogic::GrantReward(EventIndex, {GameItemType::AdSkipTicket, met.AdSkipTicketAmount});
-        if (met.IsPityForced) Analytics::Track(AnalyticsEvents::LiveopsAdSkipTreePity(EventIndex, progress.CumulativeKnocks));
+        if (met.AdSkipTicketAmount > 0)
+            LiveOpsEventLogic::GrantReward(EventIndex, {GameItemType::AdSkipTicket, met.AdSkipTicketAmount});
+        if (met.IsPityForced)
+            Analytics::Track(AnalyticsEvents::LiveopsAdSkipTreePity(EventIndex, progress.CumulativeKnocks));
     }
     LiveOpsEventLogic::MarkDirty();
     OnEncounterRolled.Raise(met);
@@ -40,7 +44,8 @@ SpookyCatTownExchangeOffer SpookyCatTownEventLogic::RollExchangeOffer() const {
     if (picked < 0) return {};
 
     const SpookyCatTownExchangeOfferData& row = *rows[picked];
-    return {row.OfferIndex, row.RewardType, ResolveExchangeRewardIndex(row), row.AmountMin + std::max(0, RollWeighted(row.AmountWeights))};
+    return {row.OfferIndex, row.RewardType, ResolveExchangeRewardIndex(row),
+            row.AmountMin + std::max(0, RollWeighted(row.AmountWeights))};
 }
 
 int SpookyCatTownEventLogic::ResolveExchangeRewardIndex(const SpookyCatTownExchangeOfferData& row) const {
@@ -72,8 +77,8 @@ std::optional<SpookyCatTownExchangeOffer> SpookyCatTownEventLogic::TryExchange()
     const SpookyCatTownExchangeOffer offer = _currentExchangeOffer;
     if (!CanExchange() || !SpendSeasonToken(cost)) return std::nullopt;
     if (!GrantReward(offer.RewardType, offer.RewardIndex, offer.Amount)) {
-        Log::Error("[SpookyCatTown] 교환 상품 지급 실패 — 사탕 {}개를 환불한다. Offer={} Type={} Index={} Amount={}", cost,
-                   offer.OfferIndex, offer.RewardType, offer.RewardIndex, offer.Amount);
+        Log::Error("[SpookyCatTown] 교환 상품 지급 실패 — 사탕 {}개를 환불한다. Offer={} Type={} Index={} Amount={}",
+                   cost, offer.OfferIndex, offer.RewardType, offer.RewardIndex, offer.Amount);
         AddSeasonToken(cost);
         return std::nullopt;
     }
@@ -97,7 +102,8 @@ void SpookyCatTownEventLogic::CloseExchange(std::string_view result) {
 void SpookyCatTownEventLogic::TrackExchange(std::string_view result) const {
     const SpookyCatTownExchangeOffer& offer = _currentExchangeOffer;
     if (!offer.IsValid()) return;
-    Analytics::Track(AnalyticsEvents::LiveopsExchange(EventIndex, result, offer.OfferIndex, EnumName(offer.RewardType), offer.Amount));
+    Analytics::Track(AnalyticsEvents::LiveopsExchange(EventIndex, result, offer.OfferIndex, EnumName(offer.RewardType),
+                                                      offer.Amount));
 }
 
 }  // namespace qm

@@ -30,7 +30,8 @@ SpookyCatTownEventLogic::SpookyCatTownEventLogic()
       _rangeInclusive([](int min, int max) { return Random::Shared().Range(min, max + 1); }) {}
 
 SpookyCatTownEventLogic::EventTables SpookyCatTownEventLogic::Tables() const {
-    return {GameDataContainer::SpookyCatTownDailyMissionsByIndex(), GameDataContainer::SpookyCatTownMilestonesByThreshold(),
+    return {GameDataContainer::SpookyCatTownDailyMissionsByIndex(),
+            GameDataContainer::SpookyCatTownMilestonesByThreshold(),
             GameDataContainer::SpookyCatTownShopItemsByIndex()};
 }
 
@@ -65,13 +66,21 @@ int SpookyCatTownEventLogic::GetBasketCount() const {
     return GameLogic::LiveOpsEvent().GetTokenAmount(EventIndex);
 }
 
-int SpookyCatTownEventLogic::GetMaxPassStreak() const { return Configured(&SpookyCatTownConfigData::MaxPassStreak); }
+int SpookyCatTownEventLogic::GetMaxPassStreak() const {
+    return Configured(&SpookyCatTownConfigData::MaxPassStreak);
+}
 
-int SpookyCatTownEventLogic::GetBoxSlotCount() const { return Configured(&SpookyCatTownConfigData::BoxSlotCount); }
+int SpookyCatTownEventLogic::GetBoxSlotCount() const {
+    return Configured(&SpookyCatTownConfigData::BoxSlotCount);
+}
 
-int SpookyCatTownEventLogic::GetExchangeCost() const { return Configured(&SpookyCatTownConfigData::ExchangeCostSeasonToken); }
+int SpookyCatTownEventLogic::GetExchangeCost() const {
+    return Configured(&SpookyCatTownConfigData::ExchangeCostSeasonToken);
+}
 
-int SpookyCatTownEventLogic::GetAdSkipTreePityKnockCount() const { return Configured(&SpookyCatTownConfigData::AdSkipTreePityKnockCount); }
+int SpookyCatTownEventLogic::GetAdSkipTreePityKnockCount() const {
+    return Configured(&SpookyCatTownConfigData::AdSkipTreePityKnockCount);
+}
 
 const SpookyCatTownHouseData* SpookyCatTownEventLogic::GetHouseData(int tier) const {
     return GameDataContainer::SpookyCatTownHousesByTier().Find(tier);
@@ -93,7 +102,8 @@ SpookyCatTownPhase SpookyCatTownEventLogic::ResolvePhase() const {
     using enum SpookyCatTownPhase;
     if (HasPendingBox()) return IsParticipationAllowed() ? MysteryBox : BoxReveal;
     if (GetCurrentEncounter() == EncounterType::SurpriseExchange) return SurpriseExchange;
-    if (GetCurrentEncounter() == EncounterType::AdSkipTree || !HouseTierIds::IsValid(GetCurrentHouseTier())) return HouseAppear;
+    if (GetCurrentEncounter() == EncounterType::AdSkipTree || !HouseTierIds::IsValid(GetCurrentHouseTier()))
+        return HouseAppear;
     return IsDepleted() ? Depleted : AwaitingChoice;
 }
 
@@ -116,7 +126,8 @@ bool SpookyCatTownEventLogic::TryEnsureHouse() {
         return false;
     }
     const auto progress = GetOrCreateProgress();
-    if (!progress || HouseTierIds::IsValid(progress->CurrentHouseTier) || progress->CurrentEncounterType == EncounterType::SurpriseExchange) {
+    if (!progress || HouseTierIds::IsValid(progress->CurrentHouseTier) ||
+        progress->CurrentEncounterType == EncounterType::SurpriseExchange) {
         return false;
     }
     progress->CurrentEncounterType = EncounterType::House;
@@ -167,7 +178,8 @@ std::optional<SpookyCatTownKnockResult> SpookyCatTownEventLogic::TryKnock() {
     GameLogic::LiveOpsEvent().MarkParticipated(EventIndex);
     CountPlay(*progress, OnKnockCountChanged);
     progress->AdSkipTreeKnockCounter = SaturatingAdd(progress->AdSkipTreeKnockCounter, isPaid);
-    progress->TrySetPendingBox({progress->CurrentHouseIndex, house->Tier, RollBoxIndex(), house->TopBoxValue, house->BaseBoxValue});
+    progress->TrySetPendingBox(
+        {progress->CurrentHouseIndex, house->Tier, RollBoxIndex(), house->TopBoxValue, house->BaseBoxValue});
     LiveOpsEventLogic::MarkDirty();
 
     const SpookyCatTownKnockResult result{house->Tier, house->BaseBoxValue, house->TopBoxValue};
@@ -194,12 +206,14 @@ std::optional<SpookyCatTownBoxResult> SpookyCatTownEventLogic::TrySelectBox(int 
     const bool isRigged = progress->TutorialStep == TutorialStepFirstKnock || progress->TutorialStep == TutorialStepBox;
     const int topIndex = isRigged ? boxIndex : box->TopBoxIndex;
     const auto amountIn = [&](int slot) { return slot == topIndex ? box->TopBoxAmount : box->BaseBoxAmount; };
-    SpookyCatTownBoxResult result{boxIndex == topIndex ? MysteryBoxResult::Top : MysteryBoxResult::Base, boxIndex, topIndex, amountIn(boxIndex)};
+    SpookyCatTownBoxResult result{boxIndex == topIndex ? MysteryBoxResult::Top : MysteryBoxResult::Base, boxIndex,
+                                  topIndex, amountIn(boxIndex)};
     for (int slot = 0; slot < std::max(1, GetBoxSlotCount()); ++slot) result.BoxAmounts.push_back(amountIn(slot));
 
     AddSeasonToken(result.SeasonTokenAmount);
     progress->CurrentHouseTier = HouseTierIds::None;
-    if (const auto* config = GameDataContainer::SpookyCatTownConfig(); config && !IsTutorialActive()) RollEncounter(*progress, *config);
+    if (const auto* config = GameDataContainer::SpookyCatTownConfig(); config && !IsTutorialActive())
+        RollEncounter(*progress, *config);
     LiveOpsEventLogic::MarkDirty();
     OnBoxRevealed.Raise(result);
     AdvanceTutorialFrom(TutorialStepFirstKnock);
@@ -228,7 +242,8 @@ std::optional<int> SpookyCatTownEventLogic::ResolveTutorialForcedHouseTier(int s
 bool SpookyCatTownEventLogic::TryBeginTutorial() {
     const auto progress = GetOrCreateProgress();
     if (!progress || progress->TutorialStep != 0) return false;
-    if (HouseTierIds::IsValid(progress->CurrentHouseTier)) progress->CurrentHouseTier = *ResolveTutorialForcedHouseTier(TutorialStepHouseIntro);
+    if (HouseTierIds::IsValid(progress->CurrentHouseTier))
+        progress->CurrentHouseTier = *ResolveTutorialForcedHouseTier(TutorialStepHouseIntro);
     progress->CurrentEncounterType = EncounterType::House;
     ClearExchange();
     AdvanceTutorialFrom(0);

@@ -19,7 +19,8 @@ std::optional<SpookyCatTownBalanceTable> SpookyCatTownBalanceTable::TryCreateFro
     return SpookyCatTownBalanceTable(*config, houses, rowsOf(GameDataContainer::SpookyCatTownExchangeOffersByIndex()));
 }
 
-SpookyCatTownBalanceTable::SpookyCatTownBalanceTable(const SpookyCatTownConfigData& config, std::vector<SpookyCatTownHouseData> houses,
+SpookyCatTownBalanceTable::SpookyCatTownBalanceTable(const SpookyCatTownConfigData& config,
+                                                     std::vector<SpookyCatTownHouseData> houses,
                                                      std::vector<SpookyCatTownExchangeOfferData> exchangeOffers)
     : Config(config), Houses(std::move(houses)), ExchangeOffers(std::move(exchangeOffers)) {
     std::ranges::sort(Houses, {}, &SpookyCatTownHouseData::Tier);
@@ -87,19 +88,22 @@ std::vector<int> OptimalKnockTierThresholds(const Table& table, int passLimit) {
 }
 
 int ResolveKnockTierThreshold(const Table& table, double passValue) {
-    const auto first = std::ranges::find_if(table.Houses, [=](const House& house) { return house.ExpectedValue() >= passValue; });
+    const auto first =
+        std::ranges::find_if(table.Houses, [=](const House& house) { return house.ExpectedValue() >= passValue; });
     return first == table.Houses.end() ? HouseTierIds::Max + 1 : first->Tier;
 }
 
 double FixedThresholdStrategyExpectedValue(const Table& table, int minKnockTier, int passLimit) {
     const double chance = KnockChance(table, minKnockTier);
-    const double ofChosen = Mean(table, [=](const House& house) { return house.Tier >= minKnockTier ? house.ExpectedValue() : 0; });
+    const double ofChosen =
+        Mean(table, [=](const House& house) { return house.Tier >= minKnockTier ? house.ExpectedValue() : 0; });
     const double passesRunOut = std::pow(1 - chance, std::max(0, passLimit));
     return ExpectedTries(chance, passLimit) * ofChosen + passesRunOut * KnockExpectedValue(table);
 }
 
 double HousesPerKnock(const Table& table, int minKnockTier, int passLimit) {
-    return table.HouseSpawnWeightTotal > 0 ? ExpectedTries(KnockChance(table, minKnockTier), std::max(0, passLimit) + 1) : 0;
+    return table.HouseSpawnWeightTotal > 0 ? ExpectedTries(KnockChance(table, minKnockTier), std::max(0, passLimit) + 1)
+                                           : 0;
 }
 
 double AdSkipTreeEffectiveRate(const Table& table) {

@@ -8,7 +8,8 @@ namespace qm {
 
 QM_ENUM(MysteryBoxResult, Top, Base);
 /// The rules never resolve to `Knocking`, `Moving` or `TreeStop`: those are the view's.
-QM_ENUM(SpookyCatTownPhase, HouseAppear, AwaitingChoice, Knocking, MysteryBox, BoxReveal, Moving, TreeStop, SurpriseExchange, Depleted);
+QM_ENUM(SpookyCatTownPhase, HouseAppear, AwaitingChoice, Knocking, MysteryBox, BoxReveal, Moving, TreeStop,
+        SurpriseExchange, Depleted);
 QM_ENUM(SpookyCatTownTutorialInput, Unrestricted, None, Knock, Pass, Box);
 QM_ENUM(SpookyCatTownTreeRewardSlot, Branch, Ground);
 

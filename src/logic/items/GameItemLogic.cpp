@@ -14,6 +14,8 @@
 #include "data/savedata/SaveDataController.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/missionboard/BearFishEventLogic.h"
+#include "events/pinball/SummerPinballEventLogic.h"
+#include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "logic/items/ProfileCosmeticLogic.h"
 #include "logic/offers/PiggybankLogic.h"
@@ -205,6 +207,27 @@ bool GrantLiveOpsToken(const GameItem& item, GameItemSource source) {
                                                  : events.AddToken(item.Index, item.Amount);
 }
 
+/// Gives what `use` answers for the seasonal event that keeps such tokens.
+bool WithSeasonTokens(int eventIndex, auto use) {
+    if (eventIndex == LiveOpsEventIds::SummerPinball) return use(GameLogic::SummerPinball());
+    if (eventIndex == LiveOpsEventIds::SpookyCatTown) return use(GameLogic::SpookyCatTown());
+    Log::Error(
+        "[GameItemLogic] 이벤트 {0}의 시즌 재화 저장소가 배선되지 않았다. "
+        "C타입 이벤트를 추가했다면 TryAddLiveOpsSeasonToken/TrySpendLiveOpsSeasonToken에 arm을 넣을 것.",
+        eventIndex);
+    return false;
+}
+
+bool TryAddLiveOpsSeasonToken(const GameItem& item, GameItemSource source) {
+    if (!GameItemLogic::IsLiveOpsGrantAllowed(item.Index, source)) return false;
+    if (source == GameItemSource::IapPurchase) GameLogic::LiveOpsEvent().GetOrCreateRecordForGrant(item.Index);
+    return WithSeasonTokens(item.Index, [&](auto& event) { return event.AddSeasonToken(item.Amount); });
+}
+
+bool TrySpendLiveOpsSeasonToken(const GameItem& item) {
+    return WithSeasonTokens(item.Index, [&](auto& event) { return event.SpendSeasonToken(item.Amount); });
+}
+
 bool Take(PlayerSaveData& save, const GameItem& item) {
     if (const auto* counter = FindPurseCounter(item.Type))
         return ChangeCounter(save.Currency(), *counter, -item.Amount);
@@ -212,6 +235,7 @@ bool Take(PlayerSaveData& save, const GameItem& item) {
         case Gem: return GameItemLogic::TrySpendGem(save, item.Amount).has_value();
         case CatPlayAction: return CheckIndex(item, "spend") && TakePlayTickets(save, item);
         case Feed: return CheckIndex(item, "spend") && TakeFeed(save, item);
+        case LiveOpsSeasonToken: return CheckIndex(item, "spend") && TrySpendLiveOpsSeasonToken(item);
         case LiveOpsToken:
             return CheckIndex(item, "spend") && GameLogic::LiveOpsEvent().SpendToken(item.Index, item.Amount);
         case TileObject:
@@ -262,6 +286,7 @@ bool GameItemLogic::Grant(PlayerSaveData& save, const GameItem& item, GameItemSo
             return true;
         case TileObjectTheme: return GrantTheme(save, item);
         case LiveOpsToken: return GrantLiveOpsToken(item, source);
+        case LiveOpsSeasonToken: return TryAddLiveOpsSeasonToken(item, source);
         case SeasonExp: return GrantSeasonExp(item);
         case MoleBuilder: GrantBuilders(save, item.Amount); return true;
         case CatBusPass:

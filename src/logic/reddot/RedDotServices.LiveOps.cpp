@@ -5,6 +5,8 @@
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/missionboard/BearFishEventLogic.h"
 #include "events/missionboard/OtterClapPartyEventLogic.h"
+#include "events/pinball/SummerPinballEventLogic.h"
+#include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/reddot/RedDotPaths.h"
 #include "logic/time/ServerTimeProvider.h"
 
@@ -54,8 +56,8 @@ bool LiveOpsRedDotService::HasActionableSignal(int eventIndex, int periodIndex) 
         case LiveOpsEventIds::CardShow: return hasToken;
         case LiveOpsEventIds::BearFish: return HasRewardOn(GameLogic::BearFish());
         case LiveOpsEventIds::OtterClapParty: return HasRewardOn(GameLogic::OtterClapParty());
-        case LiveOpsEventIds::SummerPinball: return hasToken;
-        case LiveOpsEventIds::SpookyCatTown: return hasToken;
+        case LiveOpsEventIds::SummerPinball: return hasToken || GameLogic::SummerPinball().HasClaimableMission();
+        case LiveOpsEventIds::SpookyCatTown: return hasToken || GameLogic::SpookyCatTown().HasClaimableMission();
         default: return false;
     }
 }

@@ -6,6 +6,8 @@
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/missionboard/BearFishEventLogic.h"
 #include "events/missionboard/OtterClapPartyEventLogic.h"
+#include "events/pinball/SummerPinballEventLogic.h"
+#include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/offers/PiggybankLogic.h"
 #include "logic/offers/PromotionLogic.h"
@@ -78,6 +80,10 @@ void FollowEvents() {
     RecountOn<LiveOpsRedDotService>(cardShow.OnCardRevealed, cardShow.OnStageCleared, cardShow.OnFinaleCleared);
     FollowMissionBoard(GameLogic::BearFish());
     FollowMissionBoard(GameLogic::OtterClapParty());
+    auto& pinball = GameLogic::SummerPinball();
+    RecountOn<LiveOpsRedDotService>(pinball.OnMissionProgressed, pinball.OnMissionRewardClaimed);
+    auto& spooky = GameLogic::SpookyCatTown();
+    RecountOn<LiveOpsRedDotService>(spooky.OnMissionProgressed, spooky.OnMissionRewardClaimed);
 }
 
 }  // namespace
@@ -89,6 +95,8 @@ void Start(PlayerSaveData& save) {
 }
 
 void HandleDailyReset() {
+    GameLogic::SummerPinball().EnsureDailyReset();
+    GameLogic::SpookyCatTown().EnsureDailyReset();
     LiveOpsRedDotService::SyncFromState();
 }
 

@@ -10,6 +10,8 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/CatCareData.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "events/pinball/SummerPinballEventLogic.h"
+#include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/GameConstants.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
@@ -27,6 +29,8 @@ std::span<const Bowl> UnlockedBowls(const FeedSaveDomain& feed) {
 void ReportMeal(PlayerSaveData& save, int feedIndex) {
     save.MarkDirty();
     GameLogic::Reward().NotifySpent({GameItemType::Feed, 1, feedIndex}, GameItemSource::FeedConsume);
+    GameLogic::SummerPinball().AddMissionProgress(SummerPinballMissionType::FeedCat, 1);
+    GameLogic::SpookyCatTown().AddMissionProgress(SpookyCatTownMissionType::FeedCat, 1);
 }
 
 }  // namespace

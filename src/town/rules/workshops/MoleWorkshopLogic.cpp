@@ -8,6 +8,8 @@
 #include "data/gamedata/rows/TileObjectData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "events/missionboard/OtterClapPartyEventLogic.h"
+#include "events/pinball/SummerPinballEventLogic.h"
+#include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/pass/BuffLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
@@ -131,6 +133,8 @@ bool MoleWorkshopLogic::StartUpgrade(PlayerSaveData& save, std::string_view inst
     placement->State = TileObjectState::Upgrading;
     placement->UpgradeEndAt = now + GameLogic::Buff().ApplyMoleUpgradeTimeReduction(level->UpgradeTimeSec);
     save.MarkDirty();
+    GameLogic::SummerPinball().AddMissionProgress(SummerPinballMissionType::UpgradeFacility, 1);
+    GameLogic::SpookyCatTown().AddMissionProgress(SpookyCatTownMissionType::UpgradeFacility, 1);
     OnBuilderStateChanged.Raise();
     return true;
 }
