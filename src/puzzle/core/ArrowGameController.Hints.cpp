@@ -1,0 +1,124 @@
+// When a hint is on offer, and how it is shown.
+
+#include <utility>
+
+#include "core/Random.h"
+#include "engine/Time.h"
+#include "engine/tasks/Waits.h"
+#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/ArrowSessionManager.h"
+#include "puzzle/presentation/ArrowCameraController.h"
+
+namespace qm {
+namespace {
+
+constexpr float HintCameraFocusDurationSeconds = 0.5f;
+constexpr int HintPulseRepeatCount = 2;
+constexpr float HintPulseDelaySeconds = 0.2f;
+constexpr float HintColorTransitionDurationSeconds = 0.5f;
+
+}  // namespace
+
+bool ArrowGameController::IsHintTargetSession() const {
+    return IsLevelSession() && !_session->IsCleared() && !_session->IsGameOver() &&
+           ArrowSessionManager::ResolveCurrentPlayerLevel() >= HintAvailableMinLevel;
+}
+
+bool ArrowGameController::ShouldShowHint() const {
+    return IsHintTargetSession() && !HasHintedArrows() && !_isHintPresentationActive &&
+           Time::UnscaledNow() - _lastArrowEscapeUnscaledTime >= HintIdleThresholdSeconds;
+}
+
+void ArrowGameController::TrackHintAvailability() {
+    const bool shouldShow = ShouldShowHint();
+    if (std::exchange(_lastShouldShowHint, shouldShow) != shouldShow) OnHintStateChanged.Raise();
+}
+
+void ArrowGameController::RestartHintClock() {
+    _lastArrowEscapeUnscaledTime = Time::UnscaledNow();
+}
+
+void ArrowGameController::NotifyHintArrowTouched() {
+    if (!IsHintTargetSession()) return;
+    RestartHintClock();
+    TrackHintAvailability();
+}
+
+void ArrowGameController::ResetHintState(bool clearHintedArrows) {
+    RestartHintClock();
+    if (clearHintedArrows && _session) {
+        for (const auto& arrow : SpawnedArrows()) {
+            if (arrow && IsHintedArrow(*arrow)) arrow->SetVisualColor(arrow->OriginalColor());
+        }
+        _session->ClearHints();
+    }
+    StopHintPresentation();
+    _lastShouldShowHint = ShouldShowHint();
+    OnHintStateChanged.Raise();
+}
+
+void ArrowGameController::StopHintPresentation() {
+    _isHintPresentationActive = false;
+    ++_hintPresentationVisualVersion;
+    _hintPresentationTargetArrow = nullptr;
+    ApplyPersistentColors();
+}
+
+Handle<ArrowCore> ArrowGameController::ChooseHintTarget() const {
+    std::vector<Handle<ArrowCore>> free;
+    for (const auto& arrow : SpawnedArrows()) {
+        // While the arrows are still being drawn in, none blocks another and all would seem free.
+        if (arrow && arrow->CanProcessClickInput() && arrow->WouldEscape()) free.push_back(arrow);
+    }
+    return free.empty() ? nullptr : Random::Shared().Pick(free);
+}
+
+Task<bool> ArrowGameController::PlayHintPresentationAsync(Handle<ArrowCameraController> cameraController,
+                                                          CancellationToken token) {
+    const Handle<ArrowCore> target = IsHintTargetSession() && !HasHintedArrows() ? ChooseHintTarget() : nullptr;
+    if (!target) co_return false;
+
+    StopHintPresentation();
+    const int version = _hintPresentationVisualVersion;
+    _hintPresentationTargetArrow = target;
+    _session->RecordHint(target->ArrowId());
+    _isHintPresentationActive = true;
+    RestartHintClock();
+    _lastShouldShowHint = false;
+    OnHintStateChanged.Raise();
+
+    co_await Completes(PresentHintAsync(cameraController, version, token));
+    if (version == _hintPresentationVisualVersion) {
+        StopHintPresentation();
+        OnHintStateChanged.Raise();
+    }
+    co_return true;
+}
+
+Task<> ArrowGameController::PresentHintAsync(Handle<ArrowCameraController> cameraController, int version,
+                                             CancellationToken token) {
+    const Handle<ArrowCore> target = _hintPresentationTargetArrow;
+    const auto canContinue = [&] {
+        return version == _hintPresentationVisualVersion && target && IsHintedArrow(*target);
+    };
+    if (cameraController && canContinue()) {
+        co_await cameraController->PlayFocusOnWorldPositionAsync(target->GetVisualCenterWorldPosition(),
+                                                                 HintCameraFocusDurationSeconds, token);
+    }
+    for (int pulse = 0; pulse < HintPulseRepeatCount && canContinue(); ++pulse) {
+        co_await target->PlayPulseAsync(canContinue, token);
+        if (canContinue()) co_await DelayUnscaled(HintPulseDelaySeconds, token);
+    }
+    if (!canContinue()) co_return;
+
+    const Color from = target->GetVisualColor();
+    const auto tint = [&](float progress) {
+        if (!canContinue()) return false;
+        target->SetVisualColor(Lerp(from, ArrowGameSession::NatureHintArrowColor, progress));
+        return true;
+    };
+    co_await EaseUtility::Play(HintColorTransitionDurationSeconds, EaseType::EaseOutQuad, tint, token);
+}
+
+}  // namespace qm

@@ -1,0 +1,164 @@
+#include "puzzle/core/ArrowGameController.h"
+
+#include "app/sound/SoundManager.h"
+#include "core/Random.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/CatCareData.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/scene/Fields.h"
+#include "engine/tasks/Waits.h"
+#include "logic/GameLogic.h"
+#include "logic/pass/BuffLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
+#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/ArrowSpawner.h"
+#include "puzzle/core/LevelDifficultyPolicy.h"
+
+namespace qm {
+namespace {
+
+constexpr std::string_view ArrowHitSfxPrefix = "CorePlay/sfx_arrow_click_0";
+constexpr std::string_view ArrowMissSfxKey = "CorePlay/sfx_arrow_click_miss";
+
+}  // namespace
+
+void PlayArrowHitSfx() {
+    PlaySfx(fmt::format("{}{}", ArrowHitSfxPrefix, Random::Shared().Range(1, 4)));
+}
+
+QM_COMPONENT(ArrowGameController);
+
+void ArrowGameController::Bind(Fields& fields) {
+    fields.Required("_spawner", _spawner);
+}
+
+Routine ArrowGameController::BindArrowsOnceSpawned() {
+    RestartHintClock();
+    co_await NextFrame();
+    RefreshArrowBindings();
+}
+
+void ArrowGameController::ApplySession(ArrowSessionRef session) {
+    if (session) _session = std::move(session);
+}
+
+void ArrowGameController::RebuildFromSession(ArrowSessionRef session, bool respawn) {
+    ApplySession(std::move(session));
+    if (respawn) _spawner->SpawnAll();
+    RefreshArrowBindings();
+    OnSessionApplied.Raise();
+    OnLifeChanged.Raise(CurrentFailCount());
+}
+
+const std::vector<Handle<ArrowCore>>& ArrowGameController::SpawnedArrows() const {
+    return _spawner->SpawnedArrows();
+}
+
+void ArrowGameController::RefreshArrowBindings() {
+    _remainingArrowCount = 0;
+    for (const auto& arrow : SpawnedArrows()) {
+        if (!arrow || (_session && _session->RemovedArrowIds().contains(arrow->ArrowId()))) continue;
+        ++_remainingArrowCount;
+        arrow->OnEscapeConfirmed.Subscribe(this, &ArrowGameController::HandleEscape);
+        arrow->OnCollisionConfirmed.Subscribe(this, &ArrowGameController::HandleCollision);
+    }
+    ApplyPersistentColors();
+}
+
+void ArrowGameController::HandleEscape(Handle<ArrowCore> arrow) {
+    arrow->OnEscapeConfirmed.Unsubscribe(this);
+    arrow->OnCollisionConfirmed.Unsubscribe(this);
+    PlayArrowHitSfx();
+    if (_session) _session->RecordEscape(arrow->ArrowId());
+
+    RestartHintClock();
+    if (arrow == _hintPresentationTargetArrow) StopHintPresentation();
+    ApplyPersistentColors();
+    TrackHintAvailability();
+    OnHintStateChanged.Raise();
+
+    OnArrowEscaped.Raise(arrow);
+    if (--_remainingArrowCount <= 0) OnLevelClear.Raise();
+}
+
+void ArrowGameController::HandleCollision(Handle<ArrowCore> arrow, Handle<ArrowCore> hitArrow) {
+    PlaySfx(ArrowMissSfxKey);
+    if (!IsLevelSession() || _catLaunchedArrowIds.erase(arrow->ArrowId()) || _session->IsInfiniteLife()) return;
+    if (GameLogic::TutorialProgress().ShouldIgnoreLevelCoreCollision(_session.get())) return;
+    if (IsFailedArrow(*arrow)) return OnArrowCollisionFailed.Raise(arrow, hitArrow, CurrentFailCount());
+
+    _session->RecordCollision(arrow->ArrowId());
+    OnArrowCollisionFailed.Raise(arrow, hitArrow, CurrentFailCount());
+    OnLifeChanged.Raise(CurrentFailCount());
+    if (_session->IsGameOver()) OnGameOver.Raise();
+}
+
+int ArrowGameController::MaxLife() const {
+    return _session && !_session->IsInfiniteLife() ? _session->MaxLife() : 0;
+}
+
+int ArrowGameController::CurrentFailCount() const {
+    return _session && !_session->IsInfiniteLife() ? _session->CurrentFailCount() : 0;
+}
+
+void ArrowGameController::SetInfiniteLife(bool isInfiniteLife) {
+    if (!_session) return;
+    _session->SetInfiniteLife(isInfiniteLife);
+    OnSessionApplied.Raise();
+}
+
+void ArrowGameController::RegisterCatLaunchedArrow(int arrowId) {
+    if (arrowId >= 0) _catLaunchedArrowIds.insert(arrowId);
+}
+
+void ArrowGameController::Revive() {
+    if (_session) _session->ResetFailCount();
+    OnLifeChanged.Raise(0);
+}
+
+bool ArrowGameController::IsFailedArrow(const ArrowCore& arrow) const {
+    return IsLevelSession() && _session->FailedArrowIds().contains(arrow.ArrowId());
+}
+
+bool ArrowGameController::IsHintedArrow(const ArrowCore& arrow) const {
+    return _session && _session->HintedArrowIds().contains(arrow.ArrowId());
+}
+
+std::optional<Color> ArrowGameController::TryGetPersistentArrowColor(const ArrowCore& arrow) const {
+    return _session ? _session->PersistentColor(arrow.ArrowId()) : std::nullopt;
+}
+
+void ArrowGameController::RefreshPersistentArrowVisual(ArrowCore& arrow) const {
+    if (const auto color = TryGetPersistentArrowColor(arrow)) arrow.SetVisualColor(*color);
+}
+
+void ArrowGameController::ApplyPersistentColors() {
+    if (!_spawner) return;
+    for (const auto& arrow : SpawnedArrows()) {
+        if (arrow) RefreshPersistentArrowVisual(*arrow);
+    }
+}
+
+int ArrowGameController::ResolveLevelClearRewardAmount() const {
+    const bool isHard = IsLevelSession() && _session->DifficultyType() == DifficultyType::Hard;
+    return GameLogic::Buff().ApplyLevelClearCoinBonus(isHard ? LevelDifficultyPolicy::RichClearReward
+                                                             : LevelDifficultyPolicy::PlainClearReward);
+}
+
+int ArrowGameController::ResolveCatPlayActionRewardAmount(int catPlayActionId) {
+    const CatPlayActionData* play = GameDataContainer::CatPlayActionsByIndex().Find(catPlayActionId);
+    return play ? std::max(play->SuccessRewardAmount, 0) : 1;
+}
+
+void ArrowGameController::RecordLevelSuccess() {
+    PlayerSaveData* save = FindCurrentSave();
+    if (save && IsLevelSession() && LevelDifficultyPolicy::TryRecordLevelSuccess(*save, _session->LevelTypeIndex()))
+        save->MarkDirty();
+}
+
+void ArrowGameController::RecordLevelFailure() {
+    PlayerSaveData* save = FindCurrentSave();
+    if (save && _session && LevelDifficultyPolicy::TryRecordLevelFailure(_session->LevelTypeIndex())) save->MarkDirty();
+}
+
+}  // namespace qm

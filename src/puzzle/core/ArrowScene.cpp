@@ -1,0 +1,32 @@
+#include "puzzle/core/ArrowScene.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "framework/scenes/SceneName.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/presentation/ArrowCameraController.h"
+#include "puzzle/presentation/ArrowFeedbackController.h"
+#include "puzzle/presentation/ArrowInputController.h"
+
+namespace qm {
+
+ArrowScene ArrowScene::Find() {
+    ArrowScene parts;
+    const Handle<Scene> scene = Scenes::Find(SceneName::Arrow);
+    if (!scene) return parts;
+    for (const Handle<SceneObject>& root : scene->Roots()) {
+        const auto seek = [&]<class T>(Handle<T>& part) {
+            if (!part) part = root->GetComponentInChildren<T>();
+        };
+        seek(parts.Camera);
+        seek(parts.Input);
+        seek(parts.CameraController);
+        seek(parts.GameController);
+        seek(parts.Board);
+        seek(parts.Feedback);
+    }
+    return parts;
+}
+
+}  // namespace qm

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "core/Handle.h"
+
+namespace qm {
+
+class ArrowCameraController;
+class ArrowFeedbackController;
+class ArrowGameController;
+class ArrowInputController;
+class Camera;
+class GridArrowBoard;
+
+/// The working parts of the scene "Arrow".
+struct ArrowScene {
+    /// All are empty while the scene is not loaded.
+    static ArrowScene Find();
+
+    Handle<qm::Camera> Camera;
+    Handle<ArrowInputController> Input;
+    Handle<ArrowCameraController> CameraController;
+    Handle<ArrowGameController> GameController;
+    Handle<GridArrowBoard> Board;
+    Handle<ArrowFeedbackController> Feedback;
+};
+
+/// The window that shows the puzzle, as the puzzle knows it.
+class IArrowSceneHost {
+public:
+    virtual ~IArrowSceneHost() = default;
+
+    virtual void BindArrowScene(const ArrowScene& scene, const std::string& sessionKey) = 0;
+};
+
+}  // namespace qm

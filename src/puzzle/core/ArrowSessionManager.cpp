@@ -1,0 +1,109 @@
+#include "puzzle/core/ArrowSessionManager.h"
+
+#include <map>
+
+#include "core/ProcessState.h"
+#include "core/Random.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Waits.h"
+#include "framework/scenes/SceneManagerHelper.h"
+#include "framework/scenes/SceneName.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/ArrowSessionFactory.h"
+#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "ui/stack/UIManager.h"
+#include "ui/stack/WindowIds.h"
+
+namespace qm {
+namespace {
+
+constexpr int MaxLooksForWindow = 120;
+
+struct Sessions {
+    std::map<std::string, ArrowSessionRef> Active;
+    Task<> SceneLoad;
+};
+ProcessState<Sessions> State;
+
+Task<> LoadSceneAsync(std::string sessionKey, ArrowSessionManager::Callback onSceneLoaded) {
+    const auto load = Scenes::LoadAsync(SceneName::Arrow);
+    if (!load) co_return;
+    State->SceneLoad = load->Completion;
+    co_await load->Completion;
+    ArrowSessionManager::InitializeArrowScene(sessionKey);
+    if (onSceneLoaded) onSceneLoaded();
+}
+
+Handle<IArrowSceneHost> FindHost() {
+    const auto window = UIManager::HasInstance() ? UIManager::Instance()->GetWindow(WindowIds::PlayArrowCore) : nullptr;
+    return window ? window->GetComponent<IArrowSceneHost>() : nullptr;
+}
+
+}  // namespace
+
+bool ArrowSessionManager::TryEnterLevelFromCurrentProgress(Callback onSceneLoaded) {
+    const PlayerSaveData* save = FindCurrentSave();
+    const int levelType = ArrowSessionFactory::ResolveLevelTypeIndex(LevelDifficultyPolicy::ManagedLevelType);
+    if (!save || levelType <= 0) return false;
+    return EnterLevel(LevelDifficultyPolicy::ResolveSpawnDifficulty(levelType, save), levelType,
+                      fmt::format("level_{}", ResolveCurrentPlayerLevel()), std::move(onSceneLoaded));
+}
+
+bool ArrowSessionManager::EnterLevel(int difficultyIndex, int levelTypeIndex, const std::string& sessionKey,
+                                     Callback onSceneLoaded) {
+    if (SceneManagerHelper::IsSceneLoaded(SceneName::Arrow) || !State->SceneLoad.IsDone()) return true;
+    const ArrowSessionRef session = GetOrCreateSession({.DifficultyIndex = difficultyIndex,
+                                                        .LevelTypeIndex = levelTypeIndex,
+                                                        .Seed = Random::Shared().Next(),
+                                                        .SessionKey = sessionKey});
+    if (!session) return false;
+    ArrowSessionContext::SetPending(session->Params());
+    LoadSceneAsync(sessionKey, std::move(onSceneLoaded)).Forget();
+    return true;
+}
+
+ArrowSessionRef ArrowSessionManager::GetOrCreateSession(const ArrowSessionParams& params) {
+    const bool isKept = params.EntryType == ArrowSessionEntryType::Level;
+    if (const auto kept = State->Active.find(params.SessionKey); isKept && kept != State->Active.end())
+        return kept->second;
+    ArrowSessionRef session = ArrowSessionFactory::Create(params, ResolveCurrentPlayerLevel());
+    if (session && isKept) State->Active[params.SessionKey] = session;
+    return session;
+}
+
+void ArrowSessionManager::RemoveSession(const std::string& sessionKey) {
+    State->Active.erase(sessionKey);
+}
+
+void ArrowSessionManager::ClearAll() {
+    State->Active.clear();
+}
+
+ArrowScene ArrowSessionManager::PrepareArrowScene() {
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.Board) return scene;
+    scene.Board->EnsureInitialized();
+    if (scene.GameController) scene.GameController->ApplySession(scene.Board->Session());
+    return scene;
+}
+
+void ArrowSessionManager::InitializeArrowScene(const std::string& sessionKey) {
+    BindArrowSceneToWindowAsync(PrepareArrowScene(), sessionKey).Forget();
+}
+
+Task<> ArrowSessionManager::BindArrowSceneToWindowAsync(ArrowScene scene, std::string sessionKey) {
+    for (int look = 0; look < MaxLooksForWindow && scene.Camera; ++look) {
+        if (const auto host = FindHost()) co_return host->BindArrowScene(scene, sessionKey);
+        co_await NextFrame();
+    }
+}
+
+int ArrowSessionManager::ResolveCurrentPlayerLevel() {
+    const PlayerSaveData* save = FindCurrentSave();
+    return save ? std::max(save->Level(), 1) : 1;
+}
+
+}  // namespace qm

@@ -1,0 +1,330 @@
+#include "puzzle/presentation/ArrowCameraController.h"
+
+#include <utility>
+
+#include "core/Motion.h"
+#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Fields.h"
+#include "engine/tasks/Waits.h"
+#include "puzzle/core/GridArrowBoard.h"
+
+namespace qm {
+namespace {
+
+/// The least that a size, an aspect or a duration may be.
+constexpr float Least = 0.01f;
+
+}  // namespace
+
+QM_COMPONENT(ArrowCameraController);
+
+void ArrowCameraController::Bind(Fields& fields) {
+    fields.Required("_targetCamera", _targetCamera);
+    fields.Required("_board", _board);
+    fields.Value("_fitBoardOnStart", _fitBoardOnStart);
+    fields.Value("_fitPadding", _fitPadding);
+    fields.Value("_fitOrthoSizeOffset", _fitOrthoSizeOffset);
+    fields.Value("_centerOnBoard", _centerOnBoard);
+    fields.Value("_maxFramesToWait", _maxFramesToWait);
+    fields.Value("_playZoomInEffectOnInitialFit", _playZoomInEffectOnInitialFit);
+    fields.Value("_zoomInEffectTriggerOrthoSize", _zoomInEffectTriggerOrthoSize);
+    fields.Value("_zoomInEffectTargetOrthoSize", _zoomInEffectTargetOrthoSize);
+    fields.Value("_zoomInEffectSmoothTime", _zoomInEffectSmoothTime);
+    fields.Value("_zoomInEffectCompleteTolerance", _zoomInEffectCompleteTolerance);
+    fields.Value("_enablePan", _enablePan);
+    fields.Value("_panSpeed", _panSpeed);
+    fields.Value("_positionSmoothTime", _positionSmoothTime);
+    fields.Value("_enableZoom", _enableZoom);
+    fields.Value("_mouseZoomSpeed", _mouseZoomSpeed);
+    fields.Value("_pinchZoomSpeed", _pinchZoomSpeed);
+    fields.Value("_zoomSmoothTime", _zoomSmoothTime);
+    fields.Value("_interactingZoomSmoothTime", _interactingZoomSmoothTime);
+    fields.Value("_minOrthoSize", _minOrthoSize);
+    fields.Value("_maxOrthoSize", _maxOrthoSize);
+    fields.Value("_limitZoomByBounds", _limitZoomByBounds);
+    fields.Value("_boundsPadding", _boundsPadding);
+    fields.Value("_useSoftBounds", _useSoftBounds);
+    fields.Value("_softBoundsMaxDistance", _softBoundsMaxDistance);
+    fields.Value("_softBoundsDragDamping", _softBoundsDragDamping);
+    fields.Value("_softBoundsReturnTime", _softBoundsReturnTime);
+}
+
+float ArrowCameraController::Aspect() const {
+    return std::max(_targetCamera->Aspect(), Least);
+}
+
+ArrowCameraController::Pose ArrowCameraController::CurrentPose() const {
+    return {_targetCamera->Object().Position(), _targetCamera->OrthographicSize()};
+}
+
+void ArrowCameraController::ShowPose(Pose pose) {
+    _targetCamera->Object().SetPosition(pose.Position);
+    _targetCamera->SetOrthographicSize(std::max(pose.OrthoSize, Least));
+}
+
+void ArrowCameraController::SyncTargetsFromCurrentCamera() {
+    _target = CurrentPose();
+    _target.OrthoSize = std::max(_target.OrthoSize, _maxOrthoSizeOverride.value_or(0));
+}
+
+// Framing.
+
+void ArrowCameraController::Start() {
+    if (_fitBoardOnStart) FitBoardWhenReady();
+}
+
+Routine ArrowCameraController::FitBoardWhenReady() {
+    for (int waited = 0; waited < _maxFramesToWait && _board->Bounds().IsEmpty(); ++waited) co_await NextFrame();
+    FitBoard(true);
+}
+
+Vec2 ArrowCameraController::CenteredPosition(float orthoSize) const {
+    if (!_centerOnBoard || _board->Bounds().IsEmpty()) return CurrentPose().Position;
+    return _board->Bounds().Center() + Vec2(2 * orthoSize * Aspect() * _centerOffsetX, 0);
+}
+
+void ArrowCameraController::FitBoard(bool playZoomInEffect) {
+    if (_board->Bounds().IsEmpty()) return;
+    const Vec2 half = _board->Bounds().Size() / 2.f + _fitPadding;
+    const float fit =
+        std::max(_fitOrthoSizeOffset + std::max(half.y, half.x / Aspect()), _maxOrthoSizeOverride.value_or(Least));
+    const float closer = std::max(_zoomInEffectTargetOrthoSize, Least);
+    _isPlayingZoomInEffect = playZoomInEffect && _playZoomInEffectOnInitialFit && fit > _zoomInEffectTriggerOrthoSize &&
+                             closer < fit - _zoomInEffectCompleteTolerance;
+
+    const float size = _isPlayingZoomInEffect ? closer : fit;
+    _target = {CenteredPosition(size), size};
+    if (!_entryOrthoSize) _entryOrthoSize = size;
+    ShowPose({_target.Position, fit});
+    _zoomVelocity = 0;
+    _hasFittedBoard = true;
+    TryBeginPendingEntryZoomOutIntro();
+    OnBoardFitted.Raise();
+}
+
+void ArrowCameraController::RefreshForBoardChange(bool fitBoard) {
+    CancelEntryZoomOutIntro();
+    SyncTargetsFromCurrentCamera();
+    if (fitBoard) return FitBoard(false);
+    ClampTargets();
+    ShowPose(_target);
+}
+
+float ArrowCameraController::GetMaxOrthoSize() const {
+    float size = _maxOrthoSizeOverride.value_or(_maxOrthoSize);
+    if (_limitZoomOverride.value_or(_limitZoomByBounds)) {
+        const Vec2 room = _board->Bounds().Size() / 2.f - _boundsPadding;
+        if (const float inside = std::min(room.y, room.x / Aspect()); inside > Least) size = std::min(size, inside);
+    }
+    return std::max(size, _minOrthoSize);
+}
+
+Rect ArrowCameraController::GetMaxZoomWorldViewRect() const {
+    return Rect::FromCenter(CurrentPose().Position, 2 * GetMaxOrthoSize() * Vec2(Aspect(), 1));
+}
+
+void ArrowCameraController::SetOrthoSize(float size, bool immediate) {
+    StopZoomInEffect();
+    CancelEntryZoomOutIntro();
+    _target.OrthoSize = std::max(size, Least);
+    if (!_entryOrthoSize) _entryOrthoSize = _target.OrthoSize;
+    if (!immediate) return;
+    _targetCamera->SetOrthographicSize(_target.OrthoSize);
+    _zoomVelocity = 0;
+}
+
+void ArrowCameraController::SetEntryOrthoSize(float size) {
+    _entryOrthoSize = std::max(size, Least);
+}
+
+void ArrowCameraController::SetRuntimeMaxOrthoSizeOverride(std::optional<float> size) {
+    _maxOrthoSizeOverride = size;
+    if (!size) return;
+    _maxOrthoSizeOverride = std::max(*size, Least);
+    _target.OrthoSize = std::max(_target.OrthoSize, *_maxOrthoSizeOverride);
+    _targetCamera->SetOrthographicSize(std::max(_targetCamera->OrthographicSize(), *_maxOrthoSizeOverride));
+}
+
+void ArrowCameraController::ApplyModeOverrides(float maxOrthoSize, float centerOffsetX, bool limitZoomByBounds) {
+    SetRuntimeMaxOrthoSizeOverride(maxOrthoSize);
+    _centerOffsetX = centerOffsetX;
+    _limitZoomOverride = limitZoomByBounds;
+    SetOrthoSize(maxOrthoSize, true);
+}
+
+void ArrowCameraController::ClearModeOverrides() {
+    _maxOrthoSizeOverride.reset();
+    _limitZoomOverride.reset();
+    _centerOffsetX = 0;
+}
+
+// Following the player.
+
+void ArrowCameraController::HandlePanDelta(Vec2 worldDelta) {
+    if (_isInputLocked || !_enablePan) return;
+    CancelEntryZoomOutIntro();
+    _target.Position -= worldDelta * _panSpeed;
+}
+
+void ArrowCameraController::ZoomBy(float amount) {
+    if (_isInputLocked || !_enableZoom) return;
+    StopZoomInEffect();
+    CancelEntryZoomOutIntro();
+    _target.OrthoSize -= amount;
+}
+
+void ArrowCameraController::Update() {
+    if (!_isEffectActive) ClampTargets();
+}
+
+void ArrowCameraController::ClampTargets() {
+    _target.OrthoSize = Clamp(_target.OrthoSize, _minOrthoSize, GetMaxOrthoSize());
+    _target.Position = _useSoftBounds && _softBoundsMaxDistance > 0
+                           ? ApplySoftBounds(_target.Position, _target.OrthoSize)
+                           : ClampPosition(_target.Position, _target.OrthoSize);
+}
+
+Vec2 ArrowCameraController::ClampPosition(Vec2 position, float orthoSize) const {
+    const Rect& board = _board->Bounds();
+    const Vec2 leeway = glm::max(board.Size() / 2.f - _boundsPadding - orthoSize * Vec2(Aspect(), 1), 0.f);
+    return glm::clamp(position, board.Center() - leeway, board.Center() + leeway);
+}
+
+Vec2 ArrowCameraController::ApplySoftBounds(Vec2 position, float orthoSize) {
+    const Vec2 limit = ClampPosition(position, orthoSize);
+    if (SqrLength(position - limit) <= 0.0001f) {
+        _softBoundsVelocity = Vec2(0);
+        return position;
+    }
+    const Vec2 beyond = MoveTowards(limit, position, _softBoundsMaxDistance);
+    if (_isInteracting) return Lerp(limit, beyond, _softBoundsDragDamping);
+    return SmoothDamp(beyond, limit, _softBoundsVelocity, _softBoundsReturnTime, Time::UnscaledDelta());
+}
+
+void ArrowCameraController::LateUpdate() {
+    if (!_isEffectActive) {
+        // A pinch may have come after this frame's update, and would show for a frame beyond its limits.
+        _target.OrthoSize = Clamp(_target.OrthoSize, _minOrthoSize, GetMaxOrthoSize());
+        _targetCamera->Object().SetPosition(SmoothDamp(CurrentPose().Position, _target.Position, _positionVelocity,
+                                                       _positionSmoothTime, Time::UnscaledDelta()));
+        if (_intro) return UpdateEntryZoomOutIntro();
+        SmoothZoom();
+    }
+    if (std::abs(CurrentPose().OrthoSize - _target.OrthoSize) <= _zoomInEffectCompleteTolerance) StopZoomInEffect();
+}
+
+void ArrowCameraController::SmoothZoom() {
+    const float smoothTime = _isInteracting           ? _interactingZoomSmoothTime
+                             : _isPlayingZoomInEffect ? _zoomInEffectSmoothTime
+                                                      : _zoomSmoothTime;
+    float size = _target.OrthoSize;
+    if (smoothTime > Least) {
+        size = SmoothDamp(CurrentPose().OrthoSize, size, _zoomVelocity, smoothTime, Time::UnscaledDelta());
+    } else {
+        _zoomVelocity = 0;
+    }
+    _targetCamera->SetOrthographicSize(size);
+}
+
+// The look at the whole of a hard level.
+
+void ArrowCameraController::PlayEntryZoomOutIntro(float pullBackSeconds, float holdSeconds, float durationSeconds) {
+    _pendingIntro = Intro{std::max(pullBackSeconds, 0.f), std::max(holdSeconds, 0.f), std::max(durationSeconds, Least)};
+    TryBeginPendingEntryZoomOutIntro();
+}
+
+void ArrowCameraController::TryBeginPendingEntryZoomOutIntro() {
+    if (!_pendingIntro || !_hasFittedBoard) return;
+    Intro intro = *std::exchange(_pendingIntro, std::nullopt);
+    intro.FromSize = CurrentPose().OrthoSize;
+    intro.PeakSize = GetMaxOrthoSize();
+    if (intro.PeakSize <= _target.OrthoSize + _zoomInEffectCompleteTolerance) return;
+    StopZoomInEffect();
+    _zoomVelocity = 0;
+    _intro = intro;
+}
+
+void ArrowCameraController::UpdateEntryZoomOutIntro() {
+    Intro& intro = *_intro;
+    intro.Elapsed += Time::UnscaledDelta();
+    if (intro.Elapsed < intro.PullBack) {
+        const float out = EaseUtility::Evaluate(intro.Elapsed / intro.PullBack, EaseType::EaseInQuart);
+        return _targetCamera->SetOrthographicSize(Lerp(intro.FromSize, intro.PeakSize, out));
+    }
+    const float back = (intro.Elapsed - intro.PullBack - intro.Hold) / intro.Return;
+    _targetCamera->SetOrthographicSize(
+        Lerp(intro.PeakSize, _target.OrthoSize, EaseUtility::Evaluate(back, EaseType::EaseOutQuad)));
+    if (back >= 1) _intro.reset();
+}
+
+void ArrowCameraController::CancelEntryZoomOutIntro() {
+    _pendingIntro.reset();
+    _intro.reset();
+}
+
+// Moves.
+
+void ArrowCameraController::CancelCameraEffect() {
+    _isEffectActive = false;
+    ++_effectVersion;
+}
+
+Task<bool> ArrowCameraController::PlayEffectAsync(Seconds duration, std::function<Pose(float)> poseAt,
+                                                  CancellationToken token) {
+    CancelEntryZoomOutIntro();
+    _isEffectActive = true;
+    const int version = ++_effectVersion;
+    const ScopeGuard release([this, version] {
+        if (version == _effectVersion) _isEffectActive = false;
+    });
+    const auto step = [&](float progress) {
+        if (version != _effectVersion) return false;
+        ShowPose(poseAt(progress));
+        SyncTargetsFromCurrentCamera();
+        return true;
+    };
+    co_return co_await EaseUtility::Play(std::max<float>(duration, Least), EaseType::Linear, step, token);
+}
+
+Task<bool> ArrowCameraController::LerpPoseAsync(Pose to, Seconds duration, CancellationToken token) {
+    const auto poseAt = [from = CurrentPose(), to](float progress) {
+        const float eased = EaseUtility::Evaluate(progress, EaseType::EaseOutQuad);
+        return Pose{Lerp(from.Position, to.Position, eased), Lerp(from.OrthoSize, to.OrthoSize, eased)};
+    };
+    return PlayEffectAsync(duration, poseAt, token);
+}
+
+Task<> ArrowCameraController::PlayNudgeAsync(Vec2 direction, float distance, Seconds duration,
+                                             CancellationToken token) {
+    direction = SqrLength(direction) <= 0.0001f ? Vec2(0, 1) : Normalized(direction);
+    const Pose rest = CurrentPose();
+    const Pose pushed{rest.Position + direction * distance, rest.OrthoSize};
+    if (co_await LerpPoseAsync(pushed, duration / 2, token)) co_await LerpPoseAsync(rest, duration / 2, token);
+}
+
+Task<> ArrowCameraController::PlayFocusOnWorldPositionAsync(Vec2 position, Seconds duration, CancellationToken token) {
+    const float size = Clamp(_entryOrthoSize.value_or(CurrentPose().OrthoSize), _minOrthoSize, GetMaxOrthoSize());
+    co_await LerpPoseAsync({position, size}, duration, token);
+}
+
+Task<> ArrowCameraController::PlayCenteringAsync(Seconds duration, CancellationToken token) {
+    const float size = CurrentPose().OrthoSize;
+    co_await LerpPoseAsync({CenteredPosition(size), size}, duration, token);
+}
+
+Task<> ArrowCameraController::PlayZoomToCenterAsync(float targetZoomScale, Seconds zoomDuration, Seconds moveDuration,
+                                                    CancellationToken token) {
+    const Pose from = CurrentPose();
+    const float size = std::max(from.OrthoSize * targetZoomScale, Least);
+    const Vec2 center = CenteredPosition(size);
+    const float movePace = std::max<float>(zoomDuration, Least) / std::max<float>(moveDuration, Least);
+    const auto poseAt = [&](float progress) {
+        const float moved = progress < 1 ? EaseUtility::Evaluate(progress * movePace, EaseType::EaseOutCubic) : 1;
+        return Pose{Lerp(from.Position, center, moved),
+                    Lerp(from.OrthoSize, size, EaseUtility::Evaluate(progress, EaseType::EaseOutQuad))};
+    };
+    co_await PlayEffectAsync(zoomDuration, poseAt, token);
+}
+
+}  // namespace qm

@@ -1,0 +1,247 @@
+#include "puzzle/presentation/ArrowInputController.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Time.h"
+#include "engine/canvas/RawImage.h"
+#include "engine/canvas/UIRect.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Fields.h"
+#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/presentation/ArrowCameraController.h"
+#include "puzzle/presentation/ArrowPathPreview.h"
+#include "ui/stack/UIManager.h"
+#include "ui/stack/WindowIds.h"
+
+namespace qm {
+namespace {
+
+bool IsBlockingWindowOnTop() {
+    if (!UIManager::HasInstance()) return false;
+    const std::string top = UIManager::Instance()->GetTopWindowId();
+    return !top.empty() && top != WindowIds::PlayArrowCore;
+}
+
+}  // namespace
+
+QM_COMPONENT(ArrowInputController);
+
+void ArrowInputController::Bind(Fields& fields) {
+    fields.Required("_targetCamera", _targetCamera);
+    fields.Required("_board", _board);
+    fields.Optional("_pathPreview", _pathPreview);
+}
+
+void ArrowInputController::SetRenderTextureInput(Handle<RawImage> gameView,
+                                                 Handle<ArrowCameraController> cameraController, float dragThreshold,
+                                                 float mouseZoomSpeed) {
+    ClearPointerState();
+    _gameView = std::move(gameView);
+    _cameraController = std::move(cameraController);
+    _dragThreshold = std::max(dragThreshold, 1.f);
+    _mouseZoomSpeed = mouseZoomSpeed;
+}
+
+void ArrowInputController::ClearRenderTextureInput() {
+    SetRenderTextureInput(nullptr, nullptr, DirectDragThreshold);
+}
+
+void ArrowInputController::SetInputEnabled(bool enabled) {
+    _isInputEnabled = enabled;
+    if (!enabled) ClearPointerState();
+}
+
+void ArrowInputController::ClearPointerState() {
+    _lastPinchDistance.reset();
+    EndGesture();
+}
+
+bool ArrowInputController::IsAllPathPreviewEnabled() const {
+    return _pathPreview && _pathPreview->IsShowingAll();
+}
+
+void ArrowInputController::SetAllPathPreviewEnabled(bool enabled) {
+    if (!_pathPreview) return;
+    CancelHold();
+    enabled ? _pathPreview->ShowAll() : _pathPreview->Hide();
+}
+
+// Between the screen and the board.
+
+Vec2 ArrowInputController::ScreenToArrowWorld(Vec2 screenPoint) const {
+    if (!_gameView) return _targetCamera->ScreenToWorldPoint(screenPoint);
+    const UIRect& view = _gameView->Rect();
+    if (view.LocalRect().IsEmpty()) return Vec2(0);
+    const Vec2 viewport = (view.ScreenToLocal(screenPoint) - view.LocalRect().Min) / view.LocalRect().Size();
+    return _targetCamera->ViewportToWorldPoint(viewport);
+}
+
+Vec2 ArrowInputController::ArrowWorldToScreen(Vec2 worldPoint) const {
+    if (!_gameView) return _targetCamera->WorldToScreenPoint(worldPoint);
+    const UIRect& view = _gameView->Rect();
+    return view.LocalToScreen(view.LocalRect().Min +
+                              _targetCamera->WorldToViewportPoint(worldPoint) * view.LocalRect().Size());
+}
+
+bool ArrowInputController::IsInsideGameView(Vec2 screenPoint) const {
+    if (_gameView) return _gameView->Rect().ContainsScreenPoint(screenPoint);
+    return Rect{Vec2(0), Screen::Size()}.Contains(screenPoint);
+}
+
+// Gestures.
+
+void ArrowInputController::Update() {
+    if (_useDirectInput && !_gameView && Input::TouchCount() > 0) ProcessPointer(Input::Touches()[0]);
+}
+
+void ArrowInputController::ProcessRenderTextureInput() {
+    if (!_gameView || !_isInputEnabled) return;
+    if (_cameraController) ProcessZoom();
+    if (Input::TouchCount() == 1) {
+        ProcessPointer(Input::Touches()[0]);
+    } else if (_gesture != Gesture::None) {
+        EndGesture();
+    }
+}
+
+void ArrowInputController::ProcessZoom() {
+    const std::span<const Touch> touches = Input::Touches();
+    if (touches.size() >= 2 && (IsInsideGameView(touches[0].Position) || IsInsideGameView(touches[1].Position))) {
+        const float distance = glm::distance(touches[0].Position, touches[1].Position);
+        if (const auto previous = std::exchange(_lastPinchDistance, distance))
+            return _cameraController->HandlePinchZoomDelta(distance - *previous);
+        SetInteracting(true);
+        return NotifyPinchZoomDetectedIfCameraUnlocked();
+    }
+    if (std::exchange(_lastPinchDistance, std::nullopt)) SetInteracting(false);
+    if (std::abs(Input::Wheel()) > 0.001f && IsInsideGameView(Input::PointerPosition())) {
+        _cameraController->HandleMouseZoomDelta(Input::Wheel() * _mouseZoomSpeed);
+        NotifyPinchZoomDetectedIfCameraUnlocked();
+    }
+}
+
+void ArrowInputController::NotifyPinchZoomDetectedIfCameraUnlocked() {
+    if (!_cameraController->IsInputLocked()) OnPinchZoomDetected.Raise();
+}
+
+void ArrowInputController::SetInteracting(bool isInteracting) {
+    if (_cameraController) _cameraController->SetInteracting(isInteracting);
+}
+
+void ArrowInputController::ProcessPointer(const Touch& touch) {
+    if (touch.Phase == TouchPhase::Began) return HandlePointerDown(touch.Position);
+    if (_gesture == Gesture::None) return;
+    if (touch.Phase == TouchPhase::Ended) return HandlePointerUp(touch.Position);
+    if (touch.Phase == TouchPhase::Canceled) return EndGesture();
+    if (touch.Phase == TouchPhase::Moved) HandlePointerMove(touch.Position);
+    UpdateHoldTimer();
+}
+
+void ArrowInputController::HandlePointerDown(Vec2 screenPoint) {
+    EndGesture();
+    if (_gameView && (!IsInsideGameView(screenPoint) || IsBlockingWindowOnTop())) return;
+    _pointerDownScreenPosition = _lastScreenPosition = screenPoint;
+    SetInteracting(true);
+    const Vec2 world = ScreenToArrowWorld(screenPoint);
+    _gesture = PointerDownInterceptor && PointerDownInterceptor(world) ? Gesture::Intercepted : Gesture::Pressed;
+    if (_gesture == Gesture::Intercepted || IsAllPathPreviewEnabled()) return;
+    if (const auto arrow = FindArrowAt(world); arrow && arrow->CanProcessClickInput()) {
+        _holdTarget = arrow;
+        _holdStartTime = Time::UnscaledNow();
+    }
+}
+
+void ArrowInputController::HandlePointerMove(Vec2 screenPoint) {
+    const Vec2 previous = std::exchange(_lastScreenPosition, screenPoint);
+    if (_gesture == Gesture::Intercepted && DragUpdateHandler) {
+        DragUpdateHandler(ScreenToArrowWorld(screenPoint));
+    } else if (_gesture == Gesture::Panning && _cameraController) {
+        _cameraController->HandlePanDelta(ScreenToArrowWorld(screenPoint) - ScreenToArrowWorld(previous));
+    } else if (_gesture == Gesture::Pressed &&
+               glm::distance(screenPoint, _pointerDownScreenPosition) >= _dragThreshold) {
+        // Sliding off a previewed arrow means "not this one", and must not move the board.
+        _gesture = _isHoldPreviewActive ? Gesture::Spent : Gesture::Panning;
+        CancelHold();
+    }
+}
+
+void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
+    const bool isTap = _gesture == Gesture::Pressed;
+    const Handle<ArrowCore> held = _holdTarget;
+    _lastScreenPosition = screenPoint;
+    EndGesture();
+    if (!isTap || !IsInsideGameView(screenPoint)) return;
+
+    const Vec2 world = ScreenToArrowWorld(screenPoint);
+    const bool isIntercepted = WorldPositionInterceptor && WorldPositionInterceptor(world);
+    if (_gameView) OnTapDetected.Raise(screenPoint);
+    if (isIntercepted) return;
+    if (held) {
+        TryLaunchArrow(held);
+    } else if (_gameView) {
+        HandleWorldPositionInput(world);
+    }
+}
+
+void ArrowInputController::EndGesture() {
+    CancelHold();
+    SetInteracting(_lastPinchDistance.has_value());
+    if (std::exchange(_gesture, Gesture::None) == Gesture::Intercepted && DragEndHandler && _targetCamera)
+        DragEndHandler(ScreenToArrowWorld(_lastScreenPosition));
+}
+
+void ArrowInputController::UpdateHoldTimer() {
+    if (!_holdTarget || _isHoldPreviewActive || Time::UnscaledNow() - _holdStartTime < HoldThreshold) return;
+    _isHoldPreviewActive = true;
+    if (_pathPreview) _pathPreview->Show(_holdTarget);
+}
+
+void ArrowInputController::CancelHold() {
+    if (std::exchange(_isHoldPreviewActive, false) && _pathPreview) _pathPreview->Hide();
+    _holdTarget = nullptr;
+}
+
+// Arrows.
+
+Handle<ArrowCore> ArrowInputController::FindBestArrowForClick(Vec2 worldPoint) const {
+    std::vector<Handle<ArrowCore>> candidates;
+    for (const auto& collider : Physics::OverlapPoint(worldPoint, _board->Tuning().ClickLayerMask())) {
+        const auto arrow = collider->Object().GetComponentInParent<ArrowCore>();
+        if (arrow && arrow->CanProcessClickInput()) candidates.push_back(arrow);
+    }
+    if (candidates.empty()) return nullptr;
+    std::ranges::sort(candidates, {}, [worldPoint](const Handle<ArrowCore>& arrow) {
+        return std::pair(arrow->GetClosestVertexDistanceSqr(worldPoint), arrow->ArrowId());
+    });
+    const auto free = std::ranges::find_if(candidates, [](const auto& arrow) { return arrow->WouldEscape(); });
+    return free == candidates.end() ? candidates.front() : *free;
+}
+
+Handle<ArrowCore> ArrowInputController::FindArrowAt(Vec2 worldPoint) const {
+    if (const auto best = FindBestArrowForClick(worldPoint)) return best;
+    const auto dots = Physics::OverlapPoint(worldPoint, _board->Tuning().PointLayerMask());
+    if (dots.empty()) return nullptr;
+    const auto bodies = Physics::OverlapPoint(dots.front()->Object().Position(), _board->Tuning().ArrowLayerMask());
+    return bodies.empty() ? nullptr : bodies.front()->Object().GetComponentInParent<ArrowCore>();
+}
+
+void ArrowInputController::HandleWorldPositionInput(Vec2 worldPoint) {
+    if (const auto arrow = FindArrowAt(worldPoint)) TryLaunchArrow(arrow);
+}
+
+void ArrowInputController::TryLaunchArrow(const Handle<ArrowCore>& arrow) {
+    OnArrowInteractionDetected.Raise(arrow);
+    if (!arrow) return;
+    const bool isStopped = arrow->State() == ArrowState::StoppedInPath;
+    if (arrow->IsTouchSelectSfxEnabled && (isStopped || arrow->State() == ArrowState::Idle)) PlayArrowHitSfx();
+    arrow->PlayClickPunch();
+    isStopped ? arrow->TryReturn() : arrow->TryLaunch();
+}
+
+}  // namespace qm

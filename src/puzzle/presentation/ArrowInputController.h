@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "core/Event.h"
+#include "core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace qm {
+
+class ArrowCameraController;
+class ArrowCore;
+class ArrowPathPreview;
+class Camera;
+class GridArrowBoard;
+class RawImage;
+struct Touch;
+
+/// Turns fingers into play: a tap launches an arrow, a hold shows its way, a drag pans and a pinch zooms.
+///
+/// Normally the window shows the camera's picture in a game view and drives this once a frame. Without a window it
+/// reads the screen directly, and then only taps and holds.
+class ArrowInputController final : public Component {
+public:
+    static constexpr float HoldThreshold = 0.3f;
+    static constexpr float DirectDragThreshold = 10;
+
+    /// Gives the screen position of a tap in the game view.
+    Event<Vec2> OnTapDetected;
+    /// A tap is about to act on this arrow.
+    Event<Handle<ArrowCore>> OnArrowInteractionDetected;
+    Event<> OnPinchZoomDetected;
+
+    // All four are given world points.
+
+    /// True keeps a tap from launching anything.
+    std::function<bool(Vec2)> WorldPositionInterceptor;
+    /// True claims the whole gesture, which then goes to the two handlers.
+    std::function<bool(Vec2)> PointerDownInterceptor;
+    std::function<void(Vec2)> DragUpdateHandler;
+    std::function<void(Vec2)> DragEndHandler;
+
+    void SetCamera(Handle<Camera> camera) { _targetCamera = std::move(camera); }
+    void SetDirectInput(bool enabled) { _useDirectInput = enabled; }
+    /// `gameView` shows the whole of the camera's picture. The threshold is in screen pixels.
+    void SetRenderTextureInput(Handle<RawImage> gameView, Handle<ArrowCameraController> cameraController,
+                               float dragThreshold = 8, float mouseZoomSpeed = 1);
+    void ClearRenderTextureInput();
+    void ProcessRenderTextureInput();
+    bool IsInputEnabled() const { return _isInputEnabled; }
+    void SetInputEnabled(bool enabled);
+    /// Forgets the gesture in progress.
+    void ClearPointerState();
+    void CancelHold();
+
+    bool IsAllPathPreviewEnabled() const;
+    void SetAllPathPreviewEnabled(bool enabled);
+
+    /// Of the arrows under a finger, the nearest that is free, or else the nearest.
+    Handle<ArrowCore> FindBestArrowForClick(Vec2 worldPoint) const;
+    /// Does what a tap there would.
+    void HandleWorldPositionInput(Vec2 worldPoint);
+
+    Vec2 ScreenToArrowWorld(Vec2 screenPoint) const;
+    Vec2 ArrowWorldToScreen(Vec2 worldPoint) const;
+    /// In direct mode the game view is the screen.
+    bool IsInsideGameView(Vec2 screenPoint) const;
+
+private:
+    enum class Gesture { None, Pressed, Panning, Spent, Intercepted };
+
+    void Bind(Fields& fields) override;
+    void Update() override;
+
+    void ProcessZoom();
+    void NotifyPinchZoomDetectedIfCameraUnlocked();
+    void ProcessPointer(const Touch& touch);
+    void HandlePointerDown(Vec2 screenPoint);
+    void HandlePointerMove(Vec2 screenPoint);
+    void HandlePointerUp(Vec2 screenPoint);
+    /// Ends the gesture without a tap.
+    void EndGesture();
+    void SetInteracting(bool isInteracting);
+    void UpdateHoldTimer();
+    Handle<ArrowCore> FindArrowAt(Vec2 worldPoint) const;
+    void TryLaunchArrow(const Handle<ArrowCore>& arrow);
+
+    Handle<Camera> _targetCamera;
+    Handle<GridArrowBoard> _board;
+    Handle<ArrowPathPreview> _pathPreview;
+
+    Handle<RawImage> _gameView;
+    Handle<ArrowCameraController> _cameraController;
+    bool _useDirectInput = true;
+    bool _isInputEnabled = true;
+    float _dragThreshold = DirectDragThreshold;
+    float _mouseZoomSpeed = 1;
+
+    Gesture _gesture = Gesture::None;
+    Vec2 _pointerDownScreenPosition{0, 0};
+    Vec2 _lastScreenPosition{0, 0};
+    /// None unless two fingers are pinching.
+    std::optional<float> _lastPinchDistance;
+    Handle<ArrowCore> _holdTarget;
+    double _holdStartTime = 0;
+    bool _isHoldPreviewActive = false;
+};
+
+}  // namespace qm

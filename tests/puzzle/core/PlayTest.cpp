@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+
+#include "engine/render/renderers/SpriteRenderer.h"
+#include "puzzle/generator/ArrowLevelGenerator.h"
+#include "puzzle/presentation/ArrowCameraController.h"
+#include "support/PuzzleTest.h"
+
+namespace qm {
+namespace {
+
+using testing::ElementsAre;
+
+/// On level 4, arrow 0 is free and blocks 1 and 2; 3 waits for 1, and 4 for 2.
+class Play : public PuzzleTest {
+protected:
+    void Listen() {
+        _watches.push_back(Game().OnLifeChanged.Watch([this](int n) { Heard.push_back(fmt::format("life {}", n)); }));
+        _watches.push_back(Game().OnArrowCollisionFailed.Watch([this] { Heard.push_back("bump"); }));
+        _watches.push_back(Game().OnGameOver.Watch([this] { Heard.push_back("lost"); }));
+        _watches.push_back(Game().OnLevelClear.Watch([this] { Heard.push_back("won"); }));
+    }
+    void Bump(int id) {
+        TapArrow(id);
+        ASSERT_TRUE(RunUntil([&] { return Arrow(id)->State() == ArrowState::Idle; }, 3));
+    }
+
+    std::vector<std::string> Heard;
+
+private:
+    std::vector<Subscription> _watches;
+};
+
+TEST_F(Play, TheLargestKindOfBoardIsWonByTappingInTheGeneratorsOrder) {
+    Enter(10);
+    Listen();
+    const auto graph = ArrowLevelGenerator::BuildDependencyGraph(Game().Session()->GeneratedResult().Arrows);
+    const auto blockers = ArrowLevelGenerator::CountBlockers(graph);
+    for (int id = 0; id < std::ssize(blockers); ++id) EXPECT_EQ(Arrow(id)->WouldEscape(), blockers[id] == 0) << id;
+
+    for (const int id : ArrowLevelGenerator::ClearingOrder(graph)) {
+        ASSERT_TRUE(Puzzle.Input->IsInsideGameView(OnScreen(Arrow(id)->CurrentHeadPoint())));
+        TapArrow(id);
+    }
+    EXPECT_THAT(Heard, ElementsAre("won"));
+    EXPECT_TRUE(RunUntil([] { return Scenes::FindComponents<ArrowCore>().empty(); }, 8));
+}
+
+TEST_F(Play, EachArrowCostsOneLifeEvenAcrossARevive) {
+    Enter(4);
+    Listen();
+    for (const int id : {1, 1, 2, 3}) Bump(id);
+    EXPECT_THAT(Heard, ElementsAre("bump", "life 1", "bump", "bump", "life 2", "bump", "life 3", "lost"));
+    EXPECT_EQ(Arrow(2)->CurrentHeadPoint(), Vec2(3, 7));
+
+    Game().Revive();
+    Game().RebuildFromSession(Game().Session(), true);
+    EXPECT_FALSE(Arrow(0)->TryLaunch()) << "it is still being drawn in";
+    RunFor(1);
+    Bump(1);
+    EXPECT_EQ(Game().CurrentFailCount(), 0);
+}
+
+TEST_F(Play, TheCatsLaunchIsFreeOnceAndInfiniteLifeAlways) {
+    Enter(4);
+    Game().RegisterCatLaunchedArrow(1);
+    Bump(1);
+    EXPECT_EQ(Game().CurrentFailCount(), 0);
+    Bump(1);
+    Game().SetInfiniteLife(true);
+    Bump(2);
+    Game().SetInfiniteLife(false);
+    EXPECT_EQ(Game().CurrentFailCount(), 1);
+}
+
+TEST_F(Play, AnArrowBlocksWhereItIsNow) {
+    Enter(4);
+    Arrow(0)->SetOccupiedPoints({{3, 4}, {2, 4}});
+    Arrow(6)->SetOccupiedPoints({{4, 3}, {4, 2.5f}});
+    EXPECT_EQ(Arrow(6)->CalculatePath().CollidedArrow, Arrow(4));
+    ASSERT_TRUE(Arrow(0)->TryLaunch(true));
+    RunFor(1);
+    EXPECT_EQ(Arrow(0)->State(), ArrowState::StoppedInPath);
+    EXPECT_EQ(Arrow(6)->CalculatePath().CollidedArrow, Arrow(0));
+
+    TapArrow(0);
+    RunFor(1);
+    EXPECT_EQ(Arrow(0)->CurrentHeadPoint(), Vec2(3, 4));
+}
+
+TEST_F(Play, AValidatedLaunchHoldsAtItsHitAndComesBack) {
+    Enter(1);
+    const auto arrow = Arrow(0);
+    arrow->SetOccupiedPoints({{2, 4}, {1, 4}});
+    arrow->EscapeValidator = [](const ArrowCore& self) { return self.CurrentHeadPoint().x == 3; };
+    arrow->HoldOnEscapeValidatedHit = true;
+    for (const bool onArrival : {false, true}) {
+        arrow->ValidateEscapeOnStepArrival = onArrival;
+        ASSERT_TRUE(arrow->TryLaunch());
+        RunFor(1);
+        EXPECT_EQ(arrow->State(), ArrowState::StoppedInPath);
+        EXPECT_EQ(arrow->CurrentHeadPoint(), Vec2(3, 4));
+        arrow->ReleaseEscapeHold();
+        RunFor(1);
+        EXPECT_EQ(arrow->CurrentHeadPoint(), Vec2(2, 4));
+    }
+}
+
+TEST_F(Play, ACustomPathStopsAtItsEndOrTurnsBackWhenBlocked) {
+    Enter(1);
+    const auto arrow = Arrow(0);
+    bool isBlocked = true;
+    arrow->ConfigureCustomTravelPath(
+        {{5, 4}, {5, 3}, {5, 2}}, [&](Vec2 at) { return isBlocked && at.y == 2; }, true, true);
+    for (const Vec2 end : {Vec2(4, 4), Vec2(5, 2)}) {
+        ASSERT_TRUE(arrow->TryLaunch());
+        RunFor(1);
+        EXPECT_EQ(arrow->CurrentHeadPoint(), end);
+        isBlocked = false;
+    }
+}
+
+TEST_F(Play, AHintComesAfterAPauseAndStaysOnAFreeArrowUntilItLeaves) {
+    Enter(6);
+    EXPECT_FALSE(Game().ShouldShowHint());
+    RunFor(3.5f);
+    EXPECT_TRUE(Game().ShouldShowHint());
+    const size_t arrows = Game().SpawnedArrows().size();
+    EXPECT_TRUE(Await(Game().PlayHintPresentationAsync(Puzzle.CameraController)));
+    const auto hinted = Arrow(*Game().Session()->HintedArrowIds().begin());
+    EXPECT_TRUE(hinted->WouldEscape());
+    EXPECT_EQ(hinted->GetVisualColor(), ArrowGameSession::NatureHintArrowColor);
+    EXPECT_EQ(Scenes::FindComponents<ArrowCore>().size(), arrows);
+    EXPECT_FALSE(Await(Game().PlayHintPresentationAsync({})));
+
+    TapArrow(hinted->ArrowId());
+    const auto second = Game().PlayHintPresentationAsync({});
+    RunFor(0.3f);
+    TapArrow(*Game().Session()->HintedArrowIds().begin());
+    EXPECT_TRUE(Await(second, 0.1f));
+
+    const auto third = Game().PlayHintPresentationAsync(Puzzle.CameraController);
+    RunFor(0.8f);
+    Leave();
+    EXPECT_TRUE(Await(third, 1));
+}
+
+TEST_F(Play, BeginnersGetNoHints) {
+    Enter(4);
+    RunFor(6);
+    EXPECT_FALSE(Game().ShouldShowHint());
+}
+
+TEST_F(Play, TheDotsVanishFromTheCentreOutwards) {
+    Enter(1);
+    const auto scale = [&](int index) {
+        return Puzzle.Board->Points()[index]->VisualSpriteRenderer()->Object().LocalScale().x;
+    };
+    const float rest = scale(0);
+    const auto pulse = Puzzle.Board->PlayPointPulseAsync();
+    Tick(3);
+    EXPECT_GT(scale(12), rest);
+    EXPECT_EQ(scale(0), rest);
+    Await(pulse, 1);
+    EXPECT_EQ(scale(0), 0);
+}
+
+}  // namespace
+}  // namespace qm

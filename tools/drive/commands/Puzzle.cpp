@@ -1,0 +1,162 @@
+// The puzzle's boards, and playing them with real taps.
+
+#include "core/json/Json.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "drive/Gestures.h"
+#include "drive/Script.h"
+#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/ArrowSessionFactory.h"
+#include "puzzle/core/ArrowSessionManager.h"
+#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/generator/ArrowLevelGenerator.h"
+#include "puzzle/generator/ArrowLevelQualityGate.h"
+#include "puzzle/presentation/ArrowCameraController.h"
+#include "puzzle/presentation/ArrowInputController.h"
+
+namespace qm {
+namespace {
+
+/// Also when the script has booted less than the whole game.
+void EnsureTables(Driver& driver) {
+    driver.Tick();
+    if (!GameDataContainer::LevelTypesByIndex().Contains(LevelDifficultyPolicy::ManagedLevelType))
+        GameDataContainer::Initialize();
+}
+
+ArrowSessionRef MakeLevel(int level) {
+    const bool isHandMade = LevelDifficultyPolicy::HasLevelOverride(level);
+    const ArrowSessionParams params{
+        .DifficultyIndex = isHandMade ? 0 : LevelDifficultyPolicy::ResolveDifficultyForLevel(level),
+        .LevelTypeIndex = LevelDifficultyPolicy::ManagedLevelType,
+        .Seed = Random::Shared().Next()};
+    ArrowSessionRef session = ArrowSessionFactory::Create(params, level);
+    if (!session) throw ScriptError(fmt::format("level {} has no board", level));
+    return session;
+}
+
+void PrintBoards(Driver& driver, const Arguments& arguments) {
+    EnsureTables(driver);
+    for (int level = arguments.Integer(0); level <= arguments.Integer(1); ++level) {
+        const ArrowSessionRef session = MakeLevel(level);
+        const ArrowGeneratorResult& board = session->GeneratedResult();
+        Json arrows = Json::Array();
+        for (const ArrowPoints& arrow : board.Arrows) {
+            Json cells = Json::Array();
+            for (const Vec2Int cell : arrow) cells.Add(Json::Array({cell.x, cell.y}));
+            arrows.Add(std::move(cells));
+        }
+        const bool isAccepted = ArrowLevelQualityGate::Evaluate(board, session->DifficultyType()).IsAccepted;
+        Script::Print(Json::Object({{"level", level},
+                                    {"width", board.GridSizeX},
+                                    {"height", board.GridSizeY},
+                                    {"accepted", isAccepted},
+                                    {"arrows", std::move(arrows)}}));
+    }
+}
+QM_COMMAND("boards", "FROM TO: print a fresh board for each of those levels", PrintBoards);
+
+Finding AreClearable(Driver& driver, const Arguments& arguments) {
+    EnsureTables(driver);
+    for (int level = arguments.Integer(0); level <= arguments.Integer(1); ++level) {
+        const std::vector<ArrowPoints> arrows = MakeLevel(level)->GeneratedResult().Arrows;
+        const auto order = ArrowLevelGenerator::ClearingOrder(ArrowLevelGenerator::BuildDependencyGraph(arrows));
+        if (order.size() != arrows.size())
+            return {false, fmt::format("level {} has arrows that can never leave", level)};
+    }
+    return true;
+}
+QM_CONDITION("clearable", "FROM TO: a fresh board of each of those levels can be cleared", AreClearable);
+
+/// The puzzle on screen, as a player with a finger meets it.
+class Table {
+public:
+    explicit Table(Driver& driver) : _driver(driver) {
+        driver.WaitFor("a puzzle", [this] {
+            _scene = ArrowScene::Find();
+            return _scene.GameController && _scene.GameController->Session();
+        });
+        _session = _scene.GameController->Session();
+    }
+
+    const ArrowGameSession& Session() const { return *_session; }
+
+    /// Waits for an arrow that is free, or for one that is blocked and has not failed yet, and taps it.
+    void Launch(bool isFree) {
+        Handle<ArrowCore> arrow;
+        _driver.WaitFor(isFree ? "a free arrow" : "a blocked arrow that has not failed",
+                        [&] { return _session->IsCleared() || (IsAtRest() && (arrow = Choose(isFree))); });
+        if (!arrow) return;
+        BringIntoView(arrow->CurrentHeadPoint());
+        if (arrow) Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(PointToTap(*arrow)));
+        const bool hasMoved = !arrow || arrow->State() != ArrowState::Idle;
+        _missedTaps = hasMoved ? 0 : _missedTaps + 1;
+        if (_missedTaps > MaxMissedTaps) throw ScriptError("taps do not reach the arrows");
+        if (!hasMoved) _driver.Run(0.5f);
+        if (!isFree) _driver.WaitFor("the bump", [&] { return !arrow || arrow->State() != ArrowState::Moving; });
+    }
+
+private:
+    /// An intro, a tutorial or the cat may take a few.
+    static constexpr int MaxMissedTaps = 30;
+
+    bool IsAtRest() const {
+        if (!_scene.Input || !_scene.Input->IsInputEnabled()) return false;
+        return std::ranges::all_of(_scene.GameController->SpawnedArrows(), [this](const auto& arrow) {
+            return !arrow || arrow->CanProcessClickInput() || _session->RemovedArrowIds().contains(arrow->ArrowId());
+        });
+    }
+
+    Handle<ArrowCore> Choose(bool isFree) const {
+        for (const auto& arrow : _scene.GameController->SpawnedArrows()) {
+            if (!arrow || !arrow->CanProcessClickInput() || arrow->WouldEscape() != isFree) continue;
+            if (isFree || !_scene.GameController->IsFailedArrow(*arrow)) return arrow;
+        }
+        return nullptr;
+    }
+
+    /// The head, and after a miss the next cell along.
+    Vec2 PointToTap(const ArrowCore& arrow) const {
+        return arrow.OccupiedPoints()[_missedTaps % arrow.OccupiedPoints().size()];
+    }
+
+    void BringIntoView(Vec2 point) {
+        if (_scene.Input->IsInsideGameView(_scene.Input->ArrowWorldToScreen(point))) return;
+        const auto focus = _scene.CameraController->PlayFocusOnWorldPositionAsync(point, 0.1f);
+        _driver.WaitFor("the camera", [&] { return focus.IsDone(); });
+    }
+
+    Driver& _driver;
+    ArrowScene _scene;
+    ArrowSessionRef _session;
+    int _missedTaps = 0;
+};
+
+void Solve(Driver& driver, const Arguments& arguments) {
+    Table table(driver);
+    const int left = arguments.Count() > 0 ? table.Session().RemainingArrowCount() - arguments.Integer(0) : 0;
+    while (table.Session().RemainingArrowCount() > std::max(left, 0)) table.Launch(true);
+}
+QM_COMMAND("solve", "[COUNT]: tap free arrows until the level is cleared, or until that many have left", Solve);
+
+void Lose(Driver& driver, const Arguments& arguments) {
+    Table table(driver);
+    const int left = arguments.Count() > 0 ? table.Session().RemainingLife() - arguments.Integer(0) : 0;
+    while (table.Session().RemainingLife() > std::max(left, 0)) {
+        if (table.Session().IsCleared()) throw ScriptError("the level is already won");
+        table.Launch(false);
+    }
+}
+QM_COMMAND("lose", "[COUNT]: tap blocked arrows until no life is left, or until that many are lost", Lose);
+
+void ShowBoard(Driver& driver, const Arguments& arguments) {
+    EnsureTables(driver);
+    const int difficulty = arguments.Integer(0);
+    if (!ArrowSessionManager::EnterLevel(difficulty, LevelDifficultyPolicy::ManagedLevelType, "shown"))
+        throw ScriptError("there is no board of that difficulty");
+    Table{driver};
+}
+QM_COMMAND("show-board", "DIFFICULTY: play a board without its window; 0 is the player's hand-made level", ShowBoard);
+
+}  // namespace
+}  // namespace qm
