@@ -14,6 +14,8 @@
 #include "logic/GameLogic.h"
 #include "platform/DebugPanel.h"
 #include "platform/Ports.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/ArrowScene.h"
 
 namespace qm {
 namespace {
@@ -65,6 +67,22 @@ void AddSaveOptions() {
     });
     debug.SaveButton("RefreshSaveData",
                      [](PlayerSaveData& save) { return fmt::format("coin={} level={}", save.Coin(), save.Level()); });
+}
+
+std::string EndLevel(void (ArrowGameController::*trigger)()) {
+    const auto game = ArrowScene::Find().GameController;
+    if (!game) {
+        Log::Warning("[Debug] No puzzle is being played.");
+        return "skipped";
+    }
+    std::invoke(trigger, *game);
+    return "done";
+}
+
+void AddLevelOptions() {
+    const Category level{"Level/Debug"};
+    level.Button("Level_ForceClear", [] { return EndLevel(&ArrowGameController::TriggerLevelClear); });
+    level.Button("Level_ForceFail", [] { return EndLevel(&ArrowGameController::TriggerGameOver); });
 }
 
 std::string WinStreakStatus(PlayerSaveData& save) {
@@ -148,6 +166,7 @@ void AddDungDigOptions() {
 
 void AddOptions() {
     AddSaveOptions();
+    AddLevelOptions();
     AddWinStreakOptions();
     AddDungDigOptions();
 }

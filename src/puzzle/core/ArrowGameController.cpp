@@ -17,13 +17,14 @@
 namespace qm {
 namespace {
 
-constexpr std::string_view ArrowHitSfxPrefix = "CorePlay/sfx_arrow_click_0";
+constexpr std::string_view ArrowHitSfxKeys[] = {"CorePlay/sfx_arrow_click_01", "CorePlay/sfx_arrow_click_02",
+                                                "CorePlay/sfx_arrow_click_03"};
 constexpr std::string_view ArrowMissSfxKey = "CorePlay/sfx_arrow_click_miss";
 
 }  // namespace
 
 void PlayArrowHitSfx() {
-    PlaySfx(fmt::format("{}{}", ArrowHitSfxPrefix, Random::Shared().Range(1, 4)));
+    PlaySfx(Random::Shared().Pick(ArrowHitSfxKeys));
 }
 
 QM_COMPONENT(ArrowGameController);
