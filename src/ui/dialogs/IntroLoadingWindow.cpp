@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/auth/AuthManager.h"
 #include "app/boot/BootProgressTracker.h"
 #include "engine/Time.h"
 #include "engine/canvas/controls/Slider.h"
@@ -21,10 +22,12 @@ void IntroLoadingWindow::Bind(Fields& fields) {
 
 void IntroLoadingWindow::OnShow() {
     ShowProgress(0);
+    RefreshUid();
 }
 
 void IntroLoadingWindow::Update() {
     if (!IsVisible()) return;
+    RefreshUid();
     const float target = Clamp01(BootProgressTracker::Progress());
     if (_displayedProgress >= target) return;
     ShowProgress(std::min(target, _displayedProgress + FillSpeedPerSecond * Time::UnscaledDelta()));
@@ -40,6 +43,12 @@ void IntroLoadingWindow::ShowProgress(float progress) {
     _displayedProgress = progress;
     _progressSlider->SetValue(progress);
     _progressText->SetText(fmt::format("{}%", static_cast<int>(progress * 100)));
+}
+
+void IntroLoadingWindow::RefreshUid() {
+    const bool isSignedIn = AuthManager::HasInstance() && AuthManager::Instance()->IsSignedIn();
+    const std::string uid = isSignedIn ? AuthManager::Instance()->UserId() : "";
+    if (uid != _uidText->Text()) _uidText->SetText(uid);
 }
 
 }  // namespace qm

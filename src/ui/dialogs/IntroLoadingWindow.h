@@ -23,6 +23,7 @@ private:
     void Update() override;
 
     void ShowProgress(float progress);
+    void RefreshUid();
 
     Handle<Slider> _progressSlider;
     Handle<Label> _progressText;

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace qm {
+
+/// Starts the game over without closing the application.
+namespace GameRestart {
+
+/// While a boot runs, or after one that failed.
+bool IsBootSceneLoaded();
+/// Drops the scenes and the game's state, and runs the start-up again. Changes to the save that have not been written
+/// are lost. Asked for during a boot, it happens once that has succeeded.
+void RestartToBoot();
+/// Makes no manager that does not exist yet.
+void ResetManagersForRestart();
+
+}  // namespace GameRestart
+
+}  // namespace qm

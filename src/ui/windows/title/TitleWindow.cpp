@@ -1,0 +1,53 @@
+#include "ui/windows/title/TitleWindow.h"
+
+#include "app/sound/SoundManager.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
+#include "logic/GameLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
+#include "ui/stack/UIManager.h"
+
+namespace qm {
+
+QM_COMPONENT(TitleWindow);
+
+void TitleWindow::Bind(Fields& fields) {
+    UIWindow::Bind(fields);
+    fields.Required("_tapToStartText", _tapToStartText);
+}
+
+void TitleWindow::OnShow() {
+    _isTransitioningToMain = false;
+    SoundManager::Instance()->PlayBgm("bgm_main_loop");
+    _tapToStartText->SetAlpha(1);
+    _tapToStartTween = Tween::Fade(_tapToStartText, 0, 1s).SetLoops(-1, LoopType::Yoyo).SetEase(Easing::Linear);
+}
+
+void TitleWindow::OnHide() {
+    _isTransitioningToMain = false;
+    _tapToStartTween.Kill();
+    _tapToStartText->SetAlpha(1);
+}
+
+void TitleWindow::Update() {
+    if (Input::AnyTouchBegan() && TakesPresses()) HandleTitleClickedAsync().Forget();
+}
+
+bool TitleWindow::TakesPresses() const {
+    if (!IsVisible() || _isTransitioningToMain) return false;
+    // Leaving clears the stack, which would sweep away a notice above the title, or the loading screen.
+    const auto ui = UIManager::Instance();
+    return ui->GetTopWindowId() == WindowId() && !ui->IsWindowInStack(WindowIds::IntroLoading);
+}
+
+Task<> TitleWindow::HandleTitleClickedAsync() {
+    _isTransitioningToMain = true;
+    const auto ui = UIManager::Instance();
+    co_await ui->Clear();
+    if (!IsAlive()) co_return;
+    const bool isLearning = GameLogic::TutorialProgress().IsFirstLaunchTutorialActive();
+    co_await ui->Push(isLearning ? WindowIds::CoreTutorial : WindowIds::Main);
+}
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/tween/Tween.h"
+#include "ui/stack/UIWindow.h"
+
+namespace qm {
+
+class Label;
+
+/// The logo over the living town. A press anywhere leads on to the first lesson or to the main window.
+class TitleWindow final : public UIWindow {
+private:
+    void Bind(Fields& fields) override;
+    void OnShow() override;
+    void OnHide() override;
+    void Update() override;
+
+    bool TakesPresses() const;
+    Task<> HandleTitleClickedAsync();
+
+    Handle<Label> _tapToStartText;
+    Tween _tapToStartTween;
+    bool _isTransitioningToMain = false;
+};
+
+}  // namespace qm
