@@ -1,0 +1,274 @@
+#include "backend/firestore/FirestoreSaveBackend.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "backend/firestore/DocumentValues.h"
+#include "backend/firestore/FirestoreWriteDenialNotifier.h"
+#include "backend/firestore/PlayerDocuments.h"
+#include "backend/save/SaveDomainProjector.h"
+#include "backend/sync/RemoteSaveManager.h"
+#include "platform/cloud/CloudPaths.h"
+
+namespace qm {
+namespace {
+
+using DocumentValues::ReadInt;
+using SaveDomainProjector::ShardArrayField;
+
+// What a domain's document holds besides the domain.
+constexpr std::string_view SchemaField = "_sv";
+constexpr std::string_view UpdatedField = "updatedAt";
+constexpr std::string_view ShardNameField = "_shardField";
+constexpr std::string_view ShardCountField = "_shardCount";
+
+bool IsSharded(SaveDomain domain) {
+    return !ShardArrayField(domain).empty();
+}
+
+DocumentPath SaveDoc(std::string_view uid, SaveDomain domain) {
+    return CloudPaths::Save(uid) / ToDocumentKey(domain);
+}
+
+DocumentPath ShardCollection(const DocumentPath& saveDoc, SaveDomain domain) {
+    return saveDoc / (domain == SaveDomain::Town ? "tiles" : "entries");
+}
+
+std::optional<SaveDomain> TryResolveDomain(std::string_view documentId) {
+    for (const SaveDomain domain : EnumValues<SaveDomain>()) {
+        if (ToDocumentKey(domain) == documentId) return domain;
+    }
+    return std::nullopt;
+}
+
+/// Any other page is left over from a longer list.
+bool IsPageInUse(const Document& page, int pageCount) {
+    return page["index"].IsInteger() && page["index"].AsInt64() < pageCount;
+}
+
+int WritePages(WriteBatch& batch, const DocumentPath& collection, const JsonArray& items) {
+    int index = 0;
+    for (auto first = items.begin(); first != items.end(); ++index) {
+        const auto last = first + std::min<std::ptrdiff_t>(FirestoreSaveBackend::ShardPageSize, items.end() - first);
+        Json page = Json::Object({{"index", index}});
+        page.Set("entries", JsonArray(first, last));
+        batch.Set(collection / std::to_string(index), std::move(page));
+        first = last;
+    }
+    return index;
+}
+
+/// Gives the number of its pages.
+int WriteDomain(WriteBatch& batch, const DocumentPath& path, const SaveDomainDocumentDto& document) {
+    Json fields = document.Json.empty() ? Json::Object() : Json::Parse(document.Json);
+    fields.Set(SchemaField, document.SchemaVersion);
+    fields.Set(UpdatedField, Timestamp::ServerTime());
+    int pageCount = 0;
+    if (IsSharded(document.Domain)) {
+        const std::string_view list = ShardArrayField(document.Domain);
+        pageCount = WritePages(batch, ShardCollection(path, document.Domain), fields[list].Items());
+        fields.Remove(list);
+        fields.Set(ShardNameField, list);
+        fields.Set(ShardCountField, pageCount);
+    }
+    batch.Set(path, std::move(fields));
+    return pageCount;
+}
+
+DocumentQuery EntriesOf(std::string seasonId) {
+    return DocumentQuery::InGroup(CloudPaths::RankGroup).WhereEqual("seasonId", std::move(seasonId));
+}
+
+}  // namespace
+
+// Writing.
+
+Task<bool> FirestoreSaveBackend::UploadSaveAsync(std::string uid, SaveDocuments domains, SaveMetaDto meta) {
+    if (!IsReady(uid)) return TaskFromResult(false);
+    return Succeeds(WriteSaveAsync(uid, std::move(domains), std::move(meta)), "세이브 upload", "save/backup");
+}
+
+Task<bool> FirestoreSaveBackend::UploadPublicProfileAsync(std::string uid, PublicProfileDto profile) {
+    if (!IsReady(uid)) return TaskFromResult(false);
+    return Succeeds(WriteProfileAsync(uid, std::move(profile)), "공개 프로필 upload", "publicProfiles");
+}
+
+Task<bool> FirestoreSaveBackend::UploadSeasonScoreAsync(std::string uid, PublicSeasonEntryDto seasonEntry) {
+    if (!IsReady(uid) || seasonEntry.SeasonId.empty()) return TaskFromResult(false);
+    return Succeeds(WriteSeasonAsync(uid, std::move(seasonEntry)), "시즌 점수 write", "townScoreRank");
+}
+
+Task<bool> FirestoreSaveBackend::DeleteAllAsync(std::string uid) {
+    if (!IsReady(uid)) return TaskFromResult(false);
+    return OrNeutral(DeleteDocumentsAsync(uid), "서버 데이터 전삭");
+}
+
+Task<bool> FirestoreSaveBackend::Succeeds(Task<> upload, const char* logContext, const char* deniedContext) {
+    try {
+        co_await upload;
+        co_return true;
+    } catch (const std::exception& error) {
+        LogBackendFailure(logContext, error);
+        FirestoreWriteDenialNotifier::NotifyIfPermissionDenied(deniedContext, error);
+    }
+    co_return false;
+}
+
+Task<> FirestoreSaveBackend::WriteSaveAsync(std::string uid, SaveDocuments domains, SaveMetaDto meta) {
+    WriteBatch batch;
+    batch.Set(CloudPaths::SaveSummary(uid), PlayerDocuments::ToMetaMap(meta));
+    std::vector<std::pair<DocumentPath, int>> pagedLists;
+    for (const SaveDomainDocumentDto& document : domains) {
+        const DocumentPath path = SaveDoc(uid, document.Domain);
+        const int pageCount = WriteDomain(batch, path, document);
+        if (IsSharded(document.Domain)) pagedLists.emplace_back(ShardCollection(path, document.Domain), pageCount);
+        if (batch.Size() >= MaxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
+    }
+    if (batch.Size() > 0) co_await Db().CommitAsync(std::move(batch));
+
+    // The backup stands now whatever comes of this: a download passes over stale pages.
+    for (const auto& [pages, pageCount] : pagedLists) {
+        co_await OrNeutral(DeleteStaleShardsAsync(pages, pageCount), "샤드 정리");
+    }
+}
+
+Task<> FirestoreSaveBackend::WriteProfileAsync(std::string uid, PublicProfileDto profile) {
+    WriteBatch batch;
+    batch.Set(CloudPaths::Profile(uid), PlayerDocuments::ToProfileMap(profile));
+    for (const PublicSeasonEntryDto& entry : profile.Seasons) {
+        if (entry.SeasonId.empty()) continue;
+        batch.Set(CloudPaths::RankEntries(uid) / entry.SeasonId, PlayerDocuments::ToSeasonMap(entry));
+    }
+    co_await Db().CommitAsync(std::move(batch));
+    if (profile.Visit) co_await Db().SetAsync(CloudPaths::Visit(uid), PlayerDocuments::ToVisitMap(*profile.Visit));
+}
+
+Task<> FirestoreSaveBackend::WriteSeasonAsync(std::string uid, PublicSeasonEntryDto entry) {
+    co_await Db().SetAsync(CloudPaths::RankEntries(uid) / entry.SeasonId, PlayerDocuments::ToSeasonMap(entry));
+}
+
+Task<bool> FirestoreSaveBackend::DeleteStaleShardsAsync(DocumentPath pages, int keepPageCount) {
+    WriteBatch batch;
+    for (const Document& page : co_await Db().ListAsync(pages)) {
+        if (!IsPageInUse(page, keepPageCount)) batch.Delete(page.Path);
+        if (batch.Size() >= MaxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
+    }
+    if (batch.Size() > 0) co_await Db().CommitAsync(std::move(batch));
+    co_return true;
+}
+
+Task<bool> FirestoreSaveBackend::DeleteDocumentsAsync(std::string uid) {
+    WriteBatch batch;
+    batch.Delete(CloudPaths::SaveSummary(uid));
+    batch.Delete(CloudPaths::Visit(uid));
+    batch.Delete(CloudPaths::Profile(uid));
+    const std::vector<DocumentPath> collections{
+        CloudPaths::Save(uid), ShardCollection(SaveDoc(uid, SaveDomain::Town), SaveDomain::Town),
+        ShardCollection(SaveDoc(uid, SaveDomain::Cats), SaveDomain::Cats), CloudPaths::RankEntries(uid)};
+    for (const DocumentPath& collection : collections) {
+        for (const Document& document : co_await Db().ListAsync(collection)) {
+            batch.Delete(document.Path);
+            if (batch.Size() >= MaxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
+        }
+    }
+    co_await Db().CommitAsync(std::move(batch));
+    co_return true;
+}
+
+// Reading.
+
+Task<SaveMetaRead> FirestoreSaveBackend::ReadMetaAsync(std::string uid) {
+    if (!IsReady(uid)) return TaskFromResult(SaveMetaRead());
+    return OrNeutral(FetchMetaAsync(uid), "메타 read");
+}
+
+Task<SaveDocuments> FirestoreSaveBackend::DownloadSaveAsync(std::string uid) {
+    if (!IsReady(uid)) co_return SaveDocuments();
+    try {
+        SaveDocuments domains;
+        for (const Document& document : co_await Db().ListAsync(CloudPaths::Save(uid))) {
+            const auto domain = TryResolveDomain(document.Id());
+            if (domain) domains.push_back(co_await JoinDomainAsync(document, *domain));
+        }
+        co_return domains;
+    } catch (const std::exception& error) {
+        LogBackendFailure("세이브 download", error);
+        RemoteSaveManager::ReportNonFatal(error);
+    }
+    co_return SaveDocuments();
+}
+
+Task<std::optional<Leaderboard>> FirestoreSaveBackend::ReadLeaderboardAsync(std::string seasonId, int limit) {
+    if (!IsReady(seasonId) || limit < 1) return TaskFromResult(std::optional<Leaderboard>());
+    return OrNeutral(FetchLeaderboardAsync(seasonId, limit), "리더보드 read");
+}
+
+Task<int> FirestoreSaveBackend::CountRankAboveAsync(std::string seasonId, int myScore) {
+    if (!IsReady(seasonId)) return TaskFromResult(-1);
+    return OrNeutral(CountAboveAsync(seasonId, myScore), "순위 count", -1);
+}
+
+Task<std::optional<VisitDataDto>> FirestoreSaveBackend::ReadVisitDataAsync(std::string uid) {
+    if (!IsReady(uid)) return TaskFromResult(std::optional<VisitDataDto>());
+    return OrNeutral(FetchVisitAsync(uid), "방문 데이터 read");
+}
+
+Task<SaveMetaRead> FirestoreSaveBackend::FetchMetaAsync(std::string uid) {
+    SaveMetaRead read{.IsSuccess = true};
+    if (const auto summary = co_await Db().GetAsync(CloudPaths::SaveSummary(uid))) {
+        read.Meta = PlayerDocuments::FromMetaMap(summary->Fields);
+    }
+    co_return read;
+}
+
+Task<SaveDomainDocumentDto> FirestoreSaveBackend::JoinDomainAsync(Document document, SaveDomain domain) {
+    const int schemaVersion = ReadInt(document[SchemaField]);
+    const int pageCount = ReadInt(document[ShardCountField]);
+    for (const auto field : {SchemaField, UpdatedField, ShardCountField, ShardNameField}) document.Fields.Remove(field);
+    if (IsSharded(domain)) {
+        Json items = co_await ReadShardsAsync(ShardCollection(document.Path, domain), pageCount);
+        document.Fields.Set(ShardArrayField(domain), std::move(items));
+    }
+    co_return SaveDomainDocumentDto{domain, schemaVersion, document.Fields.Dump()};
+}
+
+Task<Json> FirestoreSaveBackend::ReadShardsAsync(DocumentPath pages, int declaredShardCount) {
+    Json items = Json::Array();
+    int pagesRead = 0;
+    for (const Document& page : co_await Db().QueryAsync(DocumentQuery::In(pages).OrderBy("index"))) {
+        if (!IsPageInUse(page, declaredShardCount)) continue;
+        ++pagesRead;
+        for (const Json& item : page["entries"].Items()) items.Add(item);
+    }
+    if (pagesRead != declaredShardCount) {
+        throw FormatError(
+            fmt::format("샤드 백업 손상 — {}: _shardCount={}이지만 실제로 읽힌 페이지는 {}개다. "
+                        "업로드가 중단된 백업으로 판단해 복원을 중단한다.",
+                        pages.Parent().Id(), declaredShardCount, pagesRead));
+    }
+    co_return items;
+}
+
+Task<std::optional<Leaderboard>> FirestoreSaveBackend::FetchLeaderboardAsync(std::string seasonId, int limit) {
+    Leaderboard rows;
+    for (const Document& entry :
+         co_await Db().QueryAsync(EntriesOf(seasonId).OrderByDescending("score").Limit(limit))) {
+        if (auto row = PlayerDocuments::BuildLeaderboardEntry(entry)) rows.push_back(std::move(*row));
+    }
+    co_return rows;
+}
+
+Task<int> FirestoreSaveBackend::CountAboveAsync(std::string seasonId, int score) {
+    co_return static_cast<int>(co_await Db().CountAsync(EntriesOf(seasonId).WhereGreater("score", score)));
+}
+
+Task<std::optional<VisitDataDto>> FirestoreSaveBackend::FetchVisitAsync(std::string uid) {
+    const auto town = co_await Db().GetAsync(CloudPaths::Visit(uid));
+    if (!town) co_return std::nullopt;
+    co_return PlayerDocuments::FromVisitMap(town->Fields);
+}
+
+}  // namespace qm
