@@ -3,6 +3,7 @@
 #include "app/auth/AuthManager.h"
 #include "app/boot/GameRestart.h"
 #include "backend/firestore/FirestoreAccountBanBackend.h"
+#include "backend/firestore/FirestoreWriteDenialNotifier.h"
 #include "core/Log.h"
 #include "core/ProcessState.h"
 #include "engine/tasks/Timeout.h"
@@ -14,6 +15,7 @@ constexpr Seconds ReadTimeout{3};
 
 ProcessState<bool> isBanned;
 ProcessState<bool> isDenialHandling;
+ProcessState<Subscription> denialWatch;
 
 /// So that the boot finds the claim.
 Task<> RefreshClaimTokenAsync() {
@@ -49,6 +51,12 @@ void AccountBanSession::MarkBanned() {
 
 Task<std::optional<AccountBanDto>> AccountBanSession::ReadRecordAsync(std::string uid) {
     return WithTimeout(std::make_shared<FirestoreAccountBanBackend>()->ReadAsync(std::move(uid)), ReadTimeout);
+}
+
+void AccountBanSession::WireBackupDenialWatch(UserIdProvider userIdProvider) {
+    if (*denialWatch || !userIdProvider) return;
+    *denialWatch = FirestoreWriteDenialNotifier::OnWritePermissionDenied().Watch(
+        [userIdProvider](const std::string& context) { return HandleWriteDenialAsync(context, userIdProvider); });
 }
 
 Task<> AccountBanSession::HandleWriteDenialAsync(std::string context, UserIdProvider userIdProvider) {
