@@ -138,8 +138,13 @@ Rect MeasureBox(const SpriteRecipe& recipe) {
     constexpr int Reach = AtlasPixels::MaxSide;
     // Blurs and glows spread beyond the geometry.
     constexpr float Spread = 24;
-    const Rect ink = SvgView(recipe, recipe.Drawing, {Vec2(-Reach), Vec2(Reach)}, Vec2Int(2 * Reach)).InkBounds();
-    const Rect rough = Rect{glm::floor(ink.Min) - Vec2(Reach), glm::ceil(ink.Max) - Vec2(Reach)}.Expanded(Spread);
+    // Measuring paints a whole view for every translucent or clipped group, so the view is kept small.
+    constexpr float UnitsPerPixel = 32;
+    const Vec2Int viewSize(Vec2(2 * Reach / UnitsPerPixel));
+    const Rect ink = SvgView(recipe, recipe.Drawing, {Vec2(-Reach), Vec2(Reach)}, viewSize).InkBounds();
+    const Rect rough =
+        Rect{glm::floor(ink.Min * UnitsPerPixel) - Vec2(Reach), glm::ceil(ink.Max * UnitsPerPixel) - Vec2(Reach)}
+            .Expanded(Spread);
     const Bitmap trial = SvgView(recipe, recipe.Drawing, rough, PixelSize(recipe, rough.Size())).Draw();
 
     std::optional<Rect> found;
