@@ -30,6 +30,7 @@ void NavAgent::Bind(Fields& fields) {
     fields.Value("_acceleration", _acceleration);
     fields.Value("_radius", _radius);
     fields.Value("_avoidancePriority", _avoidancePriority);
+    fields.Value("_holdsGround", _holdsGround);
 }
 
 void NavAgent::OnEnable() {
@@ -51,6 +52,11 @@ bool NavAgent::SetDestination(Vec2 destination) {
     _destination = _pathStatus == NavPathStatus::Complete ? _corners.back() : destination;
     if (_corners.size() > 1) _corners.erase(_corners.begin());
     return HasPath();
+}
+
+void NavAgent::ResetPath() {
+    _corners.clear();
+    _velocity = {0, 0};
 }
 
 NavPath NavAgent::CalculatePath(Vec2 target) const {
@@ -89,7 +95,9 @@ void NavAgent::Step(const std::shared_ptr<const NavMesh>& mesh, std::span<NavAge
 
     const Vec2 wanted = WantedVelocity(seconds);
     Vec2 aside(0);
-    for (const NavAgent* other : crowd) aside += Avoidance(*other, wanted);
+    if (!IsHoldingGround()) {
+        for (const NavAgent* other : crowd) aside += Avoidance(*other, wanted);
+    }
     const float mostAside = MostAvoidance * (IsWalking() ? glm::length(wanted) : _speed);
     Vec2 steered = wanted + MoveTowards(Vec2(0), aside * _speed, mostAside);
     steered = MoveTowards(Vec2(0), steered, IsWalking() ? glm::length(wanted) : _speed);
@@ -133,14 +141,16 @@ Vec2 NavAgent::WantedVelocity(float seconds) const {
 
 /// As a share of its speed.
 Vec2 NavAgent::Avoidance(const NavAgent& other, Vec2 wanted) const {
-    if (&other == this || other._avoidancePriority > _avoidancePriority || !other._drivesPosition) return {0, 0};
+    if (&other == this || !other._drivesPosition) return {0, 0};
+    if (other._avoidancePriority > _avoidancePriority && !other.IsHoldingGround()) return {0, 0};
     // Two that stand still are left as they were put.
     if (!IsWalking() && !other.IsWalking()) return {0, 0};
     const Vec2 away = _footing - other.Position();
     const float contact = _radius + other._radius;
     const float distance = glm::length(away);
+    if (distance > Lookout * contact) return {0, 0};
     const Vec2 closing = Normalized(wanted - other._velocity);
-    if (distance > Lookout * contact || glm::dot(closing, away) >= 0) return {0, 0};
+    if (glm::dot(closing, away) >= 0) return {0, 0};
 
     // On a head-on course both keep to their right.
     const Vec2 right(closing.y, -closing.x);

@@ -30,6 +30,8 @@ public:
 
     /// False, leaving it without a path, when either end is far from the mesh.
     bool SetDestination(Vec2 destination);
+    /// Halts where it is. It still knows where it was going.
+    void ResetPath();
     /// On the mesh, if the one asked for was near it; its own position until it is given one.
     Vec3 Destination() const { return {_destination, Object().Position().z}; }
     /// Until it has arrived.
@@ -52,6 +54,7 @@ private:
 
     Vec2 Position() const { return Object().Position(); }
     bool IsWalking() const { return HasPath() && !_isStopped; }
+    bool IsHoldingGround() const { return _holdsGround && !IsWalking(); }
     void Step(const std::shared_ptr<const NavMesh>& mesh, std::span<NavAgent* const> crowd, float seconds);
     void Adopt(const std::shared_ptr<const NavMesh>& mesh);
     void PassCorners();
@@ -63,6 +66,8 @@ private:
     /// The room that it likes to keep from others.
     float _radius = 0.2f;
     int _avoidancePriority = 50;
+    /// While it stands, it makes way for nobody and everybody walks round it, whatever their priorities.
+    bool _holdsGround = false;
     bool _isStopped = false;
     bool _drivesPosition = true;
 

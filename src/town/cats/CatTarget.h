@@ -12,6 +12,9 @@ QM_ENUM(CatTargetType, Unknown, NatureTileObject, PurchaseTileObject, Cat);
 /// The address of something that a cat can go to and use.
 struct CatTargetHandle {
     bool IsValid() const { return TargetId > 0; }
+    bool IsTileObject() const {
+        return TargetType == CatTargetType::NatureTileObject || TargetType == CatTargetType::PurchaseTileObject;
+    }
     bool operator==(const CatTargetHandle&) const = default;
 
     int TargetId = 0;

@@ -47,6 +47,7 @@ bool WorldCatSpine::ApplySkin(int catId, std::span<const int> equippedSkinIds, C
     if (!CatSkeletalSkinUtility::ApplyMergedSkin(skeleton, catId, equippedSkinIds, bodyShape, tailLength)) return false;
     _skeletonAnimation->State()->Apply(*skeleton);
     ApplyEffect(FindCatEffectSkin(equippedSkinIds));
+    _look = {catId, {equippedSkinIds.begin(), equippedSkinIds.end()}, bodyShape, tailLength};
     return true;
 }
 
@@ -126,6 +127,7 @@ void WorldCatSpine::Cleanup() {
     if (FindSkeleton()) _skeletonAnimation->State()->ClearTracks();
     DestroyEffect();
     _appliedEffectSkinId = 0;
+    _look = {};
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/Event.h"
 #include "data/types/CatTypes.h"
@@ -19,6 +20,15 @@ public:
     static constexpr std::string_view FallbackIdleAnimation = "behavior@stand_loop";
     static constexpr std::string_view EffectObjectName = "CatSkin_Effect";
 
+    struct Look {
+        bool operator==(const Look&) const = default;
+
+        int CatId = 0;
+        std::vector<int> EquippedSkinIds;
+        CatBodyShape BodyShape = CatBodyShape::Normal;
+        CatTailLength TailLength = CatTailLength::Normal;
+    };
+
     /// Raised with the object of an effect costume, once it is attached.
     Event<Handle<SceneObject>> OnEffectSpawned;
 
@@ -30,6 +40,8 @@ public:
                CatTailLength tailLength = CatTailLength::Normal);
     bool ApplySkin(int catId, std::span<const int> equippedSkinIds = {}, CatBodyShape bodyShape = CatBodyShape::Normal,
                    CatTailLength tailLength = CatTailLength::Normal);
+    /// What was last applied.
+    const Look& CurrentLook() const { return _look; }
 
     /// A flipped cat faces right.
     void SetFlipX(bool flipX);
@@ -59,6 +71,7 @@ private:
     /// For town cats: the effect sorts with its own cat, not against the neighbours.
     bool _sortsEffectWithCat = false;
 
+    Look _look;
     int _appliedEffectSkinId = 0;
     Handle<SceneObject> _effect;
     std::optional<float> _effectAnchorBaseX;

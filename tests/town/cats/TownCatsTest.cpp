@@ -1,0 +1,353 @@
+#include <map>
+#include <set>
+
+#include "../world/PlainTown.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/savedata/SaveDataNotifier.h"
+#include "engine/Time.h"
+#include "engine/navigation/NavSurface.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "logic/GameLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
+#include "town/cats/behavior/CatAnimationController.h"
+#include "town/cats/behavior/CatBehaviorController.h"
+#include "town/cats/happiness/HappinessSystem.h"
+#include "town/cats/life/CatLifecycleSystem.h"
+#include "town/cats/life/TutorialLevelSetup.h"
+#include "ui/cats/WorldCatSpine.h"
+
+namespace qm {
+namespace {
+
+using Cat = Handle<CatBehaviorController>;
+
+class TownCatsTest : public PlainTown {
+protected:
+    TownCatsTest() { GameLogic::Initialize(); }
+    ~TownCatsTest() override { GameLogic::Dispose(); }
+
+    /// The plain town, with so many cats of as many kinds.
+    void Open(int catCount) {
+        for (int i = 0; i < catCount; ++i) GiveCat(1000 + i);
+        LoadTown();
+        Cats =
+            Make(R"(<CatLifecycleSystem enableDebugLog="false" position="0 5"><CatSkinSystem/></CatLifecycleSystem>)")
+                ->GetComponent<CatLifecycleSystem>();
+        Happiness = Make("<HappinessSystem/>")->GetComponent<HappinessSystem>();
+        Tick();
+    }
+    static void UnlockEverything() { Save().SetLevel(100000); }
+    static CatSaveRecord& Record(int index) { return *Save().Cats()[index]; }
+    Cat CatAt(int index) const { return Cats->TryGetSpawnedCat(Record(index).CatInstanceId); }
+    CatTargetHandle Build(int id, int x, int y) {
+        EXPECT_TRUE(Placement().TryPlaceByIndex(id, Cell(x, y), false, false));
+        Scenes::FindComponent<NavSurface>()->Build();
+        return TownRuntimeSet::HandleOf(*ObjectAt(x, y));
+    }
+    static SkeletonAnimation& Body(const Cat& cat) {
+        return *cat->Object().GetComponentInChildren<SkeletonAnimation>();
+    }
+    static bool IsSeated(const Cat& cat) {
+        return cat->IsInteractingWithTileObject() && cat->CurrentInteractionPhase() == CatInteractionPhase::Executing;
+    }
+    static bool IsOnGround(const Cat& cat) {
+        return Navigation::SamplePosition(cat->Object().Position(), 0.05f).has_value();
+    }
+
+    /// Lets thirty cats loose among furniture, and checks on them every second.
+    void WatchTheTownFor(int seconds) {
+        constexpr int LongestStay = 300;
+        UnlockEverything();
+        Open(30);
+        for (int i = 0; i < 18; ++i) Build(std::array{Cushion, Post, Bench}[i % 3], 2 + i % 4 * 4, 2 + i / 4 * 4);
+
+        std::map<int, std::pair<Vec3, int>> lastMoves;
+        std::set<CatActionId> actions;
+        int seatedSeconds = 0;
+        for (int second = 0; second < seconds && !HasFailure(); ++second) {
+            for (int frame = 0; frame < 20; ++frame) TheEngine().Tick(0.05f);
+            for (const auto& [id, cat] : Cats->SpawnedCats()) {
+                SCOPED_TRACE(fmt::format("{} at {} s, {}", cat->CatIndex(), second, EnumName(cat->CurrentState())));
+                auto& [place, movedAt] = lastMoves[cat->TargetId()];
+                if (glm::distance(place, cat->Object().Position()) > 0.5f) {
+                    place = cat->Object().Position();
+                    movedAt = second;
+                }
+                EXPECT_LT(second - movedAt, LongestStay);
+                EXPECT_TRUE(IsSeated(cat) || IsOnGround(cat));
+                for (const auto& object : Registry().GetAllTileObjects()) {
+                    if (!object->TryGetOwnerSlotIndex(cat->TargetId())) continue;
+                    EXPECT_EQ(cat->CurrentTarget().TargetId, object->TargetId());
+                }
+                actions.insert(cat->CurrentActionId());
+                seatedSeconds += IsSeated(cat);
+            }
+        }
+        using enum CatActionId;
+        for (const CatActionId action : {Idle, Sleep, Groom, Knead, Move, Interact}) {
+            EXPECT_TRUE(actions.contains(action)) << EnumName(action);
+        }
+        EXPECT_GT(seatedSeconds, seconds);
+    }
+
+    Handle<CatLifecycleSystem> Cats;
+    Handle<HappinessSystem> Happiness;
+};
+
+TEST_F(TownCatsTest, CatsComeAndGoByInstanceId) {
+    Open(2);
+    const Cat first = CatAt(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Cats->TrySpawnOwnedCat(Record(0)), first);
+    EXPECT_EQ(Cats->TryGetCatInstanceId(*first), Record(0).CatInstanceId);
+    EXPECT_EQ(CatLifecycleSystem::ResolveAvoidancePriority(""), 41);
+
+    EXPECT_TRUE(Cats->TryDespawnCat(*first, false));
+    EXPECT_EQ(Save().Cats().size(), 2u);
+    EXPECT_TRUE(Cats->TryDespawnCat(Record(1).CatInstanceId, true));
+    EXPECT_EQ(Save().Cats().size(), 1u);
+    Tick();
+    EXPECT_EQ(Registry().RegisteredCatCount(), 0);
+
+    EXPECT_FALSE(Cats->TrySpawn({"nobody", 77, {}}));
+    ASSERT_TRUE(Cats->TrySpawnRandomOwnedCat());
+    EXPECT_EQ(Save().Cats().size(), 2u);
+}
+
+TEST_F(TownCatsTest, OnlyTheCatThatChangedIsDressedAgain) {
+    Open(2);
+    // A rebuild would take this off again.
+    Body(CatAt(1)).Skeleton()->SetSkin("cat/1005");
+    Record(0).BodyShape = CatBodyShape::Fat;
+    Save().MarkDirty();
+    EXPECT_EQ(Body(CatAt(0)).GetComponent<WorldCatSpine>()->CurrentLook().BodyShape, CatBodyShape::Fat);
+    EXPECT_EQ(Body(CatAt(1)).Skeleton()->Skin().Name, "cat/1005");
+}
+
+TEST_F(TownCatsTest, TheRepresentativeWearsTheRosetteOnceProfilesOpen) {
+    Open(2);
+    const auto wears = [&](int index) { return CatAt(index)->Object().Find("spr_ui_icon_rep_cat")->IsActive(); };
+    EXPECT_FALSE(wears(0));
+    UnlockEverything();
+    EXPECT_TRUE(wears(0));
+    EXPECT_FALSE(wears(1));
+}
+
+TEST_F(TownCatsTest, AWalkingCatKeepsItsPawsInStepAndGoesOnBlinking) {
+    Open(1);
+    const Cat cat = CatAt(0);
+    ASSERT_TRUE(cat->TryMoveByExternalCommand({4, 6, 0}, 1.5f));
+    RunFor(0.5f);
+    AnimationState& state = *Body(cat).State();
+    const TrackEntryPtr face = state.Current(2);
+    RunFor(0.5f);
+    EXPECT_EQ(state.Current(2), face);
+    EXPECT_EQ(state.Current(0)->AnimationName(), "behavior@walk_back_loop");
+    EXPECT_NEAR(state.Current(0)->TimeScale, 1.5f / 1.2f, 0.01f);
+    EXPECT_LT(Body(cat).Skeleton()->ScaleX(), 0);
+}
+
+TEST_F(TownCatsTest, ARestingCatIsWalkedRoundAndStaysPutAfterASuspension) {
+    Open(2);
+    const Cat sitter = CatAt(0), walker = CatAt(1);
+    sitter->SetAutonomousBehaviorEnabled(false);
+    sitter->SetNavigationStopped(false);
+    const Vec3 spot = sitter->Object().Position();
+    walker->SetAutonomousBehaviorEnabled(false);
+    walker->WarpToWorldPosition(spot - Vec3(2, 0, 0));
+    walker->MoveTo(spot + Vec3(2, 0, 0), 1.2f);
+    float closest = Infinity;
+    EXPECT_TRUE(RunUntil([&] {
+        closest = std::min(closest, glm::distance(walker->Object().Position(), spot));
+        return walker->HasReachedDestination();
+    }));
+    EXPECT_GT(closest, 0.4f);
+    EXPECT_EQ(sitter->Object().Position(), spot);
+}
+
+TEST_F(TownCatsTest, ACatWalksToASeatSitsInItsDepthAndLeavesItFree) {
+    UnlockEverything();
+    Open(1);
+    const CatTargetHandle cushion = Build(Cushion, 5, 14);
+    const Cat cat = CatAt(0);
+    Record(0).HappinessValue = 50;
+    ASSERT_TRUE(cat->TryForceStartTileObjectInteraction(cushion));
+    EXPECT_EQ(ObjectAt(5, 14)->OccupiedSlotCount(), 0);
+    ASSERT_TRUE(RunUntil([&] { return IsSeated(cat); }, 10));
+    RunFor(1);
+    const int slot = *ObjectAt(5, 14)->TryGetOwnerSlotIndex(cat->TargetId());
+    EXPECT_LT(glm::distance(cat->Object().Position(), *ObjectAt(5, 14)->TryGetSlotWorldPosition(slot)), 0.01f);
+    EXPECT_EQ(Body(cat).SortingOrder(), ObjectAt(5, 14)->GetCurrentSortingOrder() + (slot == 0 ? -1 : 1));
+    EXPECT_FALSE(cat->CanReceiveExternalCommand());
+    EXPECT_EQ(Record(0).HappinessValue, 52);
+
+    ASSERT_TRUE(RunUntil([&] { return !IsSeated(cat); }));
+    EXPECT_EQ(cat->LastInteractionResult(), CatInteractionTickResult::Completed);
+    EXPECT_EQ(ObjectAt(5, 14)->OccupiedSlotCount(), 0);
+    EXPECT_TRUE(IsOnGround(cat));
+}
+
+TEST_F(TownCatsTest, ALateCatFindsTheSeatsTakenAndASeatedOneOutlivesItsSeat) {
+    Open(3);
+    const CatTargetHandle cushion = Build(Cushion, 5, 14);
+    ASSERT_TRUE(CatAt(2)->TryForceStartTileObjectInteraction(cushion));
+    ASSERT_TRUE(CatAt(0)->TryForceStartTileObjectInteractionImmediate(cushion));
+    ASSERT_TRUE(CatAt(1)->TryForceStartTileObjectInteractionImmediate(cushion));
+    RunFor(0.4f);
+    const Vec3 seat = CatAt(0)->Object().Position();
+    EXPECT_TRUE(RunUntil([&] { return CatAt(2)->CurrentState() == CatFsmState::Move; }, 8));
+    EXPECT_EQ(CatAt(0)->Object().Position(), seat);
+
+    Placement().TryRemoveAtCell(Cell(5, 14), OnTop, false);
+    EXPECT_TRUE(RunUntil([&] { return CatAt(0)->CurrentState() == CatFsmState::Move; }, 2));
+    EXPECT_TRUE(IsOnGround(CatAt(0)));
+}
+
+TEST_F(TownCatsTest, ACatThatIsGreetedStopsToAnswer) {
+    Open(2);
+    const Cat caller = CatAt(0), other = CatAt(1);
+    ASSERT_TRUE(caller->TryStartDecidedInteraction({other->TargetId(), CatTargetType::Cat}));
+    ASSERT_TRUE(RunUntil([&] { return other->CurrentState() == CatFsmState::Interrupted; }, 2));
+    EXPECT_EQ(other->CurrentOwnerId(), caller->TargetId());
+    EXPECT_FALSE(other->TryReserve(caller->TargetId() + 100));
+    EXPECT_FALSE(other->TryPlayStartled({0, 0, 0}));
+    ASSERT_TRUE(RunUntil([&] { return caller->CurrentState() == CatFsmState::Move; }, 4));
+    EXPECT_EQ(other->CurrentOwnerId(), 0);
+}
+
+TEST_F(TownCatsTest, ACarriedCatGivesUpItsSeatAndLandsAsItWas) {
+    Open(1);
+    const CatTargetHandle cushion = Build(Cushion, 5, 14);
+    const Cat cat = CatAt(0);
+    cat->BeginDrag({0, 4});
+    cat->BeginDrag({0, 4});
+    EXPECT_EQ(Body(cat).SortingOrder(), CatBehaviorController::DragSortingOrder);
+    EXPECT_FALSE(cat->TryReserve(999));
+    ASSERT_TRUE(cat->TryEndDragToTileObject(ObjectAt(5, 14)->Object().Position(), cushion));
+    EXPECT_TRUE(IsSeated(cat));
+
+    cat->BeginDrag({0, 4});
+    EXPECT_EQ(ObjectAt(5, 14)->OccupiedSlotCount(), 0);
+    cat->EndDrag({-80, -80});
+    EXPECT_TRUE(IsOnGround(cat));
+    EXPECT_EQ(cat->Object().LocalScale(), Vec3(1));
+    EXPECT_EQ(cat->Object().LocalRotation(), Vec3(0));
+    EXPECT_LT(Body(cat).SortingOrder(), 10000);
+}
+
+TEST_F(TownCatsTest, ACatAtPlayHearsNothingElse) {
+    Open(1);
+    const Cat cat = CatAt(0);
+    cat->EnterCatPlayActionState(1001);
+    cat->BeginDrag({0, 4});
+    cat->ForceInterrupt(999);
+    RunFor(5);
+    EXPECT_EQ(cat->CurrentState(), CatFsmState::CatPlayAction);
+    EXPECT_TRUE(cat->Animation()->LastAttemptedAnimation().starts_with("play@rod"));
+    cat->ExitCatPlayActionState();
+    EXPECT_TRUE(cat->CanReceiveExternalCommand());
+}
+
+TEST_F(TownCatsTest, ANapRunsItsCourseAndWaitsOutASuspension) {
+    Open(1);
+    const Cat cat = CatAt(0);
+    cat->SetBehaviorProfile({.BehaviorWeightIdle = 0,
+                             .BehaviorWeightGroom = 0,
+                             .BehaviorWeightKnead = 0,
+                             .BehaviorWeightMove = 0,
+                             .IdleSleepDurationSec = 4});
+    ASSERT_TRUE(RunUntil([&] { return cat->Object().Find("ZzZ")->IsActive(); }));
+    EXPECT_FALSE(cat->IsTargetEnabled());
+    cat->OffsetTimeAnchors(3);
+    const double asleepAt = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return cat->CurrentState() == CatFsmState::Transition; }));
+    EXPECT_NEAR(Time::Now() - asleepAt, 7, 0.05);
+    EXPECT_FALSE(cat->Object().Find("ZzZ")->IsActive());
+}
+
+TEST_F(TownCatsTest, HappinessSleepsUntilItIsUnlockedAndThenChargesTheAbsence) {
+    Open(1);
+    const int before = Record(0).HappinessValue;
+    Happiness->ApplyPlayGainToAllOwned({}, 1000);
+    EXPECT_EQ(Record(0).HappinessValue, before);
+    Clock::Advance(TimeSpan::FromSeconds(3 * 1800 * 1.6 + 60));
+    UnlockEverything();
+    Tick();
+    EXPECT_TRUE(Happiness->IsTownActive());
+    EXPECT_EQ(Record(0).HappinessValue, before - 3);
+    EXPECT_EQ(Happiness->GetHappinessTimeline(Record(0).CatInstanceId).size(), 1u);
+}
+
+TEST_F(TownCatsTest, TheThirdQuickLiftCostsAndAMealStartsTheCooldown) {
+    UnlockEverything();
+    Open(2);
+    const int before = Record(0).HappinessValue;
+    for (const int index : {0, 1, 0}) Happiness->RecordLift(*CatAt(index));
+    EXPECT_EQ(Record(0).HappinessValue, before);
+    for (int i = 0; i < 2; ++i) Happiness->RecordLift(*CatAt(0));
+    EXPECT_EQ(Record(0).HappinessValue, before - 10);
+
+    Happiness->ApplyFeedingGainForCat(Record(0).CatInstanceId, GameDataContainer::FeedsByIndex().Keys().front());
+    EXPECT_GT(Record(0).HappinessValue, before - 10);
+    EXPECT_TRUE(CatAt(0)->IsFeedCooldownActive());
+    EXPECT_FALSE(CatAt(1)->IsFeedCooldownActive());
+}
+
+TEST_F(TownCatsTest, AGainForAllIsOneChangeOfTheSaveAndShowsFromTheBottomUp) {
+    UnlockEverything();
+    Open(12);
+    RunFor(2);
+    for (const auto& [id, cat] : Cats->SpawnedCats()) cat->SetAutonomousBehaviorEnabled(false);
+    int saveChanges = 0;
+    std::vector<float> heights;
+    const auto saves = SaveDataController::Notifier()->OnChanged.Watch([&] { ++saveChanges; });
+    const auto shows =
+        Happiness->OnWorldFeedback.Watch([&](const Cat& cat, bool) { heights.push_back(cat->Object().Position().y); });
+    EXPECT_TRUE(Happiness->ApplyPoopCleanupGainToAllOwned(1));
+    EXPECT_LE(saveChanges, 4);
+    Tick(5);
+    EXPECT_EQ(heights.size(), 5u);
+    Tick(10);
+    EXPECT_EQ(heights.size(), 12u);
+    EXPECT_TRUE(std::ranges::is_sorted(heights));
+}
+
+TEST_F(TownCatsTest, ThirtyCatsGetThroughTwoMinutes) {
+    WatchTheTownFor(120);
+}
+
+TEST_F(TownCatsTest, DISABLED_SlowThirtyCatsGetThroughAnHour) {
+    WatchTheTownFor(3600);
+}
+
+class FirstLaunchTownTest : public TownTest {
+protected:
+    FirstLaunchTownTest() {
+        GameLogic::Initialize();
+        AddResource("Town/Objects/9000.xml", R"(
+            <SpriteRenderer sprite="Particles/Dot"><InteractionSlots><Seat/></InteractionSlots></SpriteRenderer>)");
+    }
+    ~FirstLaunchTownTest() override { GameLogic::Dispose(); }
+};
+
+TEST_F(FirstLaunchTownTest, TheStrayStaysTangledUntilTheTutorialEndsAndLeavesNothingBehind) {
+    LoadTown();
+    Scenes::Load(SceneName::TownSim);
+    RunFor(1);
+    ASSERT_TRUE(TutorialLevelSetup::TutorialNatureTransform());
+    const auto isTangled = [](const Cat& cat) {
+        return cat->CurrentTarget().TargetType == CatTargetType::NatureTileObject;
+    };
+    EXPECT_EQ(std::ranges::count_if(Registry().GetRegisteredCats(), isTangled), 1);
+
+    const int catCount = Registry().RegisteredCatCount();
+    GameLogic::TutorialProgress().TryMarkTutorialCompleted(1);
+    Tick();
+    EXPECT_FALSE(TutorialLevelSetup::TutorialNatureTransform());
+    EXPECT_EQ(Registry().RegisteredCatCount(), catCount - 1);
+    EXPECT_TRUE(Placement().CanOccupyCellNow(TileObjectLayer::Object, TutorialLevelSetup::NatureCell));
+}
+
+}  // namespace
+}  // namespace qm
