@@ -15,6 +15,7 @@
 #include "town/cats/happiness/HappinessSystem.h"
 #include "town/cats/life/CatLifecycleSystem.h"
 #include "town/cats/life/TutorialLevelSetup.h"
+#include "town/scene/ITownRenderSource.h"
 #include "ui/cats/WorldCatSpine.h"
 
 namespace qm {
