@@ -38,7 +38,8 @@ Task<> LoadSceneAsync(std::string sessionKey, ArrowSessionManager::Callback onSc
 }
 
 Handle<IArrowSceneHost> FindHost() {
-    const auto window = UIManager::HasInstance() ? UIManager::Instance()->GetWindow(WindowIds::PlayArrowCore) : nullptr;
+    const auto window =
+        UIManager::HasInstance() ? UIManager::Instance()->GetWindowInStack(WindowIds::PlayArrowCore) : nullptr;
     return window ? window->GetComponent<IArrowSceneHost>() : nullptr;
 }
 

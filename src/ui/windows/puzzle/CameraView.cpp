@@ -1,0 +1,39 @@
+#include "ui/windows/puzzle/CameraView.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/quality/AutoQualityManager.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RawImage.h"
+#include "engine/canvas/UIRect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+
+namespace qm::CameraView {
+namespace {
+
+constexpr float MinRenderScale = 0.1f;
+
+float RenderScale() {
+    if (!AutoQualityManager::HasInstance()) return 1;
+    return Clamp(AutoQualityManager::Instance()->CurrentRenderScale(), MinRenderScale, 1);
+}
+
+}  // namespace
+
+Vec2Int ResolveBoardRenderTextureSize(const RawImage& view) {
+    const Handle<Canvas> canvas = view.Rect().OwningCanvas();
+    const Vec2 pixels = view.Rect().Size() * (canvas ? canvas->ScaleFactor() : 1) * RenderScale();
+    return {std::max(RoundHalfToEven(pixels.x), 1), std::max(RoundHalfToEven(pixels.y), 1)};
+}
+
+void Connect(Camera& camera, RawImage& view) {
+    const Vec2Int size = ResolveBoardRenderTextureSize(view);
+    if (!camera.TargetTexture() || camera.TargetTexture()->Size() != size) {
+        camera.SetTargetTexture(std::make_shared<RenderTexture>(size));
+    }
+    if (view.Texture() != camera.TargetTexture()) view.SetTexture(camera.TargetTexture());
+}
+
+}  // namespace qm::CameraView

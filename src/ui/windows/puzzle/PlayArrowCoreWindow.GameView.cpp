@@ -1,0 +1,83 @@
+#include <cmath>
+
+#include "engine/canvas/RawImage.h"
+#include "engine/canvas/UIRect.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/presentation/ArrowCameraController.h"
+#include "puzzle/presentation/ArrowInputController.h"
+#include "ui/windows/puzzle/CameraView.h"
+#include "ui/windows/puzzle/PlayArrowCoreWindow.h"
+
+namespace qm {
+namespace {
+
+/// More than rounding a texture's sides can change its shape by.
+constexpr float RefitAspectChange = 0.01f;
+
+}  // namespace
+
+void PlayArrowCoreWindow::SetGameViewVisible(bool isVisible) {
+    _gameView->SetEnabled(isVisible);
+}
+
+void PlayArrowCoreWindow::SetupRenderTexture() {
+    if (!_scene.Camera) return;
+    const float aspect = _scene.Camera->Aspect();
+    CameraView::Connect(*_scene.Camera, *_gameView);
+    // The camera can only frame the board once it knows the shape of its picture.
+    if (_scene.CameraController && std::abs(_scene.Camera->Aspect() - aspect) > RefitAspectChange) {
+        _scene.CameraController->RefreshForBoardChange(true);
+        ConfigureArrowCameraMode();
+    }
+}
+
+void PlayArrowCoreWindow::CleanupRenderTexture() {
+    CleanupRenderTextureInput();
+    if (_scene.Camera) {
+        // With no texture it would draw over the town until its scene has gone.
+        _scene.Camera->SetEnabled(false);
+        _scene.Camera->SetTargetTexture(nullptr);
+    }
+    if (_gameView) _gameView->SetTexture(nullptr);
+}
+
+void PlayArrowCoreWindow::SetupRenderTextureInput() {
+    if (!_scene.Input) return;
+    ArrowInputController& input = *_scene.Input;
+    input.SetDirectInput(false);
+    input.SetRenderTextureInput(_gameView, _scene.CameraController, _dragThreshold, _mouseZoomSpeed);
+    input.OnTapDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputTapDetected);
+    input.OnArrowInteractionDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputArrowInteractionDetected);
+    input.OnPinchZoomDetected.Subscribe(this, &PlayArrowCoreWindow::ResetPinchZoomTutorialState);
+}
+
+void PlayArrowCoreWindow::CleanupRenderTextureInput() {
+    if (!_scene.Input) return;
+    ArrowInputController& input = *_scene.Input;
+    input.OnTapDetected.Unsubscribe(this);
+    input.OnArrowInteractionDetected.Unsubscribe(this);
+    input.OnPinchZoomDetected.Unsubscribe(this);
+    input.ClearRenderTextureInput();
+}
+
+void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {
+    PlayTapParticleAtScreenPosition(screenPosition);
+    SetActive(_coreplayTutorialImage, false);
+    ResetPinchZoomTutorialState();
+    if (_scene.CameraController) _scene.CameraController->CancelEntryZoomOutIntro();
+}
+
+void PlayArrowCoreWindow::HandleInputArrowInteractionDetected() {
+    if (_scene.CameraController) _scene.CameraController->CancelEntryZoomOutIntro();
+    if (_scene.GameController) _scene.GameController->NotifyHintArrowTouched();
+}
+
+void PlayArrowCoreWindow::PlayTapParticleAtScreenPosition(Vec2 screenPosition) {
+    _tapParticleSystem->Object().SetLocalPosition(
+        UIRect::Of(_tapParticleSystem->Object())->ParentRect()->ScreenToLocal(screenPosition));
+    _tapParticleSystem->Restart();
+}
+
+}  // namespace qm

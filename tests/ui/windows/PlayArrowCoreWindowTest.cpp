@@ -1,0 +1,249 @@
+#include "ui/windows/puzzle/PlayArrowCoreWindow.h"
+
+#include <algorithm>
+
+#include "engine/canvas/RawImage.h"
+#include "engine/canvas/controls/Slider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "framework/core/SceneServices.h"
+#include "logic/pass/BuffLogic.h"
+#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/presentation/ArrowInputController.h"
+#include "support/RecordedAnalytics.h"
+#include "support/WindowTest.h"
+#include "town/ITownSuspend.h"
+#include "ui/windows/puzzle/CorePlayEntry.h"
+#include "ui/windows/puzzle/PlayArrowLifeCell.h"
+#include "ui/windows/puzzle/ReviveWindow.h"
+
+namespace qm {
+namespace {
+
+class PuzzleScreen : public WindowTest {
+protected:
+    PuzzleScreen() { Scenes::CreateEmpty("Home"); }
+
+    void Enter(int level) {
+        Save().SetLevel(level);
+        ASSERT_TRUE(Await(CorePlayEntry::TryEnterAsync()));
+        RunFor(2);
+        Puzzle = ArrowScene::Find();
+    }
+    void Leave() {
+        Click("BackButton");
+        RunUntil([] { return CorePlayEntry::CanEnter(); });
+    }
+    void Lose() {
+        Puzzle.GameController->TriggerGameOver();
+        RunUntil([] { return UI().GetTopWindowId() == WindowIds::Revive; });
+        Settle();
+    }
+    void WaitForHintButton() {
+        RunUntil([] { return Shows("GetHintButton"); });
+        RunFor(0.3f);
+    }
+
+    void TapArrow(bool isFree) {
+        const auto& arrows = Puzzle.GameController->SpawnedArrows();
+        const auto arrow = std::ranges::find_if(arrows, [&](const auto& candidate) {
+            return candidate && candidate->CanProcessClickInput() && candidate->WouldEscape() == isFree;
+        });
+        ASSERT_NE(arrow, arrows.end());
+        InputFeed::Press(Puzzle.Input->ArrowWorldToScreen((*arrow)->CurrentHeadPoint()));
+        Tick();
+        InputFeed::Release();
+        RunFor(1.5f);
+    }
+
+    ArrowGameSession& Session() const { return *Puzzle.GameController->Session(); }
+    static Handle<PlayArrowCoreWindow> Window() { return UI().GetWindow<PlayArrowCoreWindow>(); }
+    static bool Shows(std::string_view path) { return Named(path)->IsActive(); }
+    /// As in "110".
+    static std::string Marks(std::string_view row) {
+        std::string marks;
+        for (const auto& cell : Named(row)->GetComponentsInChildren<PlayArrowLifeCell>()) {
+            marks += cell->Object().Find("FailedObject")->IsActive() ? '1' : '0';
+        }
+        return marks;
+    }
+
+    ArrowScene Puzzle;
+};
+
+struct FakeTown final : Tracked, ITownSuspend {
+    bool IsSuspended() const override { return IsResting; }
+    void Suspend() override { IsResting = true; }
+    void BeginResume() override {}
+    void CompleteResume() override { IsResting = false; }
+    void Resume() override { IsResting = false; }
+
+    bool IsResting = false;
+};
+
+TEST_F(PuzzleScreen, ALevelLeftHalfwayIsFoundAsItWas) {
+    FakeTown town;
+    SceneServices::Register<ITownSuspend>(&town);
+    Enter(4);
+    EXPECT_TRUE(town.IsResting);
+    EXPECT_FALSE(CorePlayEntry::CanEnter());
+    EXPECT_EQ(Marks("LifeCellRoot"), "111");
+    TapArrow(false);
+    TapArrow(true);
+    const float progress = 1.f / static_cast<float>(Session().GeneratedResult().Arrows.size());
+
+    Leave();
+    EXPECT_FALSE(town.IsResting);
+    Enter(4);
+    EXPECT_EQ(TextOf("LevelText"), "Level 4");
+    EXPECT_EQ(Marks("LifeCellRoot"), "110");
+    EXPECT_FLOAT_EQ(Named("ArrowProgressSlider")->GetComponent<Slider>()->Value(), progress);
+}
+
+TEST_F(PuzzleScreen, BindingAgainSubscribesNothingTwice) {
+    Enter(4);
+    const size_t collisions = Puzzle.GameController->OnArrowCollisionFailed.SubscriberCount();
+    const auto texture = Puzzle.Camera->TargetTexture();
+    Window()->BindArrowScene(Puzzle, "level_4");
+    EXPECT_EQ(Puzzle.GameController->OnArrowCollisionFailed.SubscriberCount(), collisions);
+    EXPECT_EQ(Puzzle.Camera->TargetTexture(), texture);
+    EXPECT_EQ(Marks("LifeCellRoot"), "111");
+}
+
+TEST_F(PuzzleScreen, TheBoardIsFramedAgainForANewShapeOfScreen) {
+    Enter(4);
+    Screen::SetSize({450, 1050});
+    RunFor(0.5f);
+    const Vec2 view = UIRect::Of(*Named("GameView"))->ScreenBounds().Size();
+    EXPECT_NEAR(Puzzle.Camera->PixelSize().x, view.x, 1);
+    EXPECT_NEAR(Puzzle.Camera->PixelSize().y, view.y, 1);
+    for (const auto& arrow : Puzzle.GameController->SpawnedArrows()) {
+        EXPECT_TRUE(Puzzle.Camera->WorldRect().Contains(arrow->CurrentHeadPoint()));
+    }
+}
+
+TEST_F(PuzzleScreen, TheBoardIsDeafUnderAnotherWindow) {
+    AddWindow("Cover");
+    Enter(4);
+    Open("Cover");
+    TapArrow(true);
+    EXPECT_TRUE(Session().RemovedArrowIds().empty());
+}
+
+TEST_F(PuzzleScreen, AnEscapeTurnsThePathPreviewOff) {
+    Enter(11);
+    Click("AllPathPreviewButton");
+    EXPECT_TRUE(Puzzle.Input->IsAllPathPreviewEnabled());
+    EXPECT_TRUE(Shows("AllPathPreviewOnObject"));
+    TapArrow(true);
+    EXPECT_FALSE(Puzzle.Input->IsAllPathPreviewEnabled());
+    EXPECT_TRUE(Shows("AllPathPreviewOffObject"));
+}
+
+TEST_F(PuzzleScreen, CatchesAreMarkedFromTheLeft) {
+    Enter(4);
+    Window()->SetupCatPlayActionProgress(3);
+    Window()->SetupCatPlayActionProgress(3);
+    for (const auto& [count, marks] : {std::pair{1, "100"}, {5, "111"}, {-1, "000"}}) {
+        Window()->UpdateCatPlayActionProgress(count);
+        EXPECT_EQ(Marks("CatPlayActionProgressCellRoot"), marks);
+    }
+}
+
+TEST_F(PuzzleScreen, AHintTakesCoinsOnlyOnConfirming) {
+    Save().Currency().SetCoin(1);
+    Enter(6);
+    WaitForHintButton();
+    EXPECT_EQ(TextOf("HintCostText"), "x2");
+    Click("GetHintButton");
+    EXPECT_EQ(TextOf("ConfirmButtonText"), "Get coins");
+    Click("CancelButton");
+
+    Save().Currency().SetCoin(2);
+    Click("GetHintButton");
+    Click("CancelButton");
+    EXPECT_EQ(Save().Coin(), 2);
+    EXPECT_TRUE(Puzzle.Input->IsInputEnabled());
+
+    Click("GetHintButton");
+    Click("ConfirmButton");
+    RunFor(3);
+    EXPECT_EQ(Save().Coin(), 0);
+    EXPECT_EQ(Session().HintedArrowIds().size(), 1u);
+    EXPECT_FALSE(Shows("GetHintButton"));
+    EXPECT_TRUE(Puzzle.Input->IsInputEnabled());
+}
+
+TEST_F(PuzzleScreen, AHintIsNotChargedForALevelThatEndedBehindTheQuestion) {
+    Save().Currency().SetCoin(2);
+    Enter(6);
+    WaitForHintButton();
+    Click("GetHintButton");
+    Puzzle.GameController->TriggerGameOver();
+    Click("ConfirmButton");
+    EXPECT_EQ(Save().Coin(), 2);
+    EXPECT_FALSE(Puzzle.Input->IsInputEnabled());
+}
+
+TEST_F(PuzzleScreen, ThePinchPictureAlwaysBeginsInTheSamePlace) {
+    Open(WindowIds::PlayArrowCore);
+    const UIRect& finger = *UIRect::Of(*Named("ImageA"));
+    const Vec2 home = finger.AnchoredPosition();
+    Named("PinchZoomTutorialRoot")->SetActive(true);
+    RunFor(0.5f);
+    EXPECT_GT(finger.AnchoredPosition().y, home.y + 20);
+    Named("PinchZoomTutorialRoot")->SetActive(false);
+    EXPECT_EQ(finger.AnchoredPosition(), home);
+}
+
+TEST_F(PuzzleScreen, FromLevelElevenOneReviveADayIsFree) {
+    const auto analytics = RecordedAnalytics::Install();
+    Enter(11);
+    const float framedSize = Puzzle.Camera->OrthographicSize();
+    TapArrow(true);
+    TapArrow(false);
+    Lose();
+    EXPECT_EQ(analytics->Last<int>("level_failed", "level"), 11);
+    EXPECT_FALSE(Shows("BackButton"));
+    Click("AddChanceButton");
+    EXPECT_EQ(Marks("LifeCellRoot"), "111");
+    EXPECT_EQ(Session().RemovedArrowIds().size(), 1u);
+    EXPECT_EQ(analytics->Count("ad_offer"), 0);
+    EXPECT_NEAR(Puzzle.Camera->OrthographicSize(), framedSize, 0.01f);
+
+    Lose();
+    EXPECT_FALSE(Shows("AddChanceButton"));
+    EXPECT_TRUE(Shows("RewardedAddChanceButton"));
+    EXPECT_EQ(analytics->Last<std::string>("ad_offer", "source"), "CoreRevive");
+}
+
+TEST_F(PuzzleScreen, GivingUpWarnsOfAStreakAndForgetsTheBoard) {
+    Enter(4);
+    TapArrow(true);
+    Lose();
+    UI().GetWindow<ReviveWindow>()->SetWinStreakActive(true);
+    Click("DoLaterButton");
+    EXPECT_TRUE(Shows("WinStreakRoot"));
+    Click("DoLaterButton");
+    EXPECT_TRUE(UI().Stack().empty());
+    Enter(4);
+    EXPECT_TRUE(Session().RemovedArrowIds().empty());
+}
+
+TEST_F(PuzzleScreen, ALossThatOutlivesTheScreenClosesNoOtherWindow) {
+    AddWindow("Other");
+    Open("Other");
+    Enter(4);
+    TapArrow(true);
+    Puzzle.GameController->TriggerGameOver();
+    RunFor(0.3f);
+    Await(UI().RemoveWindow(WindowIds::PlayArrowCore));
+    RunFor(6);
+    EXPECT_EQ(UI().GetTopWindowId(), "Other");
+    Enter(4);
+    EXPECT_TRUE(Session().RemovedArrowIds().empty());
+}
+
+}  // namespace
+}  // namespace qm
