@@ -64,6 +64,11 @@ void Driver::Restart() {
     _game.emplace(_options);
 }
 
+void Driver::ForgetLog() {
+    const std::scoped_lock lock(_logMutex);
+    _recentLog.clear();
+}
+
 void Driver::Record(LogLevel level, std::string_view text) {
     Log::WriteToStandardError(level, text);
     const std::scoped_lock lock(_logMutex);

@@ -49,6 +49,7 @@ public:
     /// From now on errors that contain `text` are no failure; it is one if the script ends without any.
     void ExpectError(std::string text);
     bool HasLogged(std::string_view text) const;
+    void ForgetLog();
     void CheckLog();
     /// Quits the game and settles what the script expected.
     void Finish();

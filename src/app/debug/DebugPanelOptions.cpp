@@ -3,10 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "app/boot/GameRestart.h"
 #include "app/time/TimeManager.h"
 #include "core/Log.h"
 #include "core/time/Clock.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "data/savedata/SaveDataController.h"
 #include "data/savedata/events/DungDigSaveRecord.h"
 #include "engine/Engine.h"
 #include "events/frame/LiveOpsEventLogic.h"
@@ -61,6 +63,11 @@ void AddSaveOptions() {
     meta.SaveNumber("Level", &PlayerSaveData::Level, &PlayerSaveData::SetLevel);
 
     const Category debug{"SaveData/Debug"};
+    debug.Button("ResetData", [] {
+        SaveDataController::Instance()->ResetData();
+        GameRestart::RestartToBoot();
+        return "done";
+    });
     debug.Button("DailyReset", [] {
         TimeManager::TriggerDailyReset();
         return "done";

@@ -1,5 +1,6 @@
 #include "app/phone/PhoneScreen.h"
 
+#include "app/phone/AccountChooserCard.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/canvas/UIRect.h"
@@ -15,6 +16,7 @@
 #include "platform/desktop/phone/DesktopNotificationCenter.h"
 #include "platform/desktop/phone/DesktopShell.h"
 #include "platform/desktop/phone/DesktopStoreReview.h"
+#include "platform/localcloud/LocalSignIn.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/layout/BannerAdSpacerConfig.h"
 
@@ -46,6 +48,10 @@ void PhoneScreen::SetAutomaticAnswer(std::optional<CardAnswer> answer) {
     *isAnswerScripted = true;
 }
 
+bool PhoneScreen::IsCardShowing() {
+    return HasInstance() && Instance()->_cards->ChildCount() > 0;
+}
+
 void PhoneScreen::Bind(Fields& fields) {
     MonoSingleton::Bind(fields);
     fields.Required("_cards", _cards);
@@ -64,6 +70,11 @@ void PhoneScreen::OnAwake() {
     if (auto& prompt = DesktopPermissions::Current().Prompt; !prompt) {
         prompt = [self](std::string permission) { return self->AskPermissionAsync(std::move(permission)); };
     }
+    auto& chooser = LocalSignIn::Current().Chooser;
+    chooser = [self, unseen = chooser](std::vector<std::string> names) {
+        if (!*automaticAnswer) return self->OpenCard("AccountChooserCard").As<AccountChooserCard>()->ChooseAsync(names);
+        return *automaticAnswer == CardAnswer::Accepted ? unseen(names) : TaskFromResult(std::optional<std::string>());
+    };
     DesktopAdMediation::Current().Presenter = [self](AdKind kind) { return self->ShowAdAsync(kind); };
     DesktopAdMediation::Current().OnBannerVisibilityChanged.Subscribe(this, &PhoneScreen::ShowBanner);
     DesktopShell::Current().OnShared.Subscribe(this, &PhoneScreen::ReturnFromShareSheet);

@@ -15,11 +15,14 @@ namespace qm {
 class Label;
 
 /// Draws what a phone would put over the game on behalf of the desktop's ports: ads, the consent form, permission
-/// prompts, the review card and notifications. It is in place before the first scene.
+/// prompts, the account chooser, the review card and notifications. It is in place before the first scene.
 class PhoneScreen final : public MonoSingleton<PhoneScreen> {
 public:
     /// Answers forms and prompts unseen; with none they are shown. Off screen they are accepted until told otherwise.
     static void SetAutomaticAnswer(std::optional<CardAnswer> answer);
+
+    /// On a phone the game would get no touches meanwhile.
+    static bool IsCardShowing();
 
 private:
     struct Notice {

@@ -168,6 +168,8 @@ void SaveDataController::Rebind(std::unique_ptr<PlayerSaveData> save) {
     save->InitializeRuntimeState();
     if (_playerData) {
         _playerData->OnChanged.Clear();
+        constexpr std::size_t KeptDocuments = 4;
+        if (_retired.size() == 2 * KeptDocuments) _retired.erase(_retired.begin(), _retired.begin() + 2);
         _retired.push_back(std::move(_playerData));
         _retired.push_back(std::move(_notifier));
     }

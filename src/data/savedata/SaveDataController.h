@@ -63,7 +63,7 @@ private:
 
     std::unique_ptr<PlayerSaveData> _playerData;
     std::shared_ptr<SaveDataNotifier> _notifier;
-    /// Replaced documents and their notifiers. A flow that began before a restore may still hold one.
+    /// The last few replaced documents and their notifiers. A flow that began before a restore may still hold one.
     std::vector<std::shared_ptr<void>> _retired;
     std::uint64_t _writtenRevision = 0;
     bool _isFlushPending = false;

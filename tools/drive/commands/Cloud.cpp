@@ -1,6 +1,7 @@
 // The running game's local cloud: the operator's commands, a look at its documents, and trouble on the line.
 
 #include "cloud/Operator.h"
+#include "core/time/Clock.h"
 #include "drive/Script.h"
 #include "platform/Environment.h"
 #include "platform/localcloud/CloudLink.h"
@@ -37,6 +38,12 @@ void ShiftClock(Driver&, const Arguments& arguments) {
     CloudLink::Current().ServerClockOffset = TimeSpan::FromSeconds(arguments.Integer(0));
 }
 QM_COMMAND("cloud-clock", "SECONDS: how far the server's clock is ahead of the device's", ShiftClock);
+
+void ShiftDeviceClock(Driver&, const Arguments& arguments) {
+    Clock::SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(arguments.Integer(0)));
+}
+QM_COMMAND("device-clock", "SECONDS: move the device's date, and the server's with it; no time passes",
+           ShiftDeviceClock);
 
 Finding HasDocument(Driver&, const Arguments& arguments) {
     LocalCloud cloud = OpenCloud();

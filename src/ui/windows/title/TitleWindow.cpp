@@ -1,5 +1,6 @@
 #include "ui/windows/title/TitleWindow.h"
 
+#include "app/phone/PhoneScreen.h"
 #include "app/sound/SoundManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Fields.h"
@@ -35,7 +36,7 @@ void TitleWindow::Update() {
 }
 
 bool TitleWindow::TakesPresses() const {
-    if (!IsVisible() || _isTransitioningToMain) return false;
+    if (!IsVisible() || _isTransitioningToMain || PhoneScreen::IsCardShowing()) return false;
     // Leaving clears the stack, which would sweep away a notice above the title, or the loading screen.
     const auto ui = UIManager::Instance();
     return ui->GetTopWindowId() == WindowId() && !ui->IsWindowInStack(WindowIds::IntroLoading);
