@@ -91,6 +91,7 @@ Boot::SequentialTasks GameBoot::GetSequentialTasks() {
 
         // The rules, and all that follows them.
         Step<InitializeGameLogicTask>(),
+        Step<SessionStartResolveBackupTask>(),
         Step<WireAnalyticsUserPropertyTask>(),
         Step<InitializeRedDotTask>(),
         Step<SyncSocialServerStateTask>(),

@@ -15,6 +15,7 @@
 #include "app/social/DeeplinkManager.h"
 #include "app/support/InstallationSupportCodeStore.h"
 #include "app/support/SupportCodeDiagnosticKeyBinder.h"
+#include "backend/sync/RemoteSaveManager.h"
 #include "core/Log.h"
 #include "data/savedata/SaveDataController.h"
 #include "engine/Application.h"
@@ -134,6 +135,7 @@ Task<bool> WireAbTestExperimentTask::RunAsync() {
 Task<bool> WireCrashReportingTask::RunAsync() {
     SupportCodeDiagnosticKeyBinder::BeginWatching();
     SaveDataController::SetReportNonFatalExceptionCallback(ReportNonFatal);
+    RemoteSaveManager::SetReportNonFatalCallback(ReportNonFatal);
     co_return true;
 }
 
