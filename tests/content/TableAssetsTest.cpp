@@ -13,9 +13,7 @@ using TableAssets = ContentTest;
 
 TEST_F(TableAssets, SpritesExist) {
     const std::vector<std::string_view> tables = {
-        "data_cat",
-        "data_cat_skin",
-        "data_cat_skin_type",
+        "data_cat", "data_cat_skin", "data_cat_skin_type", "data_tile_object", "data_tile_object_theme",
     };
     ExpectAssets(AssetKind::Sprite, tables, [](const std::string& path) { return Sprite::Load(path) != nullptr; });
 }
@@ -23,6 +21,8 @@ TEST_F(TableAssets, SpritesExist) {
 TEST_F(TableAssets, TemplatesExist) {
     const std::vector<std::string_view> tables = {
         "data_cat_skin",
+        "data_tile_object",
+        "data_tile_object_theme",
     };
     ExpectAssets(AssetKind::Template, tables, [](const std::string& path) { return Template::Load(path) != nullptr; });
 }
@@ -34,9 +34,7 @@ TEST_F(TableAssets, MaterialsExist) {
 
 TEST_F(TableAssets, TermsExist) {
     const std::vector<std::string_view> tables = {
-        "data_cat",
-        "data_cat_skin",
-        "data_cat_skin_type",
+        "data_cat", "data_cat_skin", "data_cat_skin_type", "data_tile_object", "data_tile_object_theme",
     };
     ExpectAssets(AssetKind::Term, tables, [](const std::string& term) { return !Localization::Get(term).empty(); });
 }

@@ -1,0 +1,74 @@
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/TileObjectData.h"
+#include "data/gamedata/rows/TileObjectThemeData.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "support/WindowTest.h"
+#include "town/objects/TileObjectBehaviorController.h"
+#include "town/objects/TileObjectInteractionConfig.h"
+#include "ui/preview/TileObjectPreviewController.h"
+#include "ui/preview/TileObjectThemePreviewController.h"
+
+namespace qm {
+namespace {
+
+constexpr int OriginalPalette = 1;
+
+class TownObjects : public WindowTest {
+protected:
+    template <class T>
+    Handle<T> Stage(std::string scene) {
+        Scenes::Load(std::move(scene));
+        const auto stage = Scenes::FindComponent<T>(Inactive::Include);
+        SetActive(stage, true);
+        return stage;
+    }
+
+    /// The stage shows something, and none of it is cut off.
+    void ExpectFramed(const PreviewStage& stage) {
+        Tick();
+        stage.PreviewCamera()->Render();
+        const Bitmap picture = stage.Texture()->ReadPixels();
+        const int last = picture.Width() - 1;
+        int inkOnEdges = 0;
+        int inkOnMiddle = 0;
+        for (int i = 0; i <= last; ++i) {
+            inkOnEdges += picture.At(i, 0).A + picture.At(i, last).A + picture.At(0, i).A + picture.At(last, i).A;
+            inkOnMiddle += picture.At(last / 2, i).A;
+        }
+        EXPECT_EQ(inkOnEdges, 0);
+        EXPECT_GT(inkOnMiddle, 0);
+    }
+};
+
+TEST_F(TownObjects, EachHasSeatsForItsClipsAndFitsItsPreview) {
+    const auto cat = SkeletonData::Load("Cats/Cat");
+    const auto stage = Stage<TileObjectPreviewController>("Preview");
+    for (const auto& [id, row] : GameDataContainer::TileObjectsByIndex()) {
+        SCOPED_TRACE(row.Comment);
+        stage->Setup(id, true, OriginalPalette);
+        ExpectFramed(*stage);
+
+        const auto object = stage->Object().GetComponentInChildren<TileObjectBehaviorController>();
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->HasInteractionSlot(), !row.SpriteAnimationList.empty());
+        for (int seat = 0; seat < object->GetInteractionSlotCount(); ++seat) {
+            for (const std::string& clip : object->GetSettingsForSlot(seat).SlotAnimationList) {
+                EXPECT_TRUE(cat->FindAnimation(clip)) << clip;
+            }
+        }
+    }
+}
+
+TEST_F(TownObjects, EachThemeFitsItsPreview) {
+    const auto stage = Stage<TileObjectThemePreviewController>("TileObjectThemePreview");
+    for (const auto& [id, row] : GameDataContainer::TileObjectThemesByIndex()) {
+        SCOPED_TRACE(id);
+        stage->Setup(id, false);
+        ExpectFramed(*stage);
+    }
+}
+
+}  // namespace
+}  // namespace qm
