@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cloud/SamplePlayers.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
 #include "data/types/GameItem.h"
@@ -78,6 +79,16 @@ struct EditAccount {
         cloud.Players().Update(account);
         std::cout << account.Uid << '\n';
     }
+};
+
+struct AddSamples {
+    int Count = 30;
+
+    void Declare(CLI::App& line) {
+        line.add_option("count", Count)->check(CLI::Range(1, SamplePlayers::MaxCount))->capture_default_str();
+    }
+
+    void Run(LocalCloud& cloud) const { SamplePlayers::Add(cloud, Count); }
 };
 
 struct SendMail {
@@ -263,6 +274,7 @@ Operator::Operator(CLI::App& app) {
     app.require_subcommand(1);
     Add<ListPlayers>(app, "players", "List the accounts");
     Add<EditAccount>(app, "account", "Make or change an account, and print its uid");
+    Add<AddSamples>(app, "samples", "Add sample players with towns to this week's ranking");
     Add<SendMail>(app, "mail", "Send a mail");
     Add<MakeCoupons>(app, "coupon", "Start a campaign with its codes");
     Add<Ban>(app, "ban", "Ban a player");

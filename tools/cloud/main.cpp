@@ -2,6 +2,7 @@
 
 #include "app/host/GameOptions.h"
 #include "cloud/Operator.h"
+#include "core/Log.h"
 #include "core/time/Clock.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     app.add_option("--cloud", file, "The local cloud (default: the one in the game's data folder)")->type_name("FILE");
     const Operator commands(app);
     CLI11_PARSE(app, argc, argv);
+    Log::SetFilter(LogLevel::Warning);
     try {
         LocalCloud cloud(file.empty() ? GameOptions::DefaultDataDir() / "cloud.db" : absolute(file), Clock::UtcNow());
         commands.Run(cloud);

@@ -34,6 +34,14 @@ void BreakCall(Driver&, const Arguments& arguments) {
 QM_COMMAND("cloud-fault", "none|unreachable|lost-reply|stall [TEXT]: break the calls whose path or function has TEXT",
            BreakCall);
 
+void EditDocument(Driver&, const Arguments& arguments) {
+    LocalCloud cloud = OpenCloud();
+    const std::string value = arguments.Rest(2);
+    cloud.Documents().SetField(Operator::ResolvePath(cloud, arguments.Text(0)), arguments.Text(1),
+                               Json::TryParse(value).value_or(Json(value)));
+}
+QM_COMMAND("cloud-edit", "PATH FIELD JSON: change a document, as another device might", EditDocument);
+
 void ShiftClock(Driver&, const Arguments& arguments) {
     CloudLink::Current().ServerClockOffset = TimeSpan::FromSeconds(arguments.Integer(0));
 }

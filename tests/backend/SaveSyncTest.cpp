@@ -1,0 +1,387 @@
+// Devices that share an account, against the in-memory save backend and the real one on the local cloud.
+
+#include "backend/fake/FakeSaveBackend.h"
+#include "backend/fake/InMemorySave.h"
+#include "backend/firestore/FirestoreSaveBackend.h"
+#include "backend/firestore/FirestoreWriteDenialNotifier.h"
+#include "backend/save/PublicProfileProjector.h"
+#include "backend/save/SaveDomainProjector.h"
+#include "backend/sync/RemoteSaveService.h"
+#include "logic/rank/TownRankSeasonLogic.h"
+#include "support/CloudTest.h"
+#include "support/SaveTest.h"
+
+namespace qm {
+namespace {
+
+using enum BackupResult;
+using Decision = ResolveDecision;
+
+struct Device {
+    PlayerSaveData& Save() const { return *Local->PlayerData(); }
+
+    /// Writes the save, as the end of a frame does.
+    void Stamp() const {
+        Clock::Advance(TimeSpan::FromSeconds(1));
+        Save().Meta().SetSavedAt(Clock::UtcNow().ToRoundTrip());
+    }
+    void SetCoin(int coin) const {
+        Save().SetCoin(coin);
+        Stamp();
+    }
+    void Build(int level, int tiles, int cats) const {
+        Save().SetLevel(level);
+        Save().PlacedTiles().clear();
+        Save().Cats().clear();
+        for (int i = 0; i < tiles; ++i) {
+            Save().PlacedTiles().push_back(std::make_shared<TownTilePlacementSaveRecord>(1000, i, level, i % 2 == 1));
+        }
+        for (int i = 0; i < cats; ++i) Save().Cats().push_back(std::make_shared<CatSaveRecord>(1000));
+        Save().MarkDirty();
+        Save().InitializeRuntimeState();
+        Stamp();
+    }
+
+    std::shared_ptr<InMemoryLocalSaveAccess> Local = std::make_shared<InMemoryLocalSaveAccess>();
+    std::shared_ptr<InMemoryBookkeepingStore> Books = std::make_shared<InMemoryBookkeepingStore>();
+    std::shared_ptr<RemoteSaveService> Sync;
+};
+
+/// The whole save but for its stamp.
+std::string Contents(const PlayerSaveData& save) {
+    const auto copy = PlayerSaveData::Deserialize(save.Serialize());
+    copy->InitializeRuntimeState();
+    copy->Meta().SetSavedAt("");
+    return copy->Serialize();
+}
+
+/// The phone has backed up a town; the tablet is new.
+class SyncFixture : public WithCloud<SaveTest>, public Tracked {
+protected:
+    explicit SyncFixture(bool isInMemory) : _fake(isInMemory ? std::make_shared<FakeSaveBackend>() : nullptr) {
+        _backend = _fake ? std::shared_ptr<ISaveBackend>(_fake) : std::make_shared<FirestoreSaveBackend>();
+        Await(_backend->InitializeAsync());
+        Launch(_phone);
+        Launch(_tablet);
+        _phone.Build(8, 3, 2);
+        EXPECT_EQ(Resolve(_phone), Decision::NoRemote);
+        EXPECT_EQ(BackUp(_phone), Success);
+    }
+
+    /// A new run of the game: only the stored save and the bookkeeping are left.
+    void Launch(Device& device) {
+        device.Local->OverwriteRawJson(device.Save().Serialize());
+        device.Local->ResetForRestart();
+        device.Sync = std::make_shared<RemoteSaveService>(_backend, device.Books, device.Local);
+        device.Sync->Player.IsSignedInProvider = [] { return true; };
+        device.Sync->Player.UserIdProvider = [this] { return _uid; };
+        device.Sync->FixedScoreProvider = [](const PlayerSaveData& save) { return save.Level() * 10; };
+        device.Sync->ReportNonFatalCallback = [this](const std::exception&) { ++_reports; };
+        device.Sync->OnConflictDetected.Subscribe(this, [this](auto kind, auto&) { _conflicts.push_back(kind); });
+    }
+    Decision Resolve(Device& device) { return Await(device.Sync->ResolveAsync()); }
+    Decision Relaunch(Device& device) {
+        Launch(device);
+        return Resolve(device);
+    }
+    bool Restore(Device& device) { return Await(device.Sync->RestoreFromServerAsync()); }
+    BackupResult BackUp(Device& device, BackupTrigger trigger = BackupTrigger::Critical) {
+        return Await(device.Sync->RequestBackupAsync(trigger));
+    }
+    void JoinWithTablet() {
+        ASSERT_EQ(Resolve(_tablet), Decision::Branch);
+        ASSERT_TRUE(Restore(_tablet));
+    }
+
+    SaveMetaDto Summary() { return Await(_backend->ReadMetaAsync(_uid)).Meta.value(); }
+    std::string CloudContents() {
+        InMemoryLocalSaveAccess reader;
+        SaveDomainProjector::TryRestore(reader, Await(_backend->DownloadSaveAsync(_uid)));
+        return Contents(*reader.PlayerData());
+    }
+    void EditBackup(SaveMetaDto meta, SaveDocuments domains = {}) {
+        ASSERT_TRUE(Await(_backend->UploadSaveAsync(_uid, std::move(domains), std::move(meta))));
+    }
+    void SetReachable(bool isReachable) {
+        if (_fake) _fake->ForceFailure = !isReachable;
+        CloudLink::Current().Intercept = [=](auto&) { return isReachable ? CloudFault::None : CloudFault::Unreachable; };
+    }
+
+    std::string _uid = SignIn("ann");
+    std::shared_ptr<FakeSaveBackend> _fake;
+    std::shared_ptr<ISaveBackend> _backend;
+    Device _phone, _tablet;
+    std::vector<ConflictKind> _conflicts;
+    int _reports = 0;
+};
+
+class SaveSyncTest : public testing::WithParamInterface<bool>, public SyncFixture {
+protected:
+    SaveSyncTest() : SyncFixture(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, SaveSyncTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "InMemory" : "Documents"; });
+
+TEST_P(SaveSyncTest, ATownTravelsBetweenDevices) {
+    EXPECT_EQ(BackUp(_phone), SkippedNoChange);
+    EXPECT_EQ(BackUp(_tablet), Failed) << "not resolved yet";
+    JoinWithTablet();
+    EXPECT_EQ(Contents(_tablet.Save()), Contents(_phone.Save()));
+    EXPECT_EQ(BackUp(_tablet), SkippedNoChange);
+
+    _tablet.Build(9, 801, 3);
+    EXPECT_EQ(BackUp(_tablet), Success);
+    _tablet.SetCoin(55);
+    EXPECT_EQ(BackUp(_tablet), Success);
+    EXPECT_EQ(Relaunch(_phone), Decision::FastForward);
+    EXPECT_EQ(Contents(_phone.Save()), Contents(_tablet.Save()));
+    EXPECT_EQ(Relaunch(_phone), Decision::LocalOnly);
+    EXPECT_TRUE(_conflicts.empty());
+}
+
+TEST_P(SaveSyncTest, AnUnreadSummaryIsNotAMissingOne) {
+    SetReachable(false);
+    Resolve(_tablet);
+    EXPECT_FALSE(_tablet.Sync->HasResolvedThisSession());
+    Await(_tablet.Sync->ResolveExplicitOptInAsync());
+    EXPECT_FALSE(_tablet.Sync->HasResolvedThisSession());
+    EXPECT_TRUE(_tablet.Books->OptInResolvePending());
+
+    SetReachable(true);
+    EXPECT_EQ(BackUp(_tablet), Failed);
+    EXPECT_EQ(CloudContents(), Contents(_phone.Save()));
+}
+
+TEST_P(SaveSyncTest, OverwritingOrKeepingTheLocalSaveMixesNothing) {
+    JoinWithTablet();
+    _tablet.Build(9, 5, 3);
+    ASSERT_EQ(BackUp(_tablet), Success);
+
+    _phone.SetCoin(1);
+    EXPECT_EQ(BackUp(_phone), Conflict);
+    _phone.Sync->ResolveConflict(ConflictResolution::Cancel);
+    EXPECT_EQ(BackUp(_phone), Conflict);
+    EXPECT_EQ(_conflicts, std::vector{ConflictKind::OtherDevice}) << "asked once";
+    EXPECT_EQ(BackUp(_phone, BackupTrigger::Manual), Conflict);
+    EXPECT_EQ(_conflicts.size(), 2u);
+    EXPECT_EQ(CloudContents(), Contents(_tablet.Save()));
+
+    _phone.Sync->ResolveConflict(ConflictResolution::OverwriteWithLocal);
+    RunUntil([&] { return !_phone.Sync->IsBusy(); });
+    EXPECT_EQ(CloudContents(), Contents(_phone.Save()));
+
+    _tablet.SetCoin(2);
+    ASSERT_EQ(Resolve(_tablet), Decision::Branch);
+    _tablet.Sync->AcceptLocalAfterResolve();
+    EXPECT_EQ(BackUp(_tablet), Success);
+    EXPECT_EQ(CloudContents(), Contents(_tablet.Save()));
+}
+
+TEST_P(SaveSyncTest, ChangesOfAnEarlierRunReachTheCloud) {
+    _phone.Build(9, 5, 3);
+    ASSERT_EQ(Relaunch(_phone), Decision::LocalOnly);
+    _phone.SetCoin(1);
+    EXPECT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(CloudContents(), Contents(_phone.Save()));
+}
+
+TEST_P(SaveSyncTest, CustomerServiceWinsAndBackupsGoOn) {
+    SaveMetaDto meta = Summary();
+    meta.CsRevision = "cs-1";
+    EditBackup(meta, {{SaveDomain::Currency, 33, R"({"_coin":900})"}});
+    _phone.SetCoin(1);
+    EXPECT_EQ(BackUp(_phone), Conflict);
+    EXPECT_EQ(_conflicts, std::vector{ConflictKind::CustomerService});
+    EXPECT_TRUE(Restore(_phone));
+    EXPECT_EQ(_phone.Save().Coin(), 900);
+
+    _phone.SetCoin(901);
+    EXPECT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(Summary().CsRevision, "cs-1");
+}
+
+TEST_P(SaveSyncTest, ABadBackupLeavesTheLocalSaveAsItWas) {
+    _tablet.Build(2, 1, 1);
+    const std::string before = Contents(_tablet.Save());
+    ASSERT_EQ(Resolve(_tablet), Decision::Branch);
+
+    EditBackup(Summary(), {{SaveDomain::Cats, 34, "{}"}});
+    EXPECT_FALSE(Restore(_tablet));
+    EXPECT_TRUE(_tablet.Sync->IsRestoreBlockedBySchema());
+
+    for (const auto& [cats, error] : {std::pair{"{}", "샤드 도메인 유실"}, {R"({"_cats":[null,null]})", "Cats 페이로드엔 _cats 2건"}}) {
+        EditBackup(Summary(), {{SaveDomain::Cats, 33, cats}});
+        EXPECT_FALSE(Restore(_tablet));
+        EXPECT_TRUE(TestLog::TakeError(error));
+        EXPECT_FALSE(_tablet.Sync->IsRestoreBlockedBySchema());
+        EXPECT_EQ(Contents(_tablet.Save()), before);
+    }
+    EXPECT_EQ(_reports, 2);
+    EXPECT_FALSE(_tablet.Sync->HasResolvedThisSession());
+}
+
+TEST_P(SaveSyncTest, ADeletedBackupIsMadeAgainThoughNothingChanged) {
+    JoinWithTablet();
+    EXPECT_TRUE(Await(_tablet.Sync->DeleteAllServerDataAsync()));
+    EXPECT_EQ(_tablet.Books->LastSeenServerSavedAt(), "");
+    EXPECT_TRUE(Await(_backend->DownloadSaveAsync(_uid)).empty());
+    EXPECT_FALSE(Await(_backend->ReadVisitDataAsync(_uid)));
+
+    EXPECT_EQ(BackUp(_tablet), Success);
+    EXPECT_EQ(CloudContents(), Contents(_tablet.Save()));
+}
+
+TEST_P(SaveSyncTest, RankingIsThrottledAndCached) {
+    const std::string week = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow());
+    const auto enter = [&](const std::string& name, int score) {
+        Await(_backend->UploadSeasonScoreAsync(SignIn(name), {.SeasonId = week, .Score = score}));
+        SignIn("ann");
+    };
+    const auto scores = [&](bool isForced) {
+        std::vector<int> found;
+        for (const auto& row : Await(_phone.Sync->GetLeaderboardAsync(isForced)).value_or(Leaderboard())) found.push_back(row.Score);
+        return found;
+    };
+    enter("bea", 200);
+    Await(_phone.Sync->UploadRankScoreAsync(false));
+    EXPECT_EQ(Await(_phone.Sync->CountSeasonParticipantsAsync(week)), 1) << "not entered yet";
+    Await(_phone.Sync->EnterSeasonAsync());
+    EXPECT_EQ(scores(true), (std::vector{200, 80}));
+
+    enter("cy", 80);
+    EXPECT_EQ(Await(_phone.Sync->GetMyRankAsync()), 2) << "shared";
+    EXPECT_EQ(scores(true), (std::vector{200, 80}));
+    _phone.Save().TownRank().FindTownRankSeason(week)->WeeklyScore = 500;
+    Await(_phone.Sync->UploadRankScoreAsync(false));
+    Clock::Advance(TimeSpan::FromSeconds(61));
+    EXPECT_EQ(scores(false), (std::vector{200, 80}));
+    EXPECT_EQ(scores(true), (std::vector{200, 80, 80}));
+
+    Await(_phone.Sync->UploadRankScoreAsync(false));
+    Clock::Advance(RemoteSaveService::LeaderboardCacheTtl);
+    EXPECT_EQ(scores(false), (std::vector{580, 200, 80}));
+
+    _phone.Books->SetLeaderboardCache(R"({"Entries":7})");
+    SetReachable(false);
+    EXPECT_FALSE(Await(_phone.Sync->GetLeaderboardAsync(false)));
+    EXPECT_EQ(Await(_phone.Sync->GetMyRankAsync()), -1);
+}
+
+TEST_P(SaveSyncTest, AClosedWeekKeepsItsScore) {
+    const std::string week = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow());
+    Await(_phone.Sync->EnterSeasonAsync());
+    Clock::Advance(TownRankSeasonLogic::GetSeasonEndUtc(week).AddHours(1) - Clock::UtcNow());
+    _phone.Build(20, 3, 2);
+    ASSERT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(Await(_phone.Sync->GetSeasonLeaderboardAsync(week)).value().at(0).Score, 80);
+    EXPECT_EQ(Await(_phone.Sync->GetSeasonRankAsync(week)), 1);
+}
+
+TEST_P(SaveSyncTest, VisitorsSeeTheTownUnlessItsOwnerIsBanned) {
+    _phone.Save().PlacedTiles()[1]->SetColorRef({PaintPaletteIds::Random, 7, std::int64_t{1} << 40});
+    _phone.Save().Cats()[0]->BodyShape = CatBodyShape::Fat;
+    _phone.SetCoin(1);
+    ASSERT_EQ(BackUp(_phone), Success);
+    const VisitDataDto town = PublicProfileProjector::ProjectVisitData(_phone.Save());
+
+    _phone.Sync->IsBannedProvider = [] { return true; };
+    _phone.Build(9, 1, 1);
+    EXPECT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(Await(_tablet.Sync->GetVisitDataAsync(_uid)), town);
+    SetReachable(false);
+    EXPECT_EQ(Await(_tablet.Sync->GetVisitDataAsync(_uid)), town) << "kept for the run";
+}
+
+class DocumentSaveTest : public SyncFixture {
+protected:
+    DocumentSaveTest() : SyncFixture(false) {}
+
+    DocumentPath TownPage(int index) const { return CloudPaths::Save(_uid) / "town" / "tiles" / std::to_string(index); }
+    /// How many calls `action` makes.
+    static int CallsOf(const std::function<void()>& action) {
+        const int before = CloudLink::Current().CallCount();
+        action();
+        return CloudLink::Current().CallCount() - before;
+    }
+};
+
+TEST_F(DocumentSaveTest, AFailureAtAnyCallOfABackupLeavesTheOldSaveOrTheNew) {
+    // The town shrinks by a page, so that there is one to clean up.
+    const auto prepare = [&] {
+        _phone.Build(8, 401, 2);
+        if (BackUp(_phone) == Conflict) _phone.Sync->ResolveConflict(ConflictResolution::OverwriteWithLocal);
+        RunUntil([&] { return !_phone.Sync->IsBusy(); });
+        _phone.Build(9, 2, 3);
+    };
+    prepare();
+    const int calls = CallsOf([&] { ASSERT_EQ(BackUp(_phone), Success); });
+    EXPECT_FALSE(Server().Get(TownPage(1)));
+
+    for (const CloudFault fault : {CloudFault::Unreachable, CloudFault::LostReply}) {
+        for (int call = 0; call < calls; ++call) {
+            SCOPED_TRACE(fmt::format("{} at call {}", fault, call));
+            prepare();
+            const std::string old = CloudContents(), fresh = Contents(_phone.Save());
+            ASSERT_NE(old, fresh);
+            CloudLink::Current().FailCall(call, fault);
+            // The summary is read, then everything is committed; what follows cannot fail the backup.
+            EXPECT_EQ(BackUp(_phone), call < 2 ? Failed : Success);
+            const bool isCommitUnheard = call == 1 && fault == CloudFault::LostReply;
+            EXPECT_TRUE(CloudContents() == (call >= 2 || isCommitUnheard ? fresh : old));
+
+            _phone.SetCoin(_phone.Save().Coin() + 1);
+            EXPECT_EQ(BackUp(_phone), isCommitUnheard ? Conflict : Success);
+            EXPECT_TRUE(CloudContents() == (isCommitUnheard ? fresh : Contents(_phone.Save())));
+        }
+    }
+}
+
+TEST_F(DocumentSaveTest, AFailureAtAnyCallOfARestoreChangesNeitherSide) {
+    _tablet.Build(2, 1, 1);
+    const std::string local = Contents(_tablet.Save()), cloud = CloudContents();
+    Device spare;
+    Launch(spare);
+    const int calls = CallsOf([&] { ASSERT_TRUE(Restore(spare)); });
+    for (int call = 0; call < calls; ++call) {
+        Launch(_tablet);
+        CloudLink::Current().FailCall(call);
+        EXPECT_FALSE(Restore(_tablet)) << call;
+        EXPECT_EQ(BackUp(_tablet), Failed);
+        EXPECT_TRUE(Contents(_tablet.Save()) == local && CloudContents() == cloud) << call;
+    }
+    EXPECT_TRUE(Restore(_tablet));
+    EXPECT_EQ(Contents(_tablet.Save()), cloud);
+}
+
+TEST_F(DocumentSaveTest, AMissingPageSpoilsTheDownloadAndAStrangeDocumentDoesNot) {
+    _phone.Build(9, 401, 2);
+    ASSERT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(Server().FieldsOf(TownPage(1))["entries"].Items().size(), 1u);
+    Server().Set(CloudPaths::Save(_uid) / "legacyRoot", Json::Object({{"_coin", 1}}));
+    EXPECT_EQ(std::ssize(Await(_backend->DownloadSaveAsync(_uid))), SaveDomainCount);
+
+    Server().SetField(CloudPaths::Save(_uid) / "town", "_shardCount", 3);
+    EXPECT_TRUE(Await(_backend->DownloadSaveAsync(_uid)).empty());
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "town: _shardCount=3이지만 실제로 읽힌 페이지는 2개다"), 1);
+}
+
+TEST_F(DocumentSaveTest, BackupsRunOneAtATimeAndARefusalIsAnnounced) {
+    std::vector<std::string> denied;
+    FirestoreWriteDenialNotifier::OnWritePermissionDenied().Subscribe(
+        this, [&](const std::string& context) { denied.push_back(context); });
+    Server().Set(CloudPaths::Ban(_uid), Json::Object({{"active", true}}));
+    _phone.SetCoin(1);
+    const auto first = _phone.Sync->RequestBackupAsync(BackupTrigger::Manual);
+    EXPECT_EQ(BackUp(_phone), Failed);
+    EXPECT_EQ(Await(first), Success);
+    EXPECT_EQ(denied, std::vector<std::string>{"publicProfiles"});
+}
+
+TEST(SaveJsonFieldShuffleTest, PutsEveryTypeTagLast) {
+    EXPECT_EQ(SaveJsonFieldShuffle::MoveTypeMetadataLast(R"({"$type":"a","x":[{"$type":"b","y":1}]})"),
+              R"({"x":[{"y":1,"$type":"b"}],"$type":"a"})");
+}
+
+}  // namespace
+}  // namespace qm
