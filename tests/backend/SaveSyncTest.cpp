@@ -104,7 +104,9 @@ protected:
     }
     void SetReachable(bool isReachable) {
         if (_fake) _fake->ForceFailure = !isReachable;
-        CloudLink::Current().Intercept = [=](auto&) { return isReachable ? CloudFault::None : CloudFault::Unreachable; };
+        CloudLink::Current().Intercept = [=](auto&) {
+            return isReachable ? CloudFault::None : CloudFault::Unreachable;
+        };
     }
 
     std::string _uid = SignIn("ann");
@@ -210,7 +212,8 @@ TEST_P(SaveSyncTest, ABadBackupLeavesTheLocalSaveAsItWas) {
     EXPECT_FALSE(Restore(_tablet));
     EXPECT_TRUE(_tablet.Sync->IsRestoreBlockedBySchema());
 
-    for (const auto& [cats, error] : {std::pair{"{}", "샤드 도메인 유실"}, {R"({"_cats":[null,null]})", "Cats 페이로드엔 _cats 2건"}}) {
+    for (const auto& [cats, error] :
+         {std::pair{"{}", "샤드 도메인 유실"}, {R"({"_cats":[null,null]})", "Cats 페이로드엔 _cats 2건"}}) {
         EditBackup(Summary(), {{SaveDomain::Cats, 33, cats}});
         EXPECT_FALSE(Restore(_tablet));
         EXPECT_TRUE(TestLog::TakeError(error));
@@ -240,7 +243,8 @@ TEST_P(SaveSyncTest, RankingIsThrottledAndCached) {
     };
     const auto scores = [&](bool isForced) {
         std::vector<int> found;
-        for (const auto& row : Await(_phone.Sync->GetLeaderboardAsync(isForced)).value_or(Leaderboard())) found.push_back(row.Score);
+        for (const auto& row : Await(_phone.Sync->GetLeaderboardAsync(isForced)).value_or(Leaderboard()))
+            found.push_back(row.Score);
         return found;
     };
     enter("bea", 200);

@@ -26,10 +26,12 @@
 namespace qm {
 namespace {
 
-constexpr std::array FirstNames{"Cosy",  "Sunny", "Minty", "Fuzzy", "Dozy",  "Merry", "Misty", "Plump", "Silky", "Tiny",
-                                "Lucky", "Honey", "Maple", "Peach", "Cloud", "Daisy", "Cocoa", "Berry", "Dandy", "Snowy"};
-constexpr std::array LastNames{"Paws",  "Purr",  "Tabby", "Socks", "Yarn",  "Quilt", "Bean",   "Mitten", "Button", "Tail",
-                               "Patch", "Bobbin", "Nap",  "Loaf",  "Whisk", "Fluff", "Pompom", "Thimble", "Mew",   "Stitch"};
+constexpr std::array FirstNames{"Cosy",  "Sunny", "Minty", "Fuzzy", "Dozy",  "Merry", "Misty",
+                                "Plump", "Silky", "Tiny",  "Lucky", "Honey", "Maple", "Peach",
+                                "Cloud", "Daisy", "Cocoa", "Berry", "Dandy", "Snowy"};
+constexpr std::array LastNames{"Paws",   "Purr",   "Tabby",  "Socks",   "Yarn",   "Quilt", "Bean",
+                               "Mitten", "Button", "Tail",   "Patch",   "Bobbin", "Nap",   "Loaf",
+                               "Whisk",  "Fluff",  "Pompom", "Thimble", "Mew",    "Stitch"};
 static_assert(FirstNames.size() * LastNames.size() == SamplePlayers::MaxCount);
 
 struct Plot {
@@ -58,7 +60,8 @@ std::vector<int> IndicesWhere(const KeyedTable<Row>& table, Test test) {
 }
 
 Vec2Int FootprintOf(int tileObjectId) {
-    return TileObjectFootprintUtils::GetFootprintSize(GameDataContainer::TileObjectsByIndex().Find(tileObjectId), false);
+    return TileObjectFootprintUtils::GetFootprintSize(GameDataContainer::TileObjectsByIndex().Find(tileObjectId),
+                                                      false);
 }
 
 /// With a cell to spare on each side, so that the cats can get everywhere.
@@ -80,7 +83,8 @@ void Place(PlayerSaveData& save, int tileObjectId, Vec2Int cell) {
 void OpenRegion(PlayerSaveData& save, int region) {
     save.Town().TryUnlockRegion(region);
     if (const auto* presets = GameDataContainer::RegionPresetTilesByRegionId().Find(region)) {
-        for (const RegionPresetTileData& preset : *presets) Place(save, preset.TileObjectId, {preset.GridX, preset.GridY});
+        for (const RegionPresetTileData& preset : *presets)
+            Place(save, preset.TileObjectId, {preset.GridX, preset.GridY});
     }
 }
 
@@ -97,7 +101,8 @@ void Furnish(PlayerSaveData& save, const Plot& garden, Random& random) {
 }
 
 void AdoptCats(PlayerSaveData& save, int count, Random& random) {
-    const auto kinds = IndicesWhere(GameDataContainer::CatsByIndex(), [](const CatData& row) { return row.IsStageCat(); });
+    const auto kinds =
+        IndicesWhere(GameDataContainer::CatsByIndex(), [](const CatData& row) { return row.IsStageCat(); });
     const auto bodyShapes = EnumValues<CatBodyShape>();
     const auto tailLengths = EnumValues<CatTailLength>();
     for (int i = 0; i < count; ++i) {
