@@ -5,15 +5,18 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "framework/core/SceneServices.h"
 #include "logic/pass/BuffLogic.h"
 #include "puzzle/core/ArrowCore.h"
 #include "puzzle/core/ArrowGameController.h"
 #include "puzzle/presentation/ArrowInputController.h"
+#include "support/PixelTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
 #include "town/ITownSuspend.h"
+#include "ui/windows/puzzle/CatPlayTargetPreview.h"
 #include "ui/windows/puzzle/CorePlayEntry.h"
 #include "ui/windows/puzzle/PlayArrowLifeCell.h"
 #include "ui/windows/puzzle/ReviveWindow.h"
@@ -184,6 +187,19 @@ TEST_F(PuzzleScreen, AHintIsNotChargedForALevelThatEndedBehindTheQuestion) {
     Click("ConfirmButton");
     EXPECT_EQ(Save().Coin(), 2);
     EXPECT_FALSE(Puzzle.Input->IsInputEnabled());
+}
+
+TEST_F(PuzzleScreen, TheTargetPreviewSeesATownWhoseOwnCameraSeesNothing) {
+    Make(R"(<Camera main="true" position="0 0 -10"/>)")->GetComponent<Camera>()->SetCullingMask(0);
+    const auto cat = Make(R"(<SpriteRenderer sprite="UI/Shapes/Circle" color="coral" position="7 3 0" scale="5"/>)");
+    Open(WindowIds::PlayArrowCore);
+    const auto preview = Named("CatPlayActionTargetView")->GetComponent<CatPlayTargetPreview>();
+    preview->Follow(cat);
+    Tick();
+    const Vec2Int middle(UIRect::Of(preview->Object())->ScreenBounds().Center());
+    EXPECT_THAT(Display::Capture().At(middle.x, middle.y), IsColor(Colors::Coral));
+    preview->Follow(nullptr);
+    EXPECT_FALSE(Shows("CatPlayActionTargetView"));
 }
 
 TEST_F(PuzzleScreen, ThePinchPictureAlwaysBeginsInTheSamePlace) {

@@ -22,6 +22,8 @@
 #include "puzzle/presentation/ArrowFeedbackController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "town/ITownSuspend.h"
+#include "town/cats/behavior/CatBehaviorController.h"
+#include "town/cats/life/ICatLifecycle.h"
 #include "town/rules/care/CatThinkingGuideLogic.h"
 #include "ui/cats/UICatSpine.h"
 #include "ui/stack/UIManager.h"
@@ -134,6 +136,12 @@ void PlayArrowCoreWindow::Update() {
     SetupRenderTexture();
     // The board reads fingers by itself, so it would also hear those meant for a dialog above.
     if (!_isCatOpportunityIntroPlaying && IsInteractable()) _scene.Input->ProcessRenderTextureInput();
+}
+
+void PlayArrowCoreWindow::LateUpdate() {
+    if (!IsCatPlaySession() || _catInstanceId.empty()) return;
+    const auto cats = SceneServices::TryGet<ICatLifecycleQuery>();
+    _catPlayActionTargetView->Follow(cats ? cats->TryGetSpawnedCat(_catInstanceId) : nullptr);
 }
 
 void PlayArrowCoreWindow::BindArrowScene(const ArrowScene& scene, const std::string& sessionKey) {

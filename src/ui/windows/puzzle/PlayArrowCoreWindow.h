@@ -59,6 +59,7 @@ private:
     void OnShow() override;
     void OnHide() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // PlayArrowCoreWindow.cpp
