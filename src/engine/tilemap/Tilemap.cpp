@@ -2,9 +2,24 @@
 
 #include <tuple>
 
+#include "core/Error.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {
+namespace {
+
+void AddDiamond(DrawList& list, const Brush& brush, const Sprite& sprite, const Affine2& transform, const Color& tint) {
+    const Rect area = sprite.Bounds();
+    if (tint.A <= 0 || !transform.Enclose(area).Overlaps(list.View())) return;
+    const auto corner = [&](float x, float y) {
+        return Vertex{area.Min + area.Size() * Vec2(x, y), sprite.Uv.Min + sprite.Uv.Size() * Vec2(x, y)};
+    };
+    const Vertex corners[] = {corner(0.5f, 0), corner(1, 0.5f), corner(0.5f, 1), corner(0, 0.5f)};
+    constexpr VertexIndex Triangles[] = {0, 1, 2, 2, 3, 0};
+    list.Add(brush, corners, Triangles, transform, tint);
+}
+
+}  // namespace
 
 QM_COMPONENT(Tilemap);
 
@@ -19,15 +34,24 @@ void Tilemap::Fill::Bind(Fields& fields) {
     fields.Value("_to", To);
     fields.Value("_tiles", Tiles);
     fields.Value("_pattern", Pattern);
+    fields.Value("_step", Step);
+    fields.Value("_density", Density);
+    fields.Value("_jitter", Jitter);
 }
 
-const Tile& Tilemap::Fill::TileAt(Vec2Int cell) const {
-    if (Pattern == TilePattern::Scatter) {
-        const size_t hash = std::hash<Vec2Int>()(cell) * 0x9E3779B97F4A7C15u;
-        return Tiles[(hash >> 40) % Tiles.size()];
-    }
+std::optional<Tile> Tilemap::Fill::TileAt(Vec2Int cell) const {
+    const size_t hash = std::hash<Vec2Int>()(cell) * 0x9E3779B97F4A7C15u;
+    const auto chance = [hash](int byte) { return static_cast<float>(hash >> (8 * byte) & 0xFF) / 256; };
+    if (chance(4) >= Density) return std::nullopt;
+
     const int count = static_cast<int>(Tiles.size());
-    return Tiles[((cell.x + cell.y) % count + count) % count];
+    const int diagonal = FloorToInt(static_cast<double>(cell.x + cell.y) / Step);
+    Tile tile = Tiles[Pattern == TilePattern::Scatter ? (hash >> 40) % count : (diagonal % count + count) % count];
+    if (Jitter > 0) {
+        tile.Matrix = Affine2::Translation({Lerp(-Jitter, Jitter, chance(3)), 0}) *
+                      Affine2::Scale(Vec2(Lerp(0.85f, 1.1f, chance(2))));
+    }
+    return tile;
 }
 
 bool Tilemap::FarToNear::operator()(Vec3Int a, Vec3Int b) const {
@@ -38,17 +62,19 @@ bool Tilemap::FarToNear::operator()(Vec3Int a, Vec3Int b) const {
 void Tilemap::Bind(Fields& fields) {
     Renderer::Bind(fields);
     fields.Value("_color", _color);
+    fields.Value("diamonds", _cutsDiamonds);
     fields.Records("_fill", _fills);
 }
 
 void Tilemap::OnLoaded() {
     for (const Fill& fill : _fills) {
-        for (int y = fill.From.y; y <= fill.To.y; ++y) {
-            for (int x = fill.From.x; x <= fill.To.x; ++x) {
+        if (fill.Step < 1) throw FormatError("a fill's step must be at least 1");
+        for (int y = fill.From.y; y <= fill.To.y; y += fill.Step) {
+            for (int x = fill.From.x; x <= fill.To.x; x += fill.Step) {
                 if (fill.Tiles.empty()) {
                     RemoveTile({x, y, 0});
-                } else {
-                    SetTile({x, y, 0}, fill.TileAt({x, y}));
+                } else if (const auto tile = fill.TileAt({x, y})) {
+                    SetTile({x, y, 0}, *tile);
                 }
             }
         }
@@ -132,8 +158,13 @@ void Tilemap::Draw(DrawList& list) {
     for (const auto& [cell, tile] : _tiles) {
         const Vec2 center = layout.CellCenter(cell);
         if (!tile.Sprite || !nearView.Contains(center)) continue;
-        list.AddRect(BrushFor(tile.Sprite->Texture.get()), tile.Sprite->Bounds(), tile.Sprite->Uv,
-                     toWorld * Affine2::Translation(center) * tile.Matrix, tile.Color * _color);
+        const Brush brush = BrushFor(tile.Sprite->Texture.get());
+        const Affine2 transform = toWorld * Affine2::Translation(center) * tile.Matrix;
+        if (_cutsDiamonds) {
+            AddDiamond(list, brush, *tile.Sprite, transform, tile.Color * _color);
+        } else {
+            list.AddRect(brush, tile.Sprite->Bounds(), tile.Sprite->Uv, transform, tile.Color * _color);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -67,12 +68,19 @@ private:
     /// Both corners are included; with no tiles it erases.
     struct Fill {
         void Bind(Fields& fields);
-        const Tile& TileAt(Vec2Int cell) const;
+        /// None where the fill leaves a gap.
+        std::optional<Tile> TileAt(Vec2Int cell) const;
 
         Vec2Int From;
         Vec2Int To;
         std::vector<Tile> Tiles;
         TilePattern Pattern = TilePattern::Checker;
+        /// Paints one cell in so many each way, for tiles that span several.
+        int Step = 1;
+        /// The share of those that get a tile.
+        float Density = 1;
+        /// How far a tile may stray sideways from its cell; such tiles also differ a little in size.
+        float Jitter = 0;
     };
 
     struct FarToNear {
@@ -83,6 +91,8 @@ private:
     void OnLoaded() override;
 
     std::vector<Fill> _fills;
+    /// Draws only the diamond inside each sprite's box. Such tiles meet without a seam, and paint no pixel twice.
+    bool _cutsDiamonds = false;
     qm::Color _color = Colors::White;
     std::map<Vec3Int, Tile, FarToNear> _tiles;
     qm::CellBounds _bounds;

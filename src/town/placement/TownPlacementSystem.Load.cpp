@@ -8,6 +8,7 @@
 #include "engine/navigation/NavSurface.h"
 #include "framework/core/SceneServices.h"
 #include "logic/progress/RegionUnlockLogic.h"
+#include "town/land/TownRegionController.h"
 #include "town/placement/TownPlacementSystem.h"
 #include "town/scene/ITownRenderSource.h"
 #include "town/visuals/TownObjectVisualSystem.h"
@@ -71,6 +72,10 @@ std::string InstanceIdOf(const RegionPresetTileData& preset) {
 }  // namespace
 
 void TownPlacementSystem::Start() {
+    if (_regionController) {
+        _regionController->EnsureInitialized();
+        _regionController->OnRegionUnlocked.Subscribe(this, &TownPlacementSystem::HandleRegionUnlocked);
+    }
     if (const auto source = SceneServices::TryGet<ITownRenderSource>(); source && !source->IsInteractive()) {
         LoadPlacementsFromSource(*source);
     } else if (PlayerSaveData* save = FindCurrentSave()) {

@@ -13,6 +13,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
+#include "town/land/TownRegionController.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/layout/ThemePackagePlacementLogic.h"
 #include "town/objects/TileObjectBehaviorController.h"
@@ -61,6 +62,7 @@ void TownPlacementSystem::Bind(Fields& fields) {
     fields.Required("_tilemapSystem", _tilemapSystem);
     fields.Required("_visualSystem", _visualSystem);
     fields.Optional("_surface2D", _surface2D);
+    fields.Optional("_regionController", _regionController);
     fields.Value("_catEvacuateMoveSpeed", _catEvacuateMoveSpeed);
     fields.Value("_navBlockMarginWorld", _navBlockMarginWorld);
 }

@@ -18,6 +18,7 @@ class ITownRenderSource;
 class NavSurface;
 class PlayerSaveData;
 class TownObjectVisualSystem;
+class TownRegionController;
 class TownTilemapSystem;
 struct TownTilePlacementSaveRecord;
 
@@ -105,6 +106,7 @@ private:
     Handle<TownTilemapSystem> _tilemapSystem;
     Handle<TownObjectVisualSystem> _visualSystem;
     Handle<NavSurface> _surface2D;
+    Handle<TownRegionController> _regionController;
     float _catEvacuateMoveSpeed = 2;
     /// How far the edges of an object's obstacle are pulled in.
     float _navBlockMarginWorld = 0;

@@ -79,6 +79,7 @@ void TownRuntimeSet::Bind(Fields& fields) {
 }
 
 void TownRuntimeSet::OnEnable() {
+    SceneServices::Register<ITownSuspend>(&_suspendController);
     SceneServices::Register<ICatRegistry>(this);
     SceneServices::Register<ITileObjectRegistry>(this);
     SceneServices::Register<ICatTargetResolver>(this);
@@ -86,6 +87,8 @@ void TownRuntimeSet::OnEnable() {
 }
 
 void TownRuntimeSet::OnDisable() {
+    _suspendController.ForceResumeForTeardown();
+    SceneServices::Unregister<ITownSuspend>(&_suspendController);
     SceneServices::Unregister<ICatRegistry>(this);
     SceneServices::Unregister<ITileObjectRegistry>(this);
     SceneServices::Unregister<ICatTargetResolver>(this);

@@ -10,6 +10,7 @@
 #include "town/registry/ICatRegistry.h"
 #include "town/registry/ICatTargetResolver.h"
 #include "town/registry/ITileObjectRegistry.h"
+#include "town/scene/TownSuspendController.h"
 
 namespace qm {
 
@@ -66,6 +67,7 @@ private:
     void Bind(Fields& fields) override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override { _suspendController.Tick(); }
     int ExecutionOrder() const override { return -100; }
 
     const std::vector<TileObjectCandidateSource>& TileObjectCandidateSources();
@@ -77,6 +79,7 @@ private:
     /// 0 or less is no limit. The feeding station is in reach from anywhere.
     float _autonomousTargetSearchRadius = 8;
 
+    TownSuspendController _suspendController{*this};
     std::map<int, Handle<TownCat>> _catsByTargetId;
     std::map<int, Handle<TileObjectBehaviorController>> _tileObjectsByTargetId;
     std::vector<TileObjectCandidateSource> _tileObjectCandidateSources;

@@ -66,6 +66,7 @@ protected:
                 <NavSurface name="Navigation" ground="GroundTilemap" obstacles="ObjectTilemap" cellSize="0.1"/>
               </TownTilemapSystem>
               <Include template="Town/Systems/Placement"/>
+              <Include template="Town/Systems/Regions"/>
             </Scene>)");
         for (const int id : {Cushion, Post, Bench, Stones, Stump, Feeder, Porch}) {
             AddResource(fmt::format("Town/Objects/{}.xml", id), R"(

@@ -7,6 +7,22 @@ namespace {
 
 constexpr std::string_view PlainSprite = "Engine/Line";
 
+/// A smooth curve from the first point to the last, which the others only steer: each pass cuts every corner off.
+std::vector<Vec2> ParseCurve(std::string_view text) {
+    std::vector<Vec2> points;
+    ParseField(text, points);
+    for (int pass = 0; pass < 3 && points.size() > 2; ++pass) {
+        std::vector<Vec2> rounder{points.front()};
+        for (size_t i = 1; i + 1 < points.size(); ++i) {
+            rounder.push_back(Lerp(points[i], points[i - 1], 0.25f));
+            rounder.push_back(Lerp(points[i], points[i + 1], 0.25f));
+        }
+        rounder.push_back(points.back());
+        points = std::move(rounder);
+    }
+    return points;
+}
+
 }  // namespace
 
 QM_COMPONENT(LineRenderer);
@@ -14,6 +30,7 @@ QM_COMPONENT(LineRenderer);
 void LineRenderer::Bind(Fields& fields) {
     Renderer::Bind(fields);
     fields.Value("_points", _positions);
+    fields.Value("curve", _positions, ParseCurve);
     fields.Value("_useWorldSpace", _useWorldSpace);
     fields.Value("_width", _style.Width);
     fields.Value("_widthMultiplier", _widthMultiplier);

@@ -21,6 +21,7 @@
 #include "town/rules/care/FeedLogic.h"
 #include "town/rules/care/HappinessLogic.h"
 #include "town/rules/cats/CatSpawnLogic.h"
+#include "town/worldui/TownWorldUiSystem.h"
 
 namespace qm {
 namespace {
@@ -43,6 +44,10 @@ std::shared_ptr<CatSaveRecord> FindOwnedCat(const std::string& catInstanceId) {
     return save ? CatSpawnLogic::TryFindOwnedCatByInstanceId(*save, catInstanceId) : nullptr;
 }
 
+void ShowOverCat(Handle<CatBehaviorController> cat, bool isGain) {
+    TownWorldUiSystem::FindOrCreateInstance()->PlayHappinessChange(cat, cat->Object().Position(), isGain);
+}
+
 }  // namespace
 
 QM_COMPONENT(HappinessSystem);
@@ -52,6 +57,7 @@ void HappinessSystem::OnEnable() {
     SceneServices::Register<IHappinessGain>(this);
     _pendingQuery = SceneServices::TryGet<ICatLifecycleQuery>();
     _lifecycleEvents = SceneServices::TryGet<ICatLifecycleEvents>();
+    OnWorldFeedback.Subscribe(&ShowOverCat);
     _featureUnlocks = GameLogic::FeatureUnlock().OnFeatureUnlocked.Watch([this](FeatureType feature) {
         if (feature == FeatureType::Happiness) BindWhenUnlocked();
     });

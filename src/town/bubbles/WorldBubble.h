@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/Event.h"
+#include "engine/canvas/pointer/PointerHandlers.h"
+#include "engine/scene/Component.h"
+#include "ui/widgets/input/CameraPanPassthrough.h"
+
+namespace qm {
+
+class Button;
+
+/// A small panel that floats over something in the town, beneath `TownWorldUiSystem::WorldSpawnRoot`. A tap clicks it,
+/// and a drag that starts on it pans the town.
+class WorldBubbleBase : public Component, public ICameraPanPassthrough, public IDragHandler {
+public:
+    /// Also holds for the bubbles that come later, in any scene. Hidden ones keep running.
+    static void SetAllBubblesVisible(bool isVisible);
+
+    void OnBeginDrag(PointerEvent& event) override { event.IsEligibleForClick = false; }
+
+protected:
+    /// An override of these calls this one first.
+    void Bind(Fields& fields) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void AddClickListener(const Handle<Button>& button);
+    void RemoveClickListener(const Handle<Button>& button);
+    virtual const char* ClickSfxKey() const { return "UI/sfx_ui_button_click_normal"; }
+    virtual void OnClicked() = 0;
+
+private:
+    void ApplyGlobalVisibility();
+    void HandleButtonClicked();
+
+    Handle<Button> _button;
+};
+
+class WorldBubble : public WorldBubbleBase {
+public:
+    Event<> OnCellClicked;
+
+protected:
+    void OnClicked() override { OnCellClicked.Raise(); }
+};
+
+/// A bubble whose click says what it stands for.
+template <class Payload>
+class WorldBubbleOf : public WorldBubbleBase {
+public:
+    Event<Payload> OnCellClicked;
+
+protected:
+    virtual Payload GetClickPayload() const = 0;
+    void OnClicked() override { OnCellClicked.Raise(GetClickPayload()); }
+};
+
+}  // namespace qm

@@ -1,0 +1,37 @@
+#include "town/input/TownPointerInputSystem.h"
+
+#include "engine/canvas/pointer/UIRaycast.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Fields.h"
+#include "ui/stack/UIManager.h"
+
+namespace qm {
+
+bool IsTownBlockedByCorePlay() {
+    if (!UIManager::HasInstance()) return false;
+    const auto windows = UIManager::Instance();
+    return windows->IsWindowInStack(WindowIds::PlayArrowCore) || windows->IsWindowInStack(WindowIds::WinStreak) ||
+           windows->IsWindowInStack(WindowIds::LiveOpsEvent1);
+}
+
+QM_COMPONENT(TownPointerInputSystem);
+
+void TownPointerInputSystem::Bind(Fields& fields) {
+    fields.Value("_ignoreWhenPointerOverUi", _ignoreWhenPointerOverUi);
+}
+
+void TownPointerInputSystem::Update() {
+    if (Input::Touches().empty()) return;
+    const Touch touch = Input::Touches().front();
+    const bool hasBegun = touch.Phase == TouchPhase::Began;
+    if (hasBegun && _ignoreWhenPointerOverUi && UIRaycast::IsOverUI(touch.Position)) {
+        _ignoredTouchPointerIds.insert(touch.FingerId);
+    }
+    if (!_ignoredTouchPointerIds.contains(touch.FingerId)) {
+        (hasBegun ? OnPointerDown : touch.IsDown() ? OnPointerMove : OnPointerUp).Raise(touch.Position, touch.FingerId);
+    } else if (!touch.IsDown()) {
+        _ignoredTouchPointerIds.erase(touch.FingerId);
+    }
+}
+
+}  // namespace qm

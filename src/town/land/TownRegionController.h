@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+
+#include "core/Event.h"
+#include "core/async/Task.h"
+#include "engine/scene/Component.h"
+
+namespace qm {
+
+class NavSurface;
+class TownTilemapSystem;
+class TownUnlockRegionBubbleSpawner;
+
+class ITownRegionTutorial {
+public:
+    /// Points at a region's bubble, if it has one.
+    virtual void SetRegionTutorialIndicatorActive(int regionIndex, bool isActive) = 0;
+
+protected:
+    ~ITownRegionTutorial() = default;
+};
+
+/// Uncovers the regions that the town owns, and runs a purchase from the tap on the bubble to the fanfare.
+class TownRegionController final : public Component, public ITownRegionTutorial {
+public:
+    Event<int> OnRegionUnlocked;
+
+    /// Whoever calls this before the first frame builds the navigation mesh, once the objects stand.
+    void EnsureInitialized();
+    /// Presents an unlock that the save already holds.
+    void UnlockRegion(int regionIndex);
+    void SetRegionTutorialIndicatorActive(int regionIndex, bool isActive) override;
+
+private:
+    void Bind(Fields& fields) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    Task<> ShowUnlockConfirmAsync(int regionIndex);
+    Task<> CloseConfirmAndExecuteUnlock();
+    void ForgetOffer() { _offeredRegionIndex.reset(); }
+    void ExecuteUnlock(int regionIndex);
+
+    Handle<TownTilemapSystem> _tilemapSystem;
+    Handle<NavSurface> _surface2D;
+    Handle<TownUnlockRegionBubbleSpawner> _unlockRegionBubbleSpawner;
+
+    bool _isInitialized = false;
+    /// Only while the dialog is opening.
+    bool _isConfirmPopupOpen = false;
+    /// Until the player has answered.
+    std::optional<int> _offeredRegionIndex;
+};
+
+}  // namespace qm

@@ -1,0 +1,184 @@
+#include "town/worldui/TownWorldUiSystem.h"
+
+#include "core/Log.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Waits.h"
+#include "engine/tween/Tween.h"
+#include "town/scene/TownSimulationGate.h"
+#include "town/visuals/TileObjectNameLabelView.h"
+#include "town/worldui/WorldIconViews.h"
+
+namespace qm {
+
+QM_COMPONENT(TownWorldUiSystem);
+
+Handle<TownWorldUiSystem> TownWorldUiSystem::FindOrCreateInstance() {
+    const auto existing = Scenes::FindComponent<TownWorldUiSystem>();
+    return existing ? existing : Template::Load("Town/Systems/WorldUi")->Instantiate<TownWorldUiSystem>();
+}
+
+void TownWorldUiSystem::Bind(Fields& fields) {
+    fields.Required("_worldCanvas", _worldCanvas);
+    fields.Required("_worldSpawnRoot", _worldSpawnRoot);
+    fields.Required("_poolRoot", _poolRoot);
+    fields.Value("_catThinkingPrefab", _catThinkingPrefab);
+    fields.Value("_happinessChangePrefab", _happinessChangePrefab);
+    fields.Value("_tileObjectNamePrefab", _tileObjectNamePrefab);
+    fields.Value("_catPoopReactionPrefab", _catPoopReactionPrefab);
+    fields.Value("_catThinkingHorizontalOffset", _catThinkingHorizontalOffset);
+    fields.Value("_catThinkingHeightOffset", _catThinkingHeightOffset);
+}
+
+Handle<Camera> TownWorldUiSystem::WorldCamera() const {
+    return _worldCanvas->EventCamera();
+}
+
+bool TownWorldUiSystem::IsWorldCanvasVisible() const {
+    return _worldCanvas->IsEnabled();
+}
+
+void TownWorldUiSystem::SetWorldCanvasVisible(bool isVisible) {
+    _worldCanvas->SetEnabled(isVisible);
+}
+
+template <class View>
+Handle<View> TownWorldUiSystem::ViewOf(int handle, std::string_view complaint) {
+    const SpawnedUiInstance* piece = TryGetSpawnedUi(handle);
+    const Handle<View> view = piece ? piece->Instance->GetComponent<View>() : nullptr;
+    if (piece && !view) Log::Error("[TownWorldUiSystem] {}", complaint);
+    if (!view) Despawn(handle);
+    return view;
+}
+
+int TownWorldUiSystem::PlayCatThinking(ObjectRef followTarget, Vec2 worldPosition, SpriteRef sprite,
+                                       bool showFacilityImage) {
+    const int handle = SpawnUi("cat_thinking", _catThinkingPrefab, followTarget, worldPosition,
+                               {_catThinkingHorizontalOffset, _catThinkingHeightOffset});
+    const auto view = ViewOf<CatThinkingIconView>(
+        handle, "'cat_thinking' 프리팹에 CatThinkingIconView가 없습니다. 생각풍선 연출 불가.");
+    if (!view) return NoHandle;
+    view->Play(sprite, showFacilityImage, [this, handle] { Despawn(handle); });
+    return handle;
+}
+
+int TownWorldUiSystem::PlayHappinessChange(ObjectRef followTarget, Vec2 worldPosition, bool isGain) {
+    const int handle = SpawnUi("happiness_change", _happinessChangePrefab, followTarget, worldPosition);
+    const auto view = ViewOf<HappinessChangeIconView>(
+        handle, "'happiness_change' 프리팹에 HappinessChangeIconView가 없습니다. 행복도 변화 아이콘 연출 불가.");
+    if (!view) return NoHandle;
+    view->Play(isGain, [this, handle] { Despawn(handle); });
+    return handle;
+}
+
+int TownWorldUiSystem::PlayCatPoopReaction(ObjectRef followTarget, Vec2 worldPosition) {
+    const int handle = SpawnUi("cat_poop_reaction", _catPoopReactionPrefab, followTarget, worldPosition);
+    const auto view = ViewOf<CatPoopReactionIconView>(
+        handle, "'cat_poop_reaction' 프리팹에 CatPoopReactionIconView가 없습니다. 불쾌 이모지 연출 불가.");
+    if (!view) return NoHandle;
+    view->Play([this, handle] { Despawn(handle); });
+    return handle;
+}
+
+int TownWorldUiSystem::ShowTileObjectName(Vec2 worldPosition, int tileObjectId) {
+    const int handle = SpawnUi("tile_object_name", _tileObjectNamePrefab, nullptr, worldPosition);
+    const auto view = ViewOf<TileObjectNameLabelView>(
+        handle, "'tile_object_name' 프리팹에 TileObjectNameLabelView가 없습니다. 타일오브젝트 이름 표시 불가.");
+    if (!view) return NoHandle;
+    view->Bind(tileObjectId);
+    // It may have been hidden when it went into the pool.
+    view->SetVisible(true);
+    return handle;
+}
+
+void TownWorldUiSystem::SetTileObjectNameVisible(int handle, bool isVisible) {
+    const SpawnedUiInstance* piece = TryGetSpawnedUi(handle);
+    if (!piece) return;
+    if (const auto view = piece->Instance->GetComponent<TileObjectNameLabelView>()) view->SetVisible(isVisible);
+}
+
+int TownWorldUiSystem::SpawnUi(std::string_view uiId, const TemplateRef& prefab, ObjectRef followTarget,
+                               Vec2 worldPosition, Vec2 worldOffset) {
+    if (!prefab) {
+        Log::Error("[TownWorldUiSystem] '{}' 프리팹이 없어 월드 UI를 생성하지 못했습니다. 프리팹 할당을 확인하세요.",
+                   uiId);
+    }
+    return PlayTransientWorldUi(prefab, followTarget, worldPosition, worldOffset, 0);
+}
+
+int TownWorldUiSystem::PlayTransientWorldUi(const TemplateRef& prefab, ObjectRef followTarget, Vec2 worldPosition,
+                                            Vec2 worldOffset, Seconds lifeTime) {
+    const auto instance = prefab ? AcquireInstance(prefab) : nullptr;
+    if (!instance) return NoHandle;
+    instance->SetLocalScale(1);
+    instance->SetLocalRotation(0);
+    instance->SetPosition((followTarget.Get() ? Vec2(followTarget.Get()->Position()) : worldPosition) + worldOffset);
+    instance->SetActive(true);
+
+    const int handle = _nextHandle++;
+    const Routine timer = lifeTime > 0 ? AutoDespawnAfterDelay(handle, lifeTime) : Routine();
+    _spawnedUiByHandle[handle] = {prefab, instance, followTarget.Get(), worldOffset, timer};
+    return handle;
+}
+
+Routine TownWorldUiSystem::AutoDespawnAfterDelay(int handle, Seconds delay) {
+    co_await Delay(delay);
+    Despawn(handle);
+}
+
+const TownWorldUiSystem::SpawnedUiInstance* TownWorldUiSystem::TryGetSpawnedUi(int handle) const {
+    const auto found = _spawnedUiByHandle.find(handle);
+    return found != _spawnedUiByHandle.end() && found->second.Instance ? &found->second : nullptr;
+}
+
+bool TownWorldUiSystem::Despawn(int handle) {
+    const auto removed = _spawnedUiByHandle.extract(handle);
+    if (!removed) return false;
+    const SpawnedUiInstance& piece = removed.mapped();
+    piece.AutoDespawnRoutine.Stop();
+    if (piece.Instance) ReleaseInstance(piece.SourcePrefab, *piece.Instance);
+    return true;
+}
+
+void TownWorldUiSystem::DespawnAll() {
+    while (!_spawnedUiByHandle.empty()) Despawn(_spawnedUiByHandle.begin()->first);
+}
+
+void TownWorldUiSystem::LateUpdate() {
+    if (TownSimulationGate::IsSuspended()) return;
+    std::erase_if(_spawnedUiByHandle, [](const auto& entry) { return !entry.second.Instance; });
+    for (const auto& [handle, piece] : _spawnedUiByHandle) {
+        if (piece.FollowTarget) piece.Instance->SetPosition(Vec2(piece.FollowTarget->Position()) + piece.WorldOffset);
+    }
+}
+
+Handle<SceneObject> TownWorldUiSystem::AcquireInstance(const TemplateRef& prefab) {
+    Pool& pool = _poolByPrefab[prefab];
+    std::erase_if(pool.Instances, [](const auto& pooled) { return !pooled; });
+    if (pool.Instances.empty()) {
+        return prefab->Instantiate(_worldSpawnRoot, [&pool](SceneObject& made) {
+            if (const auto group = made.GetComponent<CanvasGroup>()) pool.Alpha = group->Alpha();
+        });
+    }
+    const auto instance = pool.Instances.back();
+    pool.Instances.pop_back();
+    instance->SetParent(_worldSpawnRoot);
+    if (const auto group = instance->GetComponent<CanvasGroup>()) group->SetAlpha(pool.Alpha);
+    return instance;
+}
+
+void TownWorldUiSystem::ReleaseInstance(const TemplateRef& prefab, SceneObject& instance) {
+    Tween::KillAll(instance);
+    if (const auto group = instance.GetComponent<CanvasGroup>()) Tween::KillAll(group);
+    instance.SetActive(false);
+
+    auto& pooled = _poolByPrefab[prefab].Instances;
+    if (pooled.size() >= MaxPooledInstancesPerPrefab) return instance.Destroy();
+    instance.SetParent(_poolRoot);
+    pooled.emplace_back(&instance);
+}
+
+}  // namespace qm

@@ -1,0 +1,308 @@
+#include <string>
+#include <utility>
+
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/RegionData.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/render/Camera.h"
+#include "framework/core/SceneServices.h"
+#include "framework/scenes/SceneName.h"
+#include "support/WindowTest.h"
+#include "town/ITownSuspend.h"
+#include "town/bubbles/WorldBubble.h"
+#include "town/camera/TownCameraController.h"
+#include "town/input/TownPointerInputRouter.h"
+#include "town/land/TownTilemapSystem.h"
+#include "town/placement/TownPlacementSystem.h"
+#include "town/registry/TownRuntimeSet.h"
+#include "town/scene/TownSimulationGate.h"
+#include "town/worldui/TownWorldParticleSystem.h"
+#include "town/worldui/TownWorldUiSystem.h"
+
+namespace qm {
+namespace {
+
+/// Writes down what the router offers it, and takes the one gesture that it is told to.
+class Listener final : public Component, public ITownCatInput, public ITownEditInput {
+public:
+    std::string TakeHeard() { return std::exchange(_heard, {}); }
+
+    std::string Takes;
+    bool IsEditing = false;
+
+private:
+    bool Hear(const std::string& what) {
+        _heard += what + " ";
+        return what == Takes;
+    }
+
+    bool TryBeginCatPointerDown(Vec3) override { return Takes == "press"; }
+    void BeginCatDrag(Vec3, Handle<TownCameraController>) override { Hear("lift"); }
+    bool IsCatDragActive() const override { return true; }
+    void UpdateCatDrag(Vec3) override {}
+    void EndCatDrag(Vec3, Vec3Int) override { Hear("drop"); }
+    void ResetCatDragTracking() override { Hear("reset"); }
+    bool TryHandleManagementModeTap(Vec3Int, Vec3) override { return Hear("manage"); }
+    bool TryHandleResellModeTap(Vec3Int, Vec3) override { return Hear("resell"); }
+    bool TryHandlePaintModeTap(Vec3Int, Vec3) override { return Hear("paint"); }
+    bool TryHandleCatTap(Vec3, Handle<TownCameraController>) override { return Hear("cat"); }
+    bool TryHandleTileObjectTap(Vec3Int) override { return Hear("object"); }
+    bool TryHandleCommandTap(Vec3, Vec3Int) override { return Hear("command"); }
+    bool TryClearFocus(Handle<TownCameraController>) override { return Hear("clear"); }
+    bool IsEditMode() const override { return IsEditing; }
+    bool IsEditDragActive() const override { return false; }
+    void HandleEditModePointerDown(Vec2, int, Vec3Int) override { Hear("edit"); }
+    void HandlePointerMove(Vec2, int, Vec3Int) override {}
+    void HandlePointerUp(Vec2, int) override {}
+    void RefreshDragPreviewToCell(Vec3Int) override {}
+    bool TryHandleNonEditTap(Vec3Int) override { return Hear("editor"); }
+
+    std::string _heard;
+};
+
+/// The shipped town under a real finger.
+class TownByHand : public WindowTest {
+protected:
+    TownByHand() { LoadTown(); }
+
+    void LoadTown() {
+        if (const auto town = Scenes::Find(SceneName::Town)) Scenes::Unload(town);
+        Scenes::Load(SceneName::Town);
+        Tick(3);
+    }
+    void LookAt(Vec2 point) { View().FrameWorldAreaOnce(point, {1, 10}, true, 1); }
+    Listener& Listen() {
+        Named("Interaction")->DestroyNow();
+        const auto root = Make(R"(
+            <Object>
+              <TownPointerInputSystem/><TownInteractionModeController/>
+              <TownPointerInputRouter tilemapSystem="Plot" targetCamera="Eye"/>
+              <TownTilemapSystem name="Plot">
+                <Grid/>
+                <Tilemap name="GroundTilemap"><fill from="-40 -40" to="40 40" tiles="Particles/Dot"/></Tilemap>
+                <Tilemap name="ObjectTilemap"/>
+              </TownTilemapSystem>
+              <Camera name="Eye"><TownCameraController tilemapSystem="Plot" enablePan="false"/></Camera>
+            </Object>)");
+        Listener& listener = *root->AddComponent<Listener>();
+        root->GetComponent<TownPointerInputRouter>()->RefreshBindings();
+        Tick();
+        return listener;
+    }
+
+    static TownCameraController& View() { return *Get<TownCameraController>("TownCamera"); }
+    static Vec2 ViewCenter() { return View().Object().Position(); }
+    static TownTilemapSystem& Land() { return *Get<TownTilemapSystem>("Land"); }
+};
+
+TEST_F(TownByHand, BuysARegionThroughItsBubbleAndKeepsIt) {
+    LookAt(*Land().TryGetRegionBlockCenterWorld(1));
+    Click("UnlockRegionBubble_1/Button");
+    Click("BuyRegionWindow/CancelButton");
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::BuyRegion));
+
+    Save().SetCoin(4);
+    Click("UnlockRegionBubble_1/Button");
+    Click("BuyRegionWindow/ConfirmButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
+    EXPECT_FALSE(Save().HasUnlockedRegion(1));
+    Await(UI().Pop(false));
+
+    Save().SetCoin(20);
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_EQ(TextOf("BuyRegionWindow/TitleText"), "Town Hall Square");
+    Tap("BuyRegionWindow/ConfirmButton");
+    Click("BuyRegionWindow/ConfirmButton");
+    EXPECT_EQ(Save().Coin(), 15);
+    EXPECT_FALSE(Named("UnlockRegionBubble_1"));
+    EXPECT_TRUE(Named("UnlockRegionBubble_2"));
+
+    LoadTown();
+    EXPECT_FALSE(Land().IsRegionRegistered(1));
+    EXPECT_TRUE(Land().IsRegionRegistered(2));
+}
+
+TEST_F(TownByHand, EveryPresetStandsInItsOwnRegion) {
+    for (const auto& [region, presets] : GameDataContainer::RegionPresetTilesByRegionId()) {
+        for (const RegionPresetTileData& preset : presets) {
+            const Vec3Int near(preset.GridX, preset.GridY, 0);
+            const Vec2Int size = *TownPlacementSystem::TryGetFootprintSize(preset.TileObjectId, false);
+            for (const Vec3Int cell : {near, near + Vec3Int(size - 1, 0)}) {
+                EXPECT_TRUE(Land().HasGroundTile(cell));
+                EXPECT_EQ(Land().GetRegionBlockIndexAtCell(cell).value_or(0), region) << preset.TileObjectId;
+            }
+        }
+    }
+}
+
+TEST_F(TownByHand, ADragPansFromABubbleButNotFromAButtonAndSpringsBackAtTheEdge) {
+    LookAt(*Land().TryGetRegionBlockCenterWorld(1));
+    const Vec2 start = ViewCenter();
+    Show(R"(<Button name="Hud" anchor="top" size="400"/>)");
+    Drag(CenterOf("Hud"), {0, -600});
+    Release();
+    RunFor(1);
+    EXPECT_NEAR(glm::distance(ViewCenter(), start), 0, 0.01f);
+
+    // The first fifth passes the threshold; the rest is two units at this size.
+    Drag(CenterOf("UnlockRegionBubble_1/Button"), {480, 0});
+    Release();
+    RunFor(1);
+    EXPECT_NEAR(ViewCenter().x, start.x - 2, 0.02f);
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::BuyRegion));
+
+    View().ApplyExternalPan({-100, 0});
+    RunFor(3);
+    EXPECT_NEAR(View().TargetCamera()->WorldRect().Min.x, Land().GroundTilemap()->Bounds().Min.x - 1.5f, 0.03f);
+}
+
+TEST_F(TownByHand, ZoomsWithinLimitsThatGrowWithTheTown) {
+    const auto zoomBy = [&](float notches) {
+        InputFeed::Wheel(Middle, notches);
+        RunFor(1.5f);
+        return View().CurrentOrthoSize();
+    };
+    EXPECT_NEAR(zoomBy(-50), 8, 0.01f);
+    Save().Town().SetUnlockedRegionIndices({0, 1});
+    EXPECT_NEAR(zoomBy(-50), 10, 0.01f);
+    View().SetExternalInputLocked(true);
+    EXPECT_NEAR(zoomBy(50), 10, 0.01f);
+    View().SetExternalInputLocked(false);
+
+    Press(Middle, 0);
+    Press(Middle + Vec2(50, 0), 1);
+    MoveTo(Middle + Vec2(530, 0), 1);
+    EXPECT_EQ(View().CurrentOrthoSize(), 3);
+}
+
+TEST_F(TownByHand, FocusesAFlippedObjectByItsFlippedFootprint) {
+    AddResource("Town/Objects/1005.xml", R"(<SpriteRenderer sprite="Particles/Dot"/>)");
+    const Vec3Int cell(-22, -8, 0);
+    ASSERT_TRUE(Scenes::FindComponent<TownPlacementSystem>()->TryPlaceByIndex(1005, cell, true));
+    View().FocusOnTileObject(Scenes::FindComponent<TownRuntimeSet>()->TryGetTileObjectControllerByOrigin(cell), 0.5f);
+    RunFor(1.5f);
+    EXPECT_NEAR(glm::distance(ViewCenter(), Vec2(Land().GetFootprintCenterWorld(cell, {1, 3}))), 0, 0.01f);
+
+    View().FocusOnWorldPositionForSeconds({20, 20}, 0.5f, 0.5f);
+    RunFor(2);
+    EXPECT_FALSE(View().IsFocusing());
+    EXPECT_NEAR(ViewCenter().x, 20, 0.01f) << "the limits wait for the player's next pan";
+}
+
+TEST_F(TownByHand, OffersATapToTheHandlersInOrder) {
+    Listener& listener = Listen();
+    for (const auto& [takes, heard] : {std::pair("", "cat object command editor clear "),
+                                       {"cat", "cat "},
+                                       {"object", "cat object "},
+                                       {"command", "cat object command editor "}}) {
+        listener.Takes = takes;
+        Tap(Middle);
+        EXPECT_EQ(listener.TakeHeard(), heard);
+    }
+    Press(Middle);
+    SceneServices::TryGet<IInteractionMode>()->SetMode(TownInteractionMode::Paint);
+    Release();
+    EXPECT_EQ(listener.TakeHeard(), "");
+    Tap(Middle);
+    listener.IsEditing = true;
+    Tap(Middle);
+    EXPECT_EQ(listener.TakeHeard(), "paint edit ");
+
+    AddWindow(WindowIds::WinStreak);
+    Open(WindowIds::WinStreak);
+    Tap(Middle);
+    EXPECT_EQ(listener.TakeHeard(), "");
+}
+
+TEST_F(TownByHand, HoldingLiftsACatAndSwipingDoesNot) {
+    Listener& listener = Listen();
+    listener.Takes = "press";
+    Drag(Middle, {200, 0});
+    RunFor(0.3f);
+    Release();
+    EXPECT_EQ(listener.TakeHeard(), "reset ");
+
+    Press(Middle);
+    RunFor(0.2f);
+    MoveTo({60, Middle.y});
+    RunFor(1);
+    Release();
+    RunFor(1);
+    EXPECT_EQ(listener.TakeHeard(), "lift drop reset ");
+    EXPECT_NEAR(Named("Eye")->Position().x, -4, 0.2f) << "half way into the margin is half the speed";
+}
+
+TEST_F(TownByHand, DrawsAtOnceAfterASuspensionAndRunsTwoFramesLater) {
+    const auto town = SceneServices::TryGet<ITownSuspend>();
+    const uint32_t mask = View().TargetCamera()->CullingMask();
+    town->Suspend();
+    town->Resume();
+    Tick();
+    town->Suspend();
+    town->Suspend();
+    Tick(3);
+    EXPECT_EQ(View().TargetCamera()->CullingMask(), 0u);
+
+    town->Resume();
+    EXPECT_EQ(View().TargetCamera()->CullingMask(), mask);
+    Tick();
+    EXPECT_TRUE(town->IsSuspended());
+    Tick();
+    EXPECT_FALSE(town->IsSuspended());
+
+    town->Suspend();
+    LoadTown();
+    EXPECT_FALSE(TownSimulationGate::IsSuspended());
+}
+
+TEST_F(TownByHand, PiecesFollowTheirCatAndAreUsedAgain) {
+    TownWorldUiSystem& ui = *TownWorldUiSystem::FindOrCreateInstance();
+    const auto cat = SceneObject::Create("Cat");
+    const int first = ui.PlayHappinessChange(cat, {}, false);
+    const auto piece = ui.TryGetSpawnedUi(first)->Instance;
+    EXPECT_FALSE(piece->Find("GainIcon")->IsActive());
+    cat->SetPosition(Vec2(3, 4));
+    Tick();
+    cat->Destroy();
+    Tick(2);
+    EXPECT_NEAR(piece->Position().y, 4, 0.001f);
+    RunFor(2.4f);
+    EXPECT_FALSE(ui.Despawn(first));
+
+    const int second = ui.PlayHappinessChange(nullptr, {}, true);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ui.TryGetSpawnedUi(second)->Instance, piece);
+    EXPECT_EQ(piece->GetComponent<CanvasGroup>()->Alpha(), 1);
+
+    const int timed = ui.PlayTransientWorldUi(Template::Parse("<Object/>"), nullptr, {}, {}, 1);
+    const int name = ui.ShowTileObjectName({}, 1000);
+    const int thought = ui.PlayCatThinking(nullptr, {}, Sprite::Load("UI/Icons/Cat"), false);
+    RunFor(6);
+    EXPECT_FALSE(ui.TryGetSpawnedUi(timed) || ui.TryGetSpawnedUi(thought));
+    EXPECT_TRUE(ui.Despawn(name));
+}
+
+TEST_F(TownByHand, HiddenBubblesTakeNoTapsAndNewOnesComeUpHidden) {
+    WorldBubbleBase::SetAllBubblesVisible(false);
+    LoadTown();
+    LookAt(*Land().TryGetRegionBlockCenterWorld(1));
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::BuyRegion));
+    WorldBubbleBase::SetAllBubblesVisible(true);
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
+}
+
+TEST_F(TownByHand, EffectsClearThemselvesAway) {
+    TownWorldParticleSystem& effects = *TownWorldParticleSystem::FindOrCreateInstance();
+    EXPECT_TRUE(effects.PlayFirework({}) && effects.PlayCoinPop({}));
+    EXPECT_TRUE(effects.PlayRegionOpen({}) && effects.PlayRegionOpen({1, 1}));
+    EXPECT_FALSE(effects.TrySpawn("unheard_of", {}));
+    for (const auto& [seconds, left] : {std::pair(0.1f, 3), {2, 2}, {1, 1}}) {
+        RunFor(seconds);
+        EXPECT_EQ(Named("TownWorldParticleRoot")->ChildCount(), left);
+    }
+}
+
+}  // namespace
+}  // namespace qm
