@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "framework/scenes/SceneName.h"
+#include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/ArrowGameController.h"
 #include "puzzle/core/GridArrowBoard.h"
 #include "puzzle/presentation/ArrowCameraController.h"
@@ -17,7 +18,7 @@ ArrowScene ArrowScene::Find() {
     if (!scene) return parts;
     for (const Handle<SceneObject>& root : scene->Roots()) {
         const auto seek = [&]<class T>(Handle<T>& part) {
-            if (!part) part = root->GetComponentInChildren<T>();
+            if (!part) part = root->GetComponentInChildren<T>(Inactive::Include);
         };
         seek(parts.Camera);
         seek(parts.Input);
@@ -25,6 +26,7 @@ ArrowScene ArrowScene::Find() {
         seek(parts.GameController);
         seek(parts.Board);
         seek(parts.Feedback);
+        seek(parts.LevelCat);
     }
     return parts;
 }

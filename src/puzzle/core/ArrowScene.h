@@ -12,6 +12,7 @@ class ArrowGameController;
 class ArrowInputController;
 class Camera;
 class GridArrowBoard;
+class LevelCatController;
 
 /// The working parts of the scene "Arrow".
 struct ArrowScene {
@@ -24,6 +25,7 @@ struct ArrowScene {
     Handle<ArrowGameController> GameController;
     Handle<GridArrowBoard> Board;
     Handle<ArrowFeedbackController> Feedback;
+    Handle<LevelCatController> LevelCat;
 };
 
 /// The window that shows the puzzle, as the puzzle knows it.

@@ -1,0 +1,274 @@
+// The level cat's coming and going, and how it answers arrows and fingers.
+
+#include "puzzle/cats/LevelCatController.h"
+
+#include <utility>
+
+#include "app/sound/SoundManager.h"
+#include "core/Random.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Fields.h"
+#include "puzzle/cats/LevelCatAnimations.h"
+#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/presentation/ArrowInputController.h"
+#include "town/rules/cats/CatSkinLogic.h"
+#include "town/rules/cats/CatSpawnLogic.h"
+#include "ui/cats/WorldCatSpine.h"
+
+namespace qm {
+namespace {
+
+using namespace LevelCatAnimations;
+
+constexpr float CatColliderRadius = 0.5f;
+constexpr float CatScaleMultiplier = 0.85f;
+constexpr int CatSortingOrder = 100;
+constexpr float ExtraCellsPerAxis = 10;
+constexpr float DragTapDistanceThreshold = 0.3f;
+constexpr float DragHoldTimeThreshold = 0.1f;
+constexpr float ArrowHitRadius = 1;
+constexpr float EscapePerceptionRadius = 5;
+constexpr float ChaseEscapedArrowChance = 0.3f;
+constexpr std::string_view TouchMeowSfxKeys[] = {"Cat/sfx_cat_select_1000_0", "Cat/sfx_cat_select_1000_1",
+                                                 "Cat/sfx_cat_select_1000_2"};
+
+void PlayRandomTouchMeowSfx() {
+    PlaySfx(Random::Shared().Pick(TouchMeowSfxKeys));
+}
+
+}  // namespace
+
+QM_COMPONENT(LevelCatController);
+
+void LevelCatController::Bind(Fields& fields) {
+    fields.Required("_previewCat", _previewCat);
+    fields.Optional("_shadow", _shadow);
+    fields.Value("_moveSpeed", _moveSpeed);
+    fields.Value("_dragRotationEuler", _dragRotationEuler);
+    fields.Value("_dragPivotYOffset", _dragPivotYOffset);
+    fields.Value("_dragScaleMultiplier", _dragScaleMultiplier);
+}
+
+void LevelCatController::Initialize(Handle<GridArrowBoard> board, Handle<ArrowGameController> gameController,
+                                    Handle<ArrowInputController> inputController, int catId,
+                                    std::string catInstanceId) {
+    Disconnect();
+    _board = std::move(board);
+    _gameController = std::move(gameController);
+    _inputController = std::move(inputController);
+    _catInstanceId = std::move(catInstanceId);
+    Object().SetActive(true);
+
+    if (!(_collider = GetComponent<Collider>())) {
+        const auto circle = Object().AddComponent<CircleCollider>();
+        circle->SetRadius(CatColliderRadius);
+        _collider = circle;
+    }
+    if (!_defaultLocalScale) _defaultLocalScale = Object().LocalScale();
+    Object().SetLocalScale(*_defaultLocalScale * CatScaleMultiplier);
+    Object().SetPosition(RandomEdgePosition());
+    Dress(catId);
+    Connect();
+    EnterState(LevelCatState::Idle);
+}
+
+void LevelCatController::Dress(int catId) {
+    _previewCat->SetSortingOrder(CatSortingOrder);
+    if (catId <= 0) return;
+    PlayerSaveData* save = FindCurrentSave();
+    const auto record = save ? CatSpawnLogic::TryFindOwnedCatByInstanceId(*save, _catInstanceId) : nullptr;
+    _previewCat->ApplySkin(catId, record ? CatSkinLogic::GetAllEquippedSkinIds(*record) : std::vector<int>());
+}
+
+void LevelCatController::Connect() {
+    if (_inputController) {
+        const Handle<LevelCatController> cat = this;
+        _inputController->PointerDownInterceptor = [cat](Vec2 at) {
+            return cat && cat->HandlePointerDownIntercepted(at);
+        };
+        _inputController->DragUpdateHandler = [cat](Vec2 at) {
+            if (cat) cat->HandleDragUpdate(at);
+        };
+        _inputController->DragEndHandler = [cat](Vec2 at) {
+            if (cat) cat->HandleDragEnd(at);
+        };
+        _inputController->OnArrowInteractionDetected.Subscribe(this,
+                                                               &LevelCatController::HandleArrowInteractionDetected);
+    }
+    if (_gameController) {
+        _gameController->OnLevelClear.Subscribe(this, &LevelCatController::HandleLevelClear);
+        _gameController->OnArrowEscaped.Subscribe(this, &LevelCatController::HandleArrowEscaped);
+    }
+}
+
+void LevelCatController::Disconnect() {
+    if (const auto input = std::exchange(_inputController, nullptr)) {
+        input->PointerDownInterceptor = nullptr;
+        input->DragUpdateHandler = input->DragEndHandler = nullptr;
+        input->OnArrowInteractionDetected.Unsubscribe(this);
+    }
+    if (const auto game = std::exchange(_gameController, nullptr)) {
+        game->OnLevelClear.Unsubscribe(this);
+        game->OnArrowEscaped.Unsubscribe(this);
+    }
+    Interrupt(LevelCatState::Inactive);
+}
+
+void LevelCatController::Cleanup() {
+    Disconnect();
+    _previewCat->Cleanup();
+    _catInstanceId.clear();
+    Object().SetActive(false);
+}
+
+void LevelCatController::PauseActions() {
+    if (_state >= LevelCatState::Idle) Interrupt(LevelCatState::Paused);
+}
+
+void LevelCatController::ResumeActions() {
+    if (_state == LevelCatState::Paused) Interrupt(LevelCatState::Idle);
+}
+
+void LevelCatController::Interrupt(LevelCatState next) {
+    CloseDrag();
+    _targetArrow = _trackedArrow = _chasedArrow = nullptr;
+    EnterState(next);
+}
+
+void LevelCatController::Update() {
+    if (_drag) {
+        if (HasBeenHeldLongEnough()) ConfirmDrag();
+        return;
+    }
+    CheckTrackedArrowProximity();
+    UpdateState();
+}
+
+// Places.
+
+Rect LevelCatController::GetActivityBounds() const {
+    return _board ? _board->Bounds().Expanded(ExtraCellsPerAxis / 2 * std::max(_board->GridSpacing(), 0.f)) : Rect{};
+}
+
+Vec2 LevelCatController::RandomActivityPosition() const {
+    const Rect area = GetActivityBounds();
+    return {Random::Shared().Range(area.Min.x, area.Max.x), Random::Shared().Range(area.Min.y, area.Max.y)};
+}
+
+Vec2 LevelCatController::RandomEdgePosition() const {
+    const Rect area = GetActivityBounds();
+    const Vec2 inside = RandomActivityPosition();
+    const Vec2 edges[] = {
+        {inside.x, area.Max.y}, {inside.x, area.Min.y}, {area.Min.x, inside.y}, {area.Max.x, inside.y}};
+    return Random::Shared().Pick(edges);
+}
+
+Vec2 LevelCatController::ClampToActivityBounds(Vec2 point) const {
+    const Rect area = GetActivityBounds();
+    return _board ? glm::clamp(point, area.Min, area.Max) : point;
+}
+
+// Arrows.
+
+void LevelCatController::HandleArrowInteractionDetected(Handle<ArrowCore> arrow) {
+    if (_state != LevelCatState::Paused) _trackedArrow = std::move(arrow);
+}
+
+void LevelCatController::CheckTrackedArrowProximity() {
+    if (!_trackedArrow) return;
+    if (_trackedArrow->State() != ArrowState::Moving) {
+        _trackedArrow = nullptr;
+    } else if (_state != LevelCatState::TouchReaction &&
+               glm::distance(Position(), _trackedArrow->CurrentHeadPoint()) <= ArrowHitRadius) {
+        _trackedArrow = nullptr;
+        PlayRandomTouchMeowSfx();
+        EnterState(LevelCatState::TouchReaction);
+    }
+}
+
+void LevelCatController::HandleArrowEscaped(Handle<ArrowCore> arrow) {
+    const bool isBusy = _state < LevelCatState::Idle || _state == LevelCatState::TouchingArrow ||
+                        _state >= LevelCatState::LevelClear || _drag;
+    if (isBusy || !arrow || glm::distance(Position(), arrow->CurrentHeadPoint()) > EscapePerceptionRadius) return;
+    if (!Random::Shared().Chance(ChaseEscapedArrowChance)) return;
+    _targetPosition = arrow->CurrentHeadPoint();
+    _chasedArrow = std::move(arrow);
+    EnterState(LevelCatState::ChasingEscapedArrow);
+}
+
+void LevelCatController::HandleLevelClear() {
+    Interrupt(LevelCatState::LevelClear);
+}
+
+// Fingers.
+
+bool LevelCatController::HandlePointerDownIntercepted(Vec2 worldPoint) {
+    if (_state < LevelCatState::Idle || !_collider->Contains(worldPoint)) return false;
+    PlayRandomTouchMeowSfx();
+    _drag =
+        Drag{Time::UnscaledNow(), Position(), worldPoint - Position(), Object().LocalRotation(), Object().LocalScale()};
+    return true;
+}
+
+void LevelCatController::HandleDragUpdate(Vec2 worldPoint) {
+    if (!_drag) return;
+    const Vec2 point = ClampToActivityBounds(worldPoint - _drag->Grip);
+    Object().SetPosition(point + Vec2(0, _dragPivotYOffset));
+    if (glm::distance(point, _drag->StartPosition) >= DragTapDistanceThreshold || HasBeenHeldLongEnough())
+        ConfirmDrag();
+}
+
+void LevelCatController::HandleDragEnd(Vec2 worldPoint) {
+    if (!_drag) return;
+    const Vec2 start = _drag->StartPosition;
+    const Vec2 point = ClampToActivityBounds(worldPoint - _drag->Grip);
+    const bool isTap = glm::distance(point, start) < DragTapDistanceThreshold;
+    CloseDrag();
+    Object().SetPosition(isTap ? start : point);
+    if (!isTap) {
+        EnterState(LevelCatState::Idle);
+    } else if (_state != LevelCatState::TouchReaction) {
+        EnterState(LevelCatState::TouchReaction);
+    }
+}
+
+bool LevelCatController::HasBeenHeldLongEnough() const {
+    return Time::UnscaledNow() - _drag->StartTime >= DragHoldTimeThreshold;
+}
+
+void LevelCatController::ConfirmDrag() {
+    if (std::exchange(_drag->IsConfirmed, true)) return;
+    PlayBody(AnimStruggle, true);
+    SetMirrored(false);
+    SetActive(_shadow, false);
+    Object().SetLocalRotation(_dragRotationEuler);
+    Object().SetLocalScale(_drag->RestScale * std::max(_dragScaleMultiplier, 0.01f));
+}
+
+void LevelCatController::CloseDrag() {
+    const std::optional<Drag> drag = std::exchange(_drag, std::nullopt);
+    if (!drag) return;
+    SetActive(_shadow, true);
+    Object().SetLocalRotation(drag->RestRotation);
+    Object().SetLocalScale(drag->RestScale);
+}
+
+// The figure.
+
+void LevelCatController::PlayBody(std::string_view animation, bool loop) {
+    _previewCat->Animation()->State()->SetAnimation(BodyTrack, animation, loop);
+}
+
+void LevelCatController::PlayFace(std::string_view animation) {
+    _previewCat->Animation()->State()->SetAnimation(FaceTrack, animation, true);
+}
+
+void LevelCatController::SetMirrored(bool isMirrored) {
+    _previewCat->SetFlipX(isMirrored);
+}
+
+}  // namespace qm
