@@ -157,7 +157,7 @@ bool ArrowCore::TryLaunch(bool stopOnCollision) {
     StopAllRoutines();
     _collisionTailHistory.clear();
     _state = ArrowState::Moving;
-    _customPath.Points.empty() ? LaunchSequence(stopOnCollision) : LaunchSequenceCustom();
+    HasCustomTravelPath() ? LaunchSequenceCustom() : LaunchSequence(stopOnCollision);
     return true;
 }
 
@@ -217,10 +217,11 @@ Routine ArrowCore::LaunchSequenceValidated(std::vector<Vec2> path) {
         if (asksOnArrival && !hit && (hit = isHit()) && stopsOnHit) break;
     }
 
+    // Before the report, so that a listener can let it go at once.
+    _isWaitingEscapeHoldRelease = hit && HoldOnEscapeValidatedHit;
     if (hit) OnEscapeConfirmed.Raise(this);
-    if (hit && HoldOnEscapeValidatedHit) {
+    if (_isWaitingEscapeHoldRelease) {
         _state = ArrowState::StoppedInPath;
-        _isWaitingEscapeHoldRelease = true;
         while (_isWaitingEscapeHoldRelease) co_await NextFrame();
     }
     co_await RewindToOrigin();

@@ -95,6 +95,7 @@ public:
     /// From now on a launch follows these points and heeds neither dots nor arrows.
     void ConfigureCustomTravelPath(std::vector<Vec2> travelPath, std::function<bool(Vec2)> blockEvaluator,
                                    bool stopAtPathEnd, bool rewindOnBlocked);
+    bool HasCustomTravelPath() const { return !_customPath.Points.empty(); }
     void ClearCustomTravelPath() { _customPath = {}; }
     /// Stops it where it is, out of reach of fingers and other arrows.
     void Freeze();

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "framework/scenes/SceneName.h"
+#include "puzzle/catplay/CatPlayActionSceneCoordinator.h"
 #include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/ArrowGameController.h"
 #include "puzzle/core/GridArrowBoard.h"
@@ -27,6 +28,7 @@ ArrowScene ArrowScene::Find() {
         seek(parts.Board);
         seek(parts.Feedback);
         seek(parts.LevelCat);
+        seek(parts.CatPlay);
     }
     return parts;
 }

@@ -11,6 +11,7 @@ class ArrowFeedbackController;
 class ArrowGameController;
 class ArrowInputController;
 class Camera;
+class CatPlayActionSceneCoordinator;
 class GridArrowBoard;
 class LevelCatController;
 
@@ -26,6 +27,7 @@ struct ArrowScene {
     Handle<GridArrowBoard> Board;
     Handle<ArrowFeedbackController> Feedback;
     Handle<LevelCatController> LevelCat;
+    Handle<CatPlayActionSceneCoordinator> CatPlay;
 };
 
 /// The window that shows the puzzle, as the puzzle knows it.

@@ -56,20 +56,21 @@ void ArrowSpawner::ClearSpawned() {
     }
 }
 
-TemplateRef ArrowSpawner::ResolveArrowPrefab(const ArrowGameSession* session) const {
+TemplateRef ArrowSpawner::ResolveArrowPrefab(const ArrowGameSession* session, TemplateRef fallback,
+                                             std::string_view asker) const {
     const auto* type = session ? GameDataContainer::LevelTypesByIndex().Find(session->LevelTypeIndex()) : nullptr;
-    if (!type || type->PrefabPath.empty()) return _arrowPrefab;
+    if (!type || type->PrefabPath.empty()) return fallback;
     const TemplateRef prefab = Template::Load(type->PrefabPath);
     if (!prefab) {
-        Log::Warning("[ArrowSpawner] Arrow prefab not found. path={}, levelType={}", type->PrefabPath, type->Index);
+        Log::Warning("[{}] Arrow prefab not found. path={}, levelType={}", asker, type->PrefabPath, type->Index);
     } else if (const auto sample = ArrowCore::Instantiate(*prefab, Object())) {
         sample->Object().DestroyNow();
         return prefab;
     } else {
-        Log::Warning("[ArrowSpawner] ArrowCore component missing on prefab. path={}, levelType={}", type->PrefabPath,
+        Log::Warning("[{}] ArrowCore component missing on prefab. path={}, levelType={}", asker, type->PrefabPath,
                      type->Index);
     }
-    return _arrowPrefab;
+    return fallback;
 }
 
 std::vector<Color> ArrowSpawner::ChooseFelts(std::span<const ArrowPoints> arrows) const {

@@ -24,7 +24,11 @@ public:
     const std::vector<Handle<ArrowCore>>& SpawnedArrows() const { return _spawnedArrows; }
 
     /// The template of the session's level type, or else the spawner's own.
-    TemplateRef ResolveArrowPrefab(const ArrowGameSession* session) const;
+    TemplateRef ResolveArrowPrefab(const ArrowGameSession* session) const {
+        return ResolveArrowPrefab(session, _arrowPrefab, "ArrowSpawner");
+    }
+    /// The same for someone else, whose name tags the warnings.
+    TemplateRef ResolveArrowPrefab(const ArrowGameSession* session, TemplateRef fallback, std::string_view asker) const;
     /// A felt for each arrow, unlike its neighbours' wherever that can be done. None when the spawner has no felts.
     std::vector<Color> ChooseFelts(std::span<const ArrowPoints> arrows) const;
 

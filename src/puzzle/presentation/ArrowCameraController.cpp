@@ -87,8 +87,8 @@ Vec2 ArrowCameraController::CenteredPosition(float orthoSize) const {
 void ArrowCameraController::FitBoard(bool playZoomInEffect) {
     if (_board->Bounds().IsEmpty()) return;
     const Vec2 half = _board->Bounds().Size() / 2.f + _fitPadding;
-    const float fit =
-        std::max(_fitOrthoSizeOffset + std::max(half.y, half.x / Aspect()), _maxOrthoSizeOverride.value_or(Least));
+    const float fit = std::max({_fitOrthoSizeOffset + std::max(half.y, half.x / Aspect()),
+                                _maxOrthoSizeOverride.value_or(Least), _leastFitOrthoSize});
     const float closer = std::max(_zoomInEffectTargetOrthoSize, Least);
     _isPlayingZoomInEffect = playZoomInEffect && _playZoomInEffectOnInitialFit && fit > _zoomInEffectTriggerOrthoSize &&
                              closer < fit - _zoomInEffectCompleteTolerance;
@@ -101,6 +101,13 @@ void ArrowCameraController::FitBoard(bool playZoomInEffect) {
     _hasFittedBoard = true;
     TryBeginPendingEntryZoomOutIntro();
     OnBoardFitted.Raise();
+}
+
+void ArrowCameraController::SetFraming(float padding, float leastOrthoSize) {
+    _fitPadding = padding;
+    _leastFitOrthoSize = leastOrthoSize;
+    _entryOrthoSize.reset();
+    FitBoard(false);
 }
 
 void ArrowCameraController::RefreshForBoardChange(bool fitBoard) {

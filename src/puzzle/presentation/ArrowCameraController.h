@@ -51,6 +51,8 @@ public:
     void SetRuntimeCenterOffsetXByViewportWidth(float fraction) { _centerOffsetX = fraction; }
     void ApplyModeOverrides(float maxOrthoSize, float centerOffsetX, bool limitZoomByBounds);
     void ClearModeOverrides();
+    /// From now on a fit shows this much round the board, and is no closer than that size. Fits at once.
+    void SetFraming(float padding, float leastOrthoSize = 0);
 
     /// Pulls back to the widest view, holds it and returns; as soon as the board has been fitted.
     void PlayEntryZoomOutIntro(float pullBackSeconds, float holdSeconds, float durationSeconds);
@@ -137,6 +139,7 @@ private:
     std::optional<float> _maxOrthoSizeOverride;
     std::optional<bool> _limitZoomOverride;
     float _centerOffsetX = 0;
+    float _leastFitOrthoSize = 0;
     std::optional<float> _entryOrthoSize;
     std::optional<Intro> _pendingIntro;
     std::optional<Intro> _intro;

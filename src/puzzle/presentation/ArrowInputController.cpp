@@ -219,7 +219,8 @@ Handle<ArrowCore> ArrowInputController::FindBestArrowForClick(Vec2 worldPoint) c
     std::ranges::sort(candidates, {}, [worldPoint](const Handle<ArrowCore>& arrow) {
         return std::pair(arrow->GetClosestVertexDistanceSqr(worldPoint), arrow->ArrowId());
     });
-    const auto free = std::ranges::find_if(candidates, [](const auto& arrow) { return arrow->WouldEscape(); });
+    const auto free = std::ranges::find_if(
+        candidates, [](const auto& arrow) { return !arrow->HasCustomTravelPath() && arrow->WouldEscape(); });
     return free == candidates.end() ? candidates.front() : *free;
 }
 

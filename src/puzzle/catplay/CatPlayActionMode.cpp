@@ -1,0 +1,94 @@
+#include "puzzle/catplay/CatPlayActionMode.h"
+
+#include <utility>
+
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/render/renderers/LineRenderer.h"
+#include "engine/scene/Fields.h"
+#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/ArrowSpawner.h"
+#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/presentation/ArrowCameraController.h"
+
+namespace qm {
+
+void CatPlayActionMode::Bind(Fields& fields) {
+    fields.Required("_board", _board);
+    fields.Required("_spawner", _spawner);
+    fields.Required("_arrowCameraController", _arrowCameraController);
+    fields.Optional("_arrowRoot", _arrowRoot);
+    fields.Value("_arrowPrefab", _arrowPrefab);
+    fields.Value("_guideLinePrefab", _guideLinePrefab);
+    fields.Value("_viewPadding", _viewPadding);
+}
+
+void CatPlayActionMode::Initialize(const CatPlayActionData* data, Handle<ArrowGameController> gameController) {
+    _gameController = std::move(gameController);
+    if (!_board) return Log::Warning("[{}] GridArrowBoard not found.", _logName);
+    _board->EnsureInitialized();
+    _arrowCameraController->SetFraming(_viewPadding);
+    Begin(data);
+}
+
+void CatPlayActionMode::Cleanup() {
+    StopAllRoutines();
+    _arrows.clear();
+    for (const auto& object : std::exchange(_spawned, {})) {
+        SetActive(object, false);
+        DestroyObject(object);
+    }
+}
+
+CatPlayGrid CatPlayActionMode::Grid() const {
+    return {_board->Bounds().Min, _board->GridSize(), _board->GridSpacing()};
+}
+
+int CatPlayActionMode::ResolveLevelSeed() const {
+    if (_gameController && _gameController->Session()) return _gameController->Session()->Seed();
+    return Random::Shared().Range(1, std::numeric_limits<int>::max());
+}
+
+TemplateRef CatPlayActionMode::ResolveArrowPrefabFromLevelType() const {
+    return _spawner->ResolveArrowPrefab(_board->Session().get(), _arrowPrefab, _logName);
+}
+
+Handle<ArrowCore> CatPlayActionMode::SpawnArrow(const Template& prefab, std::vector<Vec2> points,
+                                                std::optional<Color> felt) {
+    const Handle<ArrowCore> arrow = ArrowCore::Instantiate(prefab, ArrowRoot());
+    if (!arrow) return nullptr;
+    if (felt) arrow->SetVisualColor(*felt);
+    arrow->Initialize(_board, std::move(points));
+    arrow->SetArrowId(static_cast<int>(_arrows.size()));
+    arrow->IsTouchSelectSfxEnabled = true;
+    _arrows.push_back(arrow);
+    _spawned.push_back(&arrow->Object());
+    return arrow;
+}
+
+Handle<LineRenderer> CatPlayActionMode::SpawnGuidePathLine(std::span<const Vec2> path, std::string name) {
+    if (path.size() < 2) return nullptr;
+    if (!_guideLinePrefab) {
+        Log::Warning("[{}] Guide line prefab is not assigned.", _logName);
+        return nullptr;
+    }
+    const auto line = SpawnProp(_guideLinePrefab, std::move(name))->GetComponent<LineRenderer>();
+    line->SetUseWorldSpace(true);
+    line->SetPositions(path);
+    return line;
+}
+
+Handle<SceneObject> CatPlayActionMode::SpawnProp(const TemplateRef& prefab, std::string name) {
+    const Handle<SceneObject> prop = prefab ? prefab->Instantiate(ArrowRoot()) : SceneObject::Create("", ArrowRoot());
+    prop->SetName(std::move(name));
+    prop->SetLayerRecursively(Object().Layer());
+    _spawned.push_back(prop);
+    return prop;
+}
+
+void CatPlayActionMode::TriggerLevelClear() {
+    if (_gameController) _gameController->TriggerLevelClear();
+}
+
+}  // namespace qm
