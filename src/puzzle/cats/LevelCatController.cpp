@@ -46,7 +46,6 @@ QM_COMPONENT(LevelCatController);
 
 void LevelCatController::Bind(Fields& fields) {
     fields.Required("_previewCat", _previewCat);
-    fields.Optional("_shadow", _shadow);
     fields.Value("_moveSpeed", _moveSpeed);
     fields.Value("_dragRotationEuler", _dragRotationEuler);
     fields.Value("_dragPivotYOffset", _dragPivotYOffset);
@@ -244,7 +243,6 @@ void LevelCatController::ConfirmDrag() {
     if (std::exchange(_drag->IsConfirmed, true)) return;
     PlayBody(AnimStruggle, true);
     SetMirrored(false);
-    SetActive(_shadow, false);
     Object().SetLocalRotation(_dragRotationEuler);
     Object().SetLocalScale(_drag->RestScale * std::max(_dragScaleMultiplier, 0.01f));
 }
@@ -252,7 +250,6 @@ void LevelCatController::ConfirmDrag() {
 void LevelCatController::CloseDrag() {
     const std::optional<Drag> drag = std::exchange(_drag, std::nullopt);
     if (!drag) return;
-    SetActive(_shadow, true);
     Object().SetLocalRotation(drag->RestRotation);
     Object().SetLocalScale(drag->RestScale);
 }

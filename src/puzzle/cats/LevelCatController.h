@@ -96,8 +96,6 @@ private:
     void CloseDrag();
 
     Handle<WorldCatSpine> _previewCat;
-    /// Lies on the ground, so it is hidden while the cat is carried.
-    Handle<SceneObject> _shadow;
     float _moveSpeed = 2;
     Vec3 _dragRotationEuler{0, 0, -90};
     float _dragPivotYOffset = 2.5f;

@@ -133,6 +133,8 @@ TEST_F(Play, AHintComesAfterAPauseAndStaysOnAFreeArrowUntilItLeaves) {
     EXPECT_FALSE(Await(Game().PlayHintPresentationAsync({})));
 
     TapArrow(hinted->ArrowId());
+    // The first hint moved the view, and the next may lie anywhere.
+    Puzzle.CameraController->FitBoard(false);
     const auto second = Game().PlayHintPresentationAsync({});
     RunFor(0.3f);
     TapArrow(*Game().Session()->HintedArrowIds().begin());
