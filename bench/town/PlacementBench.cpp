@@ -1,7 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include "logic/GameLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
 #include "support/CrowdedTown.h"
+#include "town/edit/TownEditInputHandler.h"
+#include "town/input/TownPointerInputRouter.h"
 #include "town/placement/TownPlacementSystem.h"
+#include "ui/stack/UIManager.h"
 
 namespace qm {
 namespace {
@@ -36,6 +41,33 @@ void PlaceOneObject(benchmark::State& state) {
     }
 }
 BENCHMARK(PlaceOneObject)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+/// A whole frame of carrying a cushion through the crowd, reaching another cell once in so many frames.
+void DragAmongObjects(benchmark::State& state) {
+    CrowdedTown town(400);
+    GameLogic::TutorialProgress().TryCompleteFirstLaunchTutorial();
+    Scenes::Load(SceneName::Manager);
+    town.Open();
+    town.Engine.Tick();
+    UIManager::Instance()->Push(WindowIds::TownEdit, false).Forget();
+    town.Engine.Tick();
+
+    // Straight to the handler, since the suburb lies where the camera cannot go.
+    const auto editor = Scenes::FindComponent<TownEditInputHandler>();
+    Scenes::FindComponent<TownPointerInputRouter>()->SetEnabled(false);
+    const Vec3Int cushion = CrowdedTown::SuburbOrigin + Vec3Int(0, 1, 0);
+    editor->HandleEditModePointerDown({0, 0}, 0, cushion);
+    editor->HandlePointerUp({0, 0}, 0);
+    editor->HandleEditModePointerDown({0, 0}, 0, cushion);
+    int frame = 0;
+    for (auto _ : state) {
+        const int step = frame++ / static_cast<int>(state.range()) % 25;
+        editor->HandlePointerMove({100, 100}, 0, cushion + Vec3Int(step, step, 0));
+        town.Engine.Tick();
+    }
+    if (!editor->IsEditDragActive()) state.SkipWithError("Nothing was carried.");
+}
+BENCHMARK(DragAmongObjects)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qm

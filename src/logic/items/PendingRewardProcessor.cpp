@@ -39,6 +39,13 @@ RecordList<PendingRewardSaveRecord> GetPendingByType(GameItemType type) {
     return entries;
 }
 
+Entry FindPending(GameItemType type, int index) {
+    for (const Entry& entry : GetPendingByType(type)) {
+        if (entry->Index == index) return entry;
+    }
+    return nullptr;
+}
+
 bool IsPending(const Entry& entry) {
     const auto* save = FindCurrentSave();
     return save && ListHas(save->PendingRewards(), entry);

@@ -28,6 +28,8 @@ void NotifyPendingAdded();
 
 bool HasPendingRewards();
 RecordList<PendingRewardSaveRecord> GetPendingByType(GameItemType type);
+/// The first for that object, theme or the like; null when there is none.
+Entry FindPending(GameItemType type, int index);
 bool IsPending(const Entry& entry);
 void MarkCompleted(Entry entry);
 void Restore(Entry entry);

@@ -1,0 +1,206 @@
+#include "town/edit/TownEditInputHandler.h"
+
+#include <utility>
+
+#include "engine/scene/Fields.h"
+#include "town/camera/TownCameraController.h"
+#include "town/edit/display/TownEditOverlay.h"
+#include "town/land/TownTilemapSystem.h"
+#include "town/placement/TownPlacementSystem.h"
+#include "town/scene/TownRenderContext.h"
+#include "town/visuals/TownObjectVisualSystem.h"
+#include "town/bubbles/WorldBubble.h"
+#include "ui/stack/UIManager.h"
+
+namespace qm {
+namespace {
+
+bool IsTopWindow(std::string_view windowId) {
+    return UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == windowId;
+}
+
+}  // namespace
+
+QM_COMPONENT(TownEditInputHandler);
+
+void TownEditInputHandler::Bind(Fields& fields) {
+    fields.Required("_placementSystem", _placementSystem);
+    fields.Required("_visualSystem", _visualSystem);
+    fields.Required("_tilemapSystem", _tilemapSystem);
+    fields.Required("_townCameraController", _townCameraController);
+    fields.Required("_worldUiSpawner", _worldUiSpawner);
+    fields.Required("_overlay", _overlay);
+    fields.Value("_dragThreshold", _dragThreshold);
+}
+
+void TownEditInputHandler::OnDestroy() {
+    if (_isCameraInputLockedByDrag && _townCameraController) _townCameraController->SetExternalInputLocked(false);
+    if (_isEditMode) WorldBubbleBase::SetAllBubblesVisible(true);
+    _selectionWorldUi.Clear();
+    _multiSelectWorldUi.Clear();
+    _packageWorldUi.Clear();
+    _packageSession.reset();
+}
+
+// The mode.
+
+bool TownEditInputHandler::CanEnterEditMode() {
+    return TownRenderContext::IsInteractiveContext() && (IsTopWindow(WindowIds::Main) || IsTopWindow(WindowIds::TownEdit));
+}
+
+void TownEditInputHandler::SetEditMode(bool isEditMode) {
+    if (std::exchange(_isEditMode, isEditMode) == isEditMode) return;
+    WorldBubbleBase::SetAllBubblesVisible(!isEditMode);
+    _overlay->ShowGrid(isEditMode);
+}
+
+void TownEditInputHandler::EnterEditMode() {
+    if (_isEditMode || !CanEnterEditMode()) return;
+    SetEditMode(true);
+    _activeEditLayer = TileObjectLayer::Object;
+    ApplyEditModeVisualState();
+}
+
+void TownEditInputHandler::ExitEditMode() {
+    if (!_isEditMode) return;
+    SetEditMode(false);
+    _purchaseFirstInstallInstanceId.reset();
+    _activeEditLayer = TileObjectLayer::Object;
+    EndMultiSelection();
+    ClearSelection();
+    // Last, since whoever hears of the returned objects may start to place one.
+    if (_packageSession) AbandonPackage();
+    ApplyEditModeVisualState();
+}
+
+void TownEditInputHandler::CloseEditModeAndWindow() {
+    ExitEditMode();
+    if (UIManager::HasInstance()) UIManager::Instance()->PopIfTop(WindowIds::TownEdit).Forget();
+}
+
+bool TownEditInputHandler::TrySetActiveEditLayer(TileObjectLayer layer) {
+    if (layer == _activeEditLayer) return true;
+    if (IsDragging(_selectionPress) || IsInConflict()) return false;
+    EndMultiSelection();
+    ClearSelection();
+    _activeEditLayer = layer;
+    ApplyEditModeVisualState();
+    return true;
+}
+
+void TownEditInputHandler::CheckMultiSelectAvailability() {
+    const bool isAvailable = IsMultiSelectAvailable();
+    if (std::exchange(_isNotifiedMultiSelectAvailable, isAvailable) != isAvailable) {
+        OnMultiSelectAvailabilityChanged.Raise(isAvailable);
+    }
+}
+
+bool TownEditInputHandler::TryHandleNonEditTap(Vec3Int cell) {
+    if (_isEditMode || !IsTopWindow(WindowIds::Main)) return false;
+    const auto tapped = _placementSystem->TryGetPlacedTileInfo(cell, TileObjectLayer::Object);
+    if (tapped) _visualSystem->TryPlayTapPunch(tapped->Layer, tapped->Origin);
+    return tapped.has_value();
+}
+
+// Fingers.
+
+void TownEditInputHandler::HandleEditModePointerDown(Vec2 screenPosition, int pointerId, Vec3Int cell) {
+    if (!_isEditMode) return;
+    Press press{pointerId, screenPosition, cell};
+    if (_packageSession && _packageSession->ContainsCell(cell)) {
+        ClearSelection();
+        ApplyEditModeVisualState();
+        press.DragOffset = _packageSession->AnchorCell() - cell;
+        _packagePress = press;
+    } else if (_multiSelection) {
+        if (!_sweepPress) PressWithGroup(press);
+    } else if (_selection) {
+        PressWithSelection(press);
+    } else if (TrySelectAtCell(cell)) {
+        // This press does not carry the object yet, so a swipe that happens to start on one still pans the town.
+        PunchSelection();
+        ArmMultiSelectHold(press);
+    }
+}
+
+void TownEditInputHandler::HandlePointerMove(Vec2 screenPosition, int pointerId, Vec3Int cell) {
+    const auto hasMoved = [&](const PressSlot& press) {
+        return IsHeldBy(press, pointerId) && (press->IsDragging || HasLeftPressPoint(*press, screenPosition));
+    };
+    for (PressSlot* tap : {&_groupSwitchPress, &_holdPress, &_conflictCancelPress}) {
+        if (hasMoved(*tap)) tap->reset();
+    }
+    for (PressSlot* drag : {&_packagePress, &_groupPress, &_sweepPress, &_selectionPress}) {
+        if (!hasMoved(*drag)) continue;
+        if (!std::exchange((*drag)->IsDragging, true)) {
+            RefreshCameraLock();
+            ApplyEditModeVisualState();
+        }
+        return RefreshDragPreviewToCell(cell);
+    }
+}
+
+void TownEditInputHandler::RefreshDragPreviewToCell(Vec3Int cell) {
+    if (IsDragging(_packagePress)) {
+        MovePackageTo(cell + _packagePress->DragOffset);
+    } else if (IsDragging(_groupPress)) {
+        MoveGroupBy(cell + _groupPress->DragOffset);
+    } else if (_sweepPress) {
+        HandleMultiSelectPick(cell);
+    } else if (IsDragging(_selectionPress)) {
+        UpdateDragPreview(cell + _selectionPress->DragOffset);
+    }
+}
+
+void TownEditInputHandler::HandlePointerUp(Vec2, int pointerId) {
+    if (IsHeldBy(_holdPress, pointerId)) _holdPress.reset();
+    if (IsHeldBy(_packagePress, pointerId)) {
+        if (!EndPress(_packagePress)) return;
+        ApplyEditModeVisualState();
+        WarnIfPackageOverlaps();
+    } else if (IsHeldBy(_sweepPress, pointerId)) {
+        EndPress(_sweepPress);
+        FinalizeMultiSelectCollect();
+    } else if (IsHeldBy(_groupSwitchPress, pointerId)) {
+        SwitchFromGroupToSingleSelection(_groupSwitchPress->Cell);
+    } else if (IsHeldBy(_groupPress, pointerId)) {
+        if (!EndPress(_groupPress)) return;
+        _multiSelection->RefreshValidity();
+        ApplyEditModeVisualState();
+    } else if (IsHeldBy(_conflictCancelPress, pointerId)) {
+        ClearSelection();
+        ApplyEditModeVisualState();
+    } else if (IsHeldBy(_selectionPress, pointerId)) {
+        if (EndPress(_selectionPress)) CommitDrag();
+    }
+}
+
+bool TownEditInputHandler::IsEditDragActive() const {
+    return IsDragging(_selectionPress) || IsDragging(_packagePress) || IsDragging(_groupPress) || _sweepPress;
+}
+
+bool TownEditInputHandler::HasLeftPressPoint(const Press& press, Vec2 screenPosition) const {
+    return glm::distance(screenPosition, press.ScreenPosition) >= _dragThreshold;
+}
+
+bool TownEditInputHandler::EndPress(PressSlot& press) {
+    const bool wasDrag = IsDragging(press);
+    press.reset();
+    RefreshCameraLock();
+    return wasDrag;
+}
+
+// The camera.
+
+void TownEditInputHandler::RefreshCameraLock() {
+    const bool isLocked = IsEditDragActive();
+    if (std::exchange(_isCameraInputLockedByDrag, isLocked) != isLocked) {
+        _townCameraController->SetExternalInputLocked(isLocked);
+    }
+}
+
+Vec2 TownEditInputHandler::WorldSizeOf(Vec2Int footprint) const {
+    return Vec2(glm::length(_tilemapSystem->XStep()), glm::length(_tilemapSystem->YStep())) * Vec2(glm::max(footprint, 1));
+}
+
+}  // namespace qm

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/Event.h"
+#include "engine/scene/Component.h"
+
+namespace qm {
+
+class Button;
+class UIRect;
+
+/// The buttons over the selected object or group. Its rectangle lies round the footprint, and the row hangs above that.
+class TileObjectEditCell final : public Component {
+public:
+    struct ButtonState {
+        bool IsVisible = true;
+        bool IsInteractable = true;
+    };
+
+    /// The rectangle's side for a footprint of one cell.
+    static constexpr float SingleCellSize = 150;
+    /// From the rectangle's top to the middle of the row.
+    static constexpr float ActionRowLift = 115;
+
+    Event<> OnFlipClicked;
+    Event<> OnConfirmClicked;
+    Event<> OnCancelClicked;
+
+    /// The visible buttons stay centred.
+    void SetFlipButton(ButtonState state) { Apply(*_flipButton, state); }
+    void SetConfirmButton(ButtonState state) { Apply(*_confirmButton, state); }
+    void SetCancelButton(ButtonState state) { Apply(*_cancelButton, state); }
+
+    /// The steps lead from a cell to its neighbours, in the world.
+    void SetSizeByFootprint(Vec2Int footprint, Vec3 worldStepX, Vec3 worldStepY);
+    void SetActionRowWorldOffset(Vec3 offset);
+
+private:
+    void Bind(Fields& fields) override;
+    void Awake() override;
+
+    static void Apply(Button& button, ButtonState state);
+    Vec2 ToLocal(Vec3 worldVector) const;
+
+    Handle<UIRect> _rect;
+    Handle<UIRect> _actionRow;
+    Handle<Button> _flipButton;
+    Handle<Button> _confirmButton;
+    Handle<Button> _cancelButton;
+};
+
+/// The button under a theme that waits to be installed.
+class TileObjectPackageEditCell final : public Component {
+public:
+    Event<> OnInstallClicked;
+
+    void SetInstallInteractable(bool isInteractable);
+
+private:
+    void Bind(Fields& fields) override;
+    void Awake() override;
+
+    Handle<Button> _installButton;
+};
+
+/// On a world canvas: scales its object to look as it would on the screen's own canvas, however the camera is zoomed.
+class ConstantScreenSize final : public Component {
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    /// After the camera has moved.
+    int ExecutionOrder() const override { return 1000; }
+
+    void Fit();
+};
+
+}  // namespace qm

@@ -1,0 +1,149 @@
+#include "ui/windows/townmodes/TownEditWindow.h"
+
+#include <utility>
+
+#include "core/Log.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/TileObjectThemeData.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
+#include "framework/core/SceneServices.h"
+#include "logic/GameLogic.h"
+#include "logic/items/GameItemLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
+#include "town/camera/ITownCamera.h"
+#include "town/edit/ITownEditMode.h"
+#include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/widgets/input/CameraPanPassthrough.h"
+
+namespace qm {
+namespace {
+
+bool IsMoleWorkshopUnlocked() { return GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::MoleWorkshop); }
+
+/// Lets the town's lowest cells be pulled out from under the window's sheet.
+void SetExtraBottomPan(bool isEnabled) {
+    if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->SetExtraBottomPanEnabled(isEnabled);
+}
+
+}  // namespace
+
+QM_COMPONENT(TownEditWindow);
+
+void TownEditWindow::Bind(Fields& fields) {
+    UIWindow::Bind(fields);
+    fields.Required("_exitButton", _exitButton);
+    fields.Required("_moleWorkshopButton", _moleWorkshopButton);
+    fields.Required("_objectLayerButton", _objectTab.Button);
+    fields.Required("_objectLayerSelectedMark", _objectTab.SelectedMark);
+    fields.Required("_objectLayerIcon", _objectTab.Icon);
+    fields.Required("_floorLayerButton", _floorTab.Button);
+    fields.Required("_floorLayerSelectedMark", _floorTab.SelectedMark);
+    fields.Required("_floorLayerIcon", _floorTab.Icon);
+    fields.Required("_multiSelectGuideRoot", _multiSelectGuideRoot);
+    fields.Required("_themePackagePanelRoot", _themePackagePanelRoot);
+    fields.Required("_themeNameText", _themeNameText);
+    fields.Required("_themeRibbonIcon", _themeRibbonIcon);
+    fields.Required("_themeRibbonFrame", _themeRibbonFrame);
+}
+
+void TownEditWindow::OnInitialize() {
+    CameraPanPassthroughSetup::SweepDisplayOnlyBranches(this);
+    _exitButton->OnClick.Subscribe(this, &TownEditWindow::OnExitButtonClicked);
+    _moleWorkshopButton->OnClick.Subscribe(this, &TownEditWindow::OnMoleWorkshopButtonClicked);
+    for (const LayerTab& tab : {_objectTab, _floorTab}) {
+        tab.Button->OnClick.Subscribe(this, [this, layer = tab.Layer] { OnLayerButtonClicked(layer); });
+        ApplyLayerIcon(tab);
+    }
+}
+
+void TownEditWindow::OnShow() {
+    const auto editMode = FindEditMode();
+    if (editMode) {
+        editMode->EnterEditMode();
+        editMode->OnSelectedTileObjectChanged().Subscribe(this, &TownEditWindow::HandleSelectedTileObjectChanged);
+        editMode->OnMultiSelectAvailabilityChanged().Subscribe(this, &TownEditWindow::HandleMultiSelectAvailabilityChanged);
+    }
+    SetActive(_moleWorkshopButton, IsMoleWorkshopUnlocked());
+    HandleSelectedTileObjectChanged(editMode ? editMode->SelectedTileObjectId() : 0);
+    HandleMultiSelectAvailabilityChanged(!editMode || editMode->IsMultiSelectAvailable());
+    SetExtraBottomPan(true);
+}
+
+void TownEditWindow::OnHide() {
+    SetActive(_multiSelectGuideRoot, false);
+    if (const auto editMode = FindEditMode()) {
+        editMode->OnSelectedTileObjectChanged().Unsubscribe(this);
+        editMode->OnMultiSelectAvailabilityChanged().Unsubscribe(this);
+        editMode->ExitEditMode();
+    }
+    ApplyThemePanel(0);
+    SetExtraBottomPan(false);
+}
+
+Handle<ITownEditMode> TownEditWindow::FindEditMode() {
+    const auto editMode = SceneServices::TryGet<ITownEditMode>();
+    if (!editMode && !std::exchange(_hasLoggedMissingTownEditSystem, true)) {
+        Log::Error("[TownEditWindow] Missing required TownEditSystem.");
+    }
+    return editMode;
+}
+
+void TownEditWindow::ApplyLayerIcon(const LayerTab& tab) {
+    const TileObjectLayerData* row = GameDataContainer::TileObjectLayersByType().Find(tab.Layer);
+    const bool hasPath = row && !row->IconPath.empty();
+    const SpriteRef sprite = hasPath ? Sprite::Load(row->IconPath) : nullptr;
+    if (hasPath && !sprite) Log::Error("[TownEditWindow] Layer icon not found at path '{}'. Layer={}", row->IconPath, EnumName(tab.Layer));
+    tab.Icon->SetSprite(sprite);
+}
+
+void TownEditWindow::RefreshLayerButtons() {
+    const auto editMode = FindEditMode();
+    if (!editMode) return;
+    for (const LayerTab& tab : {_objectTab, _floorTab}) {
+        const bool isActive = tab.Layer == editMode->ActiveEditLayer();
+        tab.SelectedMark->SetActive(isActive);
+        tab.Button->SetInteractable(!isActive);
+    }
+}
+
+void TownEditWindow::ApplyThemePanel(int tileObjectId) {
+    _ribbonThemeIndex = GameDataContainer::TryGetThemeIndexByTileObject(tileObjectId).value_or(0);
+    _themePackagePanelRoot->SetActive(_ribbonThemeIndex > 0);
+    if (_ribbonThemeIndex <= 0) return;
+
+    const TileObjectThemeData* theme = GameDataContainer::GetTileObjectTheme(_ribbonThemeIndex);
+    const std::string name = GameItemLogic::GetDisplayName({GameItemType::TileObjectTheme, 1, _ribbonThemeIndex});
+    _themeRibbonFrame->SetColor(theme ? theme->BackgroundColor : Colors::White);
+    _themeRibbonIcon->SetSprite(GameItemLogic::GetSprite(GameItemType::TileObjectTheme, _ribbonThemeIndex));
+    _themeNameText->SetText(Localize("UI/TownEdit/ThemeName", {{"NAME", name}}));
+}
+
+void TownEditWindow::HandleSelectedTileObjectChanged(int tileObjectId) {
+    ApplyThemePanel(tileObjectId);
+    // Placing a bought floor switches the layer by itself.
+    RefreshLayerButtons();
+}
+
+void TownEditWindow::HandleMultiSelectAvailabilityChanged(bool isAvailable) { _multiSelectGuideRoot->SetActive(isAvailable); }
+
+void TownEditWindow::OnLayerButtonClicked(TileObjectLayer layer) {
+    const auto editMode = FindEditMode();
+    if (editMode && editMode->TrySetActiveEditLayer(layer)) RefreshLayerButtons();
+}
+
+Task<> TownEditWindow::OnExitButtonClicked() {
+    if (const auto editMode = FindEditMode()) editMode->ExitEditMode();
+    co_await PopIfTop();
+}
+
+Task<> TownEditWindow::OnMoleWorkshopButtonClicked() {
+    if (!IsMoleWorkshopUnlocked()) co_return;
+    co_await OnExitButtonClicked();
+    co_await UIManager::Instance()->Push(WindowIds::ManagementMode, true, true);
+}
+
+}  // namespace qm

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/gamedata/rows/TileObjectData.h"
+#include "ui/stack/UIWindow.h"
+
+namespace qm {
+
+class Button;
+class Image;
+class ITownEditMode;
+class Label;
+
+/// Lies over the town for as long as edit mode lasts. It switches the edited layer and names the selection's theme.
+class TownEditWindow final : public UIWindow {
+private:
+    struct LayerTab {
+        TileObjectLayer Layer;
+        Handle<qm::Button> Button;
+        Handle<SceneObject> SelectedMark;
+        Handle<Image> Icon;
+    };
+
+    void Bind(Fields& fields) override;
+    void OnInitialize() override;
+    void OnShow() override;
+    void OnHide() override;
+
+    Handle<ITownEditMode> FindEditMode();
+    static void ApplyLayerIcon(const LayerTab& tab);
+    void RefreshLayerButtons();
+    void ApplyThemePanel(int tileObjectId);
+
+    void HandleSelectedTileObjectChanged(int tileObjectId);
+    void HandleMultiSelectAvailabilityChanged(bool isAvailable);
+    void OnLayerButtonClicked(TileObjectLayer layer);
+    Task<> OnExitButtonClicked();
+    Task<> OnMoleWorkshopButtonClicked();
+
+    Handle<Button> _exitButton;
+    Handle<Button> _moleWorkshopButton;
+    LayerTab _objectTab{TileObjectLayer::Object};
+    LayerTab _floorTab{TileObjectLayer::Floor};
+    Handle<SceneObject> _multiSelectGuideRoot;
+    Handle<SceneObject> _themePackagePanelRoot;
+    Handle<Label> _themeNameText;
+    Handle<Image> _themeRibbonIcon;
+    Handle<Image> _themeRibbonFrame;
+
+    /// 0 for none.
+    int _ribbonThemeIndex = 0;
+    bool _hasLoggedMissingTownEditSystem = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,98 @@
+// Fingers on the town's grid. A CELL is "X Y", or "on ID" for the origin of the newest object of that kind.
+
+#include <algorithm>
+
+#include "data/savedata/PlayerSaveData.h"
+#include "drive/Gestures.h"
+#include "drive/Script.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "town/camera/TownCameraController.h"
+#include "town/edit/TownEditSystem.h"
+#include "town/land/TownTilemapSystem.h"
+#include "town/placement/TownPlacementSystem.h"
+
+namespace qm {
+namespace {
+
+constexpr int SlideFrames = 12;
+
+template <class System>
+System& Town() {
+    const auto system = Scenes::FindComponent<System>();
+    if (!system) throw ScriptError("the town is not loaded");
+    return *system;
+}
+
+Vec3Int ReadCell(const Arguments& arguments) {
+    if (arguments.Text(0) != "on") return {arguments.Integer(0), arguments.Integer(1), 0};
+    const auto& records = CurrentSave().PlacedTiles();
+    const auto newest = std::ranges::find(records.rbegin(), records.rend(), arguments.Integer(1), &TownTilePlacementSaveRecord::TileObjectId);
+    if (newest == records.rend()) throw ScriptError("the town has no such object");
+    return {(*newest)->CellX, (*newest)->CellY, 0};
+}
+
+Vec2 ScreenPointOf(const Arguments& arguments) {
+    const Vec3 center = Town<TownTilemapSystem>().GetCellCenterWorld(ReadCell(arguments));
+    return Town<TownCameraController>().TargetCamera()->WorldToScreenPoint(center);
+}
+
+void LookAt(Driver& driver, const Arguments& arguments) {
+    const Vec3 center = Town<TownTilemapSystem>().GetCellCenterWorld(ReadCell(arguments));
+    Town<TownCameraController>().FrameWorldAreaOnce(center, Vec2(arguments.Number(2)), true, 1);
+    driver.Tick();
+}
+QM_COMMAND("look-at", "X Y|on ID  WIDTH: put the town's camera over that cell, showing so many cells across", LookAt);
+
+void TapCell(Driver& driver, const Arguments& arguments) { Gestures::Tap(driver, ScreenPointOf(arguments)); }
+QM_COMMAND("tap-cell", "X Y|on ID: a cell of the town, or that of its newest such object", TapCell);
+
+void FingerDown(Driver& driver, const Arguments& arguments) {
+    InputFeed::Press(ScreenPointOf(arguments));
+    driver.Tick();
+}
+QM_COMMAND("finger down", "X Y|on ID: on a cell of the town, and keep it there", FingerDown);
+
+void FingerTo(Driver& driver, const Arguments& arguments) {
+    if (Input::Touches().empty()) throw ScriptError("no finger is down");
+    const Vec2 from = Input::Touches().front().Position;
+    for (int frame = 1; frame <= SlideFrames; ++frame) {
+        InputFeed::Move(glm::mix(from, ScreenPointOf(arguments), static_cast<float>(frame) / SlideFrames));
+        driver.Tick();
+    }
+}
+QM_COMMAND("finger to", "X Y|on ID: slide it to another cell", FingerTo);
+
+void FingerUp(Driver& driver, const Arguments&) {
+    InputFeed::Release();
+    driver.Tick();
+}
+QM_COMMAND("finger up", "lift it", FingerUp);
+
+void Install(Driver& driver, const Arguments& arguments) {
+    TownEditSystem& editor = Town<TownEditSystem>();
+    const bool isTheme = arguments.Choice(0, {"object", "theme"}) == 1;
+    const int index = arguments.Integer(1);
+    if (!(isTheme ? editor.TryBeginPackagePlacement(index, true) : editor.TryAutoPlaceAndSelectFromPending(index))) {
+        throw ScriptError("edit mode refused it");
+    }
+    driver.Tick();
+}
+QM_COMMAND("install", "object|theme INDEX: hand a pending reward to the open edit mode, as the shop does", Install);
+
+Finding IsPlaced(Driver&, const Arguments& arguments) {
+    const Vec3Int origin(arguments.Integer(1), arguments.Integer(2), 0);
+    const bool isFlipped = arguments.Count() > 3 && arguments.Choice(3, {"flipped"}) == 0;
+    Finding finding(false);
+    for (const PlacedTileInfo& info : Town<TownPlacementSystem>().GetPlacedTileInfos()) {
+        if (info.TileObjectId != arguments.Integer(0)) continue;
+        finding.Holds |= info.Origin == origin && info.IsFlipped == isFlipped;
+        finding.Seen += fmt::format("{} {}{}; ", info.Origin.x, info.Origin.y, info.IsFlipped ? " flipped" : "");
+    }
+    return finding;
+}
+QM_CONDITION("placed", "ID X Y [flipped]: such an object has its origin on that cell", IsPlaced);
+
+}  // namespace
+}  // namespace qm
