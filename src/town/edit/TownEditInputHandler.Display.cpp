@@ -19,7 +19,8 @@ constexpr std::string_view PackageEditCellPrefabName = "TileObjectPackageEditCel
 
 /// Tints what is not painted yet of every placement on the layer but the player's own.
 template <class IsOwn>
-void PaintOccupiedCells(TownEditOverlay& overlay, const TownPlacementSystem& placement, TileObjectLayer layer, IsOwn isOwn) {
+void PaintOccupiedCells(TownEditOverlay& overlay, const TownPlacementSystem& placement, TileObjectLayer layer,
+                        IsOwn isOwn) {
     for (const PlacedTileInfo& info : placement.GetPlacedTileInfos()) {
         if (info.Layer != layer || isOwn(info.Origin)) continue;
         ForEachFootprintCell(info.Origin, info.Size, [&](Vec3Int cell) { overlay.Paint(cell, Mark::Occupied); });
@@ -55,7 +56,8 @@ void TownEditInputHandler::PaintSelection() {
         const bool fits = _placementSystem->CanOccupyCellIgnoringOrigin(selection.Layer, cell, selection.OriginCell);
         _overlay->Paint(cell, fits ? Mark::Fits : Mark::Blocked);
     });
-    PaintOccupiedCells(*_overlay, *_placementSystem, selection.Layer, [&](Vec3Int origin) { return origin == selection.OriginCell; });
+    PaintOccupiedCells(*_overlay, *_placementSystem, selection.Layer,
+                       [&](Vec3Int origin) { return origin == selection.OriginCell; });
 }
 
 void TownEditInputHandler::PaintGroup() {
@@ -65,7 +67,8 @@ void TownEditInputHandler::PaintGroup() {
         _overlay->Paint(cell, fits ? Mark::Grouped : Mark::Blocked);
     }
     if (!group.IsMoving()) return;
-    PaintOccupiedCells(*_overlay, *_placementSystem, _activeEditLayer, [&](Vec3Int origin) { return group.OwnsConfirmedCell(_activeEditLayer, origin); });
+    PaintOccupiedCells(*_overlay, *_placementSystem, _activeEditLayer,
+                       [&](Vec3Int origin) { return group.OwnsConfirmedCell(_activeEditLayer, origin); });
 }
 
 void TownEditInputHandler::PaintPackage() {
@@ -112,7 +115,8 @@ void TownEditInputHandler::RefreshSelectionFocus() {
         focused.push_back({_selection->Layer, _selection->OriginCell});
     }
     _visualSystem->SetSelectionFocus(!focused.empty(), focused);
-    if (std::exchange(_notifiedSelectedTileObjectId, focusedId) != focusedId) OnSelectedTileObjectChanged.Raise(focusedId);
+    if (std::exchange(_notifiedSelectedTileObjectId, focusedId) != focusedId)
+        OnSelectedTileObjectChanged.Raise(focusedId);
 }
 
 // Buttons.
@@ -123,7 +127,8 @@ void TownEditInputHandler::RefreshWorldUi() {
     RefreshPackageWorldUi();
 }
 
-void TownEditInputHandler::PlaceActionRow(TileObjectEditCell& row, Vec3Int origin, Vec2Int footprint, Vec2Int unflippedFootprint) const {
+void TownEditInputHandler::PlaceActionRow(TileObjectEditCell& row, Vec3Int origin, Vec2Int footprint,
+                                          Vec2Int unflippedFootprint) const {
     const Vec3 center = _tilemapSystem->GetFootprintCenterWorld(origin, footprint);
     row.Object().SetPosition(center);
     row.SetSizeByFootprint(footprint, _tilemapSystem->XStep(), _tilemapSystem->YStep());
@@ -145,7 +150,8 @@ void TownEditInputHandler::RefreshSelectionWorldUi() {
     const bool isFirstInstall = IsPurchaseFirstInstallSelected();
     row->SetFlipButton({.IsVisible = true, .IsInteractable = isAtRest});
     row->SetConfirmButton({.IsVisible = !IsInConflict() && (hasMoved || isFirstInstall), .IsInteractable = isAtRest});
-    row->SetCancelButton({.IsVisible = !IsInConflict() && hasMoved && !isFirstInstall, .IsInteractable = isAtRest && CanRollbackPendingMove()});
+    row->SetCancelButton({.IsVisible = !IsInConflict() && hasMoved && !isFirstInstall,
+                          .IsInteractable = isAtRest && CanRollbackPendingMove()});
 }
 
 void TownEditInputHandler::RefreshMultiSelectWorldUi() {
@@ -167,7 +173,10 @@ void TownEditInputHandler::RefreshPackageWorldUi() {
     if (!_packageSession) return _packageWorldUi.Clear();
     const auto button = _packageWorldUi.Ensure(_worldUiSpawner, PackageEditCellPrefabName);
     if (!button) {
-        return Log::Error("[TownEditInputHandler] 월드 UI 프리팹 '{}'을 스폰하지 못했습니다 — TownEditWorldUISpawner 등록을 확인하세요.", PackageEditCellPrefabName);
+        return Log::Error(
+            "[TownEditInputHandler] 월드 UI 프리팹 '{}'을 스폰하지 못했습니다 — TownEditWorldUISpawner 등록을 "
+            "확인하세요.",
+            PackageEditCellPrefabName);
     }
     button->OnInstallClicked.Subscribe(this, &TownEditInputHandler::HandlePackageInstallClicked);
     button->Object().SetPosition(_packageSession->GetWorldUiAnchor());

@@ -97,7 +97,8 @@ void TownEditInputHandler::MoveGroupBy(Vec3Int delta) {
 
 void TownEditInputHandler::ApplyGroupPreview() {
     for (const auto& pick : _multiSelection->Picks()) {
-        _visualSystem->TryPreviewMove(pick.Layer, pick.OriginCell, pick.OriginCell + _multiSelection->Delta(), pick.IsFlipped);
+        _visualSystem->TryPreviewMove(pick.Layer, pick.OriginCell, pick.OriginCell + _multiSelection->Delta(),
+                                      pick.IsFlipped);
     }
 }
 

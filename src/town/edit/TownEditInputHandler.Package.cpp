@@ -51,7 +51,8 @@ bool TownEditInputHandler::TryBeginPackagePlacement(int themeIndex, bool isEditM
         return false;
     }
     const Vec3Int viewCenter = _tilemapSystem->WorldToCell(_townCameraController->TargetCamera()->WorldRect().Center());
-    auto [session, failure] = TownPackagePlacementSession::TryCreate(themeIndex, pending, _placementSystem, _tilemapSystem, viewCenter);
+    auto [session, failure] =
+        TownPackagePlacementSession::TryCreate(themeIndex, pending, _placementSystem, _tilemapSystem, viewCenter);
     if (failure == TownPackagePlacementSession::StartFailure::NoSpace) ShowMessage("UI/TownEdit/Package/NoSpace");
     if (!session) return false;
 

@@ -54,7 +54,8 @@ std::shared_ptr<TownTilePlacementSaveRecord> TownEditInputHandler::FindSaveRecor
     PlayerSaveData* save = FindCurrentSave();
     if (!save) return nullptr;
     const auto found = std::ranges::find_if(save->PlacedTiles(), [&](const auto& record) {
-        return record->TileObjectId == info.TileObjectId && Vec2Int(record->CellX, record->CellY) == Vec2Int(info.Origin);
+        return record->TileObjectId == info.TileObjectId &&
+               Vec2Int(record->CellX, record->CellY) == Vec2Int(info.Origin);
     });
     return found == save->PlacedTiles().end() ? nullptr : *found;
 }
@@ -151,13 +152,15 @@ void TownEditInputHandler::CommitDrag() {
 /// The object's own cells count as taken, so a drop on a blocked spot never looks as if nothing had happened.
 std::optional<Vec3Int> TownEditInputHandler::TryFindNearestValidOrigin() const {
     const Vec2Int footprint = _selection->Footprint();
-    return TilePlacementNearestCellSearch::TryFind(_selection->DisplayedOrigin, _placementSystem->GroundCellBounds(), [&](Vec3Int cell) {
-        return _placementSystem->CanPlaceIgnoringOrigin(_selection->Layer, cell, footprint, NoOrigin);
-    });
+    return TilePlacementNearestCellSearch::TryFind(
+        _selection->DisplayedOrigin, _placementSystem->GroundCellBounds(), [&](Vec3Int cell) {
+            return _placementSystem->CanPlaceIgnoringOrigin(_selection->Layer, cell, footprint, NoOrigin);
+        });
 }
 
 bool TownEditInputHandler::TryCommitMove(Vec3Int target) {
-    if (target != _selection->OriginCell) return TryLiftSelection() && TryPutDownSelection(target, _selection->IsFlipped);
+    if (target != _selection->OriginCell)
+        return TryLiftSelection() && TryPutDownSelection(target, _selection->IsFlipped);
     ShowSelectionAt(target);
     return true;
 }
@@ -217,11 +220,19 @@ void TownEditInputHandler::RollbackPendingMoveIfNeeded() {
     const Vec3Int from = _selection->OriginCell;
     const Vec3Int to = _selection->ConfirmedOriginCell;
     if (!CanRollbackPendingMove()) {
-        Log::Warning("[TownEditInputHandler] 이동 취소 불가 — 되돌릴 자리가 비어 있지 않다. tileObjectId={}, from=({},{}), to=({},{})", id, from.x, from.y, to.x, to.y);
+        Log::Warning(
+            "[TownEditInputHandler] 이동 취소 불가 — 되돌릴 자리가 비어 있지 않다. tileObjectId={}, from=({},{}), "
+            "to=({},{})",
+            id, from.x, from.y, to.x, to.y);
     } else if (!TryLiftSelection()) {
-        Log::Warning("[TownEditInputHandler] 이동 취소 실패 — 지금 자리의 배치를 찾지 못했다. tileObjectId={}, from=({},{})", id, from.x, from.y);
+        Log::Warning(
+            "[TownEditInputHandler] 이동 취소 실패 — 지금 자리의 배치를 찾지 못했다. tileObjectId={}, from=({},{})", id,
+            from.x, from.y);
     } else if (!TryPutDownSelection(to, _selection->IsFlipped)) {
-        Log::Warning("[TownEditInputHandler] 이동 취소 실패 — 되돌릴 자리에 배치할 수 없어 지금 자리를 유지한다. tileObjectId={}, to=({},{})", id, to.x, to.y);
+        Log::Warning(
+            "[TownEditInputHandler] 이동 취소 실패 — 되돌릴 자리에 배치할 수 없어 지금 자리를 유지한다. "
+            "tileObjectId={}, to=({},{})",
+            id, to.x, to.y);
     }
 }
 
@@ -255,7 +266,8 @@ bool TownEditInputHandler::TryAutoPlaceAndSelectFromPending(int tileObjectId) {
     ApplyEditModeVisualState();
 
     const auto pending = PendingRewardProcessor::FindPending(GameItemType::TileObject, tileObjectId);
-    const auto origin = _placementSystem->TryAutoPlace(tileObjectId, {}, pending ? pending->PaletteId : PaintPaletteIds::Grayscale);
+    const auto origin =
+        _placementSystem->TryAutoPlace(tileObjectId, {}, pending ? pending->PaletteId : PaintPaletteIds::Grayscale);
     if (!origin) return false;
     if (pending) PendingRewardProcessor::MarkCompleted(pending);
     TownWorldParticleSystem::FindOrCreateInstance()->PlayFirework(_placementSystem->CellToWorld(*origin));

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "engine/scene/Fields.h"
+#include "town/bubbles/WorldBubble.h"
 #include "town/camera/TownCameraController.h"
 #include "town/edit/display/TownEditOverlay.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/placement/TownPlacementSystem.h"
 #include "town/scene/TownRenderContext.h"
 #include "town/visuals/TownObjectVisualSystem.h"
-#include "town/bubbles/WorldBubble.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {
@@ -45,7 +45,8 @@ void TownEditInputHandler::OnDestroy() {
 // The mode.
 
 bool TownEditInputHandler::CanEnterEditMode() {
-    return TownRenderContext::IsInteractiveContext() && (IsTopWindow(WindowIds::Main) || IsTopWindow(WindowIds::TownEdit));
+    return TownRenderContext::IsInteractiveContext() &&
+           (IsTopWindow(WindowIds::Main) || IsTopWindow(WindowIds::TownEdit));
 }
 
 void TownEditInputHandler::SetEditMode(bool isEditMode) {
@@ -200,7 +201,8 @@ void TownEditInputHandler::RefreshCameraLock() {
 }
 
 Vec2 TownEditInputHandler::WorldSizeOf(Vec2Int footprint) const {
-    return Vec2(glm::length(_tilemapSystem->XStep()), glm::length(_tilemapSystem->YStep())) * Vec2(glm::max(footprint, 1));
+    return Vec2(glm::length(_tilemapSystem->XStep()), glm::length(_tilemapSystem->YStep())) *
+           Vec2(glm::max(footprint, 1));
 }
 
 }  // namespace qm

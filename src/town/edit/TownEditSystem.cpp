@@ -8,7 +8,9 @@ namespace qm {
 
 QM_COMPONENT(TownEditSystem);
 
-void TownEditSystem::Bind(Fields& fields) { fields.Required("_editInputHandler", _editInputHandler); }
+void TownEditSystem::Bind(Fields& fields) {
+    fields.Required("_editInputHandler", _editInputHandler);
+}
 
 void TownEditSystem::OnEnable() {
     SceneServices::Register<ITownEditMode>(this);
@@ -20,27 +22,45 @@ void TownEditSystem::OnDisable() {
     SceneServices::Unregister<ITownPackagePlacement>(this);
 }
 
-bool TownEditSystem::IsEditMode() const { return _editInputHandler->IsEditMode(); }
+bool TownEditSystem::IsEditMode() const {
+    return _editInputHandler->IsEditMode();
+}
 
-void TownEditSystem::EnterEditMode() { _editInputHandler->EnterEditMode(); }
+void TownEditSystem::EnterEditMode() {
+    _editInputHandler->EnterEditMode();
+}
 
-void TownEditSystem::ExitEditMode() { _editInputHandler->ExitEditMode(); }
+void TownEditSystem::ExitEditMode() {
+    _editInputHandler->ExitEditMode();
+}
 
 bool TownEditSystem::TryAutoPlaceAndSelectFromPending(int tileObjectId) {
     return _editInputHandler->TryAutoPlaceAndSelectFromPending(tileObjectId);
 }
 
-TileObjectLayer TownEditSystem::ActiveEditLayer() const { return _editInputHandler->ActiveEditLayer(); }
+TileObjectLayer TownEditSystem::ActiveEditLayer() const {
+    return _editInputHandler->ActiveEditLayer();
+}
 
-bool TownEditSystem::TrySetActiveEditLayer(TileObjectLayer layer) { return _editInputHandler->TrySetActiveEditLayer(layer); }
+bool TownEditSystem::TrySetActiveEditLayer(TileObjectLayer layer) {
+    return _editInputHandler->TrySetActiveEditLayer(layer);
+}
 
-Event<int>& TownEditSystem::OnSelectedTileObjectChanged() { return _editInputHandler->OnSelectedTileObjectChanged; }
+Event<int>& TownEditSystem::OnSelectedTileObjectChanged() {
+    return _editInputHandler->OnSelectedTileObjectChanged;
+}
 
-int TownEditSystem::SelectedTileObjectId() const { return _editInputHandler->SelectedTileObjectId(); }
+int TownEditSystem::SelectedTileObjectId() const {
+    return _editInputHandler->SelectedTileObjectId();
+}
 
-bool TownEditSystem::IsMultiSelectAvailable() const { return _editInputHandler->IsMultiSelectAvailable(); }
+bool TownEditSystem::IsMultiSelectAvailable() const {
+    return _editInputHandler->IsMultiSelectAvailable();
+}
 
-Event<bool>& TownEditSystem::OnMultiSelectAvailabilityChanged() { return _editInputHandler->OnMultiSelectAvailabilityChanged; }
+Event<bool>& TownEditSystem::OnMultiSelectAvailabilityChanged() {
+    return _editInputHandler->OnMultiSelectAvailabilityChanged;
+}
 
 bool TownEditSystem::TryBeginPackagePlacement(int themeIndex, bool isEditModeOpenedForPackage) {
     return _editInputHandler->TryBeginPackagePlacement(themeIndex, isEditModeOpenedForPackage);

@@ -8,7 +8,8 @@
 
 namespace qm {
 
-bool TownMultiSelectionSession::TryAdd(const PlacedTileInfo& info, std::shared_ptr<TownTilePlacementSaveRecord> saveData) {
+bool TownMultiSelectionSession::TryAdd(const PlacedTileInfo& info,
+                                       std::shared_ptr<TownTilePlacementSaveRecord> saveData) {
     if (IsMoving() || ContainsPickAt(info.Layer, info.Origin)) return false;
     _picks.push_back({{info.TileObjectId, info.Origin, info.Size, info.IsFlipped, info.Layer}, std::move(saveData)});
     return true;
@@ -49,7 +50,8 @@ void TownMultiSelectionSession::RefreshValidity() {
 std::vector<LayerCell> TownMultiSelectionSession::GetShownCells() const {
     std::vector<LayerCell> cells;
     for (const Pick& pick : _picks) {
-        ForEachFootprintCell(pick.OriginCell + _delta, pick.Footprint, [&](Vec3Int cell) { cells.push_back({pick.Layer, cell}); });
+        ForEachFootprintCell(pick.OriginCell + _delta, pick.Footprint,
+                             [&](Vec3Int cell) { cells.push_back({pick.Layer, cell}); });
     }
     return cells;
 }
@@ -60,7 +62,8 @@ bool TownMultiSelectionSession::OwnsConfirmedCell(TileObjectLayer layer, Vec3Int
 
 /// With no colour of its own the request takes the saved one, so paint survives the move.
 TilePlacementRequest TownMultiSelectionSession::RequestFor(const Pick& pick, Vec3Int delta) {
-    return {pick.TileObjectId, pick.OriginCell + delta, pick.IsFlipped, pick.SaveData ? pick.SaveData->InstanceId : "", std::nullopt};
+    return {pick.TileObjectId, pick.OriginCell + delta, pick.IsFlipped, pick.SaveData ? pick.SaveData->InstanceId : "",
+            std::nullopt};
 }
 
 bool TownMultiSelectionSession::TryCommit() {
@@ -73,7 +76,10 @@ bool TownMultiSelectionSession::TryCommit() {
     std::vector<TilePlacementRequest> requests;
     for (const Pick& pick : _picks) {
         if (!_placementSystem->TryRemoveAtCell(pick.OriginCell, pick.Layer, false)) {
-            Log::Error("[TownMultiSelectionSession] 묶음 이동 실패 — 출발 자리의 배치를 찾지 못했습니다. tileObjectId={}, from=({},{})", pick.TileObjectId, pick.OriginCell.x, pick.OriginCell.y);
+            Log::Error(
+                "[TownMultiSelectionSession] 묶음 이동 실패 — 출발 자리의 배치를 찾지 못했습니다. tileObjectId={}, "
+                "from=({},{})",
+                pick.TileObjectId, pick.OriginCell.x, pick.OriginCell.y);
             Restore(requests.size());
             return false;
         }

@@ -22,7 +22,8 @@ public:
         std::shared_ptr<TownTilePlacementSaveRecord> SaveData;
     };
 
-    explicit TownMultiSelectionSession(Handle<TownPlacementSystem> placementSystem) : _placementSystem(std::move(placementSystem)) {}
+    explicit TownMultiSelectionSession(Handle<TownPlacementSystem> placementSystem)
+        : _placementSystem(std::move(placementSystem)) {}
 
     int Count() const { return static_cast<int>(_picks.size()); }
     std::span<const Pick> Picks() const { return _picks; }

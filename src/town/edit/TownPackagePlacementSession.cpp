@@ -12,15 +12,22 @@
 
 namespace qm {
 
-TownPackagePlacementSession::StartResult TownPackagePlacementSession::TryCreate(int themeIndex, PendingReward pendingRecord, Handle<TownPlacementSystem> placementSystem,
-                                 Handle<TownTilemapSystem> tilemapSystem, Vec3Int cameraCenterCell) {
+TownPackagePlacementSession::StartResult TownPackagePlacementSession::TryCreate(
+    int themeIndex, PendingReward pendingRecord, Handle<TownPlacementSystem> placementSystem,
+    Handle<TownTilemapSystem> tilemapSystem, Vec3Int cameraCenterCell) {
     auto blueprint = ThemePackagePlacementLogic::TryBuildBlueprint(themeIndex);
     if (!blueprint) return {nullptr, StartFailure::NoBlueprint};
 
-    const auto candidates = ThemePackagePlacementLogic::BuildAnchorCandidates(placementSystem->GroundCellBounds(), cameraCenterCell);
-    const auto isFree = [&](TileObjectLayer layer, Vec3Int cell) { return placementSystem->CanOccupyCellNow(layer, cell); };
-    const auto isClearable = [&](TileObjectLayer layer, Vec3Int cell) { return placementSystem->CanOccupyCellIfClearable(layer, cell); };
-    const auto anchor = ThemePackagePlacementLogic::SearchAnchors(*blueprint, candidates, isFree, isClearable).TryGetStartAnchor();
+    const auto candidates =
+        ThemePackagePlacementLogic::BuildAnchorCandidates(placementSystem->GroundCellBounds(), cameraCenterCell);
+    const auto isFree = [&](TileObjectLayer layer, Vec3Int cell) {
+        return placementSystem->CanOccupyCellNow(layer, cell);
+    };
+    const auto isClearable = [&](TileObjectLayer layer, Vec3Int cell) {
+        return placementSystem->CanOccupyCellIfClearable(layer, cell);
+    };
+    const auto anchor =
+        ThemePackagePlacementLogic::SearchAnchors(*blueprint, candidates, isFree, isClearable).TryGetStartAnchor();
     if (!anchor) return {nullptr, StartFailure::NoSpace};
 
     std::unique_ptr<TownPackagePlacementSession> session(new TownPackagePlacementSession());
@@ -37,7 +44,8 @@ void TownPackagePlacementSession::ShowPreview() {
 }
 
 void TownPackagePlacementSession::MoveTo(Vec3Int anchorCell) {
-    anchorCell = ThemePackagePlacementLogic::ClampAnchorToBounds(_blueprint, anchorCell, _placementSystem->GroundCellBounds());
+    anchorCell =
+        ThemePackagePlacementLogic::ClampAnchorToBounds(_blueprint, anchorCell, _placementSystem->GroundCellBounds());
     if (anchorCell == _anchorCell) return;
     SetAnchor(anchorCell);
     _preview.MoveTo(_blueprint, _anchorCell, *_tilemapSystem);
@@ -50,7 +58,8 @@ void TownPackagePlacementSession::SetAnchor(Vec3Int anchorCell) {
 }
 
 void TownPackagePlacementSession::RefreshValidity() {
-    _isValid = std::ranges::all_of(_occupiedCells, [this](const LayerCell& at) { return _placementSystem->CanOccupyCellNow(at.Layer, at.Cell); });
+    _isValid = std::ranges::all_of(
+        _occupiedCells, [this](const LayerCell& at) { return _placementSystem->CanOccupyCellNow(at.Layer, at.Cell); });
 }
 
 bool TownPackagePlacementSession::ContainsCell(Vec3Int cell) const {
@@ -77,14 +86,19 @@ bool TownPackagePlacementSession::TryCommit() {
 
     std::vector<TilePlacementRequest> requests;
     for (int index = 0; const ThemePackageMember& member : _blueprint.Members) {
-        requests.push_back({member.TileObjectId, _blueprint.GetMemberOrigin(index++, _anchorCell), member.IsFlipped, {}, PaintColorRef(PackageChromaPaletteId)});
+        requests.push_back({member.TileObjectId,
+                            _blueprint.GetMemberOrigin(index++, _anchorCell),
+                            member.IsFlipped,
+                            {},
+                            PaintColorRef(PackageChromaPaletteId)});
     }
     if (!_placementSystem->TryPlaceBatch(requests, true)) return false;
     _preview.Clear();
 
     for (size_t index = 0; const ThemePackageMember& member : _blueprint.Members) {
         const Vec3Int origin = requests[index++].OriginCell;
-        const auto record = TownPlacementSaveWriter::AppendPlacement(*save, member.TileObjectId, origin, member.IsFlipped, member.Layer, PackageChromaPaletteId);
+        const auto record = TownPlacementSaveWriter::AppendPlacement(
+            *save, member.TileObjectId, origin, member.IsFlipped, member.Layer, PackageChromaPaletteId);
         // A floor has no controller, and must not be taken for the object that stands on it.
         if (member.Layer != TileObjectLayer::Object) continue;
         _placementSystem->AssignTileInstanceId(member.Layer, origin, record->InstanceId);

@@ -28,8 +28,9 @@ public:
     };
 
     /// Starts where the theme fits, as near the given cell as may be; failing that, where the player can make room.
-    static StartResult TryCreate(int themeIndex, PendingReward pendingRecord, Handle<TownPlacementSystem> placementSystem,
-                                 Handle<TownTilemapSystem> tilemapSystem, Vec3Int cameraCenterCell);
+    static StartResult TryCreate(int themeIndex, PendingReward pendingRecord,
+                                 Handle<TownPlacementSystem> placementSystem, Handle<TownTilemapSystem> tilemapSystem,
+                                 Vec3Int cameraCenterCell);
 
     const ThemePackageBlueprint& Blueprint() const { return _blueprint; }
     int ThemeIndex() const { return _blueprint.ThemeIndex; }

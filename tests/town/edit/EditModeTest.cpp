@@ -107,9 +107,11 @@ protected:
     /// Whether the save, the occupancy, the picture and the object's own id all agree on it.
     static testing::AssertionResult StandsAt(const Record& record, Vec2Int at, bool isFlipped = false) {
         const Vec2Int saved = Vec2Int(record->CellX, record->CellY) - Corner;
-        if (saved != at || record->IsFlipped != isFlipped) return testing::AssertionFailure() << "saved at " << saved.x << ", " << saved.y;
+        if (saved != at || record->IsFlipped != isFlipped)
+            return testing::AssertionFailure() << "saved at " << saved.x << ", " << saved.y;
         const auto info = Placement().TryGetPlacedTileInfo(Cell(at));
-        if (!info || info->Origin != Cell(at) || info->IsFlipped != isFlipped) return testing::AssertionFailure() << "placed otherwise";
+        if (!info || info->Origin != Cell(at) || info->IsFlipped != isFlipped)
+            return testing::AssertionFailure() << "placed otherwise";
         const auto object = Scenes::FindComponent<TownRuntimeSet>()->TryGetTileObjectControllerByOrigin(Cell(at));
         if (object->TileInstanceId() != record->InstanceId) return testing::AssertionFailure() << "it has another's id";
         if (Land().WorldToCell(object->Object().Position()) != Cell(at) || object->IsFlippedX() != isFlipped) {

@@ -28,7 +28,8 @@ System& Town() {
 Vec3Int ReadCell(const Arguments& arguments) {
     if (arguments.Text(0) != "on") return {arguments.Integer(0), arguments.Integer(1), 0};
     const auto& records = CurrentSave().PlacedTiles();
-    const auto newest = std::ranges::find(records.rbegin(), records.rend(), arguments.Integer(1), &TownTilePlacementSaveRecord::TileObjectId);
+    const auto newest = std::ranges::find(records.rbegin(), records.rend(), arguments.Integer(1),
+                                          &TownTilePlacementSaveRecord::TileObjectId);
     if (newest == records.rend()) throw ScriptError("the town has no such object");
     return {(*newest)->CellX, (*newest)->CellY, 0};
 }
@@ -45,7 +46,9 @@ void LookAt(Driver& driver, const Arguments& arguments) {
 }
 QM_COMMAND("look-at", "X Y|on ID  WIDTH: put the town's camera over that cell, showing so many cells across", LookAt);
 
-void TapCell(Driver& driver, const Arguments& arguments) { Gestures::Tap(driver, ScreenPointOf(arguments)); }
+void TapCell(Driver& driver, const Arguments& arguments) {
+    Gestures::Tap(driver, ScreenPointOf(arguments));
+}
 QM_COMMAND("tap-cell", "X Y|on ID: a cell of the town, or that of its newest such object", TapCell);
 
 void FingerDown(Driver& driver, const Arguments& arguments) {

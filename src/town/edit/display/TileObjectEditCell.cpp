@@ -33,24 +33,31 @@ void TileObjectEditCell::Apply(Button& button, ButtonState state) {
     button.SetInteractable(state.IsInteractable);
 }
 
-Vec2 TileObjectEditCell::ToLocal(Vec3 worldVector) const { return Vec2(worldVector) / Vec2(Object().WorldScale()); }
+Vec2 TileObjectEditCell::ToLocal(Vec3 worldVector) const {
+    return Vec2(worldVector) / Vec2(Object().WorldScale());
+}
 
 void TileObjectEditCell::SetSizeByFootprint(Vec2Int footprint, Vec3 worldStepX, Vec3 worldStepY) {
     const Vec2 extraCells(glm::max(footprint - 1, 0));
-    _rect->SetSize(glm::abs(ToLocal(worldStepX)) * extraCells.x + glm::abs(ToLocal(worldStepY)) * extraCells.y + SingleCellSize);
+    _rect->SetSize(glm::abs(ToLocal(worldStepX)) * extraCells.x + glm::abs(ToLocal(worldStepY)) * extraCells.y +
+                   SingleCellSize);
 }
 
 void TileObjectEditCell::SetActionRowWorldOffset(Vec3 offset) {
     _actionRow->SetAnchoredPosition(Vec2(0, ActionRowLift) + ToLocal(offset));
 }
 
-void TileObjectPackageEditCell::Bind(Fields& fields) { fields.Required("_installButton", _installButton); }
+void TileObjectPackageEditCell::Bind(Fields& fields) {
+    fields.Required("_installButton", _installButton);
+}
 
 void TileObjectPackageEditCell::Awake() {
     _installButton->OnClick.Subscribe(this, [this] { OnInstallClicked.Raise(); });
 }
 
-void TileObjectPackageEditCell::SetInstallInteractable(bool isInteractable) { _installButton->SetInteractable(isInteractable); }
+void TileObjectPackageEditCell::SetInstallInteractable(bool isInteractable) {
+    _installButton->SetInteractable(isInteractable);
+}
 
 void ConstantScreenSize::Fit() {
     const auto camera = Camera::Main();

@@ -24,7 +24,8 @@ void TownEditWorldUISpawner::Bind(Fields& fields) {
 
 /// None, with a warning that says why. A later entry replaces an earlier one.
 const TownEditWorldUISpawner::PrefabEntry* TownEditWorldUISpawner::FindEntry(std::string_view prefabName) const {
-    const auto entry = std::ranges::find(_prefabEntries.rbegin(), _prefabEntries.rend(), prefabName, &PrefabEntry::PrefabName);
+    const auto entry =
+        std::ranges::find(_prefabEntries.rbegin(), _prefabEntries.rend(), prefabName, &PrefabEntry::PrefabName);
     if (IsBlank(prefabName)) {
         Log::Warning("[TownEditWorldUISpawner] PrefabName is empty.");
     } else if (entry == _prefabEntries.rend()) {
@@ -37,7 +38,8 @@ const TownEditWorldUISpawner::PrefabEntry* TownEditWorldUISpawner::FindEntry(std
     return nullptr;
 }
 
-std::optional<int> TownEditWorldUISpawner::Spawn(std::string_view prefabName, Vec3 worldPosition, std::optional<Seconds> lifeTime) {
+std::optional<int> TownEditWorldUISpawner::Spawn(std::string_view prefabName, Vec3 worldPosition,
+                                                 std::optional<Seconds> lifeTime) {
     const PrefabEntry* entry = FindEntry(prefabName);
     if (!entry) return std::nullopt;
     const auto instance = entry->Prefab->Instantiate(_spawnRoot);

@@ -13,7 +13,9 @@ void TownFootprintHighlightSystem::Bind(Fields& fields) {
     fields.Value("_highlightTile", _highlightTile);
 }
 
-void TownFootprintHighlightSystem::OnEnable() { SceneServices::Register<ITownFootprintHighlight>(this); }
+void TownFootprintHighlightSystem::OnEnable() {
+    SceneServices::Register<ITownFootprintHighlight>(this);
+}
 
 void TownFootprintHighlightSystem::OnDisable() {
     if (_highlightTilemap) Clear();

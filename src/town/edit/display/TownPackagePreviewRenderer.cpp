@@ -24,9 +24,11 @@ void ApplyAlpha(const SceneObject& object, float alpha) {
 
 }  // namespace
 
-void TownPackagePreviewRenderer::Show(const ThemePackageBlueprint& blueprint, Vec3Int anchorCell, const TownTilemapSystem& tilemapSystem, int paletteId) {
+void TownPackagePreviewRenderer::Show(const ThemePackageBlueprint& blueprint, Vec3Int anchorCell,
+                                      const TownTilemapSystem& tilemapSystem, int paletteId) {
     Clear();
-    _rootObject = SceneObject::Create(fmt::format("ThemePackagePreview_{}", blueprint.ThemeIndex), tilemapSystem.Grid());
+    _rootObject =
+        SceneObject::Create(fmt::format("ThemePackagePreview_{}", blueprint.ThemeIndex), tilemapSystem.Grid());
     for (int index = 0; index < std::ssize(blueprint.Members); ++index) {
         const ThemePackageMember& member = blueprint.Members[index];
         const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(member.TileObjectId);
@@ -35,14 +37,17 @@ void TownPackagePreviewRenderer::Show(const ThemePackageBlueprint& blueprint, Ve
             continue;
         }
         const Vec3Int origin = blueprint.GetMemberOrigin(index, anchorCell);
-        const auto anchor = TileObjectLayoutSpawnUtil::Spawn(*row, origin, member.IsFlipped, _rootObject, tilemapSystem.GetCellCenterWorld(origin), tilemapSystem.Grid(), "PackagePreview", paletteId);
+        const auto anchor = TileObjectLayoutSpawnUtil::Spawn(*row, origin, member.IsFlipped, _rootObject,
+                                                             tilemapSystem.GetCellCenterWorld(origin),
+                                                             tilemapSystem.Grid(), "PackagePreview", paletteId);
         if (!anchor) continue;
         ApplyAlpha(anchor->Object(), PreviewAlpha);
         _instances.push_back({index, row, anchor});
     }
 }
 
-void TownPackagePreviewRenderer::MoveTo(const ThemePackageBlueprint& blueprint, Vec3Int anchorCell, const TownTilemapSystem& tilemapSystem) {
+void TownPackagePreviewRenderer::MoveTo(const ThemePackageBlueprint& blueprint, Vec3Int anchorCell,
+                                        const TownTilemapSystem& tilemapSystem) {
     for (const auto& [index, row, anchor] : _instances) {
         const Vec3Int origin = blueprint.GetMemberOrigin(index, anchorCell);
         anchor->Place(*row, origin, tilemapSystem.GetCellCenterWorld(origin), blueprint.Members[index].IsFlipped);

@@ -21,7 +21,8 @@ public:
     ~TownPackagePreviewRenderer() { Clear(); }
 
     bool IsActive() const { return !_instances.empty(); }
-    void Show(const ThemePackageBlueprint& blueprint, Vec3Int anchorCell, const TownTilemapSystem& tilemapSystem, int paletteId);
+    void Show(const ThemePackageBlueprint& blueprint, Vec3Int anchorCell, const TownTilemapSystem& tilemapSystem,
+              int paletteId);
     void MoveTo(const ThemePackageBlueprint& blueprint, Vec3Int anchorCell, const TownTilemapSystem& tilemapSystem);
     void Clear();
 

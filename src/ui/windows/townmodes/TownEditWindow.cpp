@@ -22,7 +22,9 @@
 namespace qm {
 namespace {
 
-bool IsMoleWorkshopUnlocked() { return GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::MoleWorkshop); }
+bool IsMoleWorkshopUnlocked() {
+    return GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::MoleWorkshop);
+}
 
 /// Lets the town's lowest cells be pulled out from under the window's sheet.
 void SetExtraBottomPan(bool isEnabled) {
@@ -65,7 +67,8 @@ void TownEditWindow::OnShow() {
     if (editMode) {
         editMode->EnterEditMode();
         editMode->OnSelectedTileObjectChanged().Subscribe(this, &TownEditWindow::HandleSelectedTileObjectChanged);
-        editMode->OnMultiSelectAvailabilityChanged().Subscribe(this, &TownEditWindow::HandleMultiSelectAvailabilityChanged);
+        editMode->OnMultiSelectAvailabilityChanged().Subscribe(this,
+                                                               &TownEditWindow::HandleMultiSelectAvailabilityChanged);
     }
     SetActive(_moleWorkshopButton, IsMoleWorkshopUnlocked());
     HandleSelectedTileObjectChanged(editMode ? editMode->SelectedTileObjectId() : 0);
@@ -96,7 +99,8 @@ void TownEditWindow::ApplyLayerIcon(const LayerTab& tab) {
     const TileObjectLayerData* row = GameDataContainer::TileObjectLayersByType().Find(tab.Layer);
     const bool hasPath = row && !row->IconPath.empty();
     const SpriteRef sprite = hasPath ? Sprite::Load(row->IconPath) : nullptr;
-    if (hasPath && !sprite) Log::Error("[TownEditWindow] Layer icon not found at path '{}'. Layer={}", row->IconPath, EnumName(tab.Layer));
+    if (hasPath && !sprite)
+        Log::Error("[TownEditWindow] Layer icon not found at path '{}'. Layer={}", row->IconPath, EnumName(tab.Layer));
     tab.Icon->SetSprite(sprite);
 }
 
@@ -128,7 +132,9 @@ void TownEditWindow::HandleSelectedTileObjectChanged(int tileObjectId) {
     RefreshLayerButtons();
 }
 
-void TownEditWindow::HandleMultiSelectAvailabilityChanged(bool isAvailable) { _multiSelectGuideRoot->SetActive(isAvailable); }
+void TownEditWindow::HandleMultiSelectAvailabilityChanged(bool isAvailable) {
+    _multiSelectGuideRoot->SetActive(isAvailable);
+}
 
 void TownEditWindow::OnLayerButtonClicked(TileObjectLayer layer) {
     const auto editMode = FindEditMode();
