@@ -8,7 +8,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "framework/core/SceneServices.h"
-#include "logic/pass/BuffLogic.h"
+#include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/ArrowCore.h"
 #include "puzzle/core/ArrowGameController.h"
 #include "puzzle/presentation/ArrowInputController.h"
@@ -211,6 +211,21 @@ TEST_F(PuzzleScreen, ThePinchPictureAlwaysBeginsInTheSamePlace) {
     EXPECT_GT(finger.AnchoredPosition().y, home.y + 20);
     Named("PinchZoomTutorialRoot")->SetActive(false);
     EXPECT_EQ(finger.AnchoredPosition(), home);
+}
+
+TEST_F(PuzzleScreen, ThePlayersCatWalksOnPlainLevelsAndRestsDuringALoss) {
+    const auto cat = std::make_shared<CatSaveRecord>(1001);
+    Save().Cats().push_back(cat);
+    Enter(4);
+    EXPECT_EQ(Puzzle.LevelCat->CatInstanceId(), cat->CatInstanceId);
+    Lose();
+    EXPECT_EQ(Puzzle.LevelCat->State(), LevelCatState::Paused);
+    Click("AddChanceButton");
+    EXPECT_NE(Puzzle.LevelCat->State(), LevelCatState::Paused);
+
+    Leave();
+    Enter(5);
+    EXPECT_EQ(Puzzle.LevelCat->State(), LevelCatState::Inactive);
 }
 
 TEST_F(PuzzleScreen, FromLevelElevenOneReviveADayIsFree) {

@@ -13,12 +13,14 @@
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "logic/ads/DailyFreeReviveLogic.h"
+#include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/ArrowCore.h"
 #include "puzzle/core/ArrowGameController.h"
 #include "puzzle/core/ArrowSessionManager.h"
 #include "puzzle/core/GridArrowBoard.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowFeedbackController.h"
+#include "town/camera/ITownCamera.h"
 #include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
@@ -82,6 +84,7 @@ Task<> PlayArrowCoreWindow::WaitForGameOverRewindAsync(CancellationToken token) 
 }
 
 Task<> PlayArrowCoreWindow::ShowReviveWindowAsync() {
+    if (_scene.LevelCat) _scene.LevelCat->PauseActions();
     _reviveWindow = co_await UIManager::Instance()->Push<ReviveWindow>(WindowIds::Revive);
     if (!_reviveWindow) {
         Log::Error("[PlayArrowCoreWindow] ReviveWindow push failed.");
@@ -139,6 +142,7 @@ void PlayArrowCoreWindow::PerformRevive() {
     RebuildBoard();
     ResetEndingTextState();
     ResetEndingFailedTextState();
+    RefreshLevelCatPreviewBySession();
     // The loss zoomed in on the middle, and on the first levels the player cannot zoom out again.
     if (_scene.CameraController) _scene.CameraController->RefreshForBoardChange(true);
     ConfigureArrowCameraMode();
@@ -174,6 +178,8 @@ void PlayArrowCoreWindow::ExitGameOverKeepSession() {
     if (!IsVisible()) return;
     const auto ui = UIManager::Instance();
     ui->RemoveWindow(WindowId()).Forget();
+    const auto townCamera = SceneServices::TryGet<ITownCamera>();
+    if (townCamera && !ui->IsWindowInStack(WindowIds::CatFocus)) townCamera->FocusOff();
 }
 
 }  // namespace qm

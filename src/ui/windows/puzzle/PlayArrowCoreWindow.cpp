@@ -22,9 +22,11 @@
 #include "puzzle/presentation/ArrowFeedbackController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "town/ITownSuspend.h"
+#include "town/camera/ITownCamera.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/life/ICatLifecycle.h"
 #include "town/rules/care/CatThinkingGuideLogic.h"
+#include "town/worldui/TownWorldUiSystem.h"
 #include "ui/cats/UICatSpine.h"
 #include "ui/stack/UIManager.h"
 #include "ui/windows/puzzle/CatPlayTargetPreview.h"
@@ -39,6 +41,20 @@ constexpr float FishingRodCenterOffset = 0.05f;
 
 void SetPowerProfile(PowerProfile profile) {
     if (AutoQualityManager::HasInstance()) AutoQualityManager::Instance()->SetPowerProfile(profile);
+}
+
+void SetTownCameraLocked(bool isLocked) {
+    if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->SetExternalInputLocked(isLocked);
+}
+
+ScopeGuard HideTownWorldCanvas() {
+    const auto worldUi = Scenes::FindComponent<TownWorldUiSystem>();
+    if (!worldUi) return {};
+    const bool wasVisible = worldUi->IsWorldCanvasVisible();
+    worldUi->SetWorldCanvasVisible(false);
+    return ScopeGuard([worldUi, wasVisible] {
+        if (worldUi) worldUi->SetWorldCanvasVisible(wasVisible);
+    });
 }
 
 }  // namespace
@@ -115,6 +131,8 @@ void PlayArrowCoreWindow::OnHide() {
         _scene.CameraController->CancelCameraEffect();
         _scene.CameraController->ClearModeOverrides();
     }
+    SetLevelCatPreviewVisible(false);
+    DeactivateLevelCatController();
     UnbindGameController();
     SetEndingSequenceInProgress(false);
     ResetSessionVisuals();
@@ -155,6 +173,7 @@ void PlayArrowCoreWindow::BindArrowScene(const ArrowScene& scene, const std::str
     _didRequestHardModeEntryZoomOutIntro = false;
     BindGameController();
     BindFeedbackController();
+    SetTownCameraLocked(true);
     SetupRenderTexture();
     SetupRenderTextureInput();
     ConfigureArrowCameraMode();
@@ -170,6 +189,7 @@ void PlayArrowCoreWindow::BindArrowScene(const ArrowScene& scene, const std::str
 void PlayArrowCoreWindow::BeginPlay() {
     SetGameViewVisible(true);
     SetCoreplayBoardVisualsVisible(true);
+    RefreshLevelCatPreviewBySession();
     TryPlayHardModeEntryZoomOutIntro();
     TryShowCoreplayTutorial();
     TryShowPinchZoomTutorial();
@@ -240,6 +260,7 @@ void PlayArrowCoreWindow::ConfigureArrowCameraMode() {
 
 void PlayArrowCoreWindow::SuspendTown() {
     SetPowerProfile(PowerProfile::CorePlay);
+    if (!_townWorldCanvasOverride) _townWorldCanvasOverride = HideTownWorldCanvas();
     if (const auto town = SceneServices::TryGet<ITownSuspend>()) town->Suspend();
 }
 
@@ -250,6 +271,7 @@ void PlayArrowCoreWindow::ResumeTown() {
         town->CompleteResume();
     }
     _townWorldCanvasOverride.Run();
+    SetTownCameraLocked(false);
 }
 
 void PlayArrowCoreWindow::UnloadArrowScene() {

@@ -138,6 +138,21 @@ private:
     /// The pictures and the line of text.
     void ResetTutorials();
 
+    // PlayArrowCoreWindow.BoardCat.cpp
+
+    /// Whether this level has a cat in its middle, in place of one of the player's walking about.
+    bool ShouldAllowLevelCatPreviewForCurrentSession() const;
+    /// Shows whichever of the two the session has.
+    void RefreshLevelCatPreviewBySession();
+    /// Also puts it in the middle of the board.
+    void SetLevelCatPreviewVisible(bool isVisible);
+    /// Dresses it as the cat on offer; false when there is no cat to show.
+    bool TryApplyLevelCatPreviewSkin();
+    std::vector<int> ResolveAdoptionCandidateSkinIds() const;
+    /// Puts a cat on the board, or wakes the one that was paused.
+    void TryActivateLevelCatController();
+    void DeactivateLevelCatController();
+
     // PlayArrowCoreWindow.GameView.cpp
 
     void SetGameViewVisible(bool isVisible);
