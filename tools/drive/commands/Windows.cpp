@@ -1,5 +1,6 @@
 // The window stack, and what its labels say.
 
+#include "core/ProcessState.h"
 #include "core/json/Json.h"
 #include "drive/Script.h"
 #include "engine/text/Label.h"
@@ -58,6 +59,16 @@ Finding ShowsText(Driver&, const Arguments& arguments) {
     return {false, seen.empty() ? "no such label shows" : seen};
 }
 QM_CONDITION("text", "NAME TEXT: a label of that name, or PARENT/NAME, shows and contains the text", ShowsText);
+
+ProcessState<ScopeGuard> emptyScreen;
+
+void CloseWindows(Driver& driver, const Arguments&) {
+    driver.WaitFor("the window stack", &UIManager::HasInstance);
+    *emptyScreen = UIManager::Instance()->HoldEmptyScreenRepair();
+    const auto clear = UIManager::Instance()->Clear(false);
+    driver.WaitFor("the windows to close", [&] { return clear.IsDone(); });
+}
+QM_COMMAND("close-windows", "leave nothing over the town", CloseWindows);
 
 void Open(Driver& driver, const Arguments& arguments) {
     const std::string& id = arguments.Text(0);
