@@ -267,6 +267,7 @@ void SeasonPassLogic::ClaimMissedRewards() {
 }
 
 void SeasonPassLogic::RemovePendingBonusBank() {
+    if (HasPendingBonusBankClaim() || HasPendingMissedRewardsClaim()) return;
     if (const auto entry = OldestEndedPeriod()) CurrentSave().Season().RemoveBonusBank(entry);
 }
 

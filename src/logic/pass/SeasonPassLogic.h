@@ -77,7 +77,7 @@ public:
     bool HasPendingMissedRewardsClaim() const;
     std::vector<GameItem> GetMissedRewards(const PassBonusBankSaveRecord& entry) const;
     void ClaimMissedRewards();
-    /// Forgets that period without paying anything.
+    /// Forgets that period, unless it still owes something.
     void RemovePendingBonusBank();
 
 private:

@@ -96,6 +96,16 @@ TEST_F(SeasonPassLogicTest, WithoutThePaidPassOnlyTheFreeTrackIsOwed) {
     EXPECT_FALSE(Pass().HasPendingMissedRewardsClaim() || Pass().AddExp(1));
 }
 
+TEST_F(SeasonPassLogicTest, APeriodIsForgottenOnlyOnceItOwesNothing) {
+    Pass().AddExp(10);
+    EnterNextPeriod();
+    Pass().RemovePendingBonusBank();
+    ASSERT_TRUE(Pass().HasPendingMissedRewardsClaim());
+    Save().Season().FindPendingBonusBank()->MaxLevel = 0;
+    Pass().RemovePendingBonusBank();
+    EXPECT_FALSE(Save().Season().FindPendingBonusBank());
+}
+
 TEST_F(SeasonPassLogicTest, ABuffIsGrantedOnceAndEndsWithThePeriod) {
     BuffLogic& buffs = GameLogic::Buff();
     std::vector<int> granted;

@@ -1,0 +1,156 @@
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numbers>
+#include <utility>
+
+#include "analytics/Analytics.h"
+#include "core/ProcessState.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Waits.h"
+#include "framework/core/SceneServices.h"
+#include "logic/items/PendingRewardProcessor.h"
+#include "town/camera/ITownCamera.h"
+#include "town/placement/ITownPlacement.h"
+#include "town/rules/cats/CatSpawnLogic.h"
+#include "town/rules/cats/GameplayLogic.h"
+#include "town/worldui/TownWorldParticleSystem.h"
+#include "ui/collect/CollectEffectManager.h"
+#include "ui/dialogs/SystemMessageWindow.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/widgets/input/InstallCinematicSkip.h"
+#include "ui/windows/main/MainWindow.h"
+
+namespace qm {
+namespace {
+
+namespace Pending = PendingRewardProcessor;
+
+constexpr Seconds ErrorDisplayTime = 3;
+constexpr Vec2 InstallFramingSize{3, 3};
+constexpr float InstallFramingMargin = 1.8f;
+constexpr Seconds InstallFramingTimeout = 2;
+
+ProcessState<std::deque<GameItem>> PendingCollectEffects;
+
+void NotifyPendingRewardFailureOnce(GameItemType type, const Pending::Entry& entry, std::string_view term) {
+    if (Pending::ShouldNotifyFailure(entry)) Pending::AddError(type, entry->Index, Localize(term));
+}
+
+/// Puts a pending object into the town, and gives its cell.
+std::optional<Vec3Int> TryPlace(const Handle<ITownPlacement>& placement, const Pending::Entry& entry,
+                                std::optional<Vec3Int> nearCell) {
+    if (!Pending::IsPending(entry)) {
+        Log::Warning("[MainWindow] Skipping pending tile object already consumed by another flow. Index={}",
+                     entry->Index);
+        return {};
+    }
+    if (!placement) {
+        Log::Warning(
+            "[MainWindow] Pending tile object placement unavailable: ITownPlacement is not registered. Index={}",
+            entry->Index);
+    }
+    const auto cell = placement ? placement->TryAutoPlace(entry->Index, nearCell, entry->PaletteId) : std::nullopt;
+    if (!cell) {
+        NotifyPendingRewardFailureOnce(GameItemType::TileObject, entry, "UI/Common/PlacementFailedMessage");
+        return {};
+    }
+    Pending::MarkCompleted(entry);
+    placement->TryAssignPlacedTileObjectToAvailableCat(*cell);
+    return cell;
+}
+
+/// A second for the first object, easing down to half of that from the fourth on.
+Seconds InstallHoldTime(size_t position) {
+    const float progress = std::min(static_cast<float>(position) / 3, 1.f);
+    return 0.5f + 0.5f * std::cos(progress * std::numbers::pi_v<float> / 2);
+}
+
+Task<> ShowInstalledAsync(Handle<ITownCamera> camera, Vec2 center, Seconds hold, CancellationToken skip) {
+    if (const auto particles = Scenes::FindComponent<TownWorldParticleSystem>()) particles->PlayFirework(center);
+    if (camera) {
+        co_await camera->FrameWorldAreaAsync(center, InstallFramingSize, InstallFramingMargin, InstallFramingTimeout,
+                                             skip);
+    }
+    try {
+        co_await DelayUnscaled(hold, skip);
+    } catch (const CancelledError&) {
+        // The player has seen enough.
+    }
+}
+
+}  // namespace
+
+void MainWindow::EnqueuePendingCollectEffect(const GameItem& item) {
+    if (item.Amount >= 1) PendingCollectEffects->push_back(item);
+}
+
+void MainWindow::HandlePendingRewardAdded() {
+    if (!_isRunningOnShowFlow && !_isProcessingPendingRewardsOnly && IsOnTop())
+        ProcessPendingRewardsOnlyAsync().Forget();
+}
+
+Task<> MainWindow::ProcessPendingRewardsOnlyAsync() {
+    _isProcessingPendingRewardsOnly = true;
+    const ScopeGuard endOfPass([this] {
+        _isProcessingPendingRewardsOnly = false;
+        if (std::exchange(_hasDeferredOnShowFlowRequest, false)) RunOnShowFlowAsync(_onShowFlowVersion).Forget();
+    });
+    co_await ProcessPendingRewardsAsync();
+    if (IsAlive()) ShowPendingRewardErrors();
+}
+
+Task<> MainWindow::ProcessPendingRewardsAsync() {
+    if (!Pending::HasPendingRewards()) co_return;
+    Pending::ClearErrors();
+    co_await ProcessPendingTileObjectsAsync();
+}
+
+Task<> MainWindow::ProcessPendingTileObjectsAsync() {
+    const auto entries = Pending::GetPendingByType(GameItemType::TileObject);
+    const auto placement = SceneServices::TryGet<ITownPlacement>();
+    const auto camera = SceneServices::TryGet<ITownCamera>();
+    const CancellationSource skip;
+    const ScopeGuard stopWatching([skip] { skip.Cancel(); });
+    ScopeGuard aside;
+    std::optional<Vec3Int> anchorCell;
+
+    for (size_t position = 0; position < entries.size() && IsAlive(); ++position) {
+        const std::optional<Vec3Int> cell = TryPlace(placement, entries[position], anchorCell);
+        if (!cell) continue;
+        if (!anchorCell) {
+            anchorCell = cell;
+            aside = StepAsideFor(camera);
+            InstallCinematicSkip::WatchTapAsync(skip).Forget();
+        }
+        if (skip.IsCancelled()) continue;
+        co_await ShowInstalledAsync(camera, Vec2(placement->CellToWorld(*cell)), InstallHoldTime(position),
+                                    skip.Token());
+    }
+}
+
+void MainWindow::ShowPendingRewardErrors() {
+    if (const auto error = Pending::GetFirstError(); error && !error->Message.empty())
+        SystemMessageWindow::ShowMessageAsync(error->Message, Colors::White, ErrorDisplayTime).Forget();
+    Pending::ClearErrors();
+}
+
+/// A level pays only once its screen has closed, which is after this window's pass has looked at the queue.
+void MainWindow::DrainLateCollectEffects() {
+    if (!PendingCollectEffects->empty() && !_isRunningOnShowFlow && !_isProcessingPendingRewardsOnly && IsOnTop())
+        DrainPendingCollectEffectsAsync().Forget();
+}
+
+Task<> MainWindow::DrainPendingCollectEffectsAsync() {
+    if (std::exchange(_isDrainingCollectEffects, true)) co_return;
+    const ScopeGuard drained([this] { _isDrainingCollectEffects = false; });
+    while (!PendingCollectEffects->empty() && CollectEffectManager::HasInstance()) {
+        const GameItem item = PendingCollectEffects->front();
+        PendingCollectEffects->pop_front();
+        CollectEffectManager::Instance()->PlayCollectEffect(item);
+        if (!PendingCollectEffects->empty()) co_await DelayUnscaled(_collectEffectSequentialIntervalSeconds);
+    }
+}
+
+}  // namespace qm

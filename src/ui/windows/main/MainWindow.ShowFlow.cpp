@@ -1,0 +1,160 @@
+// Each step presents one thing. A window that it opens ends the pass; when that closes, the focus starts the next.
+
+#include "ui/windows/main/MainWindow.h"
+#include "app/support/StoreReviewManager.h"
+#include "core/time/Clock.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/Time.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/tasks/Waits.h"
+#include "events/frame/LiveOpsMissedRewardLogic.h"
+#include "framework/core/SceneServices.h"
+#include "logic/GameLogic.h"
+#include "logic/pass/SeasonPassLogic.h"
+#include "logic/peddler/PeddlerLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
+#include "logic/support/StoreReviewOfferLogic.h"
+#include "logic/time/ServerTimeProvider.h"
+#include "town/camera/ITownCamera.h"
+#include "town/land/TownRegionController.h"
+#include "town/land/TownTilemapSystem.h"
+#include "town/rules/care/StrayFeedLogic.h"
+#include "ui/prompts/FirstEntryGuide.h"
+#include "ui/stack/UIManager.h"
+#include "ui/windows/main/PeddlerMigrationClaimWindow.h"
+
+namespace qm {
+namespace {
+
+constexpr Vec2 DefaultFramingSize{4, 4};
+constexpr float FramingMargin = 1.5f;
+constexpr Seconds FramingTimeout = 2;
+constexpr std::string_view StoreReviewShownKey = "HasShownStoreReviewRequest";
+
+Task<> WaitUntilHidden(Handle<UIWindow> window) {
+    const auto isHidden = [window] { return !window || !window->IsVisible(); };
+    if (!isHidden()) co_await WaitUntil(isHidden);
+}
+
+Task<> PresentAsync(const char* windowId) {
+    co_await WaitUntilHidden(co_await UIManager::Instance()->Push(windowId));
+}
+
+}  // namespace
+
+void MainWindow::RequestRunOnShowFlow() {
+    ++_onShowFlowVersion;
+    if (_isRunningOnShowFlow) return;
+    if (_isProcessingPendingRewardsOnly) {
+        _hasDeferredOnShowFlowRequest = true;
+        return;
+    }
+    RunOnShowFlowAsync(_onShowFlowVersion).Forget();
+}
+
+Task<> MainWindow::RunOnShowFlowAsync(int flowVersion) {
+    const auto mayGoOn = [this, flowVersion] { return CanContinueOnShowFlow(flowVersion); };
+    if (!mayGoOn()) co_return;
+    _isRunningOnShowFlow = true;
+    const ScopeGuard endOfPass([this, flowVersion] {
+        _isRunningOnShowFlow = false;
+        if (_onShowFlowVersion != flowVersion) RunOnShowFlowAsync(_onShowFlowVersion).Forget();
+    });
+    Log::Info("[MainWindow] RunOnShowFlowAsync START: interactable={}", IsInteractable());
+
+    co_await ProcessPeddlerLegacyResellClaimAsync();
+    if (mayGoOn()) co_await ProcessSeasonEndWindowsAsync();
+    if (mayGoOn()) co_await ProcessPendingRewardsAsync();
+    if (mayGoOn()) ShowPendingRewardErrors();
+    if (mayGoOn()) co_await DrainPendingCollectEffectsAsync();
+    if (mayGoOn()) PlayPendingPiggybankGainEffect();
+    if (mayGoOn()) co_await ProcessPendingWinStreakAnimationAsync();
+    if (mayGoOn()) co_await ProcessRegionUnlockTutorialAsync();
+    if (mayGoOn()) co_await ProcessStrayFeedArrivalAsync();
+    if (mayGoOn()) ProcessStoreReviewRequest();
+}
+
+Task<> MainWindow::ProcessPeddlerLegacyResellClaimAsync() {
+    if (!PeddlerMigrationLogic::HasPendingLegacyClaim(CurrentSave())) co_return;
+    if (const auto window = co_await PeddlerMigrationClaimWindow::TryOpenAsync()) {
+        co_await WaitUntilHidden(window);
+    } else if (IsAlive()) {
+        Log::Warning("[MainWindow] 행상인 회수 창을 띄우지 못해 즉시 정산합니다(PEDDLER §6-3).");
+        PeddlerMigrationLogic::TryClaimLegacyRegistrations(CurrentSave());
+    }
+}
+
+Task<> MainWindow::ProcessSeasonEndWindowsAsync() {
+    const bool hasSeasonPass = GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::SeasonPass);
+    if (hasSeasonPass) {
+        GameLogic::SeasonPass().SyncSeasonOnEntry();
+        if (GameLogic::SeasonPass().HasPendingBonusBankClaim()) co_await PresentAsync(WindowIds::ClaimBonusBank);
+    }
+    if (IsAlive() && (GameLogic::SeasonPass().HasPendingMissedRewardsClaim() ||
+                      GameLogic::LiveOpsMissedReward().HasMissedRewards(ServerTimeProvider::UtcNow()))) {
+        co_await PresentAsync(WindowIds::ClaimMissedReward);
+    }
+    if (IsAlive() && hasSeasonPass) GameLogic::SeasonPass().RemovePendingBonusBank();
+}
+
+Task<> MainWindow::ProcessPendingWinStreakAnimationAsync() {
+    if (CurrentSave().WinStreak().PendingAnimationQueue.empty()) co_return;
+    const auto window = co_await UIManager::Instance()->Push(WindowIds::WinStreak, true, true);
+    const double deadline = Time::UnscaledNow() + WinStreakAnimationWaitTimeoutSeconds;
+    while (window && window->IsVisible()) {
+        if (Time::UnscaledNow() >= deadline) {
+            co_return Log::Warning(
+                "[MainWindow] WinStreak animation window did not close within timeout. Aborting OnShow flow cycle.");
+        }
+        co_await NextFrame();
+    }
+}
+
+Task<> MainWindow::ProcessRegionUnlockTutorialAsync() {
+    if (!GameLogic::TutorialProgress().ShouldShowRegionUnlockTutorial()) co_return;
+    const int region = GameLogic::TutorialProgress().GetCheapestUnlockableRegionIndex(CurrentSave());
+    const auto land = SceneServices::TryGet<ITownTilemapQuery>();
+    const auto camera = SceneServices::TryGet<ITownCamera>();
+    const std::optional<Vec3> center = land ? land->TryGetRegionBlockCenterWorld(region) : std::nullopt;
+    if (!center || !camera) co_return;
+
+    const ScopeGuard aside = StepAsideFor(camera);
+    const Vec2 size = land->TryGetRegionBlockWorldSize(region).value_or(Vec2(0));
+    const bool hasSize = glm::dot(size, size) > 0.01f;
+    co_await camera->FrameWorldAreaAsync(Vec2(*center), hasSize ? size : DefaultFramingSize, FramingMargin,
+                                         FramingTimeout);
+    if (const auto regions = SceneServices::TryGet<ITownRegionTutorial>()) {
+        _regionUnlockTutorialRegionIndex = region;
+        regions->SetRegionTutorialIndicatorActive(region, true);
+    }
+}
+
+Task<> MainWindow::ProcessStrayFeedArrivalAsync() {
+    StrayFeedLogic& strays = GameLogic::StrayFeed();
+    strays.TryProcessArrival(CurrentSave(), Clock::UtcNow().ToUnixSeconds());
+    if (strays.MarkAutoEntered(CurrentSave())) co_await UIManager::Instance()->Push(WindowIds::StrayFeed, true, true);
+}
+
+void MainWindow::ProcessStoreReviewRequest() {
+    if (GameLogic::TutorialProgress().IsFirstLaunchTutorialActive()) return;
+    const bool hasAsked = FirstEntryGuide::HasConsumed(StoreReviewShownKey);
+    if (StoreReviewOfferLogic::ShouldRequestReview(CurrentSave().Level(), hasAsked) &&
+        FirstEntryGuide::TryConsume(StoreReviewShownKey)) {
+        StoreReviewManager::RequestReview();
+    }
+}
+
+ScopeGuard MainWindow::StepAsideFor(Handle<ITownCamera> camera) {
+    WindowGroup()->SetAlpha(0);
+    SetInteractable(false);
+    if (camera) camera->SetExternalInputLocked(true);
+    return ScopeGuard([self = Handle(this), camera] {
+        if (camera) camera->SetExternalInputLocked(false);
+        if (!self) return;
+        self->WindowGroup()->SetAlpha(1);
+        self->SetInteractable(self->IsOnTop());
+    });
+}
+
+}  // namespace qm

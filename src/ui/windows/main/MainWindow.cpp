@@ -1,0 +1,242 @@
+#include "ui/windows/main/MainWindow.h"
+
+#include <utility>
+
+#include "app/auth/AuthSession.h"
+#include "app/notifications/LocalNotificationManager.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/Time.h"
+#include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
+#include "events/winstreak/WinStreakLogic.h"
+#include "logic/GameConstants.h"
+#include "logic/GameLogic.h"
+#include "logic/items/PendingRewardProcessor.h"
+#include "logic/offers/PiggybankLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
+#include "logic/reddot/RedDotServices.h"
+#include "logic/social/InviteLogic.h"
+#include "platform/Device.h"
+#include "platform/Ports.h"
+#include "town/edit/ITownEditMode.h"
+#include "town/land/TownRegionController.h"
+#include "ui/bottombar/MainBottomBarButton.h"
+#include "ui/cells/ResourcePanel.h"
+#include "ui/collect/CollectEffectManager.h"
+#include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/widgets/indicators/TutorialArrowIndicator.h"
+#include "ui/windows/main/MainNotice.h"
+#include "ui/windows/main/MainProfileView.h"
+#include "ui/windows/main/PendingCatButton.h"
+#include "ui/windows/main/PlayEntryView.h"
+
+namespace qm {
+
+QM_COMPONENT(MainWindow);
+
+namespace {
+
+constexpr int SettingsAvailableLevel = 2;
+
+bool IsUnlocked(FeatureType feature) {
+    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
+}
+
+bool AreSettingsAvailable() {
+    return IsUnlocked(FeatureType::Setting) || CurrentSave().Level() >= SettingsAvailableLevel;
+}
+
+bool IsOffline() {
+    return Ports::Get<IDevice>().InternetReachability() == Reachability::NotReachable;
+}
+
+void Open(const char* windowId) {
+    UIManager::Instance()->Push(windowId).Forget();
+}
+
+/// The tutorial that sends the player to the shop now; 0 for none.
+int ShopTutorial() {
+    const TutorialProgressLogic& tutorial = GameLogic::TutorialProgress();
+    if (tutorial.IsTutorialPending(GameConstants::TutorialUseShopHeartIndex))
+        return GameConstants::TutorialUseShopHeartIndex;
+    if (tutorial.IsInstallFacilityTutorialActive()) return GameConstants::TutorialInstallFacilityIndex;
+    if (tutorial.IsBuyCostumeTutorialActive()) return GameConstants::TutorialBuyCostumeIndex;
+    return tutorial.IsPeddlerBuyTutorialActive() ? GameConstants::TutorialPeddlerBuyIndex : 0;
+}
+
+/// The same for the play button.
+int PlayTutorial() {
+    const TutorialProgressLogic& tutorial = GameLogic::TutorialProgress();
+    if (tutorial.IsTutorialPending(GameConstants::TutorialMainPlayButtonIndex))
+        return GameConstants::TutorialMainPlayButtonIndex;
+    return tutorial.IsLevel3EntryTutorialActive() ? GameConstants::TutorialLevel3EntryIndex : 0;
+}
+
+void Aim(TutorialArrowIndicator& arrow, int tutorialIndex, bool isButtonUsable) {
+    if (tutorialIndex > 0) arrow.SetTargetTutorialIndex(tutorialIndex);
+    arrow.SetContextVisible(tutorialIndex > 0 && isButtonUsable);
+}
+
+}  // namespace
+
+void MainWindow::Bind(Fields& fields) {
+    UIWindow::Bind(fields);
+    fields.Required("_resourcePanel", _resourcePanel);
+    fields.Required("_playEntry", _playEntry);
+    fields.Required("_profile", _profile);
+    fields.Required("_pendingCatAdoptButton", _pendingCatAdoptButton);
+    fields.Required("_townEditButton", _townEditButton);
+    fields.Required("_shopButtonTutorialArrowIndicator", _shopButtonTutorialArrowIndicator);
+    fields.Required("_playButtonTutorialArrowIndicator", _playButtonTutorialArrowIndicator);
+    fields.Optional("_settingButton", _settingButton);
+    fields.Optional("_piggybankButton", _piggybankButton);
+    fields.Optional("_piggybankCoinText", _piggybankCoinText);
+    fields.Optional("_spectateButton", _spectateButton);
+    fields.Optional("_quickMenuButton", _quickMenuButton);
+    fields.Optional("_inviteButton", _inviteButton);
+    fields.Optional("_inviteMissionLabelText", _inviteMissionLabelText);
+    fields.Value("_collectEffectSequentialIntervalSeconds", _collectEffectSequentialIntervalSeconds);
+}
+
+void MainWindow::OnInitialize() {
+    _townEditButton->OnClick.Subscribe(this, [this] { EnterTownEditAsync().Forget(); });
+    if (_settingButton) _settingButton->OnClick.Subscribe(this, [] { Open(WindowIds::Setting); });
+    if (_quickMenuButton) _quickMenuButton->OnClick.Subscribe(this, [] { Open(WindowIds::QuickMenu); });
+    if (_inviteButton) _inviteButton->OnClick.Subscribe(this, &MainWindow::HandleInviteClicked);
+
+    PendingRewardProcessor::OnPendingAdded().Subscribe(this, &MainWindow::HandlePendingRewardAdded);
+    GameLogic::Piggybank().OnChanged.Subscribe(this, &MainWindow::RefreshPiggybankText);
+    GameLogic::Piggybank().OnAccumulatedGain.Subscribe(this, &MainWindow::HandlePiggybankGain);
+}
+
+void MainWindow::OnShow() {
+    if (GameLogic::TutorialProgress().ShouldClearMainOnFirstLaunchEntry())
+        return UIManager::Instance()->Clear().Forget();
+
+    _isInviteEntryHiddenByOffline = IsOffline();
+    RefreshAll();
+    GameLogic::WinStreak().CheckAndExpire(CurrentSave());
+    CatBusRedDotService::Sync();
+    if (LocalNotificationManager::HasInstance()) LocalNotificationManager::Instance()->RegisterLocalNotifications();
+}
+
+void MainWindow::OnFocus() {
+    _resourcePanel->Refresh();
+    RefreshAll();
+    RequestRunOnShowFlow();
+}
+
+void MainWindow::OnApplicationFocus(bool focused) {
+    if (focused && FindCurrentSave()) GameLogic::WinStreak().CheckAndExpire(CurrentSave());
+}
+
+void MainWindow::Update() {
+    if (Time::UnscaledNow() < _nextStateRefreshTime || !FindCurrentSave()) return;
+    RefreshState();
+    DrainLateCollectEffects();
+}
+
+void MainWindow::OnDestroy() {
+    const auto regions = SceneServices::TryGet<ITownRegionTutorial>();
+    if (regions && _regionUnlockTutorialRegionIndex >= 0)
+        regions->SetRegionTutorialIndicatorActive(_regionUnlockTutorialRegionIndex, false);
+}
+
+bool MainWindow::IsOnTop() const {
+    return IsAlive() && IsVisible() && UIManager::HasInstance() &&
+           UIManager::Instance()->GetTopWindowId() == WindowIds::Main;
+}
+
+bool MainWindow::CanEnterTownEdit() const {
+    return !GameLogic::TutorialProgress().IsFirstLaunchTutorialActive() && IsOnTop();
+}
+
+void MainWindow::RefreshAll() {
+    _playEntry->Refresh();
+    _profile->Refresh();
+    _pendingCatAdoptButton->Refresh();
+    RefreshPiggybankText();
+    RefreshState();
+    TownRankRedDotService::SyncFromClaimableState();
+}
+
+void MainWindow::RefreshState() {
+    _nextStateRefreshTime = Time::UnscaledNow() + StateRefreshIntervalSeconds;
+    SetActive(_playEntry, IsUnlocked(FeatureType::CorePlay));
+    SetActive(_piggybankButton, IsUnlocked(FeatureType::Piggybank));
+    SetActive(_spectateButton, IsUnlocked(FeatureType::Spectate));
+    SetActive(_quickMenuButton, IsUnlocked(FeatureType::QuickMenu));
+    SetActive(_settingButton, AreSettingsAvailable());
+    SetActive(_townEditButton, MainBottomBarButton::ShouldShowExpandedButtons() && CanEnterTownEdit());
+    _profile->RefreshLock();
+    RefreshInviteEntry();
+    RefreshShopArrow();
+    RefreshPlayArrow();
+}
+
+void MainWindow::RefreshInviteEntry() {
+    if (!_inviteButton) return;
+    const InviteLogic& invite = GameLogic::Invite();
+    const auto session = IAuthSession::Find();
+    const InviteParticipationState state = invite.GetState(CurrentSave(), session && session->IsSignedIn());
+    const bool isShown = state != InviteParticipationState::Locked && state != InviteParticipationState::Completed &&
+                         !_isInviteEntryHiddenByOffline;
+    SetActive(_inviteButton, isShown);
+    if (!isShown || !_inviteMissionLabelText) return;
+    SetActive(_inviteMissionLabelText, invite.HasReferred());
+    _inviteMissionLabelText->SetText(
+        fmt::format("{}/{}", invite.GetClaimedMissionCount(CurrentSave()), InviteLogic::DataMissionCount));
+}
+
+void MainWindow::RefreshShopArrow() {
+    Aim(*_shopButtonTutorialArrowIndicator, ShopTutorial(),
+        MainBottomBarButton::ShouldShowExpandedButtons() && IsUnlocked(FeatureType::Shop));
+}
+
+void MainWindow::RefreshPlayArrow() {
+    Aim(*_playButtonTutorialArrowIndicator, PlayTutorial(), IsUnlocked(FeatureType::CorePlay));
+}
+
+void MainWindow::RefreshPiggybankText() {
+    if (!_piggybankCoinText) return;
+    const int collected = GameLogic::Piggybank().GetAccumulated(CurrentSave());
+    _piggybankCoinText->SetText(Localize("UI/Piggybank/CollectedAmountFormat", {{"VALUE", collected}}));
+}
+
+void MainWindow::HandlePiggybankGain(int amount) {
+    if (amount < 1) return;
+    _pendingPiggybankGainAmount += amount;
+    if (IsVisible()) PlayPendingPiggybankGainEffect();
+}
+
+void MainWindow::PlayPendingPiggybankGainEffect() {
+    const int amount = std::exchange(_pendingPiggybankGainAmount, 0);
+    if (amount < 1 || !_piggybankButton || !_piggybankButton->IsActive() || !CollectEffectManager::HasInstance())
+        return;
+    CollectEffectManager::Instance()->PlayFloatUpText(
+        Localize("UI/Piggybank/GainPopupFormat", {{"VALUE", amount}}),
+        _piggybankButton->GetComponent<UIRect>()->ScreenBounds().Center());
+}
+
+void MainWindow::HandleInviteClicked() {
+    if (GameLogic::TutorialProgress().IsFirstLaunchTutorialActive() || !IsUnlocked(FeatureType::Invite)) return;
+    if (IsOffline()) return ShowMainNotice(Localize("UI/Invite/Offline"));
+    Open(WindowIds::Invite);
+}
+
+Task<> MainWindow::EnterTownEditAsync() {
+    if (!CanEnterTownEdit()) co_return RefreshState();
+    const auto editMode = SceneServices::TryGet<ITownEditMode>();
+    if (!editMode) co_return Log::Error("[MainWindow] Missing required ITownEditMode service.");
+
+    editMode->EnterEditMode();
+    if (co_await UIManager::Instance()->Push(WindowIds::TownEdit, true, true)) co_return;
+    Log::Error("[MainWindow] Failed to push required window: TownEditWindow");
+    if (editMode) editMode->ExitEditMode();
+}
+
+}  // namespace qm

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <string>
+
+#include "core/ScopeGuard.h"
+#include "core/async/Task.h"
+#include "ui/stack/UIWindow.h"
+
+namespace qm {
+
+class Button;
+class ITownCamera;
+class Label;
+class MainProfileView;
+class PendingCatButton;
+class PlayEntryView;
+class ResourcePanel;
+class TutorialArrowIndicator;
+struct GameItem;
+
+/// The town's heads-up display, at the bottom of the stack. Whenever it comes to the top it presents, one thing at a
+/// time, whatever has waited while the player was elsewhere.
+class MainWindow final : public UIWindow {
+public:
+    static constexpr float StateRefreshIntervalSeconds = 0.1f;
+    static constexpr float WinStreakAnimationWaitTimeoutSeconds = 600;
+
+    /// Has an item that is already granted fly to its counter when the town is next seen.
+    static void EnqueuePendingCollectEffect(const GameItem& item);
+
+private:
+    // MainWindow.cpp: the display and its taps.
+    void Bind(Fields& fields) override;
+    void OnInitialize() override;
+    void OnShow() override;
+    void OnPostShow() override { RequestRunOnShowFlow(); }
+    void OnFocus() override;
+    void OnApplicationFocus(bool focused) override;
+    void Update() override;
+    void OnDestroy() override;
+
+    bool IsOnTop() const;
+    bool CanEnterTownEdit() const;
+    void RefreshAll();
+    void RefreshState();
+    void RefreshInviteEntry();
+    void RefreshShopArrow();
+    void RefreshPlayArrow();
+    void RefreshPiggybankText();
+    void HandlePiggybankGain(int amount);
+    void PlayPendingPiggybankGainEffect();
+    void HandleInviteClicked();
+    Task<> EnterTownEditAsync();
+
+    // MainWindow.ShowFlow.cpp: what has waited.
+    void RequestRunOnShowFlow();
+    bool CanContinueOnShowFlow(int flowVersion) const { return flowVersion == _onShowFlowVersion && IsOnTop(); }
+    Task<> RunOnShowFlowAsync(int flowVersion);
+    Task<> ProcessPeddlerLegacyResellClaimAsync();
+    Task<> ProcessSeasonEndWindowsAsync();
+    Task<> ProcessPendingWinStreakAnimationAsync();
+    Task<> ProcessRegionUnlockTutorialAsync();
+    Task<> ProcessStrayFeedArrivalAsync();
+    void ProcessStoreReviewRequest();
+    /// While it is kept, the display is out of the picture and the camera is out of the player's hands.
+    ScopeGuard StepAsideFor(Handle<ITownCamera> camera);
+
+    // MainWindow.Rewards.cpp: rewards that must be seen to arrive.
+    void HandlePendingRewardAdded();
+    Task<> ProcessPendingRewardsOnlyAsync();
+    Task<> ProcessPendingRewardsAsync();
+    Task<> ProcessPendingTileObjectsAsync();
+    Task<> ProcessPendingRescuesAsync();
+    void ShowPendingRewardErrors();
+    void DrainLateCollectEffects();
+    Task<> DrainPendingCollectEffectsAsync();
+
+    Handle<ResourcePanel> _resourcePanel;
+    Handle<PlayEntryView> _playEntry;
+    Handle<MainProfileView> _profile;
+    Handle<PendingCatButton> _pendingCatAdoptButton;
+    Handle<Button> _settingButton;
+    Handle<SceneObject> _piggybankButton;
+    Handle<Label> _piggybankCoinText;
+    Handle<Button> _spectateButton;
+    Handle<Button> _townEditButton;
+    Handle<Button> _quickMenuButton;
+    Handle<Button> _inviteButton;
+    Handle<Label> _inviteMissionLabelText;
+    Handle<TutorialArrowIndicator> _shopButtonTutorialArrowIndicator;
+    Handle<TutorialArrowIndicator> _playButtonTutorialArrowIndicator;
+    float _collectEffectSequentialIntervalSeconds = 0.2f;
+
+    double _nextStateRefreshTime = 0;
+    int _pendingPiggybankGainAmount = 0;
+    bool _isInviteEntryHiddenByOffline = false;
+
+    /// Goes up with each request, which stops an older pass at its next step.
+    int _onShowFlowVersion = 0;
+    bool _isRunningOnShowFlow = false;
+    bool _isProcessingPendingRewardsOnly = false;
+    bool _hasDeferredOnShowFlowRequest = false;
+    bool _isDrainingCollectEffects = false;
+    /// The region that it has put an arrow on; -1 for none.
+    int _regionUnlockTutorialRegionIndex = -1;
+};
+
+}  // namespace qm

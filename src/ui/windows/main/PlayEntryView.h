@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include "core/async/Task.h"
+#include "engine/scene/Component.h"
+
+namespace qm {
+
+class Button;
+class Label;
+class UICatSpine;
+
+/// The main screen's play button: the next level, whether it is hard, what it pays and whether a cat waits in it.
+class PlayEntryView final : public Component {
+public:
+    static constexpr int PlayNewCatTagCatId = 1000;
+
+    void Refresh();
+
+private:
+    void Bind(Fields& fields) override;
+    void Awake() override;
+    void Update() override;
+
+    void RefreshNewCatTag();
+    Task<> EnterLevelAsync();
+
+    Handle<Button> _playButton;
+    Handle<Label> _playLevelText;
+    Handle<Label> _playRewardText;
+    Handle<SceneObject> _playHardText;
+    Handle<SceneObject> _playHardOutlineObject;
+    Handle<SceneObject> _playNewCatTagObject;
+    Handle<UICatSpine> _playNewCatTagCatSpine;
+    Handle<SceneObject> _playNewCatTagNewTextObject;
+    float _playButtonRefreshIntervalSeconds = 0.5f;
+
+    double _nextPlayButtonRefreshTime = 0;
+};
+
+}  // namespace qm
