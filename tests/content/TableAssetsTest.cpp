@@ -1,9 +1,12 @@
+#include "app/sound/SoundManager.h"
 #include "content/TableReferences.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/templates/Template.h"
 #include "engine/text/Localization.h"
+#include "puzzle/core/BoardMask.h"
 
 namespace qm {
 namespace {
@@ -13,14 +16,30 @@ using TableAssets = ContentTest;
 
 TEST_F(TableAssets, SpritesExist) {
     const std::vector<std::string_view> tables = {
-        "data_cat", "data_cat_skin", "data_cat_skin_type", "data_tile_object", "data_tile_object_theme",
+        "data_cat",
+        "data_cat_skin",
+        "data_cat_skin_type",
+        "data_tile_object",
+        "data_tile_object_theme",
+        "data_buff",
+        "data_cat_play_action",
+        "data_game_item",
+        "data_happiness_state",
+        "data_profile_frame",
+        "data_profile_nickname_theme",
+        "data_season",
+        "data_tile_object_layer",
     };
     ExpectAssets(AssetKind::Sprite, tables, [](const std::string& path) { return Sprite::Load(path) != nullptr; });
 }
 
 TEST_F(TableAssets, TemplatesExist) {
     const std::vector<std::string_view> tables = {
+        "data_cat",
         "data_cat_skin",
+        "data_level_type",
+        "data_profile_frame",
+        "data_profile_nickname_theme",
         "data_tile_object",
         "data_tile_object_theme",
     };
@@ -32,9 +51,32 @@ TEST_F(TableAssets, MaterialsExist) {
                  [](const std::string& path) { return Material::Load(path) != nullptr; });
 }
 
+TEST_F(TableAssets, MasksExist) {
+    ExpectAssets(AssetKind::Mask, {"data_level_mask"},
+                 [](const std::string& path) { return BoardMask::Load(path) != nullptr; });
+}
+
+TEST_F(TableAssets, SoundsExist) {
+    ExpectAssets(AssetKind::Sound, {"data_happiness_state"}, [](const std::string& key) {
+        return AudioClip::Load(fmt::format("{}/{}", SoundManager::SfxRootPath, key)) != nullptr;
+    });
+}
+
 TEST_F(TableAssets, TermsExist) {
     const std::vector<std::string_view> tables = {
-        "data_cat", "data_cat_skin", "data_cat_skin_type", "data_tile_object", "data_tile_object_theme",
+        "data_cat",
+        "data_cat_skin",
+        "data_cat_skin_type",
+        "data_tile_object",
+        "data_tile_object_theme",
+        "data_buff",
+        "data_cat_play_action",
+        "data_feed",
+        "data_live_ops_event",
+        "data_profile_frame",
+        "data_profile_nickname_theme",
+        "data_season",
+        "data_tile_object_stat",
     };
     ExpectAssets(AssetKind::Term, tables, [](const std::string& term) { return !Localization::Get(term).empty(); });
 }

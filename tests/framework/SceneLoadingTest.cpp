@@ -4,6 +4,8 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Display.h"
 #include "engine/tasks/Waits.h"
+#include "framework/scenes/AddressableSceneOperations.h"
+#include "framework/scenes/SceneCatalog.h"
 #include "framework/scenes/SceneLoaderSettings.h"
 #include "framework/scenes/SceneLoadingManager.h"
 #include "framework/scenes/SceneProvider.h"
@@ -109,6 +111,33 @@ TEST_F(SceneLoadingTest, ARequestIsServedWheneverItFollowsAnother) {
         Tick(pause);
     }
     EXPECT_THAT(_journal, ElementsAre());
+}
+
+TEST_F(SceneLoadingTest, AReloadMakesAFreshSceneAndHoldsItsNameMeanwhile) {
+    EXPECT_THROW(_loader->ReloadScene("A"), InvalidOperationError);
+    Await(_loader->LoadSceneAsync("A"));
+    const Handle<Scene> first = Scenes::Find("A");
+
+    Await(_loader->ReloadSceneAsync("A", {.OnSourceSceneUnloaded = [this](const SceneTransitionDefinition&) {
+                                        EXPECT_THROW(_loader->LoadScene("A"), InvalidOperationError);
+                                    }}));
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(IsLoaded("A"));
+    Await(_loader->UnloadSceneAsync("A"));
+    EXPECT_THAT(_journal, ElementsAre());
+}
+
+TEST_F(SceneLoadingTest, ScenesCanBeCataloguedByAddressButNotLoadedSo) {
+    AddressableSceneRegistry::Register("A", AssetCatalogScene::GetAddress("A"), "first");
+    AddressableSceneRegistry::Register("A", " ", "second");
+    EXPECT_EQ(AddressableSceneRegistry::TryGetAddress("A"), "Scene/A");
+    EXPECT_EQ(AddressableSceneRegistry::TryGetLabel("A"), "second");
+    EXPECT_EQ(SceneTypeResolver::ParseSceneName("Scenes/Town.xml"), "Town");
+    EXPECT_EQ(SceneTypeResolver::ParseSceneName("v1.2/Town"), "v1.2/Town");
+
+    EXPECT_THROW(AddressableSceneLoadAsyncOperation("A", LoadSceneMode::Additive, true), NotSupportedError);
+    const auto load = BuiltInSceneProvider().LoadAsync("A", LoadSceneMode::Additive, true);
+    EXPECT_THROW(AddressableSceneUnloadAsyncOperation{*load}, NotSupportedError);
 }
 
 TEST_F(SceneLoadingTest, AFailedUnloadIsReportedAndStillEnds) {

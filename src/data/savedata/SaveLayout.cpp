@@ -13,6 +13,7 @@
 #include "data/savedata/events/DungDigSaveRecord.h"
 #include "data/savedata/events/FishMergeSaveRecord.h"
 #include "data/savedata/events/MissionBoardProgress.h"
+#include "data/savedata/events/QuestSaveRecord.h"
 #include "data/savedata/events/SpookyCatTownProgress.h"
 #include "data/savedata/events/SummerPinballProgress.h"
 
@@ -395,6 +396,14 @@ void SpookyCatTownPendingBoxSaveRecord::Describe(JsonFields& fields) {
     fields("TopBoxIndex", TopBoxIndex);
     fields("TopBoxAmount", TopBoxAmount);
     fields("BaseBoxAmount", BaseBoxAmount);
+}
+
+void QuestSaveRecord::Describe(JsonFields& fields) {
+    fields("Index", Index);
+    fields("TargetValue", TargetValue);
+    fields("CurrentProgress", CurrentProgress);
+    fields("IsCompleted", IsCompleted);
+    fields("IsRewarded", IsRewarded);
 }
 
 void PendingRewardsSaveDomain::Describe(JsonFields& fields) {

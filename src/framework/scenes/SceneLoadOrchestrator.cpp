@@ -39,6 +39,11 @@ void SceneLoadOrchestrator::EnqueueTransition(const std::string& source, const s
     _queue.Enqueue({{source, destination}, std::move(options)});
 }
 
+void SceneLoadOrchestrator::EnqueueReload(const std::string& sceneName, SceneLoadOptions options) {
+    ValidateSceneUnloadable(sceneName);
+    _queue.Enqueue({{sceneName, sceneName}, std::move(options)});
+}
+
 bool SceneLoadOrchestrator::TryProcessNextRequest(SceneObject& workerParent) {
     auto request = _queue.TryDequeue();
     if (!request) return false;

@@ -22,6 +22,7 @@ public:
     void EnqueueLoad(const std::string& sceneName, SceneLoadOptions options);
     void EnqueueUnload(const std::string& sceneName, SceneLoadOptions options);
     void EnqueueTransition(const std::string& source, const std::string& destination, SceneLoadOptions options);
+    void EnqueueReload(const std::string& sceneName, SceneLoadOptions options);
 
     /// Starts the oldest request on a new child of `workerParent`; false when none waits.
     bool TryProcessNextRequest(SceneObject& workerParent);

@@ -20,6 +20,8 @@ void SceneLoadWorker::Work(Handle<SceneLoadOrchestrator> orchestrator, SceneLoad
     _orchestrator = std::move(orchestrator);
     _request = std::move(request);
     _claimed = _request.Definition;
+    // A reload holds its scene until it is back, or another request could load it in between.
+    if (_claimed.SourceSceneName == _claimed.DestinationSceneName) _claimed.SourceSceneName.clear();
     ProcessRequestRoutine();
 }
 

@@ -28,6 +28,7 @@ void SceneLoaderSettings::Bind(Fields& fields) {
     fields.Value("_timeoutSeconds", TimeoutSeconds);
     fields.Value("_decoratorLoaderTemplate", DecoratorLoaderTemplate);
     fields.Value("_abortOnDecoratorFailure", AbortOnDecoratorFailure);
+    fields.Value("_logLevel", LogLevel);
 }
 
 }  // namespace qm

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/Enum.h"
 #include "engine/templates/Template.h"
 
 namespace qm {
+
+QM_ENUM(SceneLoaderLogLevel, None, Error, Warning, Info, Debug);
 
 /// The resource "SceneLoaderSettings".
 struct SceneLoaderSettings {
@@ -19,6 +22,8 @@ struct SceneLoaderSettings {
     float TimeoutSeconds = 60;
     TemplateRef DecoratorLoaderTemplate;
     bool AbortOnDecoratorFailure = true;
+    /// For decorators that log. The loader itself follows `LogPolicy`.
+    SceneLoaderLogLevel LogLevel = SceneLoaderLogLevel::Warning;
 };
 
 }  // namespace qm

@@ -33,6 +33,11 @@ void SceneLoadingManager::TransitionScene(const std::string& source, const std::
     EnsureProcessing();
 }
 
+void SceneLoadingManager::ReloadScene(const std::string& sceneName, SceneLoadOptions options) {
+    _orchestrator.EnqueueReload(sceneName, std::move(options));
+    EnsureProcessing();
+}
+
 Task<> SceneLoadingManager::LoadSceneAsync(const std::string& sceneName, SceneLoadOptions options) {
     return Awaitable(std::move(options), [&](SceneLoadOptions wrapped) { LoadScene(sceneName, std::move(wrapped)); });
 }
@@ -45,6 +50,10 @@ Task<> SceneLoadingManager::TransitionSceneAsync(const std::string& source, cons
                                                  SceneLoadOptions options) {
     return Awaitable(std::move(options),
                      [&](SceneLoadOptions wrapped) { TransitionScene(source, destination, std::move(wrapped)); });
+}
+
+Task<> SceneLoadingManager::ReloadSceneAsync(const std::string& sceneName, SceneLoadOptions options) {
+    return Awaitable(std::move(options), [&](SceneLoadOptions wrapped) { ReloadScene(sceneName, std::move(wrapped)); });
 }
 
 Task<> SceneLoadingManager::Awaitable(SceneLoadOptions options, const std::function<void(SceneLoadOptions)>& request) {

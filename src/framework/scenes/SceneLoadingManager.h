@@ -23,11 +23,14 @@ public:
     void LoadScene(const std::string& sceneName, SceneLoadOptions options = {});
     void UnloadScene(const std::string& sceneName, SceneLoadOptions options = {});
     void TransitionScene(const std::string& source, const std::string& destination, SceneLoadOptions options = {});
+    /// A transition from a scene to a fresh copy of itself.
+    void ReloadScene(const std::string& sceneName, SceneLoadOptions options = {});
 
     Task<> LoadSceneAsync(const std::string& sceneName, SceneLoadOptions options = {});
     Task<> UnloadSceneAsync(const std::string& sceneName, SceneLoadOptions options = {});
     Task<> TransitionSceneAsync(const std::string& source, const std::string& destination,
                                 SceneLoadOptions options = {});
+    Task<> ReloadSceneAsync(const std::string& sceneName, SceneLoadOptions options = {});
 
 private:
     enum class State { Idle, WaitingForLoaderScene, Processing };

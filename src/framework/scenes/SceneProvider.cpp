@@ -58,10 +58,12 @@ private:
     Handle<Scene> _scene;
 };
 
-class BuiltInSceneUnloadAsyncOperation final : public BuiltInOperation<ISceneAsyncOperation> {
+class BuiltInSceneUnloadAsyncOperation final : public BuiltInOperation<ISceneUnloadAsyncOperation> {
 public:
     explicit BuiltInSceneUnloadAsyncOperation(const std::string& sceneName)
         : BuiltInOperation(sceneName, Scenes::UnloadAsync(sceneName)) {}
+
+    const std::string& UnloadedSceneName() const override { return _sceneName; }
 
 private:
     bool HasTakenEffect() const override { return !SceneManagerHelper::IsSceneLoaded(_sceneName); }
@@ -74,12 +76,6 @@ struct Registry {
 
 ProcessState<Registry> registry;
 
-void InitializeRegistry() {
-    if (std::exchange(registry->IsInitialized, true)) return;
-    SceneProviderRegistry::RegisterProvider(std::make_shared<BuiltInSceneProvider>());
-    Log::Info("[SceneProviderRegistry] Initialized with {} providers", registry->Providers.size());
-}
-
 }  // namespace
 
 bool BuiltInSceneProvider::SupportsScene(const std::string& sceneName) const {
@@ -91,8 +87,15 @@ std::shared_ptr<ISceneLoadAsyncOperation> BuiltInSceneProvider::LoadAsync(const 
     return std::make_shared<BuiltInSceneLoadAsyncOperation>(sceneName, mode, allowActivation);
 }
 
-std::shared_ptr<ISceneAsyncOperation> BuiltInSceneProvider::UnloadAsync(const ISceneLoadAsyncOperation& loadOperation) {
+std::shared_ptr<ISceneUnloadAsyncOperation> BuiltInSceneProvider::UnloadAsync(
+    const ISceneLoadAsyncOperation& loadOperation) {
     return std::make_shared<BuiltInSceneUnloadAsyncOperation>(loadOperation.SceneName());
+}
+
+void SceneProviderRegistry::Initialize() {
+    if (std::exchange(registry->IsInitialized, true)) return;
+    RegisterProvider(std::make_shared<BuiltInSceneProvider>());
+    Log::Info("[SceneProviderRegistry] Initialized with {} providers", registry->Providers.size());
 }
 
 void SceneProviderRegistry::RegisterProvider(std::shared_ptr<ISceneProvider> provider) {
@@ -104,7 +107,7 @@ void SceneProviderRegistry::RegisterProvider(std::shared_ptr<ISceneProvider> pro
 
 std::shared_ptr<ISceneProvider> SceneProviderRegistry::GetProviderFor(const std::string& sceneName) {
     SceneManagerHelper::RequireSceneName(sceneName);
-    InitializeRegistry();
+    Initialize();
     std::vector<std::string> asked;
     for (const auto& provider : registry->Providers) {
         const ISceneProvider& candidate = *provider;

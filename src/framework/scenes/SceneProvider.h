@@ -5,6 +5,7 @@
 
 #include "core/Enum.h"
 #include "engine/scene/Scene.h"
+#include "framework/scenes/SceneLoadRequest.h"
 
 namespace qm {
 
@@ -17,6 +18,7 @@ public:
     virtual ~ISceneAsyncOperation() = default;
 
     virtual SceneOperationStatus Status() const = 0;
+    virtual SceneOperationType OperationType() const = 0;
     virtual float Progress() const = 0;
     virtual Task<> WaitForCompletionAsync() const = 0;
 
@@ -33,7 +35,16 @@ public:
     /// Lets a load that was started without activation finish.
     virtual void ActivateScene() = 0;
 
+    SceneOperationType OperationType() const final { return SceneOperationType::Load; }
     bool IsSceneLoaded() const { return GetScene() && GetScene()->IsLoaded(); }
+};
+
+class ISceneUnloadAsyncOperation : public ISceneAsyncOperation {
+public:
+    virtual const std::string& UnloadedSceneName() const = 0;
+
+    SceneOperationType OperationType() const final { return SceneOperationType::Unload; }
+    bool IsUnloadComplete() const { return Status() == SceneOperationStatus::Succeeded; }
 };
 
 /// One way of getting scenes into memory and out again.
@@ -46,7 +57,7 @@ public:
     virtual bool SupportsScene(const std::string& sceneName) const = 0;
     virtual std::shared_ptr<ISceneLoadAsyncOperation> LoadAsync(const std::string& sceneName, LoadSceneMode mode,
                                                                 bool allowActivation) = 0;
-    virtual std::shared_ptr<ISceneAsyncOperation> UnloadAsync(const ISceneLoadAsyncOperation& loadOperation) = 0;
+    virtual std::shared_ptr<ISceneUnloadAsyncOperation> UnloadAsync(const ISceneLoadAsyncOperation& loadOperation) = 0;
 };
 
 /// Serves the scenes that ship with the game.
@@ -56,12 +67,14 @@ public:
     bool SupportsScene(const std::string& sceneName) const override;
     std::shared_ptr<ISceneLoadAsyncOperation> LoadAsync(const std::string& sceneName, LoadSceneMode mode,
                                                         bool allowActivation) override;
-    std::shared_ptr<ISceneAsyncOperation> UnloadAsync(const ISceneLoadAsyncOperation& loadOperation) override;
+    std::shared_ptr<ISceneUnloadAsyncOperation> UnloadAsync(const ISceneLoadAsyncOperation& loadOperation) override;
 };
 
 /// The providers by priority. The built-in one joins at the first lookup.
 namespace SceneProviderRegistry {
 
+/// Adds the built-in provider, once.
+void Initialize();
 void RegisterProvider(std::shared_ptr<ISceneProvider> provider);
 /// Throws when none supports the scene.
 std::shared_ptr<ISceneProvider> GetProviderFor(const std::string& sceneName);

@@ -71,6 +71,11 @@ BigNumber BigNumber::Add(std::span<const BigNumber> numbers) {
     return sum;
 }
 
+BigNumber::Comparison BigNumber::Compare(BigNumber left, BigNumber right) {
+    const int gap = std::abs(left._exponent - right._exponent);
+    return {.IsAtLeast = left >= right, .IsSameExponent = gap == 0, .IsExpDiffTwoOrBigger = gap > 1};
+}
+
 double BigNumber::Sqrt() const {
     return std::sqrt(GetPowerOfBase(_exponent % 2) * _mantissa) * GetPowerOfBase(_exponent / 2);
 }
@@ -91,9 +96,17 @@ int BigNumber::ToInteger() const {
 
 std::string BigNumber::ToString() const {
     const std::string suffix = GetConvertedExponent(_exponent);
-    if (_exponent == 0 || _mantissa >= 10) return std::to_string(TruncateToInt(_mantissa)) + suffix;
-    const int thousandths = TruncateToInt(_mantissa * 1000);
-    const std::string decimals = TrimEnd(fmt::format(".{:03}", thousandths % 1000), ".0");
+    const bool isWhole = _exponent == 0 || _mantissa >= 10;
+    return isWhole ? ConcatenateFast(TruncateToInt(_mantissa), suffix) : ConcatenateMantissa(_mantissa, suffix);
+}
+
+std::string BigNumber::ConcatenateFast(int number, std::string_view suffix) {
+    return std::to_string(number).append(suffix);
+}
+
+std::string BigNumber::ConcatenateMantissa(double number, std::string_view suffix) {
+    const int thousandths = TruncateToInt(number * 1000);
+    const std::string decimals = TrimEnd(fmt::format(".{:03}", std::max(thousandths % 1000, 0)), ".0");
     return fmt::format("{}{}{}", thousandths / 1000, decimals, suffix);
 }
 

@@ -42,6 +42,14 @@ public:
     float operator/(BigNumber divider) const;
 
     static BigNumber Add(std::span<const BigNumber> numbers);
+    struct Comparison {
+        bool IsAtLeast;
+        bool IsSameExponent;
+        bool IsExpDiffTwoOrBigger;
+    };
+    /// Whether `left` reaches `right`, and how far apart their exponents are.
+    static Comparison Compare(BigNumber left, BigNumber right);
+
     double Sqrt() const;
     /// The share of `whole` that this reaches, at most 1.
     double GetProportion(BigNumber whole) const;
@@ -57,6 +65,10 @@ public:
     void Describe(JsonFields& fields);
 
     static double GetPowerOfBase(int exponent);
+    static float GetPowerOfBaseFloat(int exponent) { return static_cast<float>(GetPowerOfBase(exponent)); }
+    static std::string ConcatenateFast(int number, std::string_view suffix);
+    /// With up to three decimals, cut and without trailing zeros.
+    static std::string ConcatenateMantissa(double number, std::string_view suffix);
     /// Brings a positive mantissa within 1 to 1000, as far as the exponent allows.
     static void Normalize(double& mantissa, int& exponent);
     /// "a" to "z", then "aa" to "zz", and on with more letters.

@@ -4,6 +4,7 @@
 #include "data/gamedata/AllRows.h"
 #include "data/gamedata/TileObjectFootprintUtils.h"
 #include "data/gamedata/loading/GameDataLoader.h"
+#include "data/gamedata/loading/LevelOverrideRows.h"
 #include "data/gamedata/loading/TableFile.h"
 #include "support/TestSupport.h"
 
@@ -70,6 +71,12 @@ TEST(Cells, ReadListsDatesAndColours) {
         EXPECT_FALSE(Cells::TryParseHexColor(bad));
 }
 
+TEST(Cells, AVectorIsExactlyTwoNumbers) {
+    EXPECT_EQ(Cells::TryParseVector2Token("1.5: -2"), Vec2(1.5f, -2));
+    EXPECT_EQ(Cells::TryParseVector2Token("3,4"), Vec2(3, 4));
+    for (const char* text : {"", "1", "1:2:3", "1,5:2", "1:x"}) EXPECT_FALSE(Cells::TryParseVector2Token(text)) << text;
+}
+
 TEST(TableFile, KeepsTheFirstRowOfEachValidKeyInFileOrder) {
     const auto table = LoadTutorials(File("\xEF\xBB\xBFIndex,Comment\n5,first\n0,invalid\n2,second\n5,again"));
     EXPECT_THAT(table.Keys(), ElementsAre(5, 2));
@@ -112,6 +119,16 @@ TEST(LevelOverrides, AreParsedOnFirstUse) {
     EXPECT_TRUE(levels.ContainsKey(7));
     EXPECT_EQ(levels.Find(7), nullptr);
     EXPECT_FALSE(levels.ContainsKey(4));
+}
+
+TEST(LevelOverrides, CanBeReadAllAtOnceByColumnName) {
+    const auto levels = LoadLevelOverrideTable(File("Level,Arrows,DifficultyType\n12,0:0>0:2,hard\n0,,\n12,,"));
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels.At(12).DifficultyType, DifficultyType::Hard);
+    EXPECT_EQ(levels.At(12).MaxLife, 3);
+    EXPECT_EQ(levels.At(12).MaskIndex, LevelOverrideData::NoMask);
+    EXPECT_THAT(levels.At(12).Arrows, ElementsAre(Arrow{{0, 0}, {0, 1}, {0, 2}}));
+    EXPECT_EQ(Warnings("level overrides (data_level_override.csv)"), 2);
 }
 
 TEST(CatTable, RepairsItsProfile) {

@@ -61,6 +61,14 @@ std::vector<AcquisitionPath> ParseAcquisitionPaths(std::string_view text, std::s
     return paths;
 }
 
+std::optional<Vec2> TryParseVector2Token(std::string_view text) {
+    const auto parts = Split(text, ContainsText(text, ":") ? ':' : ',');
+    if (parts.size() != 2) return std::nullopt;
+    const auto x = ParseFloat(parts[0]);
+    const auto y = ParseFloat(parts[1]);
+    return x && y ? std::optional(Vec2{*x, *y}) : std::nullopt;
+}
+
 std::optional<DateTime> TryParsePacificToUtc(std::string_view text) {
     const auto wallClock = DateTime::TryParse(Trim(text));
     if (!wallClock) return std::nullopt;

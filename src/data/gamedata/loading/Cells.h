@@ -8,6 +8,7 @@
 #include "core/Color.h"
 #include "core/Enum.h"
 #include "core/Log.h"
+#include "core/Math.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
 #include "core/time/DateTime.h"
@@ -70,6 +71,9 @@ std::vector<std::string> SplitListTokens(std::string_view text);
 std::vector<int> ParseIntList(std::string_view text);
 /// Reads "Shop|LiveOpsEvent:5".
 std::vector<AcquisitionPath> ParseAcquisitionPaths(std::string_view text, std::string_view file, int rowIndex);
+
+/// Reads "1.5:2", or "1.5,2" where there is no colon.
+std::optional<Vec2> TryParseVector2Token(std::string_view text);
 
 /// The schedules are written at UTC-8, summer and winter.
 std::optional<DateTime> TryParsePacificToUtc(std::string_view text);

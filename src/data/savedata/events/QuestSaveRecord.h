@@ -4,6 +4,8 @@
 
 namespace qm {
 
+class JsonFields;
+
 /// A counter that completes when it reaches its target.
 struct QuestSaveRecord {
     int Index = 0;
@@ -20,6 +22,7 @@ struct QuestSaveRecord {
     }
 
     void Reset(int newTarget) { *this = {.Index = Index, .TargetValue = newTarget}; }
+    void Describe(JsonFields& fields);
 };
 
 }  // namespace qm
