@@ -1,5 +1,7 @@
 #include "ui/dialogs/SystemMessageWindow.h"
 
+#include <algorithm>
+
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
@@ -38,6 +40,8 @@ void SystemMessageWindow::Bind(Fields& fields) {
     UIWindow::Bind(fields);
     fields.Required("_messageText", _messageText);
     fields.Required("_banner", _banner);
+    fields.Value("_darkFelt", _darkFelt);
+    fields.Value("_paleFelt", _paleFelt);
     fields.Value("_fadeDurationSeconds", _fadeDurationSeconds);
 }
 
@@ -60,6 +64,8 @@ void SystemMessageWindow::ShowMessage(std::string message, Color textColor, Seco
     _fade.Kill();
     _messageText->SetText(std::move(message));
     _messageText->SetColor(textColor);
+    const bool isTextDark = std::max({textColor.R, textColor.G, textColor.B}) < 0.5f;
+    _banner->GetComponent<Image>()->SetSprite(isTextDark ? _paleFelt : _darkFelt);
     _banner->SetAnchoredPosition({_basePosition.x, messageTextAnchoredPosY.value_or(_basePosition.y)});
     _display = PlayDisplay(displaySeconds, fades && !replacesAnother, fades);
 }

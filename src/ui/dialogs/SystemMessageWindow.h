@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Color.h"
+#include "engine/render/Sprite.h"
 #include "engine/tasks/Routine.h"
 #include "ui/stack/UIWindow.h"
 
@@ -34,6 +35,9 @@ private:
     Handle<Label> _messageText;
     /// What holds the text, and moves with it.
     Handle<UIRect> _banner;
+    /// The banner is pale behind a dark text, and dark behind any other.
+    SpriteRef _darkFelt;
+    SpriteRef _paleFelt;
     float _fadeDurationSeconds = 0.3f;
 
     Vec2 _basePosition{0};

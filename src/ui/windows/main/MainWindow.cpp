@@ -11,6 +11,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "events/winstreak/WinStreakLogic.h"
+#include "framework/core/SceneServices.h"
 #include "logic/GameConstants.h"
 #include "logic/GameLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
@@ -23,6 +24,7 @@
 #include "platform/Ports.h"
 #include "town/edit/ITownEditMode.h"
 #include "town/land/TownRegionController.h"
+#include "town/spectate/ISpectateModeControl.h"
 #include "ui/bottombar/MainBottomBarButton.h"
 #include "ui/cells/ResourcePanel.h"
 #include "ui/collect/CollectEffectManager.h"
@@ -106,6 +108,12 @@ void MainWindow::OnInitialize() {
     _townEditButton->OnClick.Subscribe(this, [this] { EnterTownEditAsync().Forget(); });
     if (_settingButton) _settingButton->OnClick.Subscribe(this, [] { Open(WindowIds::Setting); });
     if (_quickMenuButton) _quickMenuButton->OnClick.Subscribe(this, [] { Open(WindowIds::QuickMenu); });
+    if (_spectateButton) {
+        _spectateButton->OnClick.Subscribe(this, [] {
+            if (const auto spectate = SceneServices::TryGet<ISpectateModeControl>())
+                spectate->RequestEnterFromMainButton();
+        });
+    }
     if (_inviteButton) _inviteButton->OnClick.Subscribe(this, &MainWindow::HandleInviteClicked);
 
     PendingRewardProcessor::OnPendingAdded().Subscribe(this, &MainWindow::HandlePendingRewardAdded);

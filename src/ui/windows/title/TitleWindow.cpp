@@ -5,11 +5,20 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
+#include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
+#include "town/spectate/ISpectateModeControl.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {
+namespace {
+
+void StopSpectating() {
+    if (const auto spectate = SceneServices::TryGet<ISpectateModeControl>()) spectate->StopSpectateForTitleTransition();
+}
+
+}  // namespace
 
 QM_COMPONENT(TitleWindow);
 
@@ -21,12 +30,14 @@ void TitleWindow::Bind(Fields& fields) {
 void TitleWindow::OnShow() {
     _isTransitioningToMain = false;
     SoundManager::Instance()->PlayBgm("bgm_main_loop");
+    if (const auto spectate = SceneServices::TryGet<ISpectateModeControl>()) spectate->RequestEnterFromTitleWindow();
     _tapToStartText->SetAlpha(1);
     _tapToStartTween = Tween::Fade(_tapToStartText, 0, 1s).SetLoops(-1, LoopType::Yoyo).SetEase(Easing::Linear);
 }
 
 void TitleWindow::OnHide() {
     _isTransitioningToMain = false;
+    StopSpectating();
     _tapToStartTween.Kill();
     _tapToStartText->SetAlpha(1);
 }
@@ -44,6 +55,7 @@ bool TitleWindow::TakesPresses() const {
 
 Task<> TitleWindow::HandleTitleClickedAsync() {
     _isTransitioningToMain = true;
+    StopSpectating();
     const auto ui = UIManager::Instance();
     co_await ui->Clear();
     if (!IsAlive()) co_return;

@@ -1,0 +1,61 @@
+// Fingers on the town's cats. A CAT is its place among the player's cats, from 0.
+
+#include "data/savedata/PlayerSaveData.h"
+#include "drive/Gestures.h"
+#include "drive/Script.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "town/camera/TownCameraController.h"
+#include "town/cats/behavior/CatBehaviorController.h"
+#include "town/cats/life/CatLifecycleSystem.h"
+
+namespace qm {
+namespace {
+
+constexpr Vec2 PawsToBelly{0, 0.4f};
+constexpr int FramesToLift = 12;
+
+CatBehaviorController& ReadCat(const Arguments& arguments) {
+    const auto town = Scenes::FindComponent<CatLifecycleSystem>();
+    const auto place = static_cast<size_t>(arguments.Integer(0));
+    if (!town || place >= CurrentSave().Cats().size()) throw ScriptError("the player has no such cat");
+    const auto cat = town->TryGetSpawnedCat(CurrentSave().Cats()[place]->CatInstanceId);
+    if (!cat) throw ScriptError("that cat is not in the town");
+    return *cat;
+}
+
+TownCameraController& View() {
+    return *Scenes::FindComponent<TownCameraController>();
+}
+
+/// Brings the cat to the middle of the screen, and gives the point to touch.
+Vec2 AimAt(Driver& driver, const CatBehaviorController& cat) {
+    View().FrameWorldAreaOnce(cat.Object().Position(), Vec2(6), true, 1);
+    driver.Tick();
+    return View().TargetCamera()->WorldToScreenPoint(Vec2(cat.Object().Position()) + PawsToBelly);
+}
+
+void TapCat(Driver& driver, const Arguments& arguments) {
+    Gestures::Tap(driver, AimAt(driver, ReadCat(arguments)));
+}
+QM_COMMAND("tap-cat", "CAT: look at that one of the player's cats, counted from 0, and tap it", TapCat);
+
+void LiftCat(Driver& driver, const Arguments& arguments) {
+    InputFeed::Press(AimAt(driver, ReadCat(arguments)));
+    for (int frame = 0; frame < FramesToLift; ++frame) driver.Tick();
+}
+QM_COMMAND("lift-cat", "CAT: hold a finger on it; go on with 'finger to' and 'finger up'", LiftCat);
+
+Finding IsCatIn(Driver&, const Arguments& arguments) {
+    const CatBehaviorController& cat = ReadCat(arguments);
+    const bool isFollowed = View().FocusTarget().Get() == &cat.Object();
+    const std::string state = EnumName(cat.CurrentState());
+    Finding finding(arguments.Text(1) == "followed" ? isFollowed : arguments.Text(1) == state);
+    finding.Seen = fmt::format("{}{}", state, isFollowed ? ", followed" : "");
+    return finding;
+}
+QM_CONDITION("cat", "CAT STATE|followed: it is in that state, as Dragging, or the camera follows it", IsCatIn);
+
+}  // namespace
+}  // namespace qm
