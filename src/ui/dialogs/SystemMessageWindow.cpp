@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
 #include "ui/stack/UIManager.h"
