@@ -16,8 +16,6 @@ namespace {
 
 using namespace GameConstants;
 
-constexpr int StarterCatLevel = 1;
-
 Task<> ForceEnterLevelCatTouchingArrowDeferred(Handle<LevelCatController> cat) {
     co_await NextFrame();
     if (cat && cat->State() != LevelCatState::Inactive) cat->ForceEnterTouchingArrowImmediate();
@@ -27,8 +25,8 @@ Task<> ForceEnterLevelCatTouchingArrowDeferred(Handle<LevelCatController> cat) {
 
 bool PlayArrowCoreWindow::ShouldAllowLevelCatPreviewForCurrentSession() const {
     const int level = ResolvePlayerLevel();
-    return IsLevelSession() &&
-           (level == StarterCatLevel || LevelDifficultyPolicy::IsCatAdoptionOpportunityLevel(level));
+    return IsLevelSession() && (level == ResultAdoption::TutorialStarterLevel ||
+                                LevelDifficultyPolicy::IsCatAdoptionOpportunityLevel(level));
 }
 
 void PlayArrowCoreWindow::SetLevelCatPreviewVisible(bool isVisible) {
@@ -52,18 +50,19 @@ bool PlayArrowCoreWindow::TryApplyLevelCatPreviewSkin() {
     const auto preview = ArrowNaturePreviewManager::Instance();
     if (!preview) return false;
     // A cat on offer is always in a tangle.
-    if (const CatSaveRecord* cat = _resultAdoptionCandidate.get()) {
+    if (const CatSaveRecord* cat = _resultAdoption.Cat.get()) {
         return preview->TryApplyCatSkin(cat->CatId, true, ResolveAdoptionCandidateSkinIds(), cat->BodyShape,
                                         cat->TailLength);
     }
     const bool ownsACat = std::ranges::any_of(CurrentSave().Cats(), [](const auto& cat) { return cat->CatId > 0; });
-    return !ownsACat && preview->TryApplyCatSkin(TutorialStarterCatId, ResolvePlayerLevel() == StarterCatLevel);
+    return !ownsACat &&
+           preview->TryApplyCatSkin(TutorialStarterCatId, ResolvePlayerLevel() == ResultAdoption::TutorialStarterLevel);
 }
 
 std::vector<int> PlayArrowCoreWindow::ResolveAdoptionCandidateSkinIds() const {
-    if (!_resultAdoptionCandidate) return {};
-    if (_isResultRescue) return {CatBusUniformHeadSkinId, CatBusUniformFaceSkinId, CatBusUniformBodySkinId};
-    return CatSkinLogic::GetAllEquippedSkinIds(*_resultAdoptionCandidate);
+    if (!_resultAdoption.Cat) return {};
+    if (_resultAdoption.IsRescue) return {CatBusUniformHeadSkinId, CatBusUniformFaceSkinId, CatBusUniformBodySkinId};
+    return CatSkinLogic::GetAllEquippedSkinIds(*_resultAdoption.Cat);
 }
 
 void PlayArrowCoreWindow::TryActivateLevelCatController() {

@@ -65,7 +65,7 @@ Task<> PlayArrowCoreWindow::OnGameOver() {
 Task<> PlayArrowCoreWindow::PlayFailurePresentationAsync(CancellationToken token) {
     if (!IsLevelSession()) {
         co_await WaitForGameOverRewindAsync(token);
-        co_return;
+        co_return co_await PlayLevelFailureEffectAsync();
     }
     const Handle<ArrowFeedbackController> feedback = _scene.Feedback;
     if (!feedback) co_return;
@@ -74,6 +74,8 @@ Task<> PlayArrowCoreWindow::PlayFailurePresentationAsync(CancellationToken token
     ResetEndingTextState();
     ResetEndingFailedTextState();
     co_await feedback->PlayFinalFailureSequenceAsync(token);
+    token.ThrowIfCancelled();
+    co_await PlayLevelFinalFailureTextAnimationAsync(token);
 }
 
 Task<> PlayArrowCoreWindow::WaitForGameOverRewindAsync(CancellationToken token) {
@@ -166,6 +168,7 @@ void PlayArrowCoreWindow::RebuildBoard() {
 
 void PlayArrowCoreWindow::ForgetSession(const std::string& sessionKey) {
     if (sessionKey.empty()) return;
+    ResultAdoption::ClearResultAdoptionCandidate(sessionKey);
     ArrowSessionManager::RemoveSession(sessionKey);
 }
 

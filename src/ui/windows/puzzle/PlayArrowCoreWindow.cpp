@@ -95,6 +95,8 @@ void PlayArrowCoreWindow::Bind(Fields& fields) {
     fields.Required("_endingText", _endingText);
     fields.Required("_endingParticleSystem", _endingParticleSystem);
     fields.Required("_endingFailedText", _endingFailedText);
+    fields.Value("_virtualLevelClearEffectDurationSeconds", _virtualLevelClearEffectDurationSeconds);
+    fields.Value("_postWindowCloseRewardVisualDelaySeconds", _postWindowCloseRewardVisualDelaySeconds);
     fields.Required("_coreplayNewCatText", _coreplayNewCatText);
     fields.Required("_coreplayIntroCatSkeletonGraphic", _coreplayIntroCatSkeletonGraphic);
 }
@@ -102,6 +104,7 @@ void PlayArrowCoreWindow::Bind(Fields& fields) {
 void PlayArrowCoreWindow::OnInitialize() {
     _endingFailedTextBaseAnchoredPosition = _endingFailedText->Rect().AnchoredPosition();
     _endingFailedTextBaseColor = _endingFailedText->Color();
+    _coreplayNewCatBaseColor = _coreplayNewCatText->Color();
     _getHintButton->OnClick.Subscribe(this, &PlayArrowCoreWindow::OnGetHintClicked);
     _backButton->OnClick.Subscribe(this, &PlayArrowCoreWindow::OnBackClicked);
     _allPathPreviewButton->OnClick.Subscribe(this, [this] { SetAllPathPreviewOn(!_isAllPathPreviewOn); });
@@ -142,6 +145,7 @@ void PlayArrowCoreWindow::OnHide() {
 }
 
 void PlayArrowCoreWindow::OnDestroy() {
+    _catOpportunityIntroCts.Cancel();
     _townWorldCanvasOverride.Run();
     _effectVisualCts.Cancel();
     _hintAvailability.Run();
@@ -183,7 +187,8 @@ void PlayArrowCoreWindow::BindArrowScene(const ArrowScene& scene, const std::str
     SetEndingSequenceInProgress(false);
     ResetHintStateRuntime();
     TryPlayCatPlayTutorialText();
-    BeginPlay();
+    ConfigureResultAdoptionCandidateBySession();
+    TryPlayCatOpportunityIntroAsync().Forget();
 }
 
 void PlayArrowCoreWindow::BeginPlay() {
@@ -226,6 +231,7 @@ void PlayArrowCoreWindow::BindGameController() {
     game.OnArrowCollisionFailed.Subscribe(this, [this](Handle<ArrowCore> failed, Handle<ArrowCore> hit, int count) {
         if (_scene.Feedback) _scene.Feedback->HandleArrowCollisionFailed(failed, hit, count);
     });
+    game.OnLevelClear.Subscribe(this, &PlayArrowCoreWindow::OnLevelClear);
     game.OnGameOver.Subscribe(this, &PlayArrowCoreWindow::OnGameOver);
     game.OnHintStateChanged.Subscribe(this, &PlayArrowCoreWindow::UpdateHintButtonState);
 }
@@ -315,6 +321,7 @@ void PlayArrowCoreWindow::SetFailureOverlayVisible(bool isVisible) {
 }
 
 void PlayArrowCoreWindow::ResetSessionVisuals() {
+    ResetCatOpportunityIntroVisualState();
     SetHintButtonVisibleImmediate(false);
     SetAllPathPreviewOn(false);
     SetDifficultyBadgeVisible(false);

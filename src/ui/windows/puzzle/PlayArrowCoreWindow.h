@@ -12,6 +12,7 @@
 #include "puzzle/core/ArrowGameSession.h"
 #include "puzzle/core/ArrowScene.h"
 #include "ui/stack/UIWindow.h"
+#include "ui/windows/result/ResultAdoption.h"
 
 namespace qm {
 
@@ -24,7 +25,6 @@ class RawImage;
 class ReviveWindow;
 class Slider;
 class UICatSpine;
-struct CatSaveRecord;
 
 /// The puzzle screen. It shows the scene "Arrow" through a texture while the town rests, and sees one level or one game
 /// with a cat through to its end. Hiding it unloads the scene, so whatever opens over it must leave it showing.
@@ -185,6 +185,39 @@ private:
     /// Closes this window, and no other, and lets the town's camera go.
     void ExitGameOverKeepSession();
 
+    // PlayArrowCoreWindow.LevelClear.cpp
+
+    Task<> OnLevelClear();
+    /// From the cheer, through the result window and the rewards, back to the main screen.
+    Task<> FinishLevelAsync(int level, int coins);
+    /// The player's cat that is credited with the coins; none while a cat is on offer.
+    std::string ResolveRewardCatInstanceId() const;
+    Task<> OnCatPlayActionLevelClearAsync(int catPlayActionId);
+
+    // PlayArrowCoreWindow.Endings.cpp
+
+    Task<> PlayLevelClearEffectAsync();
+    /// For a lost game with a cat.
+    Task<> PlayLevelFailureEffectAsync();
+    Task<> PlayEndingTextAsync(std::string text, bool isCheering);
+    Task<> PlayLevelFinalFailureTextAnimationAsync(CancellationToken token);
+    /// One of the things that a tangled cat says rises and fades.
+    Task<> PlayFloatingReactionTextAsync(Seconds moveDuration, CancellationToken token);
+
+    // PlayArrowCoreWindow.CatIntro.cpp
+
+    void ConfigureResultAdoptionCandidateBySession();
+    /// The starter cat does not count.
+    bool IsCatOpportunitySession() const;
+    /// Shows the cat on offer by itself, once for each session, and then begins play.
+    Task<> TryPlayCatOpportunityIntroAsync();
+    void ShowCatOpportunityNewText();
+    Task<> AnnounceCatAsync(CancellationToken token);
+    bool TryShowCatOpportunityPreview();
+    bool TryShowCatOpportunityFigure();
+    /// Also cuts an intro short.
+    void ResetCatOpportunityIntroVisualState();
+
     // The bound scene.
     ArrowScene _scene;
     std::string _sessionKey;
@@ -246,12 +279,15 @@ private:
     Vec2 _endingFailedTextBaseAnchoredPosition{0};
     Color _endingFailedTextBaseColor = Colors::White;
     Handle<ReviveWindow> _reviveWindow;
+    float _virtualLevelClearEffectDurationSeconds = 1.2f;
+    float _postWindowCloseRewardVisualDelaySeconds = 0.35f;
 
     // The cat on offer.
     Handle<Label> _coreplayNewCatText;
     Handle<UICatSpine> _coreplayIntroCatSkeletonGraphic;
-    std::shared_ptr<CatSaveRecord> _resultAdoptionCandidate;
-    bool _isResultRescue = false;
+    Color _coreplayNewCatBaseColor = Colors::White;
+    ResultAdoption::Candidate _resultAdoption;
+    CancellationSource _catOpportunityIntroCts;
     /// The board takes no touches meanwhile.
     bool _isCatOpportunityIntroPlaying = false;
 };

@@ -1,0 +1,82 @@
+#include "ui/windows/result/NextInviteCatProgress.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/Slider.h"
+#include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
+#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "ui/stack/UITemplateInstantiator.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* NextInviteCatPointTwinkleParticleObjectName = "pfb_ui_glow_twinkle_particle";
+constexpr float NextInviteCatSliderAnimationDurationSeconds = 0.5f;
+constexpr float NextInviteCatPointRangeWidth = 700;
+
+/// 0 when there is none.
+int ResolvePreviousCatOpportunityLevel(int level) {
+    do --level;
+    while (level > 0 && !LevelDifficultyPolicy::IsCatAdoptionOpportunityLevel(level));
+    return level;
+}
+
+int ResolveNextCatOpportunityLevel(int level) {
+    do ++level;
+    while (!LevelDifficultyPolicy::IsCatAdoptionOpportunityLevel(level));
+    return level;
+}
+
+}  // namespace
+
+QM_COMPONENT(NextInviteCatProgress);
+
+void NextInviteCatProgress::Bind(Fields& fields) {
+    fields.Required("_nextInviteCatSlider", _nextInviteCatSlider);
+    fields.Required("_nextInviteCatPointGroup", _nextInviteCatPointGroup);
+    fields.Required("_nextInviteCatPointTemplate", _nextInviteCatPointTemplate);
+}
+
+void NextInviteCatProgress::Show(int clearedLevel) {
+    Clear();
+    const int cleared = std::max(clearedLevel, 1);
+    const int first = ResolvePreviousCatOpportunityLevel(cleared) + 1;
+    const int last = ResolveNextCatOpportunityLevel(cleared);
+    const auto shareOf = [=](int level) {
+        return static_cast<float>(std::max(level - first, 0)) / static_cast<float>(last - first);
+    };
+    for (int level = first; level <= last; ++level) AddPoint(level, shareOf(level));
+    if (cleared == first) return LightUpTo(cleared);
+
+    LightUpTo(cleared - 1);
+    _nextInviteCatSlider->SetValueWithoutNotify(shareOf(cleared - 1));
+    _sliding = Tween::Property(_nextInviteCatSlider, &Slider::Value, &Slider::SetValueWithoutNotify, shareOf(cleared),
+                               NextInviteCatSliderAnimationDurationSeconds)
+                   .SetEase(Easing::Linear)
+                   .SetUnscaled()
+                   .OnComplete([this, cleared] { LightUpTo(cleared); });
+}
+
+void NextInviteCatProgress::Clear() {
+    _sliding.Kill();
+    _nextInviteCatSlider->SetValueWithoutNotify(0);
+    for (const auto& view : _nextInviteCatPointViews) view.Point->Destroy();
+    _nextInviteCatPointViews.clear();
+}
+
+void NextInviteCatProgress::AddPoint(int level, float share) {
+    const auto point = UITemplateInstantiator::Instantiate(_nextInviteCatPointTemplate, _nextInviteCatPointGroup);
+    point->SetName("point");
+    UIRect::Of(*point)->SetAnchoredPosition({share * NextInviteCatPointRangeWidth, 0});
+    point->GetComponentInChildren<Label>()->SetText(std::to_string(level));
+    _nextInviteCatPointViews.push_back({level, point, point->Find(NextInviteCatPointTwinkleParticleObjectName)});
+}
+
+void NextInviteCatProgress::LightUpTo(int level) {
+    for (const auto& view : _nextInviteCatPointViews) SetActive(view.TwinkleParticleObject, view.Level <= level);
+}
+
+}  // namespace qm
