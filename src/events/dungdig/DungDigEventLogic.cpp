@@ -2,6 +2,7 @@
 
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/events/DungDigData.h"
+#include "data/savedata/RecordUtils.h"
 #include "data/savedata/events/DungDigSaveRecord.h"
 #include "events/frame/HighestKey.h"
 #include "events/frame/LiveOpsEventLogic.h"
@@ -12,6 +13,10 @@ namespace {
 
 std::shared_ptr<DungDigSaveRecord> GetOrCreateProgress() {
     return GameLogic::LiveOpsEvent().GetOrCreateProgress<DungDigSaveRecord>(DungDigEventLogic::EventIndex);
+}
+
+void DigEveryCell(const DungDigStageLayout& layout, DungDigStageSaveRecord& record) {
+    for (int cell = 0; cell < layout.TotalCells(); ++cell) AddUnique(record.DugCellIndices, cell);
 }
 
 int CellsLeft(int totalCells, const DungDigStageSaveRecord* record) {
@@ -92,13 +97,16 @@ bool DungDigEventLogic::TryCompleteCurrentStageByFill() {
     const int price = CellsLeft(site->Layout->TotalCells(), site->Record.get());
     if (price > 0 && !GameLogic::LiveOpsEvent().SpendToken(EventIndex, price)) return false;
 
-    for (int cell = 0; cell < site->Layout->TotalCells(); ++cell) {
-        if (!site->Record->HasDugCell(cell)) site->Record->DugCellIndices.push_back(cell);
-    }
+    DigEveryCell(*site->Layout, *site->Record);
     for (const DungDigPoopPlacement& piece : site->Layout->Placements) TryReveal(*site, piece);
     LiveOpsEventLogic::MarkDirty();
     CompleteStage(*site);
     return true;
+}
+
+void DungDigEventLogic::FillAllCells(const DungDigStageLayout& layout, DungDigStageSaveRecord& record) {
+    DigEveryCell(layout, record);
+    for (const DungDigPoopPlacement& piece : layout.Placements) AddUnique(record.RevealedPoopSerials, piece.Serial);
 }
 
 bool DungDigEventLogic::TryReveal(const Site& site, const DungDigPoopPlacement& piece) {

@@ -41,6 +41,8 @@ public:
     DungDigDigResult TryDig(int cellIndex);
     /// Buys and digs every cell that is left in the current stage.
     bool TryCompleteCurrentStageByFill();
+    /// Records every cell as dug and every piece as found. It costs nothing and raises nothing.
+    static void FillAllCells(const DungDigStageLayout& layout, DungDigStageSaveRecord& record);
 
 private:
     /// The stage that can be dug now.

@@ -69,9 +69,9 @@ void SummerPinballEventLogic::RegisterPendingShot(int shotId, int outletIndex) {
 void SummerPinballEventLogic::RegisterBumperHit(int bumperIndex) {
     const auto progress = IsParticipationAllowed() ? GetOrCreateProgress() : nullptr;
     if (!progress) return;
-    const int hits = progress->GetBumperHitCount(bumperIndex) + 1;
-    const bool isRewarded = hits >= BumperRewardHitCount;
-    progress->SetBumperHitCount(bumperIndex, isRewarded ? 0 : hits);
+    const int hits = progress->GetBumperHitCount(bumperIndex);
+    const bool isRewarded = IsBumperRewardHit(hits);
+    progress->SetBumperHitCount(bumperIndex, ResolveBumperHitCountAfterHit(hits));
     LiveOpsEventLogic::MarkDirty();
 
     const GameItem reward{GameItemType::AdSkipTicket, BumperRewardAmount};

@@ -26,6 +26,11 @@ public:
     int GetBeachBallCount() const;
     int GetCumulativeShots() const;
     int GetBumperHitCount(int bumperIndex) const;
+    /// Whether the next touch of a bumper with that count earns its reward, and so starts the count again.
+    static constexpr bool IsBumperRewardHit(int currentHitCount) { return currentHitCount >= BumperRewardHitCount - 1; }
+    static constexpr int ResolveBumperHitCountAfterHit(int currentHitCount) {
+        return IsBumperRewardHit(currentHitCount) ? 0 : currentHitCount + 1;
+    }
 
     /// Spends a beach ball and gives the shot's id.
     std::optional<int> TryShoot();

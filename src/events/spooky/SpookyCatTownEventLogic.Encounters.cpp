@@ -13,8 +13,7 @@ namespace qm {
 void SpookyCatTownEventLogic::RollEncounter(SpookyCatTownProgress& progress, const SpookyCatTownConfigData& config) {
     const int weights[] = {config.EncounterWeightHouse, config.EncounterWeightTree, config.EncounterWeightExchange};
     SpookyCatTownEncounterResult met;
-    met.IsPityForced =
-        config.AdSkipTreePityKnockCount > 0 && progress.AdSkipTreeKnockCounter >= config.AdSkipTreePityKnockCount;
+    met.IsPityForced = ShouldForceAdSkipTreeByPity(progress.AdSkipTreeKnockCounter, config.AdSkipTreePityKnockCount);
     met.Encounter =
         met.IsPityForced ? EncounterType::AdSkipTree : static_cast<EncounterType>(std::max(0, RollWeighted(weights)));
     progress.CurrentEncounterType = met.Encounter;

@@ -144,11 +144,15 @@ bool SpookyCatTownEventLogic::TryEnsureHouse() {
     return true;
 }
 
+void SpookyCatTownEventLogic::ClearCurrentHouse(SpookyCatTownProgress& progress) {
+    progress.CurrentHouseTier = HouseTierIds::None;
+}
+
 void SpookyCatTownEventLogic::AdvanceToNextHouse() {
     const auto progress = GetProgressOrNull();
     if (!progress) return;
     progress->CurrentEncounterType = EncounterType::House;
-    progress->CurrentHouseTier = HouseTierIds::None;
+    ClearCurrentHouse(*progress);
     LiveOpsEventLogic::MarkDirty();
 }
 
@@ -211,7 +215,7 @@ std::optional<SpookyCatTownBoxResult> SpookyCatTownEventLogic::TrySelectBox(int 
     for (int slot = 0; slot < std::max(1, GetBoxSlotCount()); ++slot) result.BoxAmounts.push_back(amountIn(slot));
 
     AddSeasonToken(result.SeasonTokenAmount);
-    progress->CurrentHouseTier = HouseTierIds::None;
+    ClearCurrentHouse(*progress);
     if (const auto* config = GameDataContainer::SpookyCatTownConfig(); config && !IsTutorialActive())
         RollEncounter(*progress, *config);
     LiveOpsEventLogic::MarkDirty();

@@ -44,6 +44,12 @@ public:
     void ConfigureRandom(std::function<int(int, int)> rangeInclusive);
     /// -1 when no weight is positive.
     static int PickWeightedIndex(std::span<const int> weights, int roll);
+    static constexpr bool ShouldForceAdSkipTreeByPity(int knockCounter, int pityKnockCount) {
+        return pityKnockCount > 0 && knockCounter >= pityKnockCount;
+    }
+    static constexpr bool ShouldGrantAdSkipTree(int roll, int chancePermille) { return roll < chancePermille; }
+    /// `HouseTierIds::None` when no house can spawn.
+    int RollHouseTier() const;
 
     int GetBasketCount() const;
     int GetCurrentHouseIndex() const { return Read(&SpookyCatTownProgress::CurrentHouseIndex); }
@@ -69,6 +75,7 @@ public:
 
     /// Puts up a house when none stands.
     bool TryEnsureHouse();
+    static void ClearCurrentHouse(SpookyCatTownProgress& progress);
     void AdvanceToNextHouse();
     bool CompleteAdSkipTreeStop();
     bool CanKnock() const { return IsAtTheDoor() && (GetBasketCount() >= KnockTokenCost || IsTutorialActive()); }
@@ -110,7 +117,6 @@ private:
     /// -1, without a draw, when no weight is positive.
     int RollWeighted(std::span<const int> weights) const;
     int RollBoxIndex() const { return _rangeInclusive(0, std::max(1, GetBoxSlotCount()) - 1); }
-    int RollHouseTier() const;
     void RollEncounter(SpookyCatTownProgress& progress, const SpookyCatTownConfigData& config);
     SpookyCatTownExchangeOffer RollExchangeOffer() const;
     int ResolveExchangeRewardIndex(const SpookyCatTownExchangeOfferData& row) const;

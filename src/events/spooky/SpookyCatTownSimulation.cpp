@@ -57,8 +57,12 @@ double TreeChance(const Table& table) {
 
 }  // namespace
 
+double HouseTierExpectedValue(const House& house) {
+    return house.ExpectedValue();
+}
+
 double KnockExpectedValue(const Table& table) {
-    return Mean(table, [](const House& house) { return house.ExpectedValue(); });
+    return Mean(table, HouseTierExpectedValue);
 }
 
 double ExpectedValueWithPassOption(const Table& table, double passValue) {

@@ -28,6 +28,7 @@ using Table = SpookyCatTownBalanceTable;
 
 inline constexpr int PremiumFeedIndex = 2002;
 
+double HouseTierExpectedValue(const SpookyCatTownHouseData& house);
 /// Of knocking at the first house met.
 double KnockExpectedValue(const Table& table);
 /// Of meeting a house when passing it is worth `passValue`.

@@ -154,7 +154,6 @@ TEST_F(GameItemLogicTest, ItemsReadWellInText) {
 }
 
 TEST_F(GameItemLogicTest, APreviewNamesWhereAThingComesFrom) {
-    TestLog::AllowErrors("[AcquisitionPathLogic] Missing");
     const auto label = [](GameItemType owner, AcquisitionPath path) {
         return AcquisitionPathLogic::TryBuildDisplay(owner, 1000, path)
             .value_or(AcquisitionPathDisplay{nullptr, "none"})
@@ -163,8 +162,9 @@ TEST_F(GameItemLogicTest, APreviewNamesWhereAThingComesFrom) {
     EXPECT_EQ(label(TileObject, {AcquisitionPathType::Shop}), "Sold in the shop");
     EXPECT_EQ(label(Cat, {AcquisitionPathType::Shop}), "Waiting for you in the shop");
     EXPECT_EQ(label(TileObject, {AcquisitionPathType::ArrowGame}), label(Cat, {AcquisitionPathType::ArrowGame}));
-    EXPECT_THAT(label(Cat, {AcquisitionPathType::LiveOpsEvent, 3}), testing::MatchesRegex("Meet during [^{]*"));
+    EXPECT_EQ(label(Cat, {AcquisitionPathType::LiveOpsEvent, 3}), "Meet during Fish Merge");
     EXPECT_EQ(label(Cat, {AcquisitionPathType::LiveOpsEvent, 99}), "none");
+    EXPECT_TRUE(TestLog::TakeError("LiveOpsEvent:99"));
     EXPECT_EQ(label(TileObject, {AcquisitionPathType::GlobalOpenGift}), "none");
     EXPECT_TRUE(TestLog::TakeError("GlobalOpenGift"));
 }

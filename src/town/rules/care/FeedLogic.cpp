@@ -28,9 +28,9 @@ std::span<const Bowl> UnlockedBowls(const FeedSaveDomain& feed) {
 
 void ReportMeal(PlayerSaveData& save, int feedIndex) {
     save.MarkDirty();
-    GameLogic::Reward().NotifySpent({GameItemType::Feed, 1, feedIndex}, GameItemSource::FeedConsume);
     GameLogic::SummerPinball().AddMissionProgress(SummerPinballMissionType::FeedCat, 1);
     GameLogic::SpookyCatTown().AddMissionProgress(SpookyCatTownMissionType::FeedCat, 1);
+    GameLogic::Reward().NotifySpent({GameItemType::Feed, 1, feedIndex}, GameItemSource::FeedConsume);
 }
 
 }  // namespace
