@@ -43,6 +43,8 @@ public:
     static std::shared_ptr<CatSaveRecord> TryFindOwnedCatByInstanceId(PlayerSaveData& save,
                                                                       std::string_view catInstanceId);
     std::vector<std::string> CollectOwnedCatInstanceIds(PlayerSaveData& save) const;
+    /// The last cat may never be let go.
+    bool HasMultipleOwnedCats(PlayerSaveData& save) const { return CollectOwnedCatInstanceIds(save).size() > 1; }
     /// The kinds of the cats that are at home.
     static std::set<int> CollectOwnedCatIds(const PlayerSaveData& save);
 

@@ -24,11 +24,13 @@
 #include "town/ITownSuspend.h"
 #include "town/camera/ITownCamera.h"
 #include "town/cats/behavior/CatBehaviorController.h"
+#include "town/cats/flows/CatPlayPartner.h"
 #include "town/cats/life/ICatLifecycle.h"
 #include "town/rules/care/CatThinkingGuideLogic.h"
 #include "town/worldui/TownWorldUiSystem.h"
 #include "ui/cats/UICatSpine.h"
 #include "ui/stack/UIManager.h"
+#include "ui/windows/cats/CatFocusWindow.h"
 #include "ui/windows/puzzle/CatPlayTargetPreview.h"
 #include "ui/windows/puzzle/PlayArrowLifeCell.h"
 
@@ -141,7 +143,15 @@ void PlayArrowCoreWindow::OnHide() {
     ResetSessionVisuals();
     ClearCatPlayActionProgressCells();
     SetGameViewVisible(false);
+    ReleasePlayPartner();
     UnloadArrowScene();
+}
+
+void PlayArrowCoreWindow::ReleasePlayPartner() const {
+    if (_catInstanceId.empty()) return;
+    CatPlayPartner::ExitCatPlayActionStateDelayed(SceneServices::TryGet<ICatLifecycleQuery>(), _catInstanceId);
+    if (const auto focus = UIManager::Instance()->GetWindow<CatFocusWindow>())
+        focus->TryBindByCatInstanceId(_catInstanceId);
 }
 
 void PlayArrowCoreWindow::OnDestroy() {

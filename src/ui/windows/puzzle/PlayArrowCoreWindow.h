@@ -81,6 +81,8 @@ private:
     void SuspendTown();
     void ResumeTown();
     void UnloadArrowScene();
+    /// Lets the town cat of a game with a toy go back to its life.
+    void ReleasePlayPartner() const;
 
     /// While it is on, the board is deaf and the buttons are gone.
     void SetEndingSequenceInProgress(bool isInProgress);

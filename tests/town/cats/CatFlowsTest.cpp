@@ -1,0 +1,168 @@
+#include "engine/canvas/controls/Button.h"
+#include "engine/canvas/controls/TextField.h"
+#include "framework/scenes/SceneName.h"
+#include "logic/items/GameItemLogic.h"
+#include "support/WindowTest.h"
+#include "town/camera/TownCameraController.h"
+#include "town/cats/behavior/CatBehaviorController.h"
+#include "town/cats/flows/CatAcquisitionFarewellSystem.h"
+#include "town/cats/happiness/HappinessSystem.h"
+#include "town/cats/life/CatLifecycleSystem.h"
+#include "town/rules/bus/CatBusRescuePresentationQueue.h"
+#include "town/rules/cats/PendingCatAdoptSession.h"
+#include "ui/windows/cats/CatBusAbandonResultWindow.h"
+#include "ui/windows/cats/CatFocusWindow.h"
+
+namespace qm {
+namespace {
+
+class CatFlowsTest : public WindowTest {
+protected:
+    /// The real town with so many cats, under a bare main window.
+    void OpenTown(int catCount) {
+        for (int i = 0; i < catCount; ++i) Save().Cats().push_back(std::make_shared<CatSaveRecord>(1000 + i));
+        for (const auto& cat : Save().Cats()) cat->EnsureDefaults();
+        Scenes::Load(SceneName::Town);
+        AddWindow(WindowIds::Main);
+        Open(WindowIds::Main);
+    }
+    static CatAcquisitionFarewellSystem& Flows() { return *Scenes::FindComponent<CatAcquisitionFarewellSystem>(); }
+    static std::string IdOf(int index) { return Save().Cats().at(index)->CatInstanceId; }
+    static Handle<CatBehaviorController> CatAt(int index) {
+        return Scenes::FindComponent<CatLifecycleSystem>()->TryGetSpawnedCat(IdOf(index));
+    }
+    void WaitFor(std::string windowId) {
+        ASSERT_TRUE(RunUntil([&] { return UI().GetTopWindowId() == windowId; })) << windowId;
+        Settle();
+    }
+    void ExpectTownGivenBack() {
+        WaitFor(WindowIds::Main);
+        EXPECT_FALSE(Flows().IsAcquisitionSequenceActive());
+        EXPECT_FALSE(Scenes::FindComponent<TownCameraController>()->IsCameraInputLocked());
+    }
+    static void GiveGems(int amount) {
+        GameLogic::Reward().EarnGameItem({GameItemType::Gem, amount}, GameItemSource::Unknown);
+    }
+};
+
+TEST_F(CatFlowsTest, NoOtherCatComesOrGoesUntilTheNewOneIsNamedAndWelcomed) {
+    OpenTown(1);
+    ASSERT_TRUE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003))));
+    WaitFor(WindowIds::NamingCat);
+    EXPECT_FALSE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1004))));
+    EXPECT_FALSE(Await(Flows().BeginRescueArrivalSequenceAsync(IdOf(0))));
+    EXPECT_FALSE(Flows().TryOpenAbandonWindowByCatInstanceId(IdOf(0)));
+    ASSERT_EQ(Save().Cats().size(), 2u);
+
+    Get<TextField>("CatNameInputField")->SetText("   ");
+    Click("NamingCatWindow/ConfirmButton");
+    WaitFor(WindowIds::WelcomCat);
+    EXPECT_EQ(Save().Cats()[1]->CatName, "Patches");
+    EXPECT_TRUE(Flows().IsAcquisitionSequenceActive());
+    Click("WelcomCatWindow/ConfirmButton");
+    ExpectTownGivenBack();
+}
+
+TEST_F(CatFlowsTest, ClosingEitherDialogFromOutsideGivesTheTownBack) {
+    OpenTown(1);
+    ASSERT_TRUE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003))));
+    Await(UI().Pop());
+    ExpectTownGivenBack();
+
+    ASSERT_TRUE(Await(Flows().BeginRescueArrivalSequenceAsync(IdOf(0))));
+    EXPECT_EQ(TextOf("WelcomCatWindow/TitleText"), "Home again!");
+    Await(UI().Pop());
+    ExpectTownGivenBack();
+}
+
+TEST_F(CatFlowsTest, AnInterruptedArrivalUndoesAnAdoptionButLeavesARescuedCatFree) {
+    OpenTown(1);
+    const auto interrupt = [this](Task<bool> arrival) {
+        RunFor(0.3f);
+        Flows().SetEnabled(false);
+        EXPECT_FALSE(Await(arrival));
+        Flows().SetEnabled(true);
+        ExpectTownGivenBack();
+    };
+    interrupt(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003)));
+    EXPECT_EQ(Save().Cats().size(), 1u);
+
+    interrupt(Flows().BeginRescueArrivalSequenceAsync(IdOf(0)));
+    EXPECT_TRUE(CatAt(0)->IsAutonomousBehaviorEnabled());
+    EXPECT_LT(glm::distance(CatAt(0)->Object().Position(), Flows().GetEntryInsideNavWorldPosition()), 0.6f);
+}
+
+TEST_F(CatFlowsTest, ACatLeavesForOneGemButTheLastOneStays) {
+    OpenTown(2);
+    const int gems = Save().Gem();
+    const auto leaving = CatAt(1);
+    ASSERT_TRUE(Flows().TryOpenAbandonWindowByCatInstanceId(IdOf(1)));
+    Settle();
+    Tap("AbandonButton");
+    Get<Button>("AbandonButton")->OnClick.Raise();
+    WaitFor(WindowIds::FarewellCat);
+    EXPECT_FALSE(leaving);
+    Click("FarewellCatWindow/ConfirmButton");
+    ExpectTownGivenBack();
+
+    ASSERT_TRUE(Flows().TryOpenAbandonWindowByCatInstanceId(IdOf(0)));
+    Settle();
+    Click("AbandonButton");
+    RunFor(5);
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::AbandonCat);
+    EXPECT_EQ(Save().Cats().size(), 1u);
+    EXPECT_EQ(Save().Gem(), gems + 1);
+}
+
+TEST_F(CatFlowsTest, TheVeryFirstFocusFollowsItsOwnCatsMood) {
+    Save().SetLevel(100000);
+    OpenTown(2);
+    const auto happiness = Make("<HappinessSystem/>")->GetComponent<HappinessSystem>();
+    Save().Cats()[0]->HappinessValue = 0;
+    ASSERT_TRUE(Open<CatFocusWindow>(WindowIds::CatFocus)->TryBindByCatInstanceId(IdOf(0)));
+    const std::string gloomy = TextOf("HappinessMentText");
+    ASSERT_NE(gloomy, "");
+    happiness->OnHappinessChanged.Raise({IdOf(1), 0, 90});
+    happiness->OnHappinessChanged.Raise({IdOf(0), 0, 5});
+    EXPECT_EQ(TextOf("HappinessMentText"), gloomy);
+    happiness->OnHappinessChanged.Raise({IdOf(0), 5, 90});
+    EXPECT_NE(TextOf("HappinessMentText"), gloomy);
+}
+
+TEST_F(CatFlowsTest, GemsBringAMissingCatHomeAndAStaleOfferClosesItself) {
+    OpenTown(1);
+    GiveGems(12);
+    const int gems = Save().Gem();
+    const auto missing = std::make_shared<CatSaveRecord>(1005);
+    Save().CatBus().MissingCats().push_back(std::make_shared<MissingCatSaveRecord>(1, 1, missing));
+    PendingCatAdoptSession::HoldRescue(1005, missing->CatInstanceId);
+    Open(WindowIds::PendingCatAdopt);
+    Click("AdoptGuaranteedGemButton");
+    EXPECT_EQ(Save().Gem(), gems - 6);
+    EXPECT_EQ(CatBusRescuePresentationQueue::TryDequeue(), missing->CatInstanceId);
+    EXPECT_FALSE(PendingCatAdoptSession::HasCandidate());
+
+    PendingCatAdoptSession::HoldRescue(1005, missing->CatInstanceId);
+    Open(WindowIds::PendingCatAdopt);
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+    EXPECT_FALSE(PendingCatAdoptSession::HasCandidate());
+}
+
+TEST_F(CatFlowsTest, AMissingCatIsGivenUpOnceAndThenOnlyConfirmCloses) {
+    const auto window = Open<CatBusAbandonResultWindow>(WindowIds::CatBusAbandonResult);
+    window->Setup(std::make_shared<CatSaveRecord>(1003));
+    int requests = 0;
+    const Subscription watch = window->OnAbandonRequested.Watch([&] { ++requests; });
+    for (const char* button : {"AbandonButton", "AbandonButton", "CancelButton"}) Click(button);
+    EXPECT_EQ(requests, 1);
+    ASSERT_TRUE(window->IsVisible());
+
+    window->ShowResultPhrase(nullptr);
+    RunFor(1);
+    EXPECT_NE(TextOf("PhraseText").find("Patches"), std::string::npos);
+    Click("ConfirmButton");
+    EXPECT_FALSE(window->IsVisible());
+}
+
+}  // namespace
+}  // namespace qm
