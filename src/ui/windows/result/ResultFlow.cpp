@@ -56,6 +56,11 @@ ScopeGuard BlockInput() {
     });
 }
 
+Task<> RemoveIfOpenAsync(std::string windowId) {
+    const auto ui = UIManager::Instance();
+    if (ui->IsWindowInStack(windowId)) co_await ui->RemoveWindow(windowId, false);
+}
+
 /// To be called while the error is being handled.
 void ReportSoftLock(std::string_view site, const std::exception& error) {
     using Diagnostics = Analytics::Diagnostics;
@@ -195,12 +200,11 @@ void ResultFlow::SetupNormalDisplay() {
 
 Task<> ResultFlow::CloseResultAndCoreplayAsync() {
     const ScopeGuard blocked = BlockInput();
-    const auto ui = UIManager::Instance();
     try {
-        co_await ui->RemoveWindow(WindowIds::Main, false);
-        co_await ui->RemoveWindow(WindowIds::PlayArrowCore, false);
+        co_await RemoveIfOpenAsync(WindowIds::Main);
+        co_await RemoveIfOpenAsync(WindowIds::PlayArrowCore);
         if (_resultWindow) co_await _resultWindow->PlayFadeOutAsync(ResultWindowFadeDurationSeconds);
-        co_await ui->RemoveWindow(WindowIds::Result, false);
+        co_await RemoveIfOpenAsync(WindowIds::Result);
     } catch (const CancelledError&) {
         throw;
     } catch (const std::exception& error) {

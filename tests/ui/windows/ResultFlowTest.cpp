@@ -1,0 +1,137 @@
+#include "ui/windows/result/ResultFlow.h"
+
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/events/LiveOpsEventData.h"
+#include "engine/canvas/controls/Slider.h"
+#include "engine/text/Markup.h"
+#include "events/frame/LiveOpsEventLogic.h"
+#include "support/WindowTest.h"
+#include "town/rules/cats/PendingCatAdoptSession.h"
+#include "ui/windows/result/LevelClearRewards.h"
+#include "ui/windows/result/ResultWindow.h"
+
+namespace qm {
+namespace {
+
+class LevelResult : public WindowTest {
+protected:
+    LevelResult() {
+        AddWindow(WindowIds::PlayArrowCore);
+        Open(WindowIds::PlayArrowCore);
+    }
+
+    Task<ResultWindowOutcome> Show(int level) {
+        Offer = ResultAdoption::ResolveCandidate(level, "level");
+        const auto outcome = ResultFlow::ShowResultWindowAndCloseCoreplayAsync({level, 5, 1000, Offer});
+        RunFor(1);
+        return outcome;
+    }
+    static void LoseCat(std::string name) {
+        const auto cat = std::make_shared<CatSaveRecord>(1003);
+        cat->CatName = std::move(name);
+        Save().CatBus().MissingCats().push_back(std::make_shared<MissingCatSaveRecord>(1, 0, cat));
+    }
+
+    ResultAdoption::Candidate Offer;
+};
+
+TEST_F(LevelResult, ASessionKeepsItsCatAndALostCatComesFirst) {
+    using ResultAdoption::ResolveCandidate;
+    EXPECT_EQ(ResolveCandidate(1, "a").Cat->CatId, 1000);
+    EXPECT_FALSE(ResolveCandidate(4, "a").Cat);
+    const auto first = ResolveCandidate(5, "a");
+    EXPECT_TRUE(first.IsNew);
+    Save().CatsDomain().SetAdoptCatAtLeastOnce({first.Cat->CatId});
+    EXPECT_EQ(ResolveCandidate(5, "a").Cat, first.Cat);
+    EXPECT_FALSE(ResolveCandidate(5, "a").IsNew);
+    ResultAdoption::ClearResultAdoptionCandidate("a");
+    EXPECT_NE(ResolveCandidate(5, "a").Cat, first.Cat);
+    LoseCat("Pebble");
+    EXPECT_TRUE(ResolveCandidate(5, "a").IsRescue);
+}
+
+TEST_F(LevelResult, AFreeCatIsGrantedOnceBeforeTheWindowShows) {
+    const auto outcome = Show(3);
+    ASSERT_EQ(Save().PendingRewards().size(), 1u);
+    Click("AdoptFreeButton");
+    EXPECT_TRUE(Await(outcome).DidAdoptCat);
+    ASSERT_EQ(Save().PendingRewards().size(), 1u);
+    EXPECT_EQ(Save().PendingRewards()[0]->CatInstanceId, Offer.Cat->CatInstanceId);
+    EXPECT_TRUE(UI().Stack().empty());
+}
+
+TEST_F(LevelResult, TooFewGemsLeaveTheOfferOpenAndADeclinedCatWaitsInTown) {
+    Save().Currency().SetFreeGem(5);
+    const auto outcome = Show(7);
+    Click("AdoptGuaranteedGemButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
+    Await(UI().Pop());
+    Settle();
+    Click("LeaveButton");
+    EXPECT_FALSE(Await(outcome).DidAdoptCat);
+    EXPECT_EQ(Save().Gem(), 5);
+    ResultAdoption::UpdatePendingCatAdoptSession(Offer, false);
+    EXPECT_EQ(PendingCatAdoptSession::CatId(), Offer.Cat->CatId);
+}
+
+TEST_F(LevelResult, ACatThatCannotComeCostsNoGems) {
+    Save().Currency().SetFreeGem(6);
+    LoseCat("Pebble");
+    const auto outcome = Show(7);
+    Save().CatBus().MissingCats().clear();
+    Click("AdoptGuaranteedGemButton");
+    EXPECT_FALSE(Await(outcome).DidAdoptCat);
+    EXPECT_EQ(Save().Gem(), 6);
+    EXPECT_TRUE(TestLog::TakeError("[CatBus"));
+}
+
+TEST_F(LevelResult, ACatsNameIsNotMarkup) {
+    LoseCat("<b>Pebble");
+    const auto outcome = Show(7);
+    EXPECT_THAT(TextOf("MessageText"), testing::HasSubstr(Markup::Escape("<b>Pebble")));
+    Click("LeaveButton");
+    Await(outcome);
+}
+
+TEST_F(LevelResult, AWindowThatCannotBeSetUpLeavesNothingOnTheScreenAndStillPays) {
+    const auto window = Open<ResultWindow>(WindowIds::Result);
+    Await(UI().Pop(false));
+    window->Object().Find("CoinCountText")->Destroy();
+    Tick();
+    EXPECT_EQ(Await(Show(2)).HeartAmount, 5);
+    EXPECT_TRUE(UI().Stack().empty());
+    EXPECT_FALSE(UI().IsInputBlocked());
+    EXPECT_TRUE(TestLog::TakeError("[SoftLockGuard] ShowResultWindow"));
+}
+
+TEST_F(LevelResult, TheBarRunsFromOneOfferToTheNext) {
+    const auto window = Open<ResultWindow>(WindowIds::Result);
+    for (const auto& [level, points, value] : {std::tuple{9, "8*9*10", 0.5f}, {11, "11*12131415", 0.f}}) {
+        window->SetNextInviteCatProgress(level);
+        RunFor(0.6f);
+        std::string shown;
+        for (const auto& label : Named("NextInviteCatPointGroup")->GetComponentsInChildren<Label>()) {
+            shown += label->Text();
+            if (label->Object().Parent()->Find("pfb_ui_glow_twinkle_particle")->IsActive()) shown += '*';
+        }
+        EXPECT_EQ(shown, points);
+        EXPECT_FLOAT_EQ(Named("NextInviteCatSlider")->GetComponent<Slider>()->Value(), value);
+    }
+}
+
+TEST_F(LevelResult, ARunningEventPaysMoreTokensAfterAnAd) {
+    EXPECT_FALSE(LevelClearRewards::TryGetActiveLiveOpsEventWithLevelClearToken());
+    Save().SetLevel(100000);
+    for (const auto& [index, row] : GameDataContainer::LiveOpsEventsByIndex()) {
+        LiveOpsEventLogic::DebugSetPeriodOverride(index, DebugPeriodOverride::ForceActive);
+    }
+    const LiveOpsEventData* event = LevelClearRewards::TryGetActiveLiveOpsEventWithLevelClearToken();
+    ASSERT_TRUE(event);
+    LevelClearRewards::TryGrantLiveOpsTokenOnLevelClear(false);
+    LevelClearRewards::TryGrantLiveOpsTokenOnLevelClear(true);
+    EXPECT_EQ(GameLogic::LiveOpsEvent().GetTokenAmount(event->Index),
+              event->LevelClearTokenAmount + event->LevelClearTokenAdBoostedAmount);
+}
+
+}  // namespace
+}  // namespace qm
