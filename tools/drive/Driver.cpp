@@ -28,6 +28,9 @@ void Driver::Tick(int frames) {
     for (int i = 0; i < frames; ++i) {
         if (!std::exchange(_hasBooted, true)) _game->Boot();
         Clock::Advance(TimeSpan::FromSeconds(FrameTime));
+        // Scripts may ask about any line, so what the game would leave out of its log is only not shown.
+        if (Log::Filter() != LogLevel::Debug) _lowestShown = Log::Filter();
+        Log::SetFilter(LogLevel::Debug);
         _game->TheEngine().Tick(FrameTime);
         CheckLog();
     }
@@ -70,7 +73,7 @@ void Driver::ForgetLog() {
 }
 
 void Driver::Record(LogLevel level, std::string_view text) {
-    Log::WriteToStandardError(level, text);
+    if (level >= _lowestShown) Log::WriteToStandardError(level, text);
     const std::scoped_lock lock(_logMutex);
     _recentLog.emplace_back(text);
     if (_recentLog.size() > RememberedLines) _recentLog.pop_front();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -66,6 +67,7 @@ private:
     Random _chance;
     std::optional<Game> _game;
     bool _hasBooted = false;
+    std::atomic<LogLevel> _lowestShown = LogLevel::Debug;
     std::deque<std::string> _recentLog;
     std::vector<ExpectedError> _expectedErrors;
     std::optional<std::string> _unexpectedError;
