@@ -100,6 +100,23 @@ TEST_F(LocalCloudTest, APlayerReachesOnlyWhatIsTheirsOrPublic) {
     EXPECT_FALSE(MayWrite("users/ANN/save/town"));
 }
 
+TEST_F(LocalCloudTest, NobodyCanSpoilOrFloodTheListsThatOthersRead) {
+    SignIn("ann");
+    const auto mayPublish = [&](const char* path, const char* fields) {
+        return IsAllowed(Db().SetAsync(PathOf(path), Json::Parse(fields)));
+    };
+    const char* entry = "publicProfiles/ANN/townScoreRank/w1";
+    EXPECT_TRUE(mayPublish(entry, R"({"seasonId":"w1","score":5,"nickname":"Ann","repCat":{"catId":1}})"));
+    for (const char* fields : {R"({"seasonId":"w2","score":5})", R"({"seasonId":"w1","score":"much"})",
+                               R"({"seasonId":"w1","score":4294967297})", R"({"seasonId":"w1","nickname":7})",
+                               R"({"seasonId":"w1","repCat":{"equippedSkinIds":["x"]}})"}) {
+        EXPECT_FALSE(mayPublish(entry, fields)) << fields;
+    }
+    EXPECT_FALSE(mayPublish("publicProfiles/ANN", R"({"level":[]})"));
+    const Json foreverNewest = Json::Object({{"updatedAt", Timestamp::Of(Clock::UtcNow().AddDays(999))}});
+    EXPECT_FALSE(IsAllowed(Db().SetAsync(PathOf("publicProfiles/ANN"), foreverNewest)));
+}
+
 TEST_F(LocalCloudTest, ABannedPlayerBacksUpButPublishesNothing) {
     const std::string uid = SignIn("ann");
     Server().Set(CloudPaths::Ban(uid),

@@ -155,6 +155,15 @@ TEST_P(SaveSyncTest, AnUnreadSummaryIsNotAMissingOne) {
     EXPECT_EQ(CloudContents(), Contents(_phone.Save()));
 }
 
+TEST_P(SaveSyncTest, ASignInOpensTheQuestionAgain) {
+    // The stamps still agree with the server's, so only the open question stands between a blank save and the backup.
+    _phone.Build(1, 0, 0);
+    const std::string backup = CloudContents();
+    ASSERT_EQ(Await(_phone.Sync->ResolveExplicitOptInAsync()), Decision::Branch);
+    EXPECT_EQ(BackUp(_phone), Failed);
+    EXPECT_EQ(CloudContents(), backup);
+}
+
 TEST_P(SaveSyncTest, OverwritingOrKeepingTheLocalSaveMixesNothing) {
     JoinWithTablet();
     _tablet.Build(9, 5, 3);

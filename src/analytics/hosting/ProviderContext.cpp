@@ -9,10 +9,8 @@ namespace {
 
 ProviderMeta ResolveMeta(const ProviderDescriptor& descriptor, const ProviderConfig& configuration,
                          AnalyticsChannel fallback) {
-    const bool isDiagnostics =
-        descriptor.Channel == AnalyticsChannel::Diagnostics || configuration.Channel == AnalyticsChannel::Diagnostics;
     return {descriptor.Name.empty() ? configuration.Name : descriptor.Name,
-            isDiagnostics ? AnalyticsChannel::Diagnostics : fallback};
+            ProviderContext::ResolveChannel(descriptor, configuration, fallback)};
 }
 
 }  // namespace
@@ -33,6 +31,12 @@ ProviderContext::ProviderContext(ProviderConfig configuration, std::shared_ptr<I
       Descriptor(std::move(descriptor)),
       Meta(ResolveMeta(Descriptor, Configuration, AnalyticsChannel::Diagnostics)),
       RequiresMainThread(Descriptor.RequiresMainThread) {}
+
+AnalyticsChannel ProviderContext::ResolveChannel(const ProviderDescriptor& descriptor,
+                                                 const ProviderConfig& configuration, AnalyticsChannel fallback) {
+    if (descriptor.Channel != AnalyticsChannel::Analytics) return descriptor.Channel;
+    return configuration.Channel != AnalyticsChannel::Analytics ? configuration.Channel : fallback;
+}
 
 ProviderLifecycleState ProviderContext::State() const {
     const std::scoped_lock lock(_gate);

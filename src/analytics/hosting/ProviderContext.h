@@ -19,6 +19,10 @@ public:
     ProviderContext(ProviderConfig configuration, std::shared_ptr<ICrashReporter> crashReporter,
                     ProviderDescriptor descriptor);
 
+    /// The first of the three channels that is not `Analytics`, or else that.
+    static AnalyticsChannel ResolveChannel(const ProviderDescriptor& descriptor, const ProviderConfig& configuration,
+                                           AnalyticsChannel fallback);
+
     const ProviderConfig Configuration;
     /// Exactly one of these two is set.
     const std::shared_ptr<IAnalyticsProvider> Instance;

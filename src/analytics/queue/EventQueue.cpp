@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "core/Log.h"
+
 namespace qm {
 namespace {
 
@@ -21,6 +23,30 @@ std::vector<QueueRecord> ToRecords(const std::deque<DispatchEnvelope>& envelopes
                            .HeldAtMonotonicMs = envelope.HeldAtMonotonicMs});
     }
     return records;
+}
+
+std::optional<DispatchEnvelope> ToEnvelope(const QueueRecord& record, std::int64_t now, const EventEnricher& enrich) {
+    const auto channel = AnalyticsChannelExtensions::TryFromString(record.Channel);
+    if (!channel) {
+        Log::Warning("[EventQueue] Skipping stored event '{}' of unknown channel '{}'.", record.AnalyticsEventId,
+                     record.Channel);
+        return std::nullopt;
+    }
+    DispatchEnvelope envelope{
+        .SourceEvent = {.SpecEventId = record.AnalyticsEventId,
+                        .InstanceId = record.DispatchId,
+                        .Parameters = record.Parameters},
+        .Provider = {record.ProviderName, *channel},
+        .DispatchId = record.DispatchId,
+        // The monotonic clock starts again with the device, and a stamp in the future would never come of age.
+        .EnqueuedAtMonotonicMs = std::min(record.EnqueuedAtMonotonicMs, now),
+        .SizeBytes = record.SizeBytes > 0
+                         ? record.SizeBytes
+                         : EventSizeEstimator::Estimate(record.ProviderName, record.DispatchId, record.Parameters)};
+    if (enrich) {
+        enrich(envelope.SourceEvent);
+    }
+    return envelope;
 }
 
 }  // namespace
@@ -127,6 +153,29 @@ QueueSnapshot EventQueue::CaptureSnapshot(std::int64_t persistedAtUnixMs) const 
     return {.Pending = ToRecords(_pending.Entries),
             .Hold = ToRecords(_hold.Entries),
             .PersistedAtUnixMs = persistedAtUnixMs};
+}
+
+void EventQueue::AppendSnapshot(const QueueSnapshot& snapshot, std::int64_t now, const EventEnricher& enrich) {
+    for (const auto& record : snapshot.Pending) {
+        if (auto envelope = ToEnvelope(record, now, enrich)) {
+            TryEnqueue(std::move(*envelope));
+        }
+    }
+    for (const auto& record : snapshot.Hold) {
+        if (auto envelope = ToEnvelope(record, now, enrich)) {
+            const auto heldAt = record.HeldAtMonotonicMs > 0 ? std::min(record.HeldAtMonotonicMs, now) : now;
+            EnqueueHold(std::move(*envelope), heldAt);
+        }
+    }
+}
+
+void EventQueue::RestoreSnapshot(const QueueSnapshot& snapshot, std::int64_t now) {
+    {
+        const std::scoped_lock lock(_gate);
+        _pending = {};
+        _hold = {};
+    }
+    AppendSnapshot(snapshot, now, {});
 }
 
 int EventQueue::PendingCount() const {

@@ -12,6 +12,8 @@
 namespace qm {
 
 using EnvelopeFilter = std::function<bool(const DispatchEnvelope&)>;
+/// Gives a restored event back what a snapshot does not store. May be empty.
+using EventEnricher = std::function<void(AnalyticsEvent&)>;
 /// Told of each envelope that is thrown away. May be empty.
 using EnvelopeDropped = std::function<void(const DispatchEnvelope&)>;
 
@@ -41,6 +43,10 @@ public:
     int DrainHold(Envelopes& buffer);
 
     QueueSnapshot CaptureSnapshot(std::int64_t persistedAtUnixMs) const;
+    /// Adds the stored envelopes, one by one, behind what is queued. A record of an unknown channel is skipped.
+    void AppendSnapshot(const QueueSnapshot& snapshot, std::int64_t now, const EventEnricher& enrich);
+    /// The same, in place of what is queued.
+    void RestoreSnapshot(const QueueSnapshot& snapshot, std::int64_t now);
 
     int PendingCount() const;
     int PendingBytes() const;

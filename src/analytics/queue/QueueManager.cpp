@@ -5,36 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/Log.h"
-
 namespace qm {
-namespace {
-
-std::optional<DispatchEnvelope> ToEnvelope(const QueueRecord& record, std::int64_t now, const EventEnricher& enrich) {
-    const auto channel = AnalyticsChannelExtensions::TryFromString(record.Channel);
-    if (!channel) {
-        Log::Warning("[QueueManager] Skipping stored event '{}' of unknown channel '{}'.", record.AnalyticsEventId,
-                     record.Channel);
-        return std::nullopt;
-    }
-    DispatchEnvelope envelope{
-        .SourceEvent = {.SpecEventId = record.AnalyticsEventId,
-                        .InstanceId = record.DispatchId,
-                        .Parameters = record.Parameters},
-        .Provider = {record.ProviderName, *channel},
-        .DispatchId = record.DispatchId,
-        // The monotonic clock starts again with the device, and a stamp in the future would never come of age.
-        .EnqueuedAtMonotonicMs = std::min(record.EnqueuedAtMonotonicMs, now),
-        .SizeBytes = record.SizeBytes > 0
-                         ? record.SizeBytes
-                         : EventSizeEstimator::Estimate(record.ProviderName, record.DispatchId, record.Parameters)};
-    if (enrich) {
-        enrich(envelope.SourceEvent);
-    }
-    return envelope;
-}
-
-}  // namespace
 
 QueueManager::QueueManager(std::shared_ptr<const IEventMappingStrategy> mappingStrategy)
     : _mappingStrategy(std::move(mappingStrategy)) {}
@@ -124,17 +95,7 @@ QueueSnapshot QueueManager::CaptureSnapshot(std::int64_t persistedAtUnixMs) cons
 }
 
 void QueueManager::RestoreSnapshot(const QueueSnapshot& snapshot, std::int64_t now, const EventEnricher& enrich) {
-    for (const auto& record : snapshot.Pending) {
-        if (auto envelope = ToEnvelope(record, now, enrich)) {
-            _queue.TryEnqueue(std::move(*envelope));
-        }
-    }
-    for (const auto& record : snapshot.Hold) {
-        if (auto envelope = ToEnvelope(record, now, enrich)) {
-            const auto heldAt = record.HeldAtMonotonicMs > 0 ? std::min(record.HeldAtMonotonicMs, now) : now;
-            _queue.EnqueueHold(std::move(*envelope), heldAt);
-        }
-    }
+    _queue.AppendSnapshot(snapshot, now, enrich);
 }
 
 int QueueManager::CriticalCount() const {

@@ -12,9 +12,6 @@ namespace qm {
 
 enum class QueueWriteResult { None, Enqueued, Held, Critical, Dropped };
 
-/// Gives a restored event back what a snapshot does not store. May be empty.
-using EventEnricher = std::function<void(AnalyticsEvent&)>;
-
 /// Where events wait between being tracked and being sent. Times are monotonic milliseconds. Any thread may call it.
 class IQueueManager {
 public:

@@ -91,6 +91,8 @@ Task<ResolveDecision> RemoteSaveService::ResolveExplicitOptInAsync() {
         _hasResolvedThisSession = true;
         co_return ResolveDecision::NoRemote;
     }
+    // What was settled before the sign-in says nothing about this account's backup.
+    _hasResolvedThisSession = false;
     // Stored first, so that the question outlasts a server that does not answer as well as a player who does not.
     _bookkeeping->SetOptInResolvePending(true);
     if (!co_await RefreshLastReadMetaAsync()) co_return ResolveDecision::NoRemote;

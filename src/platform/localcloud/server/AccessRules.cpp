@@ -1,6 +1,7 @@
 #include "platform/localcloud/server/AccessRules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/cloud/CloudPaths.h"
 
@@ -39,6 +40,38 @@ bool IsPublicDocumentOf(std::string_view uid, const DocumentPath& path) {
            Matches(path, {"publicProfiles", uid, CloudPaths::RankGroup, Any});
 }
 
+bool IsText(const Json& value) {
+    return value.IsString();
+}
+
+bool IsInt(const Json& value) {
+    return value.IsInteger() && std::in_range<int>(value.AsInt64());
+}
+
+bool IsServerTime(const Json& value) {
+    return value == Timestamp::ServerTime();
+}
+
+/// Each of the named fields is missing or passes the test.
+bool Holds(const Json& fields, std::initializer_list<std::string_view> names, bool (*test)(const Json&)) {
+    return std::ranges::all_of(names, [&](auto name) { return !fields.Contains(name) || test(fields[name]); });
+}
+
+bool IsCat(const Json& cat) {
+    return Holds(cat, {"catId", "bodyShape", "tailLength"}, IsInt) &&
+           std::ranges::all_of(cat["equippedSkinIds"].Items(), IsInt);
+}
+
+/// Profiles and ranking entries are read in lists, which one malformed document would spoil for everybody.
+bool IsFitToPublish(const DocumentPath& path, const Json& fields) {
+    // An entry lies under its week's id, or one player could fill the ranking.
+    const bool isEntry = Matches(path, {"publicProfiles", Any, CloudPaths::RankGroup, Any});
+    if (isEntry && fields["seasonId"] != Json(path.Id())) return false;
+    return Holds(fields, {"nickname", "nicknameTag"}, IsText) && Holds(fields, {"updatedAt"}, IsServerTime) &&
+           Holds(fields, {"score", "fixedScore", "townScore", "level", "frameId", "nicknameThemeId"}, IsInt) &&
+           IsCat(fields["repCat"]);
+}
+
 }  // namespace
 
 bool MayRead(std::string_view caller, const DocumentPath& path, const Json& fields) {
@@ -55,7 +88,7 @@ bool MayQuery(std::string_view caller, const DocumentQuery& query) {
 bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned) {
     if (caller.empty()) return false;
     // A banned player publishes nothing, but may still take down what is there by deleting the account.
-    const bool isBarred = isBanned && write.Fields;
+    const bool isBarred = write.Fields && (isBanned || !IsFitToPublish(write.Path, *write.Fields));
     return IsPrivateDocumentOf(caller, write.Path) || (IsPublicDocumentOf(caller, write.Path) && !isBarred);
 }
 
