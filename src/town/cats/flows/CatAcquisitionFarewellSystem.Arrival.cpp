@@ -5,6 +5,7 @@
 #include "app/sound/SoundManager.h"
 #include "core/Log.h"
 #include "engine/tasks/Waits.h"
+#include "framework/core/SceneServices.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/flows/CatAcquisitionFarewellSystem.h"
@@ -13,6 +14,7 @@
 #include "town/rules/cats/CatNames.h"
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
+#include "town/spectate/ISpectateModeControl.h"
 #include "town/worldui/TownWorldParticleSystem.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/CatNameInputRules.h"
@@ -135,6 +137,7 @@ Task<bool> CatAcquisitionFarewellSystem::RunArrivalSequenceAsync(Record record, 
 
 void CatAcquisitionFarewellSystem::BeginArrival(const Cat& cat) {
     _isArrivalRunning = true;
+    if (const auto spectate = SceneServices::TryGet<ISpectateModeControl>()) spectate->CancelForExternalFocus();
     if (_townCameraController) {
         _townCameraController->SetExternalInputLocked(true);
         _townCameraController->FocusOn(cat, FocusViewportY);

@@ -15,6 +15,7 @@
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "town/cats/flows/CatPlayPartner.h"
 #include "town/cats/life/ICatLifecycle.h"
+#include "town/cats/touch/CatThinkingGuideSystem.h"
 #include "town/rules/cats/CatNames.h"
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
@@ -84,8 +85,19 @@ bool CatFocusWindow::TryBindByCatInstanceId(const std::string& catInstanceId, co
     SetThinkingText({});
     ShowName(catNameOverride);
     RefreshButtons();
-    if (IsVisible()) PlayHappinessEntry();
+    _pendingThinkingGuidePresentationOnShow = true;
+    if (IsVisible()) {
+        PlayHappinessEntry();
+        PresentThought();
+    }
     return true;
+}
+
+void CatFocusWindow::PresentThought() {
+    const bool isNewlyBound = std::exchange(_pendingThinkingGuidePresentationOnShow, false);
+    const std::string& id = _boundCatSaveData->CatInstanceId;
+    if (CatThinkingGuideSystem::TryPresentHungerMessage(id, *this)) return;
+    if (isNewlyBound) CatThinkingGuideSystem::TryPresentOnCatFocus(id, *this);
 }
 
 void CatFocusWindow::OnShow() {
@@ -97,11 +109,13 @@ void CatFocusWindow::OnShow() {
     SetThinkingText({});
     ShowName({});
     PlayHappinessEntry();
+    PresentThought();
     RefreshButtons();
     OnShown.Raise();
 }
 
 void CatFocusWindow::OnHide() {
+    _pendingThinkingGuidePresentationOnShow = false;
     _happinessWatch.Run();
     SetThinkingText({});
     SetThinkingPopupHandle(TownWorldUiSystem::NoHandle);

@@ -48,6 +48,8 @@ private:
 
     void ShowName(const std::string& catNameOverride);
     void PlayHappinessEntry();
+    /// Hunger comes first, and whenever the window shows; any other thought only once for a binding.
+    void PresentThought();
     void OnHappinessChangedWhileFocused(const HappinessChangeInfo& info);
     void RefreshHappiness(int value);
     void RefreshButtons();
@@ -71,6 +73,7 @@ private:
     Subscription _happinessWatch;
     std::optional<HappinessState> _currentHappinessMentState;
     Tween _thinkingSequence;
+    bool _pendingThinkingGuidePresentationOnShow = false;
     int _activeThinkingPopupHandle = -1;
 };
 

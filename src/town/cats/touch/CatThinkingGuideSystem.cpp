@@ -1,0 +1,122 @@
+#include "town/cats/touch/CatThinkingGuideSystem.h"
+
+#include <array>
+#include <optional>
+#include <span>
+
+#include "core/Random.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/CatData.h"
+#include "data/gamedata/rows/ShopProductData.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/text/Localization.h"
+#include "framework/core/SceneServices.h"
+#include "logic/GameLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
+#include "logic/text/LocalizeExtensions.h"
+#include "town/cats/behavior/CatBehaviorController.h"
+#include "town/cats/life/ICatLifecycle.h"
+#include "town/rules/care/CatThinkingGuideLogic.h"
+#include "town/rules/care/HappinessLogic.h"
+#include "town/rules/cats/CatNames.h"
+#include "town/rules/cats/CatSpawnLogic.h"
+#include "town/worldui/TownWorldUiSystem.h"
+#include "ui/windows/cats/CatFocusWindow.h"
+
+namespace qm::CatThinkingGuideSystem {
+namespace {
+
+// The ways of saying each thought.
+constexpr std::array UnownedCatMessageKeys{"UI/CatFocus/Thinking/UnownedCat/PlayWith",
+                                           "UI/CatFocus/Thinking/UnownedCat/Curious",
+                                           "UI/CatFocus/Thinking/UnownedCat/WalkWith"};
+constexpr std::array MissingCatMessageKeys{"UI/CatFocus/Thinking/MissingDiscoveredCat/Miss"};
+constexpr std::array FacilityMessageKeys{"UI/CatFocus/Thinking/Facility/PlayAt", "UI/CatFocus/Thinking/Facility/Need",
+                                         "UI/CatFocus/Thinking/Facility/Wish"};
+constexpr std::array DefaultMessageKeys{"UI/CatFocus/Thinking/Default/Like", "UI/CatFocus/Thinking/Default/GoodDay",
+                                        "UI/CatFocus/Thinking/Default/Greet"};
+constexpr std::array HungryMessageKeys{"UI/CatFocus/Thinking/Hungry/Hungry1", "UI/CatFocus/Thinking/Hungry/Hungry2"};
+
+struct Bubble {
+    SpriteRef Picture;
+    bool IsFacility = false;
+};
+
+struct Thought {
+    std::span<const char* const> MessageKeys;
+    std::string TargetName{};
+    std::optional<Bubble> Shown{};
+};
+
+SpriteRef LoadPicture(const std::string& path) {
+    return path.empty() ? nullptr : Sprite::Load(path);
+}
+
+Thought ThinkOfCat(std::span<const char* const> messageKeys, int catId) {
+    const CatData* kind = GameDataContainer::CatsByIndex().Find(catId);
+    return {messageKeys, GetCatName(catId), Bubble{kind ? LoadPicture(kind->IconPath) : nullptr}};
+}
+
+Thought ThinkOfFacility(int productId) {
+    const ShopProductData* product = GameDataContainer::ShopProductsByIndex().Find(productId);
+    if (!product) return {DefaultMessageKeys};
+    const std::string name = Localization::Get(fmt::format("Shop/{}/Name", productId));
+    return {FacilityMessageKeys, name.empty() ? product->Comment : name, Bubble{LoadPicture(product->IconPath), true}};
+}
+
+Thought ThoughtOf(const CatThinkingGuideEntry& entry) {
+    switch (entry.Type) {
+        case CatThinkingGuideType::UnownedCat: return ThinkOfCat(UnownedCatMessageKeys, entry.TargetId);
+        case CatThinkingGuideType::MissingDiscoveredCat: return ThinkOfCat(MissingCatMessageKeys, entry.TargetId);
+        case CatThinkingGuideType::Facility: return ThinkOfFacility(entry.TargetId);
+        default: return {DefaultMessageKeys};
+    }
+}
+
+std::shared_ptr<CatSaveRecord> FindOwnedCat(const std::string& catInstanceId) {
+    PlayerSaveData* save = FindCurrentSave();
+    return save ? CatSpawnLogic::TryFindOwnedCatByInstanceId(*save, catInstanceId) : nullptr;
+}
+
+int PlayBubble(const std::string& catInstanceId, const Bubble& bubble) {
+    const auto cats = SceneServices::TryGet<ICatLifecycleQuery>();
+    const auto cat = cats ? cats->TryGetSpawnedCat(catInstanceId) : nullptr;
+    if (!cat) return TownWorldUiSystem::NoHandle;
+    return TownWorldUiSystem::FindOrCreateInstance()->PlayCatThinking(cat, cat->Object().Position(), bubble.Picture,
+                                                                      bubble.IsFacility);
+}
+
+bool Present(const Thought& thought, const CatSaveRecord& cat, CatFocusWindow& window) {
+    const std::string name = GetCatName(cat);
+    std::string line = Localization::Get(Random::Shared().Pick(thought.MessageKeys));
+    if (name.empty() || line.empty()) return false;
+    // The name that the player chose goes in last, so that nothing in it is taken for a placeholder.
+    line = ReplaceLocalizeWithJosa(line, "TARGET_NAME", thought.TargetName);
+    window.PlayThinkingTextPresentation(ReplaceLocalizeWithJosa(line, "CAT_NAME", name));
+    window.SetThinkingPopupHandle(thought.Shown ? PlayBubble(cat.CatInstanceId, *thought.Shown)
+                                                : TownWorldUiSystem::NoHandle);
+    return true;
+}
+
+}  // namespace
+
+bool TryPresentHungerMessage(const std::string& catInstanceId, CatFocusWindow& window) {
+    const auto cat = FindOwnedCat(catInstanceId);
+    if (!cat || !GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::Happiness)) return false;
+    if (!HappinessLogic::ShouldShowHungerMessage(cat->HappinessValue)) return false;
+
+    Thought hunger{HungryMessageKeys};
+    const HappinessStateData* mood = HappinessLogic::TryGetStateData(HappinessLogic::GetState(cat->HappinessValue));
+    if (const SpriteRef picture = mood ? LoadPicture(mood->BubbleIconPath) : nullptr) hunger.Shown = Bubble{picture};
+    return Present(hunger, *cat, window);
+}
+
+bool TryPresentOnCatFocus(const std::string& catInstanceId, CatFocusWindow& window) {
+    window.SetThinkingText("");
+    window.SetThinkingPopupHandle(TownWorldUiSystem::NoHandle);
+    const auto cat = FindOwnedCat(catInstanceId);
+    const auto entry = cat ? GameLogic::CatThinkingGuide().TryConsumeGuide(CurrentSave(), *cat) : std::nullopt;
+    return entry && Present(ThoughtOf(*entry), *cat, window);
+}
+
+}  // namespace qm::CatThinkingGuideSystem

@@ -1,0 +1,128 @@
+#include <algorithm>
+
+#include "data/gamedata/GameDataContainer.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "town/cats/behavior/CatBehaviorController.h"
+#include "town/cats/touch/ITileObjectPicker.h"
+#include "town/cats/touch/TownCatInputHandler.h"
+#include "town/objects/TileObjectBehaviorController.h"
+#include "town/placement/TownPlacementSystem.h"
+#include "town/registry/TownRuntimeSet.h"
+#include "town/rules/workshops/MoleWorkshopLogic.h"
+#include "ui/stack/UIManager.h"
+
+namespace qm {
+namespace {
+
+using Placement = TownTilePlacementSaveRecord;
+
+template <class Predicate>
+const Placement* FindSavedPlacement(Predicate matches) {
+    const PlayerSaveData* save = FindCurrentSave();
+    if (!save) return nullptr;
+    for (const auto& record : save->PlacedTiles()) {
+        if (!record->InstanceId.empty() && matches(*record)) return record.get();
+    }
+    return nullptr;
+}
+
+bool IsUpgradingPlacement(const std::string& tileInstanceId) {
+    const Placement* saved = FindSavedPlacement([&](const Placement& it) { return it.InstanceId == tileInstanceId; });
+    return saved && saved->State == TileObjectState::Upgrading;
+}
+
+bool IsRegionPresetTile(int tileObjectId) {
+    const TileObjectData* data = GameDataContainer::TileObjectsByIndex().Find(tileObjectId);
+    return data && data->Type == TileObjectType::RegionPreset;
+}
+
+bool IsManagementSelectable(const Handle<TileObjectBehaviorController>& object) {
+    return object && !IsRegionPresetTile(object->TileObjectId()) &&
+           MoleWorkshopLogic::IsManageableTileObject(object->TileObjectId());
+}
+
+Handle<ITileObjectPicker> FindPicker(std::string_view windowId) {
+    const auto window = UIManager::HasInstance() ? UIManager::Instance()->GetWindow(windowId) : nullptr;
+    return window ? window->GetComponent<ITileObjectPicker>() : nullptr;
+}
+
+void ReportTap(ITileObjectPicker& picker, const std::optional<std::string>& tileInstanceId) {
+    if (tileInstanceId) {
+        picker.SelectTileObject(*tileInstanceId);
+    } else {
+        picker.OnGroundTapped();
+    }
+}
+
+}  // namespace
+
+bool TownCatInputHandler::TryHandleTileObjectTap(Vec3Int cell) {
+    const auto object = TryResolveTappedTileObject(cell);
+    if (!object) return false;
+    if (!IsUpgradingPlacement(object->TileInstanceId())) return object->RaiseTapped();
+    OpenManagementModeWithSelectionAsync(object->TileInstanceId()).Forget();
+    return true;
+}
+
+Task<> TownCatInputHandler::OpenManagementModeWithSelectionAsync(std::string tileInstanceId) {
+    if (!UIManager::HasInstance()) co_return;
+    co_await UIManager::Instance()->Push(WindowIds::ManagementMode, true, true);
+    if (const auto picker = FindPicker(WindowIds::ManagementMode)) picker->SelectTileObject(tileInstanceId);
+}
+
+bool TownCatInputHandler::TryHandleManagementModeTap(Vec3Int cell, Vec3 worldPosition) {
+    if (const auto picker = FindPicker(WindowIds::ManagementMode)) {
+        ReportTap(*picker, TryResolveManagementTapTarget(cell, worldPosition));
+    }
+    return true;
+}
+
+bool TownCatInputHandler::TryHandleResellModeTap(Vec3Int cell, Vec3 worldPosition) {
+    if (const auto picker = FindPicker(WindowIds::PeddlerResellMode)) {
+        ReportTap(*picker, TryResolvePlacementTapTarget(cell, worldPosition, picker->ActiveLayer(), true));
+    }
+    return true;
+}
+
+bool TownCatInputHandler::TryHandlePaintModeTap(Vec3Int cell, Vec3 worldPosition) {
+    if (const auto picker = FindPicker(WindowIds::PaintMode)) {
+        ReportTap(*picker, TryResolvePlacementTapTarget(cell, worldPosition, picker->ActiveLayer(), false));
+    }
+    return true;
+}
+
+Handle<TileObjectBehaviorController> TownCatInputHandler::FindObjectUsedByCatAt(Vec3 worldPosition) const {
+    const auto cat = FindCatAt(worldPosition);
+    if (!cat || !cat->CurrentTarget().IsTileObject()) return nullptr;
+    return _townRuntimeSet->TryGetTileObjectController(cat->CurrentTarget());
+}
+
+std::optional<std::string> TownCatInputHandler::TryResolveManagementTapTarget(Vec3Int cell, Vec3 worldPosition) const {
+    for (const auto& object : {TryResolveTappedTileObject(cell), FindObjectUsedByCatAt(worldPosition)}) {
+        if (IsManagementSelectable(object)) return object->TileInstanceId();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TownCatInputHandler::TryResolvePlacementTapTarget(Vec3Int cell, Vec3 worldPosition,
+                                                                             TileObjectLayer layer,
+                                                                             bool excludeRegionPreset) const {
+    const auto isExcluded = [&](int tileObjectId) { return excludeRegionPreset && IsRegionPresetTile(tileObjectId); };
+    const bool isObjectLayer = layer == TileObjectLayer::Object;
+
+    if (const auto placed = _placementSystem->TryGetPlacedTileInfo(cell, layer);
+        placed && !isExcluded(placed->TileObjectId)) {
+        if (const auto object = isObjectLayer ? TryResolveTappedTileObject(cell) : nullptr)
+            return object->TileInstanceId();
+        const Placement* saved = FindSavedPlacement([&](const Placement& it) {
+            return it.TileObjectId == placed->TileObjectId && it.CellX == placed->Origin.x &&
+                   it.CellY == placed->Origin.y;
+        });
+        if (saved) return saved->InstanceId;
+    }
+    const auto used = isObjectLayer ? FindObjectUsedByCatAt(worldPosition) : nullptr;
+    if (used && !isExcluded(used->TileObjectId())) return used->TileInstanceId();
+    return std::nullopt;
+}
+
+}  // namespace qm

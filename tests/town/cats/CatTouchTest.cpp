@@ -1,0 +1,259 @@
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "framework/core/SceneServices.h"
+#include "framework/scenes/SceneName.h"
+#include "logic/GameConstants.h"
+#include "logic/progress/RegionUnlockLogic.h"
+#include "logic/time/ServerTimeProvider.h"
+#include "puzzle/core/ArrowGameSession.h"
+#include "support/WindowTest.h"
+#include "town/camera/TownCameraController.h"
+#include "town/cats/behavior/CatBehaviorController.h"
+#include "town/cats/life/CatLifecycleSystem.h"
+#include "town/cats/touch/ITileObjectPicker.h"
+#include "town/cats/touch/TownCatInputHandler.h"
+#include "town/feed/FeedSpawnSystem.h"
+#include "town/land/TownTilemapSystem.h"
+#include "town/objects/TileObjectBehaviorController.h"
+#include "town/registry/TownRuntimeSet.h"
+#include "town/rules/care/CatThinkingGuideLogic.h"
+#include "town/rules/care/FeedLogic.h"
+#include "town/spectate/TownSpectateModeController.h"
+#include "town/worldui/WorldIconViews.h"
+
+namespace qm {
+namespace {
+
+using Cat = Handle<CatBehaviorController>;
+
+class Picker final : public Component, public ITileObjectPicker {
+public:
+    void SelectTileObject(const std::string& tileInstanceId) override { Picked = tileInstanceId; }
+    void OnGroundTapped() override { Picked = "ground"; }
+
+    std::string Picked;
+};
+
+/// Three cats and a cushion in the shipped town, under a real finger.
+class CatTouch : public WindowTest {
+protected:
+    static constexpr Vec3Int CushionCell{-24, -5, 0};
+    static constexpr Vec2 Belly{0, 0.4f};
+
+    CatTouch() {
+        Save().SetLevel(100000);
+        GameLogic::TutorialProgress().TryMarkTutorialCompleted(GameConstants::TutorialMainPlayButtonIndex);
+        Save().Cats().clear();
+        for (const char* name : {"Ash", "Bun", "Cloud"}) {
+            Save().Cats().emplace_back(std::make_shared<CatSaveRecord>(1000))->CatName = name;
+        }
+        Save().PlacedTiles().push_back(Cushion);
+        Save().InitializeRuntimeState();
+        Scenes::Load(SceneName::Town);
+        Tick(3);
+        AddWindow(WindowIds::Main);
+        Open(WindowIds::Main);
+        View().FrameWorldAreaOnce(CushionPlace(), Vec2(8), true, 1);
+        for (int i = 0; i < 3; ++i) Stand(CatAt(i), CushionPlace() + Vec2(1.5f, float(i) * 0.9f - 0.4f));
+        Tick();
+    }
+
+    static void Stand(const Cat& cat, Vec2 place) {
+        cat->SetAutonomousBehaviorEnabled(false);
+        cat->WarpToWorldPosition({place, 0});
+    }
+    static const std::string& IdOf(int index) { return Save().Cats()[index]->CatInstanceId; }
+    static Cat CatAt(int index) { return Get<CatLifecycleSystem>("Cats")->TryGetSpawnedCat(IdOf(index)); }
+    static TownCameraController& View() { return *Get<TownCameraController>("TownCamera"); }
+    static TownCatInputHandler& Hand() { return *Get<TownCatInputHandler>("Interaction"); }
+    static TownSpectateModeController& Spectate() { return *Get<TownSpectateModeController>("Interaction"); }
+    static Vec2 CushionPlace() { return Get<TownTilemapSystem>("Land")->GetCellCenterWorld(CushionCell); }
+    static Vec2 OnScreen(Vec2 world) { return View().TargetCamera()->WorldToScreenPoint(world); }
+    static Vec2 OnScreen(const Cat& cat) { return OnScreen(Vec2(cat->Object().Position()) + Belly); }
+    static bool IsFollowed(const Cat& cat) { return View().FocusTarget().Get() == &cat->Object(); }
+    void TapAndSettle(Vec2 point) {
+        Tap(point);
+        Settle();
+    }
+
+    std::shared_ptr<TownTilePlacementSaveRecord> Cushion =
+        std::make_shared<TownTilePlacementSaveRecord>(1000, CushionCell.x, CushionCell.y, false);
+};
+
+TEST_F(CatTouch, TheFocusStepsRoundTheCatsThatAreInTownAndEndsOnTheGround) {
+    Get<CatLifecycleSystem>("Cats")->TryDespawnCat(IdOf(1), false);
+    TapAndSettle(OnScreen(CatAt(0)));
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::CatFocus);
+    EXPECT_TRUE(IsFollowed(CatAt(0)));
+
+    for (const auto& [button, next] : {std::pair{"RightButton", 2}, {"RightButton", 0}, {"LeftButton", 2}}) {
+        Click(fmt::format("CatFocusWindow/{}", button));
+        EXPECT_EQ(Hand().FocusedCatInstanceId(), IdOf(next));
+        EXPECT_TRUE(IsFollowed(CatAt(next)));
+    }
+
+    ArrowSessionContext::SetPending({});
+    EXPECT_FALSE(Hand().TryClearFocus(&View()));
+    ArrowSessionContext::TryConsumePending();
+    TapAndSettle(Middle + Vec2(-400, 250));
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+    EXPECT_FALSE(View().IsFocusing());
+}
+
+TEST_F(CatTouch, AFocusedCatThinksAloudOnceItsThoughtIsEarnedOrWhenHungry) {
+    const auto focus = [&](int cat) {
+        Await(Hand().FocusOwnedCatAsync(IdOf(cat)));
+        Settle();
+        return TextOf("CatFocusWindow/ThinkingText");
+    };
+    EXPECT_EQ(focus(0), "");
+    for (int play = 0; play < 2; ++play) GameLogic::CatThinkingGuide().TryRecordQualifiedPlay();
+    EXPECT_TRUE(focus(1).starts_with("Bun "));
+    EXPECT_TRUE(Scenes::FindComponent<CatThinkingIconView>());
+
+    Save().Cats()[2]->HappinessValue = 5;
+    const std::string line = focus(2);
+    EXPECT_TRUE(line == "Cloud seems hungry." || line == "Cloud could do with something tasty.") << line;
+    EXPECT_EQ(Scenes::FindComponents<CatThinkingIconView>().size(), 1u);
+}
+
+TEST_F(CatTouch, ACarriedCatIsSeatedWhereItIsDroppedOrSetDownWhenInterrupted) {
+    const Cat cat = CatAt(0);
+    Press(OnScreen(cat));
+    RunFor(0.2f);
+    ASSERT_TRUE(cat->IsBeingDragged());
+    EXPECT_TRUE(View().IsCameraInputLocked());
+    MoveTo(OnScreen(CushionPlace()));
+    Release();
+    EXPECT_TRUE(cat->IsInteractingWithTileObject());
+    EXPECT_FALSE(View().IsCameraInputLocked());
+
+    Press(OnScreen(CatAt(2)));
+    RunFor(0.2f);
+    ASSERT_TRUE(CatAt(2)->IsBeingDragged());
+    Hand().SetEnabled(false);
+    EXPECT_FALSE(CatAt(2)->IsBeingDragged());
+    EXPECT_FALSE(View().IsCameraInputLocked());
+}
+
+TEST_F(CatTouch, OneCalledCatTakesTheObjectAndOnlyThoseNearbyCome) {
+    Stand(CatAt(2), CushionPlace() + Vec2(4, 1));
+    for (int i = 0; i < 3; ++i) {
+        CatAt(i)->SetAutonomousBehaviorEnabled(true);
+        CatAt(i)->EndInteraction();
+        CatAt(i)->TryMoveByExternalCommand(CatAt(i)->Object().Position() + Vec3(0.5f, 0, 0), 0.1f);
+    }
+    Tap(OnScreen(CushionPlace()));
+    EXPECT_TRUE(CatAt(0)->CurrentTarget().IsTileObject());
+    EXPECT_FALSE(CatAt(1)->CurrentTarget().IsTileObject());
+    const auto distanceOf = [](int cat) {
+        return glm::distance(Vec2(CatAt(cat)->Object().Position()), CushionPlace());
+    };
+    EXPECT_TRUE(RunUntil([&] { return distanceOf(1) < 1.1f; }, 2));
+    EXPECT_GT(distanceOf(2), 3);
+}
+
+TEST_F(CatTouch, EachModePicksWhatItMayWorkOn) {
+    const auto pickerOf = [&](const char* windowId) {
+        AddWindow(windowId);
+        return Open(windowId)->Object().AddComponent<Picker>();
+    };
+    const Vec3 nowhere(100, 100, 0);
+    const Vec3Int townHall(-38, -2, 0);
+    const auto resell = pickerOf(WindowIds::PeddlerResellMode);
+    Hand().TryHandleResellModeTap(CushionCell, nowhere);
+    EXPECT_EQ(resell->Picked, Cushion->InstanceId);
+    Hand().TryHandleResellModeTap(townHall, nowhere);
+    EXPECT_EQ(resell->Picked, "ground");
+
+    const auto management = pickerOf(WindowIds::ManagementMode);
+    Await(UI().Pop(false));
+    Cushion->State = TileObjectState::Upgrading;
+    EXPECT_TRUE(Hand().TryHandleTileObjectTap(CushionCell));
+    Settle();
+    EXPECT_EQ(management->Picked, Cushion->InstanceId);
+}
+
+TEST_F(CatTouch, TheFeedShortcutSeatsTheCatAndTellsWhetherThereIsFood) {
+    EXPECT_EQ(Hand().FeedCatAtStation("nobody"), FeedShortcutResult::CatNotFound);
+    Save().SetCoin(100);
+    for (int region = 1; region <= 3; ++region) ASSERT_TRUE(GameLogic::RegionUnlock().TryUnlockRegion(Save(), region));
+    Scenes::Unload(Scenes::Find(SceneName::Town));
+    Scenes::Load(SceneName::Town);
+    Tick(3);
+
+    EXPECT_EQ(Hand().FeedCatAtStation(IdOf(0)), FeedShortcutResult::MountedWithoutFeed);
+    Save().Feed().Inventory[1001] = 3;
+    GameLogic::Feed().TryRegisterFeed(Save(), 1001);
+    EXPECT_EQ(Hand().FeedCatAtStation(IdOf(1)), FeedShortcutResult::Mounted);
+    EXPECT_FALSE(CatAt(0)->IsInteractingWithTileObject());
+    EXPECT_TRUE(CatAt(1)->IsInteractingWithTileObject());
+    EXPECT_FALSE(View().IsFocusing());
+}
+
+TEST_F(CatTouch, TheFarmFillsAtFirstAndRegrowsWhatIsHarvested) {
+    const auto farm = Template::Load("Town/Systems/Farm")->Instantiate<FeedSpawnSystem>();
+    const auto& ripe = Save().Feed().SpawnOccupiedSlotIds;
+    RunFor(1.1f);
+    ASSERT_EQ(ripe.size(), 6u);
+
+    for (int pumpkin = 0; pumpkin < 3; ++pumpkin) {
+        const Vec2 place = *farm->TryGetFocusPosition(1002);
+        EXPECT_TRUE(farm->TryHarvestAt({place + Vec2(0, 0.2f), 0}));
+        Settle();
+    }
+    EXPECT_EQ(Save().Feed().Inventory[1002], 9);
+    EXPECT_FALSE(farm->HasSpawnedFeed(1002));
+    EXPECT_FALSE(farm->TryHarvestAt(*farm->TryGetFocusPosition(1002)));
+    EXPECT_TRUE(UI().IsAnyPassThroughOverlayVisible());
+
+    farm->Tick(ServerTimeProvider::UtcNow() + TimeSpan::FromHours(9));
+    EXPECT_EQ(ripe.size(), 5u);
+    EXPECT_TRUE(farm->HasSpawnedFeed(1002));
+}
+
+TEST_F(CatTouch, WatchingEndsOnlyAtASecondTapInTime) {
+    AllowEmptyScreenRepair();
+    Spectate().RequestEnterFromMainButton();
+    Settle();
+    Tap(OnScreen(CatAt(0)));
+    RunFor(3.5f);
+    Tap(Middle);
+    Drag(Middle, {60, 0});
+    Release();
+    Press(Middle);
+    Press(Middle + Vec2(200, 0), 1);
+    Release(1);
+    Release();
+    EXPECT_TRUE(Spectate().IsSpectateModeActive());
+    EXPECT_TRUE(UI().Stack().empty());
+
+    TapAndSettle(Middle);
+    EXPECT_FALSE(Spectate().IsSpectateModeActive());
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+}
+
+TEST_F(CatTouch, TheTitleGoesFromCatToCatAndGivesTheCameraBack) {
+    const float size = View().CurrentOrthoSize();
+    AddWindow(WindowIds::Title);
+    Open(WindowIds::Title);
+    Spectate().RequestEnterFromTitleWindow();
+    const auto first = View().FocusTarget();
+    ASSERT_TRUE(first);
+    RunFor(6);
+    Tap(Middle);
+    RunFor(9);
+    EXPECT_EQ(View().FocusTarget(), first);
+    RunFor(1.5f);
+    EXPECT_NE(View().FocusTarget(), first);
+
+    Spectate().CancelForExternalFocus();
+    RunFor(2);
+    EXPECT_TRUE(View().IsFocusing());
+    EXPECT_FALSE(View().IsCameraInputLocked());
+    EXPECT_NEAR(View().CurrentOrthoSize(), size, 0.05f);
+}
+
+}  // namespace
+}  // namespace qm
