@@ -71,7 +71,6 @@ void CollectEffectManager::Bind(Fields& fields) {
 
 void CollectEffectManager::OnAwake() {
     if (!_pool.Prefab) _pool.Prefab = Template::Load(DefaultIconTemplate);
-    EnsureEffectRoot();
 }
 
 bool CollectEffectManager::EnsureEffectRoot() {

@@ -90,6 +90,8 @@ private:
 
     void Bind(Fields& fields) override;
     void OnAwake() override;
+    /// The window stack, whose canvas holds the effects, is the last of its scene to wake.
+    void OnStart() override { EnsureEffectRoot(); }
 
     bool EnsureEffectRoot();
     Handle<CollectEffectTarget> FindRegisteredTarget(GameItemType type, int index) const;

@@ -1,5 +1,6 @@
 #include "app/boot/BootProgressTracker.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "support/WindowTest.h"
 #include "ui/dialogs/AdTutorialWindow.h"
@@ -106,6 +107,13 @@ TEST_F(Dialogs, ANewToastTakesOverAtOnceAndFingersPassThrough) {
     EXPECT_EQ(toast->WindowGroup()->Alpha(), 1);
     RunFor(0.5f);
     EXPECT_FALSE(toast->IsVisible());
+}
+
+TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {
+    Await(SystemMessageWindow::ShowMessageAsync("Locked", Color::FromHex(0x11131A)));
+    EXPECT_EQ(Get<Image>("Banner")->Sprite(), Sprite::Load("UI/Felt/cream/Large"));
+    Await(SystemMessageWindow::ShowMessageAsync("No ad"));
+    EXPECT_EQ(Get<Image>("Banner")->Sprite(), Sprite::Load("UI/Felt/night/Large"));
 }
 
 TEST_F(Dialogs, AToastSurvivesTheQueuedRemovalOfTheLast) {
