@@ -135,16 +135,12 @@ BakedSprite RasterizeOne(const SpriteRecipe& recipe) {
 Rect MeasureBox(const SpriteRecipe& recipe) {
     if (recipe.Box) return *recipe.Box;
 
-    constexpr int Reach = AtlasPixels::MaxSide;
     // Blurs and glows spread beyond the geometry.
     constexpr float Spread = 24;
-    // Measuring paints a whole view for every translucent or clipped group, so the view is kept small.
-    constexpr float UnitsPerPixel = 32;
-    const Vec2Int viewSize(Vec2(2 * Reach / UnitsPerPixel));
-    const Rect ink = SvgView(recipe, recipe.Drawing, {Vec2(-Reach), Vec2(Reach)}, viewSize).InkBounds();
-    const Rect rough =
-        Rect{glm::floor(ink.Min * UnitsPerPixel) - Vec2(Reach), glm::ceil(ink.Max * UnitsPerPixel) - Vec2(Reach)}
-            .Expanded(Spread);
+    // Measuring paints a whole view for every translucent or clipped group, so the view is one pixel; ink outside it
+    // counts too. It stays at full scale, because thin strokes have no extent once they are shrunk.
+    const Rect ink = SvgView(recipe, recipe.Drawing, {Vec2(0), Vec2(1)}, Vec2Int(1)).InkBounds();
+    const Rect rough = Rect{glm::floor(ink.Min), glm::ceil(ink.Max)}.Expanded(Spread);
     const Bitmap trial = SvgView(recipe, recipe.Drawing, rough, PixelSize(recipe, rough.Size())).Draw();
 
     std::optional<Rect> found;

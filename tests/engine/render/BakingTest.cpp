@@ -42,6 +42,11 @@ TEST_F(BakingTest, ASpriteKeepsItsMeasuresAndItsWayUp) {
     EXPECT_FALSE(Sprite::Load("Art/Missing"));
 }
 
+TEST_F(BakingTest, AThinStrokeIsMeasuredWhole) {
+    Install(R"(<svg><path id="Whisker" d="M-150 90H-70" stroke="red" stroke-width="2" stroke-linecap="butt"/></svg>)");
+    EXPECT_EQ(Sprite::Load("Art/Whisker")->Size, Vec2(84, 6));
+}
+
 TEST_F(BakingTest, VariablesClassesAndUsesResolveInTheDocumentedOrder) {
     Draw("engine/_Look.svg", R"(<svg set="sea: #0000FF"><style>.sea { fill: $sea }</style></svg>)");
     Draw("other/_Shapes.svg", R"(<svg set="tint: #FFFF00"><rect id="Box" width="8" height="8" fill="$tint"/></svg>)");
