@@ -8,6 +8,8 @@
 #include "logic/reddot/RedDotContainer.h"
 #include "ui/cells/GameItemVisual.h"
 #include "ui/text/TimeFormatUtil.h"
+#include "ui/windows/shop/preview/PreviewWindow.h"
+#include "ui/windows/shop/preview/TileObjectThemePreviewWindow.h"
 
 namespace qm {
 
@@ -113,8 +115,14 @@ void GameItemCell::OnLoaded() {
 
 void GameItemCell::HandleClick() {
     OnAnyClicked.Raise();
-    const bool isForPreview = _gameItemType == GameItemType::TileObjectTheme || _previewGameItem;
-    if (!isForPreview) OnClicked.Raise();
+    if (_gameItemType == GameItemType::TileObjectTheme) {
+        TileObjectThemePreviewWindow::OpenAsync(_gameItemIndex, TileObjectThemePreviewWindow::Mode::Showcase, 1)
+            .Forget();
+    } else if (_previewGameItem) {
+        PreviewWindow::OpenJustPreviewAsync(*_previewGameItem, true, _previewPaletteSelection).Forget();
+    } else {
+        OnClicked.Raise();
+    }
 }
 
 }  // namespace qm

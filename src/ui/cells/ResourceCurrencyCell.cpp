@@ -8,6 +8,7 @@
 #include "logic/items/GameItemLogic.h"
 #include "logic/text/TextUtils.h"
 #include "ui/collect/CollectEffectTarget.h"
+#include "ui/windows/shop/preview/PreviewWindow.h"
 
 namespace qm {
 
@@ -36,10 +37,14 @@ void ResourceCurrencyCell::Bind(Fields& fields) {
     fields.Optional("_amountText", _amountText);
     fields.Optional("_iconImage", _iconImage);
     fields.Optional("_buyButton", _buyButton);
+    fields.Optional("_previewButton", _previewButton);
     fields.Optional("_collectEffectTarget", _collectEffectTarget);
 }
 
 void ResourceCurrencyCell::OnLoaded() {
+    if (_previewButton)
+        _previewButton->OnClick.Subscribe(this,
+                                          [this] { PreviewWindow::OpenJustPreviewAsync({_currencyType, 0}).Forget(); });
     if (!_buyButton) return;
     _buyButton->OnClick.Subscribe(this, [this] {
         // A copy, since the action may replace itself.

@@ -30,6 +30,7 @@ private:
     Handle<Label> _amountText;
     Handle<Image> _iconImage;
     Handle<Button> _buyButton;
+    Handle<Button> _previewButton;
     Handle<CollectEffectTarget> _collectEffectTarget;
 
     GameItemType _currencyType = GameItemType::Coin;

@@ -11,6 +11,7 @@
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "ui/cells/ResourceCurrencyCell.h"
 #include "ui/stack/UITemplateInstantiator.h"
+#include "ui/windows/shop/ResourceShopWindow.h"
 
 namespace qm {
 
@@ -86,6 +87,8 @@ Handle<ResourceCurrencyCell> ResourcePanel::FindCell(GameItemType currencyType) 
 
 std::function<void()> ResourcePanel::BuyActionOf(GameItemType currencyType) const {
     if (const auto own = _buyHandlers.find(currencyType); own != _buyHandlers.end() && own->second) return own->second;
+    if (currencyType == GameItemType::Coin) return [] { ResourceShopWindow::OpenCoinAsync().Forget(); };
+    if (currencyType == GameItemType::Gem) return [] { ResourceShopWindow::OpenGemAsync().Forget(); };
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/prompts/Prompt.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
+#include "ui/windows/shop/ResourceShopWindow.h"
 
 namespace qm::InsufficientResourceShopPrompt {
 namespace {
@@ -11,10 +12,8 @@ namespace {
 constexpr std::string_view LogTag = "InsufficientResourceShopPrompt";
 
 Task<> MoveToShopWindowAsync(ShopCategory category) {
-    const auto ui = UIManager::Instance();
-    co_await ui->PopIfTop(WindowIds::Preview);
-    const char* shopId = category == ShopCategory::Gem ? WindowIds::ResourceShopGem : WindowIds::ResourceShop;
-    if (ui->GetTopWindowId() != shopId) co_await ui->Push(shopId);
+    co_await UIManager::Instance()->PopIfTop(WindowIds::Preview);
+    co_await ResourceShopWindow::OpenAsync(category);
 }
 
 void Offer(ShopCategory category, std::string_view messageTerm, std::string_view buttonTerm) {

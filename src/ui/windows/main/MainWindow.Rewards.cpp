@@ -11,6 +11,7 @@
 #include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
 #include "logic/items/PendingRewardProcessor.h"
+#include "logic/items/ThemePackageShopLogic.h"
 #include "town/camera/ITownCamera.h"
 #include "town/placement/ITownPlacement.h"
 #include "town/rules/cats/CatSpawnLogic.h"
@@ -21,6 +22,7 @@
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/InstallCinematicSkip.h"
 #include "ui/windows/main/MainWindow.h"
+#include "ui/windows/shop/packages/ThemePackages.h"
 
 namespace qm {
 namespace {
@@ -59,6 +61,16 @@ std::optional<Vec3Int> TryPlace(const Handle<ITownPlacement>& placement, const P
     Pending::MarkCompleted(entry);
     placement->TryAssignPlacedTileObjectToAvailableCat(*cell);
     return cell;
+}
+
+/// Starts installing the first waiting theme that the town accepts. Those that it refuses wait for the next launch.
+Task<bool> TryResumePendingThemePackageAsync() {
+    for (const Pending::Entry& entry : Pending::GetPendingByType(GameItemType::TileObjectTheme)) {
+        if (entry->Index < 1 || ThemePackageInstallDeferral::IsDeferred(entry->Index)) continue;
+        if (co_await ThemePackageInstallNavigator::TryStartAsync(entry->Index)) co_return true;
+        ThemePackageInstallDeferral::MarkDeferred(entry->Index);
+    }
+    co_return false;
 }
 
 /// A second for the first object, easing down to half of that from the fourth on.
@@ -104,6 +116,8 @@ Task<> MainWindow::ProcessPendingRewardsOnlyAsync() {
 Task<> MainWindow::ProcessPendingRewardsAsync() {
     if (!Pending::HasPendingRewards()) co_return;
     Pending::ClearErrors();
+    // A theme takes the screen, and the rest waits for the next pass.
+    if (co_await TryResumePendingThemePackageAsync() || !IsAlive()) co_return;
     co_await ProcessPendingTileObjectsAsync();
 }
 

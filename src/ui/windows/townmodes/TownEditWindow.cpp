@@ -12,12 +12,16 @@
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "logic/items/GameItemLogic.h"
+#include "logic/items/ThemePackageShopLogic.h"
+#include "logic/peddler/PeddlerLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "town/camera/ITownCamera.h"
 #include "town/edit/ITownEditMode.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/CameraPanPassthrough.h"
+#include "ui/windows/shop/packages/ThemePackageCompactCell.h"
+#include "ui/windows/shop/preview/TileObjectThemePreviewWindow.h"
 
 namespace qm {
 namespace {
@@ -47,12 +51,18 @@ void TownEditWindow::Bind(Fields& fields) {
     fields.Required("_floorLayerIcon", _floorTab.Icon);
     fields.Required("_multiSelectGuideRoot", _multiSelectGuideRoot);
     fields.Required("_themePackagePanelRoot", _themePackagePanelRoot);
+    fields.Required("_themePackageCard", _themePackageCard);
+    fields.Required("_themeRibbonButton", _themeRibbonButton);
     fields.Required("_themeNameText", _themeNameText);
     fields.Required("_themeRibbonIcon", _themeRibbonIcon);
     fields.Required("_themeRibbonFrame", _themeRibbonFrame);
 }
 
 void TownEditWindow::OnInitialize() {
+    _themeRibbonButton->OnClick.Subscribe(this, [this] {
+        using Preview = TileObjectThemePreviewWindow;
+        if (_ribbonThemeIndex > 0) Preview::OpenAsync(_ribbonThemeIndex, Preview::Mode::Collection, 1).Forget();
+    });
     CameraPanPassthroughSetup::SweepDisplayOnlyBranches(this);
     _exitButton->OnClick.Subscribe(this, &TownEditWindow::OnExitButtonClicked);
     _moleWorkshopButton->OnClick.Subscribe(this, &TownEditWindow::OnMoleWorkshopButtonClicked);
@@ -124,6 +134,11 @@ void TownEditWindow::ApplyThemePanel(int tileObjectId) {
     _themeRibbonFrame->SetColor(theme ? theme->BackgroundColor : Colors::White);
     _themeRibbonIcon->SetSprite(GameItemLogic::GetSprite(GameItemType::TileObjectTheme, _ribbonThemeIndex));
     _themeNameText->SetText(Localize("UI/TownEdit/ThemeName", {{"NAME", name}}));
+
+    const ShopProductData* package = ThemePackageShopLogic::TryFindPurchasableThemePackage(_ribbonThemeIndex);
+    const bool isOnSale = package && GameLogic::Peddler().GetState() == PeddlerState::Trade;
+    SetActive(_themePackageCard, isOnSale);
+    if (isOnSale) _themePackageCard->Setup(*package, _ribbonThemeIndex);
 }
 
 void TownEditWindow::HandleSelectedTileObjectChanged(int tileObjectId) {

@@ -9,6 +9,7 @@ class Button;
 class Image;
 class ITownEditMode;
 class Label;
+class ThemePackageCompactCell;
 
 /// Lies over the town for as long as edit mode lasts. It switches the edited layer and names the selection's theme.
 class TownEditWindow final : public UIWindow {
@@ -42,6 +43,8 @@ private:
     LayerTab _floorTab{TileObjectLayer::Floor};
     Handle<SceneObject> _multiSelectGuideRoot;
     Handle<SceneObject> _themePackagePanelRoot;
+    Handle<ThemePackageCompactCell> _themePackageCard;
+    Handle<Button> _themeRibbonButton;
     Handle<Label> _themeNameText;
     Handle<Image> _themeRibbonIcon;
     Handle<Image> _themeRibbonFrame;

@@ -1,0 +1,112 @@
+#include "ui/windows/shop/preview/BuyCompleteWindow.h"
+
+#include <algorithm>
+
+#include "app/sound/SoundManager.h"
+#include "core/Log.h"
+#include "core/ScopeGuard.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/events/LiveOpsEventData.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RawImage.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
+#include "events/frame/LiveOpsEventLogic.h"
+#include "framework/core/SceneServices.h"
+#include "logic/GameLogic.h"
+#include "logic/items/GameItemLogic.h"
+#include "logic/time/ServerTimeProvider.h"
+#include "town/edit/ITownEditMode.h"
+#include "ui/preview/PreviewStage.h"
+#include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/windows/shop/Wares.h"
+#include "ui/windows/shop/preview/PreviewWindow.h"
+
+namespace qm {
+
+QM_COMPONENT(BuyCompleteWindow);
+
+namespace {
+
+constexpr Seconds NoRoomMessageDuration = 3;
+
+/// A player who left such a shop could not come back to it.
+bool IsStartedFromClosedLiveOpsShop() {
+    return std::ranges::any_of(GameDataContainer::LiveOpsEventsByIndex(), [](const auto& entry) {
+        const auto& [index, event] = entry;
+        return !event.WindowPrefab.empty() && UIManager::Instance()->IsWindowInStack(event.WindowPrefab) &&
+               !GameLogic::LiveOpsEvent().IsShopOpenForEvent(index, ServerTimeProvider::UtcNow());
+    });
+}
+
+TextureRef PictureOfPreviewBelow() {
+    const auto preview = UIManager::Instance()->GetWindow<PreviewWindow>();
+    return preview && preview->Stage() ? preview->Stage()->Texture() : nullptr;
+}
+
+}  // namespace
+
+Task<Handle<BuyCompleteWindow>> BuyCompleteWindow::OpenAsync(GameItem purchasedItem) {
+    if (!UIManager::HasInstance()) co_return nullptr;
+    const auto window = co_await UIManager::Instance()->Push<BuyCompleteWindow>(WindowIds::BuyComplete);
+    if (window) window->Setup(purchasedItem);
+    co_return window;
+}
+
+void BuyCompleteWindow::Setup(const GameItem& purchasedItem) {
+    _purchasedItem = purchasedItem;
+    _itemNameText->SetText(purchasedItem.GetDisplayName());
+    _moveButtonArea->SetActive(purchasedItem.Type == GameItemType::TileObject && !IsStartedFromClosedLiveOpsShop());
+
+    const bool isLive = PreviewWindow::IsDrawnLive(purchasedItem.Type);
+    _previewRawImage->SetTexture(isLive ? PictureOfPreviewBelow() : nullptr);
+    _itemImage->SetSprite(isLive ? nullptr : GameItemLogic::GetSprite(purchasedItem.Type, purchasedItem.Index));
+}
+
+void BuyCompleteWindow::Bind(Fields& fields) {
+    UIWindow::Bind(fields);
+    fields.Required("_itemNameText", _itemNameText);
+    fields.Required("_itemImage", _itemImage);
+    fields.Required("_previewRawImage", _previewRawImage);
+    fields.Required("_closeButton", _closeButton);
+    fields.Required("_moveButton", _moveButton);
+    fields.Required("_moveButtonArea", _moveButtonArea);
+}
+
+void BuyCompleteWindow::OnInitialize() {
+    _closeButton->OnClick.Subscribe(this, [this] { PopIfTop().Forget(); });
+    _moveButton->OnClick.Subscribe(this, [this] { NavigateToTownEditAsync().Forget(); });
+}
+
+void BuyCompleteWindow::OnShow() {
+    PlaySfx("UI/sfx_ui_mission_complete");
+}
+
+void BuyCompleteWindow::OnHide() {
+    _purchasedItem = {};
+    _isMoveProcessing = false;
+}
+
+Task<> BuyCompleteWindow::NavigateToTownEditAsync() {
+    if (_purchasedItem.Type != GameItemType::TileObject || std::exchange(_isMoveProcessing, true)) co_return;
+    const ScopeGuard ended([this] { _isMoveProcessing = false; });
+    const int tileObjectId = _purchasedItem.Index;
+
+    const auto editMode = SceneServices::TryGet<ITownEditMode>();
+    if (!editMode) {
+        Log::Error("[BuyCompleteWindow] Missing required ITownEditMode service.");
+        co_return;
+    }
+    // The stack closes the shop, the preview and this window under the edit mode.
+    if (!co_await UIManager::Instance()->Push(WindowIds::TownEdit, true, true)) {
+        Log::Error("[BuyCompleteWindow] Failed to push TownEditWindow.");
+        co_return;
+    }
+    if (editMode && !editMode->TryAutoPlaceAndSelectFromPending(tileObjectId))
+        Wares::ShowToast(Localize("UI/BuyComplete/NoRoom"), NoRoomMessageDuration);
+}
+
+}  // namespace qm
