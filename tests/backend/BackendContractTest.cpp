@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "backend/documents/FirestoreMailBackend.h"
 #include "backend/fake/FakeCouponBackend.h"
 #include "backend/fake/FakeFriendBackend.h"
 #include "backend/fake/FakeInviteBackend.h"
 #include "backend/fake/FakeMailBackend.h"
 #include "backend/fake/FakePushTokenBackend.h"
-#include "backend/firestore/FirestoreMailBackend.h"
 #include "backend/services/BackendProviders.h"
 #include "core/text/Strings.h"
 #include "platform/localcloud/server/ServerRecords.h"

@@ -1,9 +1,9 @@
 // Devices that share an account, against the in-memory save backend and the real one on the local cloud.
 
+#include "backend/documents/FirestoreSaveBackend.h"
+#include "backend/documents/FirestoreWriteDenialNotifier.h"
 #include "backend/fake/FakeSaveBackend.h"
 #include "backend/fake/InMemorySave.h"
-#include "backend/firestore/FirestoreSaveBackend.h"
-#include "backend/firestore/FirestoreWriteDenialNotifier.h"
 #include "backend/save/PublicProfileProjector.h"
 #include "backend/save/SaveDomainProjector.h"
 #include "backend/sync/RemoteSaveService.h"

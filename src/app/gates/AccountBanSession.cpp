@@ -2,8 +2,8 @@
 
 #include "app/auth/AuthManager.h"
 #include "app/boot/GameRestart.h"
-#include "backend/firestore/FirestoreAccountBanBackend.h"
-#include "backend/firestore/FirestoreWriteDenialNotifier.h"
+#include "backend/documents/FirestoreAccountBanBackend.h"
+#include "backend/documents/FirestoreWriteDenialNotifier.h"
 #include "core/Log.h"
 #include "core/ProcessState.h"
 #include "engine/tasks/Timeout.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "backend/firestore/FirestoreMailBackend.h"
+#include "backend/documents/FirestoreMailBackend.h"
 #include "backend/services/ResultCodes.h"
 #include "logic/items/CouponLogic.h"
 

@@ -1,11 +1,11 @@
 #include "backend/services/BackendProviders.h"
 
+#include "backend/documents/FirestoreCouponBackend.h"
+#include "backend/documents/FirestoreFriendBackend.h"
+#include "backend/documents/FirestoreInviteBackend.h"
+#include "backend/documents/FirestoreMailBackend.h"
+#include "backend/documents/FirestorePushTokenBackend.h"
 #include "backend/fake/FakeBackend.h"
-#include "backend/firestore/FirestoreCouponBackend.h"
-#include "backend/firestore/FirestoreFriendBackend.h"
-#include "backend/firestore/FirestoreInviteBackend.h"
-#include "backend/firestore/FirestoreMailBackend.h"
-#include "backend/firestore/FirestorePushTokenBackend.h"
 #include "platform/Ports.h"
 
 namespace qm {

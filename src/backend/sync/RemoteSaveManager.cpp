@@ -1,6 +1,6 @@
 #include "backend/sync/RemoteSaveManager.h"
 
-#include "backend/firestore/FirestoreSaveBackend.h"
+#include "backend/documents/FirestoreSaveBackend.h"
 #include "core/ProcessState.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
 #include "data/savedata/SaveDataController.h"

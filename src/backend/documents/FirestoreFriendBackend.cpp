@@ -1,8 +1,8 @@
-#include "backend/firestore/FirestoreFriendBackend.h"
+#include "backend/documents/FirestoreFriendBackend.h"
 
 #include <ranges>
 
-#include "backend/firestore/DocumentValues.h"
+#include "backend/documents/DocumentValues.h"
 #include "backend/services/ResultCodes.h"
 #include "platform/cloud/CloudPaths.h"
 

@@ -1,8 +1,8 @@
-#include "backend/firestore/PlayerDocuments.h"
+#include "backend/documents/PlayerDocuments.h"
 
 #include <functional>
 
-#include "backend/firestore/DocumentValues.h"
+#include "backend/documents/DocumentValues.h"
 
 namespace qm::PlayerDocuments {
 namespace {

@@ -1,4 +1,4 @@
-#include "backend/firestore/FirestoreBootGateBackend.h"
+#include "backend/documents/FirestoreBootGateBackend.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
-#include "backend/firestore/FirestoreWriteDenialNotifier.h"
+#include "backend/documents/FirestoreWriteDenialNotifier.h"
 
-#include "backend/firestore/FirestoreErrorClassifier.h"
+#include "backend/documents/FirestoreErrorClassifier.h"
 #include "core/Log.h"
 #include "core/ProcessState.h"
 

@@ -1,4 +1,4 @@
-#include "backend/firestore/FirestoreErrorClassifier.h"
+#include "backend/documents/FirestoreErrorClassifier.h"
 
 #include <algorithm>
 

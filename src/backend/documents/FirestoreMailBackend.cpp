@@ -1,8 +1,8 @@
-#include "backend/firestore/FirestoreMailBackend.h"
+#include "backend/documents/FirestoreMailBackend.h"
 
 #include <algorithm>
 
-#include "backend/firestore/DocumentValues.h"
+#include "backend/documents/DocumentValues.h"
 #include "backend/services/ResultCodes.h"
 #include "data/types/GameItem.h"
 #include "platform/cloud/CloudPaths.h"

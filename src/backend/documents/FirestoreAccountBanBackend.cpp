@@ -1,4 +1,4 @@
-#include "backend/firestore/FirestoreAccountBanBackend.h"
+#include "backend/documents/FirestoreAccountBanBackend.h"
 
 #include <fmt/format.h>
 

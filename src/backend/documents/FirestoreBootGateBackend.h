@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/firestore/FirestoreBackend.h"
+#include "backend/documents/FirestoreBackend.h"
 #include "backend/services/IBootGateBackend.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "backend/firestore/FirestoreBackend.h"
+#include "backend/documents/FirestoreBackend.h"
 
 #include "core/Log.h"
 #include "core/ProcessState.h"

@@ -1,4 +1,4 @@
-#include "backend/firestore/FirestoreSaveBackend.h"
+#include "backend/documents/FirestoreSaveBackend.h"
 
 #include <fmt/format.h>
 
@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "backend/firestore/DocumentValues.h"
-#include "backend/firestore/FirestoreWriteDenialNotifier.h"
-#include "backend/firestore/PlayerDocuments.h"
+#include "backend/documents/DocumentValues.h"
+#include "backend/documents/FirestoreWriteDenialNotifier.h"
+#include "backend/documents/PlayerDocuments.h"
 #include "backend/save/SaveDomainProjector.h"
 #include "backend/sync/RemoteSaveManager.h"
 #include "platform/cloud/CloudPaths.h"

@@ -1,6 +1,6 @@
-#include "backend/firestore/FirestoreInviteBackend.h"
+#include "backend/documents/FirestoreInviteBackend.h"
 
-#include "backend/firestore/DocumentValues.h"
+#include "backend/documents/DocumentValues.h"
 #include "backend/services/ResultCodes.h"
 #include "platform/cloud/CloudPaths.h"
 

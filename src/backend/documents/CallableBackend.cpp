@@ -1,4 +1,4 @@
-#include "backend/firestore/CallableBackend.h"
+#include "backend/documents/CallableBackend.h"
 
 #include <fmt/format.h>
 

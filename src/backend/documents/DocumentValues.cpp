@@ -1,4 +1,4 @@
-#include "backend/firestore/DocumentValues.h"
+#include "backend/documents/DocumentValues.h"
 
 #include "platform/cloud/Document.h"
 
