@@ -13,7 +13,9 @@
 #include "logic/items/PendingRewardProcessor.h"
 #include "logic/items/ThemePackageShopLogic.h"
 #include "town/camera/ITownCamera.h"
+#include "town/cats/flows/ICatAcquisitionFlow.h"
 #include "town/placement/ITownPlacement.h"
+#include "town/rules/bus/CatBusRescuePresentationQueue.h"
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
 #include "town/worldui/TownWorldParticleSystem.h"
@@ -33,6 +35,7 @@ constexpr Seconds ErrorDisplayTime = 3;
 constexpr Vec2 InstallFramingSize{3, 3};
 constexpr float InstallFramingMargin = 1.8f;
 constexpr Seconds InstallFramingTimeout = 2;
+constexpr const char* AdoptRetryLaterTerm = "UI/Common/AdoptRetryLaterMessage";
 
 ProcessState<std::deque<GameItem>> PendingCollectEffects;
 
@@ -92,6 +95,42 @@ Task<> ShowInstalledAsync(Handle<ITownCamera> camera, Vec2 center, Seconds hold,
     }
 }
 
+void DropAlreadyOwnedCat(const Pending::Entry& entry) {
+    Pending::MarkCompleted(entry);
+    const std::string message =
+        fmt::format("[MainWindow] Dropped pending cat reward already owned. Index={}, InstanceId={}", entry->Index,
+                    entry->CatInstanceId);
+    Log::Warning("{}", message);
+    Analytics::Diagnostics::ReportCrashAsync(std::make_exception_ptr(Error(message))).Forget();
+}
+
+Task<> AdoptPendingCatAsync(Pending::Entry entry) {
+    const auto fail = [&](std::string_view term) { NotifyPendingRewardFailureOnce(GameItemType::Cat, entry, term); };
+    if (!Pending::IsPending(entry)) {
+        co_return Log::Warning("[MainWindow] Skipping pending cat already consumed by another flow. Index={}",
+                               entry->Index);
+    }
+    const auto cat = entry->CreateCatSaveData();
+    if (!cat) co_return Pending::MarkCompleted(entry);
+    const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
+    if (!arrivals) {
+        Log::Warning("[MainWindow] Pending cat adoption unavailable: ICatAcquisitionFlow is not registered. Index={}",
+                     entry->Index);
+        co_return fail(AdoptRetryLaterTerm);
+    }
+    if (CatSpawnLogic::TryFindOwnedCatByInstanceId(CurrentSave(), entry->CatInstanceId))
+        co_return DropAlreadyOwnedCat(entry);
+    if (!GameplayLogic::CatSpawn().HasAvailableCatCapacity(CurrentSave()))
+        co_return fail("UI/Common/AdoptFailedMessage");
+
+    Pending::MarkCompleted(entry);
+    if (co_await arrivals->BeginResultAdoptionSequenceAsync(*cat)) co_return;
+    Pending::Restore(entry);
+    Log::Warning("[MainWindow] Pending cat adoption sequence failed. Index={}, InstanceId={}", entry->Index,
+                 entry->CatInstanceId);
+    fail(AdoptRetryLaterTerm);
+}
+
 }  // namespace
 
 void MainWindow::EnqueuePendingCollectEffect(const GameItem& item) {
@@ -110,6 +149,7 @@ Task<> MainWindow::ProcessPendingRewardsOnlyAsync() {
         if (std::exchange(_hasDeferredOnShowFlowRequest, false)) RunOnShowFlowAsync(_onShowFlowVersion).Forget();
     });
     co_await ProcessPendingRewardsAsync();
+    if (IsAlive()) co_await ProcessPendingRescuesAsync();
     if (IsAlive()) ShowPendingRewardErrors();
 }
 
@@ -119,6 +159,9 @@ Task<> MainWindow::ProcessPendingRewardsAsync() {
     // A theme takes the screen, and the rest waits for the next pass.
     if (co_await TryResumePendingThemePackageAsync() || !IsAlive()) co_return;
     co_await ProcessPendingTileObjectsAsync();
+    for (const Pending::Entry& entry : Pending::GetPendingByType(GameItemType::Cat)) {
+        if (IsAlive()) co_await AdoptPendingCatAsync(entry);
+    }
 }
 
 Task<> MainWindow::ProcessPendingTileObjectsAsync() {
@@ -141,6 +184,21 @@ Task<> MainWindow::ProcessPendingTileObjectsAsync() {
         if (skip.IsCancelled()) continue;
         co_await ShowInstalledAsync(camera, Vec2(placement->CellToWorld(*cell)), InstallHoldTime(position),
                                     skip.Token());
+    }
+}
+
+Task<> MainWindow::ProcessPendingRescuesAsync() {
+    if (CatBusRescuePresentationQueue::Count() == 0) co_return;
+    const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
+    if (!arrivals)
+        co_return Log::Warning("[MainWindow] 재회 연출 보류 — ICatAcquisitionFlow 미등록. 다음 진입에서 재시도한다.");
+
+    while (const auto instanceId = CatBusRescuePresentationQueue::TryDequeue()) {
+        if (CatSpawnLogic::TryFindOwnedCatByInstanceId(CurrentSave(), *instanceId)) {
+            co_await arrivals->BeginRescueArrivalSequenceAsync(*instanceId);
+            co_return;
+        }
+        Log::Warning("[MainWindow] 재회 연출 대상이 Cats 에 없어 드롭합니다. InstanceId={}", *instanceId);
     }
 }
 

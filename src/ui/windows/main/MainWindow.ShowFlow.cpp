@@ -66,6 +66,7 @@ Task<> MainWindow::RunOnShowFlowAsync(int flowVersion) {
     co_await ProcessPeddlerLegacyResellClaimAsync();
     if (mayGoOn()) co_await ProcessSeasonEndWindowsAsync();
     if (mayGoOn()) co_await ProcessPendingRewardsAsync();
+    if (mayGoOn()) co_await ProcessPendingRescuesAsync();
     if (mayGoOn()) ShowPendingRewardErrors();
     if (mayGoOn()) co_await DrainPendingCollectEffectsAsync();
     if (mayGoOn()) PlayPendingPiggybankGainEffect();

@@ -4,6 +4,7 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
 #include "town/rules/cats/PendingCatAdoptSession.h"
+#include "ui/cats/CatBusUiUtil.h"
 #include "ui/cats/UICatSpine.h"
 #include "ui/stack/UIManager.h"
 
@@ -36,8 +37,9 @@ void PendingCatButton::HandleClicked() {
 void PendingCatButton::Dress(int catId, const CatSaveRecord* rescued) {
     const std::string instanceId = rescued ? rescued->CatInstanceId : "";
     if (catId == _appliedCatId && instanceId == _appliedRescueInstanceId) return;
-    const bool isDressed = rescued ? _catSpine->ApplySkin(catId, {}, rescued->BodyShape, rescued->TailLength)
-                                   : _catSpine->ApplySkin(catId);
+    const bool isDressed =
+        rescued ? _catSpine->ApplySkin(catId, CatBusUiUtil::BusUniformSkinIds, rescued->BodyShape, rescued->TailLength)
+                : _catSpine->ApplySkin(catId);
     if (!isDressed) return Log::Warning("[MainWindow] Failed to dress the waiting cat. CatId={}", catId);
     _appliedCatId = catId;
     _appliedRescueInstanceId = instanceId;

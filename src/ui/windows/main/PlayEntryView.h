@@ -4,6 +4,7 @@
 
 #include "core/async/Task.h"
 #include "engine/scene/Component.h"
+#include "ui/cats/CatBusUiUtil.h"
 
 namespace qm {
 
@@ -37,6 +38,7 @@ private:
     float _playButtonRefreshIntervalSeconds = 0.5f;
 
     double _nextPlayButtonRefreshTime = 0;
+    std::optional<CatBusCatAppearance> _appliedPlayNewCatTagAppearance;
 };
 
 }  // namespace qm

@@ -1,0 +1,98 @@
+#include "ui/windows/main/MainWindow.h"
+
+#include <gmock/gmock.h>
+
+#include "framework/core/SceneServices.h"
+#include "logic/items/GameItemLogic.h"
+#include "logic/items/PendingRewardProcessor.h"
+#include "support/WindowTest.h"
+#include "town/cats/flows/ICatAcquisitionFlow.h"
+#include "town/rules/bus/CatBusRescuePresentationQueue.h"
+#include "town/rules/cats/CatSpawnLogic.h"
+#include "town/rules/cats/GameplayLogic.h"
+
+namespace qm {
+namespace {
+
+using testing::ElementsAre;
+
+struct Gate final : Shared, ICatAcquisitionFlow {
+    Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord cat) override {
+        Arrivals.push_back(std::to_string(cat.CatId));
+        co_return IsOpen;
+    }
+    Task<bool> BeginRescueArrivalSequenceAsync(std::string catInstanceId) override {
+        Arrivals.push_back(catInstanceId);
+        co_return true;
+    }
+    bool IsAcquisitionSequenceActive() const override { return false; }
+
+    bool IsOpen = true;
+    std::vector<std::string> Arrivals;
+};
+
+class MainWindowTest : public WindowTest {
+protected:
+    MainWindowTest() {
+        SceneServices::Register<ICatAcquisitionFlow>(&_gate);
+        AddWindow("Cover");
+        Open(WindowIds::Main);
+    }
+
+    static void GrantCat(int catId) {
+        GameLogic::Reward().EarnGameItem({GameItemType::Cat, 1, catId}, GameItemSource::ArrowLevelClear);
+    }
+    void LeaveAndReturn() {
+        Open("Cover");
+        Await(UI().Pop());
+        Settle();
+    }
+
+    Gate _gate;
+};
+
+TEST_F(MainWindowTest, ACatArrivesAtOnceOrWhenTheTownIsSeenAgain) {
+    GrantCat(1000);
+    Open("Cover");
+    GrantCat(1001);
+    EXPECT_THAT(_gate.Arrivals, ElementsAre("1000"));
+    Await(UI().Pop());
+    EXPECT_THAT(_gate.Arrivals, ElementsAre("1000", "1001"));
+    EXPECT_FALSE(PendingRewardProcessor::HasPendingRewards());
+}
+
+TEST_F(MainWindowTest, ARefusedCatStaysPendingAndIsTriedAgain) {
+    _gate.IsOpen = false;
+    GrantCat(1000);
+    LeaveAndReturn();
+    EXPECT_THAT(_gate.Arrivals, ElementsAre("1000", "1000"));
+    EXPECT_TRUE(PendingRewardProcessor::HasPendingRewards());
+}
+
+TEST_F(MainWindowTest, ACatThatCannotArriveIsReportedOnce) {
+    SceneServices::Unregister<ICatAcquisitionFlow>(&_gate);
+    GrantCat(1000);
+    Settle();
+    EXPECT_TRUE(UI().IsAnyPassThroughOverlayVisible());
+    RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
+    LeaveAndReturn();
+    EXPECT_FALSE(UI().IsAnyPassThroughOverlayVisible());
+    EXPECT_TRUE(PendingRewardProcessor::HasPendingRewards());
+}
+
+TEST_F(MainWindowTest, EachPassPlaysOneReunionAndSkipsCatsThatAreGone) {
+    CatBusRescuePresentationQueue::Enqueue("gone");
+    for (const char* id : {"first", "second"}) {
+        const auto cat = std::make_shared<CatSaveRecord>(1000);
+        cat->CatInstanceId = id;
+        ASSERT_TRUE(GameplayLogic::CatSpawn().TryAddOwnedCat(Save(), cat));
+        CatBusRescuePresentationQueue::Enqueue(id);
+    }
+    LeaveAndReturn();
+    EXPECT_THAT(_gate.Arrivals, ElementsAre("first"));
+    LeaveAndReturn();
+    EXPECT_THAT(_gate.Arrivals, ElementsAre("first", "second"));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,77 @@
+// Playing the game as a willing player would, by taps alone.
+
+#include <array>
+#include <utility>
+
+#include "data/savedata/PlayerSaveData.h"
+#include "drive/Gestures.h"
+#include "drive/Script.h"
+#include "engine/render/Screen.h"
+#include "framework/core/SceneServices.h"
+#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/ArrowScene.h"
+#include "town/cats/flows/ICatAcquisitionFlow.h"
+#include "ui/stack/UIManager.h"
+#include "ui/windows/puzzle/CorePlayEntry.h"
+
+namespace qm {
+namespace {
+
+constexpr Seconds Glance = 0.25f;
+constexpr int MaxGlancesPerLevel = 400;
+
+/// In the order of preference: every cat is taken in, for an ad if need be, and nothing else is bought or watched.
+constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton",
+                             "ConfirmButton",   "ContinueButton",        "PlayButton",     "CloseButton"};
+
+int PlayerLevel() {
+    return FindCurrentSave() ? CurrentSave().Level() : 1;
+}
+
+/// Empty while windows come and go.
+std::string SettledTopWindow() {
+    if (!UIManager::HasInstance()) return {};
+    const UIManager& ui = *UIManager::Instance();
+    const auto top = ui.GetTopVisibleStackWindow();
+    return top && !top->IsInTransition() && !ui.IsNavigating() ? top->WindowId() : "";
+}
+
+bool IsTownAtRest() {
+    const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
+    return SettledTopWindow() == WindowIds::Main && CorePlayEntry::CanEnter() && Gestures::PointOn("PlayButton") &&
+           !(arrivals && arrivals->IsAcquisitionSequenceActive());
+}
+
+bool IsBoardWaiting() {
+    const auto controller = ArrowScene::Find().GameController;
+    return controller && controller->Session() && controller->Session()->RemainingArrowCount() > 0;
+}
+
+void TakeTurn(Driver& driver) {
+    const std::string top = SettledTopWindow();
+    if (top.empty() || (top == WindowIds::Main && !IsTownAtRest())) return;
+    if (top == WindowIds::Title) return Gestures::Tap(driver, Vec2(Screen::Size()) / 2.f);
+    if (top == WindowIds::PlayArrowCore) {
+        if (IsBoardWaiting()) Script::RunLine(driver, "solve");
+        return;
+    }
+    for (const char* answer : Answers) {
+        if (const auto point = Gestures::PointOn(answer)) return Gestures::Tap(driver, *point);
+    }
+}
+
+void Play(Driver& driver, const Arguments& arguments) {
+    const int wantedLevel = arguments.Integer(0);
+    int glances = 0;
+    for (int level = PlayerLevel();; driver.Run(Glance)) {
+        if (std::exchange(level, PlayerLevel()) != PlayerLevel()) glances = 0;
+        if (level >= wantedLevel && IsTownAtRest()) return;
+        if (++glances > MaxGlancesPerLevel)
+            throw ScriptError(fmt::format("stuck at level {}, in '{}'", level, SettledTopWindow()));
+        TakeTurn(driver);
+    }
+}
+QM_COMMAND("play", "LEVEL: play on from wherever the game is, until the save has that level and the town shows", Play);
+
+}  // namespace
+}  // namespace qm
