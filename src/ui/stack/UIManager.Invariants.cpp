@@ -138,7 +138,8 @@ void UIManager::PruneCinematicHiddenMarks() {
 
 void UIManager::TickCinematicHiddenMarkTimeout() {
     if (!_cinematicHiddenWindowIds.empty()) {
-        _cinematicHiddenElapsedSeconds += Time::UnscaledDelta();
+        // The frame after a pause spans the whole absence, in which no flow could have finished.
+        _cinematicHiddenElapsedSeconds += std::min(Time::UnscaledDelta(), 1.f);
         if (_cinematicHiddenElapsedSeconds < CinematicHiddenMarkTimeoutSeconds) return;
         Log::Error(
             "[UIManager] 연출 구간 표시가 {}초를 넘겨 남아 있습니다. "

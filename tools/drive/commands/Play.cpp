@@ -18,7 +18,8 @@ namespace qm {
 namespace {
 
 constexpr Seconds Glance = 0.25f;
-constexpr int MaxGlancesPerLevel = 400;
+constexpr int GlancesBeforeBackingOut = 120;
+constexpr int MaxGlancesPerLevel = 800;
 
 /// In the order of preference: every cat is taken in, for an ad if need be, and nothing else is bought or watched.
 constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton",
@@ -66,6 +67,10 @@ void Play(Driver& driver, const Arguments& arguments) {
     for (int level = PlayerLevel();; driver.Run(Glance)) {
         if (std::exchange(level, PlayerLevel()) != PlayerLevel()) glances = 0;
         if (level >= wantedLevel && IsTownAtRest()) return;
+        // Getting nowhere, a player tries the back button, and a tap on a screen without any window.
+        if (glances % GlancesBeforeBackingOut == GlancesBeforeBackingOut - 1) {
+            SettledTopWindow().empty() ? Gestures::Tap(driver, Vec2(Screen::Size()) / 2.f) : Gestures::Back(driver);
+        }
         if (++glances > MaxGlancesPerLevel)
             throw ScriptError(fmt::format("stuck at level {}, in '{}'", level, SettledTopWindow()));
         TakeTurn(driver);
