@@ -137,7 +137,8 @@ void UIManager::PruneCinematicHiddenMarks() {
 }
 
 void UIManager::TickCinematicHiddenMarkTimeout() {
-    if (!_cinematicHiddenWindowIds.empty()) {
+    // A flow that shows a dialog is not lost: it waits for the player, who may take their time over a cat's name.
+    if (!_cinematicHiddenWindowIds.empty() && !GetTopVisibleStackWindow()) {
         // The frame after a pause spans the whole absence, in which no flow could have finished.
         _cinematicHiddenElapsedSeconds += std::min(Time::UnscaledDelta(), 1.f);
         if (_cinematicHiddenElapsedSeconds < CinematicHiddenMarkTimeoutSeconds) return;

@@ -18,12 +18,12 @@ namespace qm {
 namespace {
 
 constexpr Seconds Glance = 0.25f;
-constexpr int GlancesBeforeBackingOut = 120;
-constexpr int MaxGlancesPerLevel = 800;
+constexpr int GlancesBeforeBackingOut = 80;
+constexpr int MaxGlancesPerLevel = 1600;
 
 /// In the order of preference: every cat is taken in, for an ad if need be, and nothing else is bought or watched.
 constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton",
-                             "ConfirmButton",   "ContinueButton",        "PlayButton",     "CloseButton"};
+                             "ConfirmButton",   "ContinueButton",        "CloseButton",     "PlayButton"};
 
 int PlayerLevel() {
     return FindCurrentSave() ? CurrentSave().Level() : 1;
@@ -61,16 +61,19 @@ void TakeTurn(Driver& driver) {
     }
 }
 
+/// For what no answer closes: a cat's play is left by its button, and the town's views by a tap on the ground.
+void BackOut(Driver& driver) {
+    const Vec2 anywhere = Vec2{driver.Chance().Value(), driver.Chance().Value()} * Vec2(Screen::Size());
+    Gestures::Tap(driver, Gestures::PointOn("BackButton").value_or(anywhere));
+}
+
 void Play(Driver& driver, const Arguments& arguments) {
     const int wantedLevel = arguments.Integer(0);
     int glances = 0;
     for (int level = PlayerLevel();; driver.Run(Glance)) {
         if (std::exchange(level, PlayerLevel()) != PlayerLevel()) glances = 0;
         if (level >= wantedLevel && IsTownAtRest()) return;
-        // Getting nowhere, a player tries the back button, and a tap on a screen without any window.
-        if (glances % GlancesBeforeBackingOut == GlancesBeforeBackingOut - 1) {
-            SettledTopWindow().empty() ? Gestures::Tap(driver, Vec2(Screen::Size()) / 2.f) : Gestures::Back(driver);
-        }
+        if (glances % GlancesBeforeBackingOut == GlancesBeforeBackingOut - 1) BackOut(driver);
         if (++glances > MaxGlancesPerLevel)
             throw ScriptError(fmt::format("stuck at level {}, in '{}'", level, SettledTopWindow()));
         TakeTurn(driver);
