@@ -22,7 +22,7 @@ constexpr int GlancesBeforeBackingOut = 80;
 constexpr int MaxGlancesPerLevel = 1600;
 
 /// In the order of preference: every cat is taken in, for an ad if need be, and nothing else is bought or watched.
-constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton",
+constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton", "DoLaterButton", "ExitButton",
                              "ConfirmButton",   "ContinueButton",        "CloseButton",     "PlayButton"};
 
 int PlayerLevel() {
@@ -45,7 +45,7 @@ bool IsTownAtRest() {
 
 bool IsBoardWaiting() {
     const auto controller = ArrowScene::Find().GameController;
-    return controller && controller->Session() && controller->Session()->RemainingArrowCount() > 0;
+    return controller && controller->Session() && controller->Session()->RemainingArrowCount() > 0 && !controller->Session()->IsGameOver();
 }
 
 void TakeTurn(Driver& driver) {
