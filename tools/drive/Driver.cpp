@@ -10,6 +10,7 @@ namespace qm {
 namespace {
 
 constexpr size_t RememberedLines = 5000;
+constexpr size_t LinesShownOnFailure = 80;
 
 }  // namespace
 
@@ -20,6 +21,13 @@ Driver::Driver(GameOptions options, uint64_t seed) : _options(std::move(options)
 }
 
 Driver::~Driver() {
+    // What led up to a failure is worth showing even in a build that keeps quiet.
+    if (std::uncaught_exceptions() > 0 && _lowestShown > LogLevel::Debug) {
+        const std::scoped_lock lock(_logMutex);
+        for (size_t i = _recentLog.size() - std::min(_recentLog.size(), LinesShownOnFailure); i < _recentLog.size(); ++i) {
+            Log::WriteToStandardError(LogLevel::Debug, _recentLog[i]);
+        }
+    }
     _game.reset();
     Log::SetSink(nullptr);
 }
