@@ -29,6 +29,7 @@ TEST_F(TableAssets, SpritesExist) {
         "data_profile_nickname_theme",
         "data_season",
         "data_tile_object_layer",
+        "data_tile_object_stat",
     };
     ExpectAssets(AssetKind::Sprite, tables, [](const std::string& path) { return Sprite::Load(path) != nullptr; });
 }

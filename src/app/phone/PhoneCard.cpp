@@ -9,6 +9,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
 #include "engine/tween/Tween.h"
+#include "framework/core/BackActionInputDriver.h"
 
 namespace qm {
 
@@ -26,6 +27,7 @@ void PhoneCard::Awake() {
     _acceptButton->OnClick.Subscribe(this, [this] { Close(CardAnswer::Accepted); });
     if (_declineButton) _declineButton->OnClick.Subscribe(this, [this] { Close(CardAnswer::Declined); });
     if (_closeButton) _closeButton->OnClick.Subscribe(this, &PhoneCard::Dismiss);
+    BackActionInputDriver::Instance();  // Nothing else starts listening to the back key.
     _backKey = BackActionManager::RegisterHandler(Handle<PhoneCard>(this));
 
     _panel->SetLocalScale(0.85f);

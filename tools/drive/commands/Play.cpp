@@ -65,6 +65,8 @@ void TakeTurn(Driver& driver) {
 void BackOut(Driver& driver) {
     const Vec2 anywhere = Vec2{driver.Chance().Value(), driver.Chance().Value()} * Vec2(Screen::Size());
     Gestures::Tap(driver, Gestures::PointOn("BackButton").value_or(anywhere));
+    // Watching the town ends only on a second tap.
+    if (SettledTopWindow().empty()) Gestures::Tap(driver, anywhere);
 }
 
 void Play(Driver& driver, const Arguments& arguments) {

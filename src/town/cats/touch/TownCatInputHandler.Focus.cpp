@@ -59,7 +59,8 @@ Task<> TownCatInputHandler::FocusOwnedCatAsync(std::string catInstanceId) {
 
 Task<> TownCatInputHandler::ShowCatFocusWindowAsync(Handle<Cat> cat) {
     const auto catInstanceId = _catLifecycleSystem->TryGetCatInstanceId(*cat);
-    if (!catInstanceId || !UIManager::HasInstance()) co_return;
+    // A cat tapped while a level is opening would put its window over the board, where nothing closes it.
+    if (!catInstanceId || !UIManager::HasInstance() || IsPuzzleUp()) co_return;
     _focusedCatInstanceId = *catInstanceId;
 
     const auto ui = UIManager::Instance();
