@@ -99,11 +99,11 @@ TEST_F(CatTargetsTest, ACatConsidersBoughtObjectsAndCatsNearbyAndFoodAnywhere) {
     ObedientCat& neighbour = AddCat(1, 20);
     auto& atTheLimit = Put(Post, 8, 12);
     auto& beyond = Put(Post, 9, 11);
-    auto& stump = Put(Stump, 3, 20);
+    auto& tangle = Put(Tangle, 3, 20);
     auto& feeder = Put(Feeder, 16, 0);
 
     EXPECT_TRUE(SeenBy(cat, atTheLimit).value().CanTarget());
-    EXPECT_FALSE(SeenBy(cat, beyond) || SeenBy(cat, stump) || SeenBy(cat, cat));
+    EXPECT_FALSE(SeenBy(cat, beyond) || SeenBy(cat, tangle) || SeenBy(cat, cat));
     EXPECT_TRUE(SeenBy(cat, feeder).value().IsFeedingStation);
     cat.HasJustEaten = true;
     EXPECT_FALSE(SeenBy(cat, feeder));

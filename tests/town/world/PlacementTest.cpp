@@ -35,7 +35,7 @@ TEST_F(PlacementTest, AnObjectNeedsOpenGroundThatIsFreeOnItsOwnLayer) {
     EXPECT_TRUE(Placement().CanPlaceIgnoringOrigin(OnTop, Cell(5, 6), {1, 3}, Cell(5, 5)));
     EXPECT_FALSE(Placement().CanPlaceIgnoringOrigin(OnTop, Cell(5, 6), {1, 3}, Cell(9, 9)));
 
-    ASSERT_TRUE(Place(Stump, 10, 10));
+    ASSERT_TRUE(Place(Tangle, 10, 10));
     EXPECT_TRUE(Placement().CanOccupyCellIfClearable(OnTop, Cell(5, 6)));
     EXPECT_FALSE(Placement().CanOccupyCellIfClearable(OnTop, Cell(10, 10)));
     EXPECT_FALSE(Placement().CanOccupyCellIfClearable(OnTop, Cell(0, 29)));
@@ -185,7 +185,7 @@ TEST_F(TownLoadTest, AFacilityThatFailsIsNeverAReward) {
 
 class RegionPresetTest : public PlainTown {
 protected:
-    RegionPresetTest() : PlainTown("1,4002,22,2,,\n1,4003,22,8,25,8\n1,2001,22,14,,") {}
+    RegionPresetTest() : PlainTown("1,4002,22,2,,\n1,4003,22,8,25,8\n1,9000,22,14,,") {}
 };
 
 TEST_F(RegionPresetTest, PreviewsAreGreyAndOutOfReachUntilTheRegionIsBought) {

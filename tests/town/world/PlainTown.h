@@ -42,7 +42,7 @@ protected:
     static constexpr int Post = 1002;     // 1 x 1
     static constexpr int Bench = 1005;    // 3 x 1
     static constexpr int Stones = 1032;   // A floor of 1 x 1.
-    static constexpr int Stump = 2001;    // Nature, 2 x 2.
+    static constexpr int Tangle = 9000;   // Nature, 2 x 2.
     static constexpr int Feeder = 4002;   // A facility of 3 x 2.
     static constexpr int Porch = 4003;    // A facility of 2 x 2.
     static constexpr auto OnTop = TileObjectLayer::Object;
@@ -68,7 +68,7 @@ protected:
               <Include template="Town/Systems/Placement"/>
               <Include template="Town/Systems/Regions"/>
             </Scene>)");
-        for (const int id : {Cushion, Post, Bench, Stones, Stump, Feeder, Porch}) {
+        for (const int id : {Cushion, Post, Bench, Stones, Tangle, Feeder, Porch}) {
             AddResource(fmt::format("Town/Objects/{}.xml", id), R"(
                 <SpriteRenderer sprite="Particles/Dot" sortingOrder="3">
                   <SpriteRenderer name="Front" sprite="Particles/Dot" color="white 0.8" sortingOrder="5">

@@ -118,7 +118,7 @@ TEST_F(VisualsTest, ParticlesTakeTheSlotsTheyAreBoundToOrNone) {
 TEST_F(VisualsTest, GhostsFollowTheModeAndNeverCompound) {
     Place(Cushion, 5, 5);
     Place(Stones, 5, 5);
-    Place(Stump, 10, 10);
+    Place(Tangle, 10, 10);
     const auto alphas = [] { return std::vector{ColorAt(5, 5).A, ColorAt(5, 5, OnFloor).A, ColorAt(10, 10).A}; };
 
     Visuals().SetGhost(TownTileGhostKind::InactiveEditLayer, OnTop);

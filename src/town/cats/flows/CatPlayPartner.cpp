@@ -1,5 +1,8 @@
 #include "town/cats/flows/CatPlayPartner.h"
 
+#include <map>
+
+#include "core/ProcessState.h"
 #include "core/Random.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/tasks/Waits.h"
@@ -10,12 +13,17 @@
 namespace qm::CatPlayPartner {
 namespace {
 
+/// By cat, so that the end of one game does not let a cat go from the next.
+ProcessState<std::map<std::string, int>> GamesBegun;
+
 Handle<CatBehaviorController> FindCat(const Lifecycle& lifecycle, const std::string& catInstanceId) {
     return lifecycle && !catInstanceId.empty() ? lifecycle->TryGetSpawnedCat(catInstanceId) : nullptr;
 }
 
 Task<> ExitAfterDelay(Lifecycle lifecycle, std::string catInstanceId) {
+    const int game = (*GamesBegun)[catInstanceId];
     co_await DelayUnscaled(CatPlayActionLogic::ExitCatPlayActionDelaySeconds);
+    if (game != (*GamesBegun)[catInstanceId]) co_return;
     if (const auto cat = FindCat(lifecycle, catInstanceId)) cat->ExitCatPlayActionState();
 }
 
@@ -50,8 +58,10 @@ Handle<SceneObject> ResolveCatTransform(const Lifecycle& lifecycle, const std::s
 
 bool TryEnterCatPlayActionState(const Lifecycle& lifecycle, const std::string& catInstanceId, int catPlayActionId) {
     const auto cat = FindCat(lifecycle, catInstanceId);
-    if (cat) cat->EnterCatPlayActionState(catPlayActionId);
-    return static_cast<bool>(cat);
+    if (!cat) return false;
+    ++(*GamesBegun)[catInstanceId];
+    cat->EnterCatPlayActionState(catPlayActionId);
+    return true;
 }
 
 void ExitCatPlayActionStateDelayed(const Lifecycle& lifecycle, const std::string& catInstanceId) {

@@ -12,6 +12,7 @@
 #include "engine/text/Localization.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
+#include "logic/items/GameItemLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/text/LocalizeExtensions.h"
 #include "town/cats/behavior/CatBehaviorController.h"
@@ -60,8 +61,13 @@ Thought ThinkOfCat(std::span<const char* const> messageKeys, int catId) {
 Thought ThinkOfFacility(int productId) {
     const ShopProductData* product = GameDataContainer::ShopProductsByIndex().Find(productId);
     if (!product) return {DefaultMessageKeys};
-    const std::string name = Localization::Get(fmt::format("Shop/{}/Name", productId));
-    return {FacilityMessageKeys, name.empty() ? product->Comment : name, Bubble{LoadPicture(product->IconPath), true}};
+    // Most products go by the name and picture of what they sell.
+    const GameItem object = product->RewardGameItem();
+    std::string name = Localization::Get(fmt::format("Shop/{}/Name", productId));
+    if (name.empty()) name = GameItemLogic::GetDisplayName(object);
+    SpriteRef picture = LoadPicture(product->IconPath);
+    if (!picture) picture = GameItemLogic::GetSprite(object.Type, object.Index);
+    return {FacilityMessageKeys, name.empty() ? product->Comment : name, Bubble{picture, true}};
 }
 
 Thought ThoughtOf(const CatThinkingGuideEntry& entry) {

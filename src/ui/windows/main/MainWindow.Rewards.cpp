@@ -104,6 +104,12 @@ void DropAlreadyOwnedCat(const Pending::Entry& entry) {
     Analytics::Diagnostics::ReportCrashAsync(std::make_exception_ptr(Error(message))).Forget();
 }
 
+/// The gate takes one cat at a time, and the last one may still be getting its name.
+Task<> WaitForFreeGateAsync() {
+    const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
+    while (arrivals && arrivals->IsAcquisitionSequenceActive()) co_await NextFrame();
+}
+
 Task<> AdoptPendingCatAsync(Pending::Entry entry) {
     const auto fail = [&](std::string_view term) { NotifyPendingRewardFailureOnce(GameItemType::Cat, entry, term); };
     if (!Pending::IsPending(entry)) {
@@ -160,6 +166,7 @@ Task<> MainWindow::ProcessPendingRewardsAsync() {
     if (co_await TryResumePendingThemePackageAsync() || !IsAlive()) co_return;
     co_await ProcessPendingTileObjectsAsync();
     for (const Pending::Entry& entry : Pending::GetPendingByType(GameItemType::Cat)) {
+        co_await WaitForFreeGateAsync();
         if (IsAlive()) co_await AdoptPendingCatAsync(entry);
     }
 }
@@ -189,6 +196,8 @@ Task<> MainWindow::ProcessPendingTileObjectsAsync() {
 
 Task<> MainWindow::ProcessPendingRescuesAsync() {
     if (CatBusRescuePresentationQueue::Count() == 0) co_return;
+    co_await WaitForFreeGateAsync();
+    if (!IsAlive()) co_return;
     const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
     if (!arrivals)
         co_return Log::Warning("[MainWindow] 재회 연출 보류 — ICatAcquisitionFlow 미등록. 다음 진입에서 재시도한다.");
