@@ -24,7 +24,8 @@ Driver::~Driver() {
     // What led up to a failure is worth showing even in a build that keeps quiet.
     if (std::uncaught_exceptions() > 0 && _lowestShown > LogLevel::Debug) {
         const std::scoped_lock lock(_logMutex);
-        for (size_t i = _recentLog.size() - std::min(_recentLog.size(), LinesShownOnFailure); i < _recentLog.size(); ++i) {
+        for (size_t i = _recentLog.size() - std::min(_recentLog.size(), LinesShownOnFailure); i < _recentLog.size();
+             ++i) {
             Log::WriteToStandardError(LogLevel::Debug, _recentLog[i]);
         }
     }

@@ -22,8 +22,9 @@ constexpr int GlancesBeforeBackingOut = 80;
 constexpr int MaxGlancesPerLevel = 1600;
 
 /// In the order of preference: every cat is taken in, for an ad if need be, and nothing else is bought or watched.
-constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton", "DoLaterButton", "ExitButton",
-                             "ConfirmButton",   "ContinueButton",        "CloseButton",     "PlayButton"};
+constexpr std::array Answers{
+    "AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton", "DoLaterButton",
+    "ExitButton",      "ConfirmButton",         "ContinueButton", "CloseButton", "PlayButton"};
 
 int PlayerLevel() {
     return FindCurrentSave() ? CurrentSave().Level() : 1;
@@ -45,7 +46,8 @@ bool IsTownAtRest() {
 
 bool IsBoardWaiting() {
     const auto controller = ArrowScene::Find().GameController;
-    return controller && controller->Session() && controller->Session()->RemainingArrowCount() > 0 && !controller->Session()->IsGameOver();
+    return controller && controller->Session() && controller->Session()->RemainingArrowCount() > 0 &&
+           !controller->Session()->IsGameOver();
 }
 
 void TakeTurn(Driver& driver) {
