@@ -123,7 +123,13 @@ Task<> PlayArrowCoreWindow::OnLevelClear() {
 Task<> PlayArrowCoreWindow::FinishLevelAsync(int level, int coins) {
     const Handle self(this);
     const std::string rewardCatInstanceId = ResolveRewardCatInstanceId();
-    const ResultFlow::ClearedLevel cleared{level, coins, ResolveResultCatId(rewardCatInstanceId), _resultAdoption};
+    ResultFlow::ClearedLevel cleared{level, coins, ResolveResultCatId(rewardCatInstanceId), _resultAdoption};
+
+    // The level has risen and cannot be played again, so quitting during the cheer must not lose its free cat.
+    GameLogic::TutorialProgress().TryCompleteFirstLaunchTutorial();
+    if (!ResultFlow::ShouldShowResultAdoptPaidButtons(level)) {
+        cleared.IsAdoptionPreGranted = ResultAdoption::TryGrantCatAdoptionReward(cleared.Candidate);
+    }
 
     PlaySfx(LevelCompleteSfxKey);
     if (_scene.CameraController) {
@@ -134,7 +140,6 @@ Task<> PlayArrowCoreWindow::FinishLevelAsync(int level, int coins) {
     if (const auto preview = ArrowNaturePreviewManager::Instance()) preview->PlayPreviewFrontHideAnimation();
     co_await PlayLevelClearEffectAsync();
     if (!self) co_return;
-    GameLogic::TutorialProgress().TryCompleteFirstLaunchTutorial();
 
     // The texts would show round the dialog.
     ResetCatOpportunityIntroVisualState();

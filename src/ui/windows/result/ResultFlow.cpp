@@ -105,6 +105,7 @@ bool ResultFlow::ShouldShowResultAdoptPaidButtons(int level) {
 
 ResultFlow::ResultFlow(ClearedLevel cleared) : _cleared(std::move(cleared)) {
     _cleared.Coins = std::max(_cleared.Coins, 0);
+    _didAdoptCat = _cleared.IsAdoptionPreGranted;
     const bool isAdRemoved = AdManager::HasInstance() && AdManager::Instance()->IsAdRemoved();
     _shouldUseNoThanksAdFlow = !isAdRemoved && GameLogic::FeatureUnlock().IsFeatureUnlockedAtLevel(
                                                    FeatureType::InterstitialAd, _cleared.Level);

@@ -27,6 +27,8 @@ public:
         int CatId = 0;
         /// With a cat in it, the window offers that cat.
         ResultAdoption::Candidate Candidate{};
+        /// That cat is the player's already.
+        bool IsAdoptionPreGranted = false;
     };
 
     static constexpr int DoubleHeartMultiplier = 5;
