@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # play-test.sh DRIVER SCRIPT FOLDER: plays a script as a new player, leaving its data and screenshots in FOLDER.
 set -eu
+# Freed blocks in the allocator's per-thread caches count as in use, which would read as a growing heap.
+export GLIBC_TUNABLES=glibc.malloc.tcache_count=0
 driver=$1 script=$2 folder=$3
 rm -rf "$folder"
 mkdir -p "$folder"
