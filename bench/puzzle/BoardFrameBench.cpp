@@ -4,10 +4,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawQueue.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowGameController.h"
-#include "puzzle/core/ArrowSessionFactory.h"
-#include "puzzle/core/ArrowSessionManager.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/core/sessions/ArrowSessionFactory.h"
+#include "puzzle/core/sessions/ArrowSessionManager.h"
 #include "support/BenchEngine.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/templates/Template.h"
 #include "engine/text/Localization.h"
-#include "puzzle/core/BoardMask.h"
+#include "puzzle/core/board/BoardMask.h"
 
 namespace qm {
 namespace {

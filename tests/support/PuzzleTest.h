@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/input/Input.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowGameController.h"
-#include "puzzle/core/ArrowSessionManager.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/board/GridArrowBoard.h"
+#include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/core/sessions/ArrowSessionManager.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "support/RulesTest.h"
 

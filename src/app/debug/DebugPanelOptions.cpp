@@ -16,8 +16,8 @@
 #include "logic/GameLogic.h"
 #include "platform/DebugPanel.h"
 #include "platform/Ports.h"
-#include "puzzle/core/ArrowGameController.h"
-#include "puzzle/core/ArrowScene.h"
+#include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/core/play/ArrowScene.h"
 
 namespace qm {
 namespace {

@@ -12,7 +12,7 @@
 #include "logic/GameConstants.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/RegionUnlockLogic.h"
-#include "puzzle/core/IArrowSessionInfo.h"
+#include "puzzle/core/sessions/IArrowSessionInfo.h"
 
 namespace qm {
 namespace {

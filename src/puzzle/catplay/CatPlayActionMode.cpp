@@ -6,10 +6,10 @@
 #include "core/Random.h"
 #include "engine/render/renderers/LineRenderer.h"
 #include "engine/scene/Fields.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowGameController.h"
-#include "puzzle/core/ArrowSpawner.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/arrows/ArrowSpawner.h"
+#include "puzzle/core/board/GridArrowBoard.h"
+#include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/gamedata/GameDataContainer.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "puzzle/generator/ArrowGeometry.h"
 #include "puzzle/generator/ArrowLevelGenerator.h"
 

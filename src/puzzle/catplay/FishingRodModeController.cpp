@@ -8,8 +8,8 @@
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
 #include "puzzle/catplay/FishingRodLevelGenerator.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowSpawner.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/arrows/ArrowSpawner.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 
 namespace qm {

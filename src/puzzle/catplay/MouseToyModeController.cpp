@@ -8,7 +8,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
 #include "puzzle/catplay/MouseToyLevelGenerator.h"
-#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/arrows/ArrowCore.h"
 #include "ui/stack/UIManager.h"
 #include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 

@@ -8,7 +8,7 @@
 #include "engine/render/renderers/LineRenderer.h"
 #include "engine/scene/Fields.h"
 #include "puzzle/catplay/YarnLevelGenerator.h"
-#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/arrows/ArrowCore.h"
 
 namespace qm {
 namespace {

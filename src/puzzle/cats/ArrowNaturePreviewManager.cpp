@@ -6,7 +6,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "framework/scenes/SceneName.h"
 #include "puzzle/cats/LevelCatAnimations.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 #include "town/cats/CatSkeletalSkinUtility.h"
 
 namespace qm {

@@ -6,8 +6,8 @@
 #include "engine/Time.h"
 #include "puzzle/cats/LevelCatAnimations.h"
 #include "puzzle/cats/LevelCatController.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/play/ArrowGameController.h"
 #include "ui/cats/WorldCatSpine.h"
 
 namespace qm {

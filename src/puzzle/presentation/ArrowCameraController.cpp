@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 
 namespace qm {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/Event.h"
 #include "engine/tasks/Routine.h"
-#include "puzzle/core/EaseUtility.h"
+#include "puzzle/core/arrows/EaseUtility.h"
 
 namespace qm {
 

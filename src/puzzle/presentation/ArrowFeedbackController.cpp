@@ -7,9 +7,9 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowGameController.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/board/GridArrowBoard.h"
+#include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 
 namespace qm {

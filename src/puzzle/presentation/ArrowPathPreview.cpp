@@ -5,8 +5,8 @@
 
 #include "engine/render/renderers/LineRenderer.h"
 #include "engine/scene/Fields.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowSpawner.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/arrows/ArrowSpawner.h"
 
 namespace qm {
 namespace {

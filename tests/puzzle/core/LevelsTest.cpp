@@ -2,8 +2,8 @@
 #include <array>
 
 #include "data/gamedata/GameDataContainer.h"
-#include "puzzle/core/ArrowSessionFactory.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/ArrowSessionFactory.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "puzzle/generator/ArrowLevelGenerator.h"
 #include "support/PuzzleTest.h"
 

@@ -6,7 +6,7 @@
 #include "logic/GameConstants.h"
 #include "logic/progress/RegionUnlockLogic.h"
 #include "logic/time/ServerTimeProvider.h"
-#include "puzzle/core/ArrowGameSession.h"
+#include "puzzle/core/sessions/ArrowGameSession.h"
 #include "support/WindowTest.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"

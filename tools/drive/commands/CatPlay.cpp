@@ -12,10 +12,10 @@
 #include "puzzle/catplay/CatPlayActionSceneCoordinator.h"
 #include "puzzle/catplay/FishingRodModeController.h"
 #include "puzzle/catplay/MouseToyModeController.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowGameController.h"
-#include "puzzle/core/ArrowSessionManager.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/board/GridArrowBoard.h"
+#include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/core/sessions/ArrowSessionManager.h"
 #include "puzzle/presentation/ArrowInputController.h"
 
 namespace qm {

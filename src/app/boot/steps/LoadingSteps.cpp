@@ -18,7 +18,7 @@
 #include "logic/progress/TutorialProgressLogic.h"
 #include "logic/reddot/RedDotWiring.h"
 #include "logic/reddot/UnreadRedDotServices.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "town/rules/care/CatPoopLogic.h"
 #include "town/rules/cats/CatSpawnLogic.h"

@@ -8,7 +8,7 @@
 #include "logic/GameConstants.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
-#include "puzzle/core/ArrowGameSession.h"
+#include "puzzle/core/sessions/ArrowGameSession.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/flows/CatAcquisitionFarewellSystem.h"

@@ -9,7 +9,7 @@
 #include "engine/tasks/Waits.h"
 #include "framework/scenes/SceneName.h"
 #include "puzzle/catplay/CatPlayActionSceneCoordinator.h"
-#include "puzzle/core/ArrowSessionManager.h"
+#include "puzzle/core/sessions/ArrowSessionManager.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/flows/CatPlayPartner.h"
 #include "town/cats/life/CatLifecycleSystem.h"

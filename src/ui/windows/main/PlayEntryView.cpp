@@ -9,7 +9,7 @@
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "ui/cats/UICatSpine.h"
 #include "ui/text/FeatureUnlockGuideText.h"

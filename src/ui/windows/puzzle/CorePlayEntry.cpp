@@ -7,7 +7,7 @@
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
-#include "puzzle/core/ArrowSessionManager.h"
+#include "puzzle/core/sessions/ArrowSessionManager.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm::CorePlayEntry {

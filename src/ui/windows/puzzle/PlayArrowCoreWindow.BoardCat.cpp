@@ -7,7 +7,7 @@
 #include "logic/GameConstants.h"
 #include "puzzle/cats/ArrowNaturePreviewManager.h"
 #include "puzzle/cats/LevelCatController.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "town/rules/cats/CatSkinLogic.h"
 #include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 

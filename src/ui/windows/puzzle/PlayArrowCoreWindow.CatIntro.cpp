@@ -3,7 +3,7 @@
 #include "data/savedata/cats/CatSaveRecord.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "ui/cats/UICatSpine.h"
 
 namespace qm {

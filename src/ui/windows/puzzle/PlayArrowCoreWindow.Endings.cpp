@@ -5,7 +5,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
 #include "engine/text/Localization.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 #include "ui/text/ScriptLocalization.h"
 
 namespace qm {

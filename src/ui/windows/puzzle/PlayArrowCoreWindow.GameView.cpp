@@ -4,7 +4,7 @@
 #include "engine/canvas/UIRect.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
-#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "ui/windows/puzzle/CameraView.h"

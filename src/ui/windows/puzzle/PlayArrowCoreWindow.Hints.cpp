@@ -12,7 +12,7 @@
 #include "logic/GameLogic.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/pass/BuffLogic.h"
-#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "ui/dialogs/ConfirmWindow.h"
 #include "ui/prompts/InsufficientResourceShopPrompt.h"

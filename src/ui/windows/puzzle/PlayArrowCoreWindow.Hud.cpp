@@ -6,7 +6,7 @@
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
-#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "ui/stack/UITemplateInstantiator.h"
 #include "ui/text/ScriptLocalization.h"

@@ -9,8 +9,8 @@
 #include "core/Event.h"
 #include "core/async/Cancellation.h"
 #include "engine/tween/Tween.h"
-#include "puzzle/core/ArrowGameSession.h"
-#include "puzzle/core/ArrowScene.h"
+#include "puzzle/core/play/ArrowScene.h"
+#include "puzzle/core/sessions/ArrowGameSession.h"
 #include "ui/stack/UIWindow.h"
 #include "ui/windows/result/ResultAdoption.h"
 

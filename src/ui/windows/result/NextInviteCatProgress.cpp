@@ -7,7 +7,7 @@
 #include "engine/canvas/controls/Slider.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "ui/stack/UITemplateInstantiator.h"
 
 namespace qm {

@@ -12,7 +12,7 @@
 #include "logic/GameConstants.h"
 #include "logic/GameLogic.h"
 #include "logic/items/GameItemLogic.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"

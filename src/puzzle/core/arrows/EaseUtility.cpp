@@ -1,4 +1,4 @@
-#include "puzzle/core/EaseUtility.h"
+#include "puzzle/core/arrows/EaseUtility.h"
 
 #include "engine/Time.h"
 #include "engine/tasks/Waits.h"

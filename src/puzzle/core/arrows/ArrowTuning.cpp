@@ -1,4 +1,4 @@
-#include "puzzle/core/ArrowTuning.h"
+#include "puzzle/core/arrows/ArrowTuning.h"
 
 #include "core/Log.h"
 #include "engine/scene/Fields.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "puzzle/core/ArrowGameSession.h"
-#include "puzzle/core/BoardMask.h"
+#include "puzzle/core/board/BoardMask.h"
+#include "puzzle/core/sessions/ArrowGameSession.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "puzzle/core/ArrowGameSession.h"
+#include "puzzle/core/sessions/ArrowGameSession.h"
 
 #include <limits>
 #include <utility>

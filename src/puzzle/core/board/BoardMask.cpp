@@ -1,4 +1,4 @@
-#include "puzzle/core/BoardMask.h"
+#include "puzzle/core/board/BoardMask.h"
 
 #include "core/text/Strings.h"
 #include "engine/Resources.h"

@@ -5,8 +5,8 @@
 #include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/tasks/Waits.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 
 namespace qm {
 namespace {

@@ -1,6 +1,6 @@
 // Where an arrow can go, and what a launch sets in motion.
 
-#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/arrows/ArrowCore.h"
 
 #include "core/Log.h"
 #include "engine/physics/Physics.h"
@@ -9,7 +9,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
 #include "engine/templates/Template.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 
 namespace qm {
 namespace {

@@ -1,4 +1,4 @@
-#include "puzzle/core/ArrowSessionManager.h"
+#include "puzzle/core/sessions/ArrowSessionManager.h"
 
 #include <map>
 
@@ -10,10 +10,10 @@
 #include "engine/tasks/Waits.h"
 #include "framework/scenes/SceneManagerHelper.h"
 #include "framework/scenes/SceneName.h"
-#include "puzzle/core/ArrowGameController.h"
-#include "puzzle/core/ArrowSessionFactory.h"
-#include "puzzle/core/GridArrowBoard.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/board/GridArrowBoard.h"
+#include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/core/sessions/ArrowSessionFactory.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
 

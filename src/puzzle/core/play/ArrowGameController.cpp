@@ -1,4 +1,4 @@
-#include "puzzle/core/ArrowGameController.h"
+#include "puzzle/core/play/ArrowGameController.h"
 
 #include "app/sound/SoundManager.h"
 #include "core/Random.h"
@@ -10,9 +10,9 @@
 #include "logic/GameLogic.h"
 #include "logic/pass/BuffLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowSpawner.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/arrows/ArrowSpawner.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 
 namespace qm {
 namespace {

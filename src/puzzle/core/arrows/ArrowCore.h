@@ -9,7 +9,7 @@
 #include "core/Event.h"
 #include "engine/tasks/Routine.h"
 #include "engine/tween/Tween.h"
-#include "puzzle/core/ArrowTuning.h"
+#include "puzzle/core/arrows/ArrowTuning.h"
 
 namespace qm {
 

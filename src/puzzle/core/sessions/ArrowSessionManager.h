@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/async/Task.h"
-#include "puzzle/core/ArrowGameSession.h"
-#include "puzzle/core/ArrowScene.h"
+#include "puzzle/core/play/ArrowScene.h"
+#include "puzzle/core/sessions/ArrowGameSession.h"
 
 namespace qm {
 

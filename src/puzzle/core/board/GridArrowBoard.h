@@ -7,8 +7,8 @@
 #include "core/async/Task.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
-#include "puzzle/core/ArrowGameSession.h"
-#include "puzzle/core/ArrowTuning.h"
+#include "puzzle/core/arrows/ArrowTuning.h"
+#include "puzzle/core/sessions/ArrowGameSession.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "puzzle/core/ArrowSessionFactory.h"
+#include "puzzle/core/sessions/ArrowSessionFactory.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/LevelOverrideCache.h"
 #include "data/gamedata/rows/CatCareData.h"
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "puzzle/generator/ArrowLevelGenerator.h"
 #include "puzzle/generator/ArrowLevelQualityGate.h"
 

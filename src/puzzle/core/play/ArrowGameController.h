@@ -6,7 +6,7 @@
 
 #include "core/Event.h"
 #include "engine/tasks/Routine.h"
-#include "puzzle/core/ArrowGameSession.h"
+#include "puzzle/core/sessions/ArrowGameSession.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "puzzle/core/LevelDifficultyPolicy.h"
+#include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 
 #include <array>
 

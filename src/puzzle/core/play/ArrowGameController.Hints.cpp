@@ -5,9 +5,9 @@
 #include "core/Random.h"
 #include "engine/Time.h"
 #include "engine/tasks/Waits.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/ArrowGameController.h"
-#include "puzzle/core/ArrowSessionManager.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/core/sessions/ArrowSessionManager.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/scene/Fields.h"
-#include "puzzle/core/ArrowSessionManager.h"
+#include "puzzle/core/sessions/ArrowSessionManager.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/renderers/LineRenderer.h"
 #include "engine/render/renderers/SpriteRenderer.h"
-#include "puzzle/core/ArrowCore.h"
+#include "puzzle/core/arrows/ArrowCore.h"
 
 namespace qm {
 namespace {

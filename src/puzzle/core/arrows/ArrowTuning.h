@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/scene/Layers.h"
-#include "puzzle/core/EaseUtility.h"
+#include "puzzle/core/arrows/EaseUtility.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "puzzle/core/ArrowSpawner.h"
+#include "puzzle/core/arrows/ArrowSpawner.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -6,8 +6,8 @@
 #include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "engine/scene/Fields.h"
-#include "puzzle/core/ArrowCore.h"
-#include "puzzle/core/GridArrowBoard.h"
+#include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/generator/ArrowGeometry.h"
 
 namespace qm {
