@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "backend/documents/FirestoreMailBackend.h"
+#include "backend/documents/social/FirestoreMailBackend.h"
 #include "backend/fake/FakeCouponBackend.h"
 #include "backend/fake/FakeFriendBackend.h"
 #include "backend/fake/FakeInviteBackend.h"

@@ -1,7 +1,7 @@
 // Devices that share an account, against the in-memory save backend and the real one on the local cloud.
 
-#include "backend/documents/FirestoreSaveBackend.h"
-#include "backend/documents/FirestoreWriteDenialNotifier.h"
+#include "backend/documents/database/FirestoreWriteDenialNotifier.h"
+#include "backend/documents/save/FirestoreSaveBackend.h"
 #include "backend/fake/FakeSaveBackend.h"
 #include "backend/fake/InMemorySave.h"
 #include "backend/save/PublicProfileProjector.h"

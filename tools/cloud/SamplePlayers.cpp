@@ -7,7 +7,7 @@
 #include <iostream>
 #include <vector>
 
-#include "backend/documents/PlayerDocuments.h"
+#include "backend/documents/save/PlayerDocuments.h"
 #include "backend/save/PublicProfileProjector.h"
 #include "core/Random.h"
 #include "core/ScopeGuard.h"

@@ -2,8 +2,8 @@
 
 #include "app/auth/AuthManager.h"
 #include "app/boot/GameRestart.h"
-#include "backend/documents/FirestoreAccountBanBackend.h"
-#include "backend/documents/FirestoreWriteDenialNotifier.h"
+#include "backend/documents/account/FirestoreAccountBanBackend.h"
+#include "backend/documents/database/FirestoreWriteDenialNotifier.h"
 #include "core/Log.h"
 #include "core/ProcessState.h"
 #include "engine/tasks/Timeout.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "backend/documents/FirestoreMailBackend.h"
+#include "backend/documents/social/FirestoreMailBackend.h"
 #include "backend/services/ResultCodes.h"
 #include "logic/items/CouponLogic.h"
 

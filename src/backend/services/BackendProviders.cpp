@@ -1,10 +1,10 @@
 #include "backend/services/BackendProviders.h"
 
-#include "backend/documents/FirestoreCouponBackend.h"
-#include "backend/documents/FirestoreFriendBackend.h"
-#include "backend/documents/FirestoreInviteBackend.h"
-#include "backend/documents/FirestoreMailBackend.h"
-#include "backend/documents/FirestorePushTokenBackend.h"
+#include "backend/documents/account/FirestoreCouponBackend.h"
+#include "backend/documents/account/FirestorePushTokenBackend.h"
+#include "backend/documents/social/FirestoreFriendBackend.h"
+#include "backend/documents/social/FirestoreInviteBackend.h"
+#include "backend/documents/social/FirestoreMailBackend.h"
 #include "backend/fake/FakeBackend.h"
 #include "platform/Ports.h"
 

@@ -1,6 +1,6 @@
 #include "backend/sync/RemoteSaveManager.h"
 
-#include "backend/documents/FirestoreSaveBackend.h"
+#include "backend/documents/save/FirestoreSaveBackend.h"
 #include "core/ProcessState.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
 #include "data/savedata/SaveDataController.h"

@@ -6,7 +6,7 @@
 #include "app/gates/BootGateUxHandler.h"
 #include "app/gates/ServerTimeTamperUxHandler.h"
 #include "app/time/ServerClockManager.h"
-#include "backend/documents/FirestoreBootGateBackend.h"
+#include "backend/documents/account/FirestoreBootGateBackend.h"
 #include "core/Log.h"
 #include "engine/Application.h"
 #include "engine/tasks/Timeout.h"

@@ -1,4 +1,4 @@
-#include "backend/documents/FirestoreCouponBackend.h"
+#include "backend/documents/account/FirestoreCouponBackend.h"
 
 #include "backend/services/ResultCodes.h"
 #include "platform/Ports.h"

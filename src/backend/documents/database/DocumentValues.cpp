@@ -1,4 +1,4 @@
-#include "backend/documents/DocumentValues.h"
+#include "backend/documents/database/DocumentValues.h"
 
 #include "platform/cloud/Document.h"
 

@@ -1,4 +1,4 @@
-#include "backend/documents/FirestoreBootGateBackend.h"
+#include "backend/documents/account/FirestoreBootGateBackend.h"
 
 #include <fmt/format.h>
 

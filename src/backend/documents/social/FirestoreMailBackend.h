@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/documents/CallableBackend.h"
+#include "backend/documents/database/CallableBackend.h"
 #include "backend/services/IMailBackend.h"
 
 namespace qm {

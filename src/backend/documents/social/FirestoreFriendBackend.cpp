@@ -1,8 +1,8 @@
-#include "backend/documents/FirestoreFriendBackend.h"
+#include "backend/documents/social/FirestoreFriendBackend.h"
 
 #include <ranges>
 
-#include "backend/documents/DocumentValues.h"
+#include "backend/documents/database/DocumentValues.h"
 #include "backend/services/ResultCodes.h"
 #include "platform/cloud/CloudPaths.h"
 

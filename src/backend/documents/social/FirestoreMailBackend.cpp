@@ -1,8 +1,8 @@
-#include "backend/documents/FirestoreMailBackend.h"
+#include "backend/documents/social/FirestoreMailBackend.h"
 
 #include <algorithm>
 
-#include "backend/documents/DocumentValues.h"
+#include "backend/documents/database/DocumentValues.h"
 #include "backend/services/ResultCodes.h"
 #include "data/types/GameItem.h"
 #include "platform/cloud/CloudPaths.h"

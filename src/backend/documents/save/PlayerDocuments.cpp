@@ -1,8 +1,8 @@
-#include "backend/documents/PlayerDocuments.h"
+#include "backend/documents/save/PlayerDocuments.h"
 
 #include <functional>
 
-#include "backend/documents/DocumentValues.h"
+#include "backend/documents/database/DocumentValues.h"
 
 namespace qm::PlayerDocuments {
 namespace {

@@ -1,4 +1,4 @@
-#include "backend/documents/FirestoreAccountBanBackend.h"
+#include "backend/documents/account/FirestoreAccountBanBackend.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/documents/FirestoreBackend.h"
+#include "backend/documents/database/FirestoreBackend.h"
 #include "backend/save/ISaveBackend.h"
 
 namespace qm {

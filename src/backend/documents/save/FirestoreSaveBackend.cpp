@@ -1,4 +1,4 @@
-#include "backend/documents/FirestoreSaveBackend.h"
+#include "backend/documents/save/FirestoreSaveBackend.h"
 
 #include <fmt/format.h>
 
@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "backend/documents/DocumentValues.h"
-#include "backend/documents/FirestoreWriteDenialNotifier.h"
-#include "backend/documents/PlayerDocuments.h"
+#include "backend/documents/database/DocumentValues.h"
+#include "backend/documents/database/FirestoreWriteDenialNotifier.h"
+#include "backend/documents/save/PlayerDocuments.h"
 #include "backend/save/SaveDomainProjector.h"
 #include "backend/sync/RemoteSaveManager.h"
 #include "platform/cloud/CloudPaths.h"

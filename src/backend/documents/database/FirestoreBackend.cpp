@@ -1,4 +1,4 @@
-#include "backend/documents/FirestoreBackend.h"
+#include "backend/documents/database/FirestoreBackend.h"
 
 #include "core/Log.h"
 #include "core/ProcessState.h"

@@ -1,4 +1,4 @@
-#include "backend/documents/FirestoreErrorClassifier.h"
+#include "backend/documents/database/FirestoreErrorClassifier.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/documents/FirestoreBackend.h"
+#include "backend/documents/database/FirestoreBackend.h"
 #include "backend/services/IAccountBanBackend.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
-#include "backend/documents/FirestoreInviteBackend.h"
+#include "backend/documents/social/FirestoreInviteBackend.h"
 
-#include "backend/documents/DocumentValues.h"
+#include "backend/documents/database/DocumentValues.h"
 #include "backend/services/ResultCodes.h"
 #include "platform/cloud/CloudPaths.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/documents/FirestoreBackend.h"
+#include "backend/documents/database/FirestoreBackend.h"
 #include "backend/services/ResultTable.h"
 #include "core/Log.h"
 #include "platform/Http.h"

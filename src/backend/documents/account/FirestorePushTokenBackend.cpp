@@ -1,4 +1,4 @@
-#include "backend/documents/FirestorePushTokenBackend.h"
+#include "backend/documents/account/FirestorePushTokenBackend.h"
 
 #include "backend/services/PushTokenMerge.h"
 #include "platform/cloud/CloudPaths.h"

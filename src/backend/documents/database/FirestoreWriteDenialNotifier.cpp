@@ -1,6 +1,6 @@
-#include "backend/documents/FirestoreWriteDenialNotifier.h"
+#include "backend/documents/database/FirestoreWriteDenialNotifier.h"
 
-#include "backend/documents/FirestoreErrorClassifier.h"
+#include "backend/documents/database/FirestoreErrorClassifier.h"
 #include "core/Log.h"
 #include "core/ProcessState.h"
 

@@ -1,4 +1,4 @@
-#include "backend/documents/CallableBackend.h"
+#include "backend/documents/database/CallableBackend.h"
 
 #include <fmt/format.h>
 
