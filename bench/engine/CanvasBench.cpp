@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawQueue.h"
 #include "engine/templates/Template.h"
+#include "support/Allocations.h"
 #include "support/BenchEngine.h"
 
 namespace qm {
@@ -36,16 +37,20 @@ Handle<SceneObject> MakeFullCanvas() {
     return root;
 }
 
-/// A frame's layout pass and batching for 500 elements that did not change. The budget is 0.2 ms.
+/// A frame's layout pass and batching for 500 elements that did not change. The budget is 0.2 ms, with no layout and
+/// no allocation.
 void DrawUnchangedCanvas(benchmark::State& timer) {
     const BenchEngine engine;
     MakeFullCanvas();
     DrawList list;
     DrawQueue::Instance().Collect(nullptr, list);
+    const int64_t allocationsBefore = AllocationCount();
     for (auto _ : timer) {
         Canvas::ForceUpdate();
         DrawQueue::Instance().Collect(nullptr, list);
     }
+    timer.counters["allocations"] = benchmark::Counter(static_cast<double>(AllocationCount() - allocationsBefore),
+                                                       benchmark::Counter::kAvgIterations);
     timer.counters["vertices"] = static_cast<double>(list.Vertices().size());
     timer.counters["draw_calls"] = static_cast<double>(list.Batches().size());
 }
