@@ -1,6 +1,6 @@
 #include "app/host/Game.h"
 #include "engine/WindowLoop.h"
-#include "engine/render/Display.h"
+#include "engine/render/view/Display.h"
 #include "platform/Device.h"
 
 int main(int argc, char** argv) {

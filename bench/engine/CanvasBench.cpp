@@ -2,8 +2,8 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/pointer/UIRaycast.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/DrawQueue.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/DrawQueue.h"
 #include "engine/templates/Template.h"
 #include "support/Allocations.h"
 #include "support/BenchEngine.h"

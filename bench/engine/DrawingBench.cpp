@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "core/Random.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/DrawQueue.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/DrawQueue.h"
 #include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/render/view/Camera.h"
 #include "support/BenchEngine.h"
 
 namespace qm {

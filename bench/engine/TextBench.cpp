@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/render/DrawList.h"
+#include "engine/render/draw/DrawList.h"
 #include "engine/text/TextBlock.h"
 
 namespace qm {

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "data/gamedata/GameDataContainer.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/DrawQueue.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/DrawQueue.h"
+#include "engine/render/view/Camera.h"
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/sessions/ArrowSessionFactory.h"

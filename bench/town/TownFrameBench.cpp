@@ -3,9 +3,9 @@
 #include <ctime>
 #include <vector>
 
-#include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/DrawQueue.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/DrawQueue.h"
+#include "engine/render/view/Camera.h"
 #include "support/CrowdedTown.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/life/CatLifecycleSystem.h"

@@ -9,8 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
-#include "engine/render/Display.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Display.h"
+#include "engine/render/view/Screen.h"
 
 namespace qm {
 namespace {

@@ -10,7 +10,7 @@
 #include "content/TableReferences.h"
 #include "core/text/Strings.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/text/Localization.h"
 #include "ui/stack/UIManager.h"
 

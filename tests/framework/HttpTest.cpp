@@ -9,7 +9,7 @@
 #include "core/async/Workers.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
-#include "engine/render/ImageCodec.h"
+#include "engine/render/image/ImageCodec.h"
 #include "framework/utils/components/HTTPMethods.h"
 #include "platform/Ports.h"
 #include "platform/desktop/DesktopDevice.h"

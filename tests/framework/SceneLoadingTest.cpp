@@ -2,7 +2,7 @@
 
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
-#include "engine/render/Display.h"
+#include "engine/render/view/Display.h"
 #include "engine/tasks/Waits.h"
 #include "framework/scenes/AddressableSceneOperations.h"
 #include "framework/scenes/SceneCatalog.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "engine/render/Display.h"
+#include "engine/render/view/Display.h"
 #include "support/EngineTest.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 #include "support/EngineTest.h"
 
 namespace qm {

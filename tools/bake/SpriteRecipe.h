@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "engine/render/Palette.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
+#include "engine/render/material/Palette.h"
 
 namespace qm {
 

@@ -7,8 +7,8 @@
 #include "engine/canvas/controls/Selectable.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
 
 namespace qm::Gestures {

@@ -7,9 +7,9 @@
 
 #include "core/Error.h"
 #include "engine/Engine.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Display.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Display.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/text/WorldLabel.h"

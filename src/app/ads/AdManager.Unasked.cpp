@@ -5,7 +5,7 @@
 #include "app/ads/AdManager.h"
 #include "core/Log.h"
 #include "data/savedata/PlayerSaveData.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/Error.h"
 #include "engine/Resources.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 
 namespace qm {
 

@@ -7,8 +7,8 @@
 #include "engine/Application.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
-#include "engine/render/Display.h"
-#include "engine/render/Quality.h"
+#include "engine/render/view/Display.h"
+#include "engine/render/view/Quality.h"
 #include "platform/Device.h"
 #include "platform/Ports.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/quality/AutoQualityManager.h"
-#include "engine/render/Quality.h"
+#include "engine/render/view/Quality.h"
 
 /// Passes the quality level's render scale on to the cameras.
 namespace qm::RenderScaleApplier {

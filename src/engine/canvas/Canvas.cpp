@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/canvas/CanvasWalk.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {

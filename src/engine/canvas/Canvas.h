@@ -5,7 +5,7 @@
 
 #include "core/Enum.h"
 #include "engine/canvas/UIComponent.h"
-#include "engine/render/Drawable.h"
+#include "engine/render/draw/Drawable.h"
 
 namespace qm {
 

@@ -4,10 +4,10 @@
 
 #include "core/Color.h"
 #include "engine/canvas/UIComponent.h"
-#include "engine/render/Affine2.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/draw/Affine2.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/Mesh.h"
+#include "engine/render/material/Material.h"
 
 namespace qm {
 

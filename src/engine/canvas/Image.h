@@ -3,7 +3,7 @@
 #include "core/Enum.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/layout/ILayoutContent.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "engine/canvas/Mask.h"
 
-#include "engine/render/Affine2.h"
+#include "engine/render/draw/Affine2.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/draw/Mesh.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "engine/canvas/RawImage.h"
 
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {

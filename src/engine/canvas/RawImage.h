@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/canvas/Graphic.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 
 namespace qm {
 

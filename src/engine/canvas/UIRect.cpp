@@ -10,7 +10,7 @@
 #include "engine/canvas/controls/Selectable.h"
 #include "engine/canvas/layout/LayoutElement.h"
 #include "engine/canvas/layout/LayoutGroup.h"
-#include "engine/render/Affine2.h"
+#include "engine/render/draw/Affine2.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {

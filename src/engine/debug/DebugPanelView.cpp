@@ -10,8 +10,8 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/debug/DesktopDebugPanel.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
+#include "engine/render/view/Screen.h"
 
 namespace qm {
 namespace {

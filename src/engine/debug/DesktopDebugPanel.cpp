@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Template.h"
 #include "platform/Ports.h"

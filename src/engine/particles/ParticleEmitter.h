@@ -6,7 +6,7 @@
 
 #include "core/Random.h"
 #include "engine/particles/ParticleSettings.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/draw/DrawList.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #include "core/Color.h"
 #include "core/Enum.h"
 #include "core/Math.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 
 #include "core/Enum.h"
 #include "engine/particles/ParticleEmitter.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/ColliderButton.h"
 
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 
 namespace qm {
 

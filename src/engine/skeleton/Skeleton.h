@@ -7,7 +7,7 @@
 
 #include "core/Color.h"
 #include "core/Math.h"
-#include "engine/render/Affine2.h"
+#include "engine/render/draw/Affine2.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/skeleton/SkeletonPlayer.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/skeleton/AnimationClip.h"
 #include "engine/skeleton/Skin.h"
 

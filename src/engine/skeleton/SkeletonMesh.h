@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/draw/Mesh.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace qm {

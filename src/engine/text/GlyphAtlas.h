@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "core/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 
 namespace qm {
 

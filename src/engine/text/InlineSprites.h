@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 
 namespace qm {
 

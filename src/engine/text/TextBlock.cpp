@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/Log.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Screen.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/view/Screen.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/InlineSprites.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/Color.h"
 #include "core/Math.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
+#include "engine/render/draw/Mesh.h"
+#include "engine/render/image/Texture.h"
 #include "engine/text/ShapedText.h"
 #include "engine/text/TextLayout.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Color.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/text/LabelText.h"
 
 namespace qm {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Sprite.h"
+#include "engine/render/image/Texture.h"
 
 namespace qm::TextureExtension {
 

@@ -12,7 +12,7 @@
 #include "data/gamedata/rows/CatSkinData.h"
 #include "data/gamedata/rows/SeasonData.h"
 #include "data/gamedata/rows/TileObjectData.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/text/Localization.h"
 #include "logic/text/LocalizeExtensions.h"
 

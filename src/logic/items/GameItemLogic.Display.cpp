@@ -15,7 +15,7 @@
 #include "data/gamedata/rows/SeasonData.h"
 #include "data/gamedata/rows/TileObjectData.h"
 #include "data/gamedata/rows/TileObjectThemeData.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/text/Localization.h"
 #include "logic/text/TextUtils.h"
 

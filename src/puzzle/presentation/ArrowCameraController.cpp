@@ -4,7 +4,7 @@
 
 #include "core/Motion.h"
 #include "engine/Time.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
 #include "puzzle/core/board/GridArrowBoard.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "town/camera/TownCameraController.h"
 #include "town/input/TownPointerInputSystem.h"
 #include "ui/widgets/input/CameraPanPassthrough.h"

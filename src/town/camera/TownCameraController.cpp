@@ -6,7 +6,7 @@
 #include "core/Motion.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"

@@ -3,7 +3,7 @@
 #include "app/sound/SoundManager.h"
 #include "core/Log.h"
 #include "data/savedata/PlayerSaveData.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "logic/items/ThemePackageShopLogic.h"
 #include "town/camera/TownCameraController.h"

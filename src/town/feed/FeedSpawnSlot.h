@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace qm {

@@ -9,7 +9,7 @@
 #include "data/gamedata/rows/CatCareData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameConstants.h"

@@ -4,8 +4,8 @@
 
 #include "engine/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "framework/core/SceneServices.h"
 #include "town/camera/TownCameraController.h"

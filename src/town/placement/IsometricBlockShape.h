@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Affine2.h"
+#include "engine/render/draw/Affine2.h"
 
 /// Shrinks the cells of a footprint at its outer edges only, so that they still join.
 namespace qm::IsometricBlockShape {

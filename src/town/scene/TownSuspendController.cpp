@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/Time.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "framework/core/SceneServices.h"
 #include "town/camera/ITownCamera.h"
 #include "town/cats/behavior/CatBehaviorController.h"

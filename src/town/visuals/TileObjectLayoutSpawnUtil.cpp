@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/templates/Template.h"
 #include "logic/GameLogic.h"
 #include "town/objects/TileObjectBehaviorController.h"

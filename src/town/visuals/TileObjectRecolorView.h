@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/Palette.h"
+#include "engine/render/material/Palette.h"
 #include "engine/scene/Component.h"
 
 namespace qm {

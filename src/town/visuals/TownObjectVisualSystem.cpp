@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/TileObjectFootprintUtils.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/templates/Template.h"
 #include "framework/core/SceneServices.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/Grid.h"

@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"

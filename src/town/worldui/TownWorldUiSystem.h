@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/tasks/Routine.h"
 #include "engine/templates/Template.h"

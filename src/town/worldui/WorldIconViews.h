@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 

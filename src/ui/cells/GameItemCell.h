@@ -7,7 +7,7 @@
 #include "core/Color.h"
 #include "core/Event.h"
 #include "data/types/GameItem.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 #include "ui/palette/TileObjectPaletteSelection.h"
 

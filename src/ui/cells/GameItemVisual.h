@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "data/types/GameItem.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace qm {

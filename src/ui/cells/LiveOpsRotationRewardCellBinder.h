@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "data/types/GameItem.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "ui/palette/TileObjectPaletteSelection.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/canvas/Graphic.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 #include "engine/text/Label.h"
 #include "ui/collect/CollectEffectManager.h"
 #include "ui/collect/CollectEffectTarget.h"

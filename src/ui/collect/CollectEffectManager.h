@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/types/GameItem.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/templates/Template.h"
 #include "framework/core/MonoSingleton.h"
 #include "ui/collect/CollectEffectTuning.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Color.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/tasks/Routine.h"
 #include "ui/stack/UIWindow.h"
 

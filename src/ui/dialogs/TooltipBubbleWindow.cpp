@@ -5,7 +5,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/layout/LayoutElement.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 #include "engine/text/Label.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/stack/UIManager.h"

@@ -1,7 +1,7 @@
 #include "ui/preview/PreviewStage.h"
 
 #include "core/Log.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 #include "ui/cats/WorldCatSpine.h"
 #include "ui/preview/PreviewLayerUtility.h"

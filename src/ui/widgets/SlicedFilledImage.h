@@ -2,7 +2,7 @@
 
 #include "core/Enum.h"
 #include "engine/canvas/Graphic.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 
 namespace qm {
 

@@ -5,8 +5,8 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/pointer/UIRaycast.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Display.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Display.h"
 #include "support/CanvasTest.h"
 
 namespace qm {

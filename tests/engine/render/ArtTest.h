@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "bake/ArtBaker.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Display.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Display.h"
+#include "engine/render/view/Screen.h"
 #include "support/EngineTest.h"
 #include "support/PixelTest.h"
 

@@ -2,7 +2,7 @@
 
 #include "bake/ContactSheet.h"
 #include "engine/render/ArtTest.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 
 namespace qm {
 namespace {

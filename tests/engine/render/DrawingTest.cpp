@@ -1,11 +1,11 @@
 #include <array>
 
 #include "engine/render/ArtTest.h"
-#include "engine/render/DrawQueue.h"
-#include "engine/render/Quality.h"
+#include "engine/render/draw/DrawQueue.h"
 #include "engine/render/gl/Gpu.h"
 #include "engine/render/renderers/LineRenderer.h"
 #include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/render/view/Quality.h"
 
 namespace qm {
 namespace {

@@ -1,5 +1,5 @@
-#include "engine/render/Display.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
+#include "engine/render/view/Display.h"
 #include "engine/text/Label.h"
 #include "engine/text/Localization.h"
 #include "engine/text/WorldLabel.h"

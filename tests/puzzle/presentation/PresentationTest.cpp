@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/canvas/RawImage.h"
-#include "engine/render/Camera.h"
 #include "engine/render/renderers/LineRenderer.h"
+#include "engine/render/view/Camera.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowFeedbackController.h"
 #include "support/PuzzleTest.h"

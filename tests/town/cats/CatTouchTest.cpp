@@ -1,6 +1,6 @@
 #include <string>
 
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/GameConstants.h"

@@ -4,7 +4,7 @@
 #include "app/time/TimeManager.h"
 #include "data/gamedata/rows/CatData.h"
 #include "data/gamedata/rows/CatSkinData.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/pass/BuffLogic.h"

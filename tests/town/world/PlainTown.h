@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 #include "support/TownTest.h"
 
 namespace qm {

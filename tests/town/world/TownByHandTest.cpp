@@ -4,7 +4,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/RegionData.h"
 #include "engine/canvas/CanvasGroup.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "support/WindowTest.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Camera.h"
-#include "engine/render/Display.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Display.h"
+#include "engine/render/view/Screen.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/EngineTest.h"
 

@@ -2,7 +2,7 @@
 #include "data/gamedata/rows/TileObjectData.h"
 #include "data/gamedata/rows/TileObjectThemeData.h"
 #include "engine/canvas/Image.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/WindowTest.h"

@@ -1,4 +1,4 @@
-#include "engine/render/DrawQueue.h"
+#include "engine/render/draw/DrawQueue.h"
 #include "engine/text/Label.h"
 #include "support/CanvasTest.h"
 #include "ui/widgets/text/TMPCharacterPop.h"

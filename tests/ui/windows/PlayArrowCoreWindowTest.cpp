@@ -4,9 +4,9 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Slider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Display.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Display.h"
+#include "engine/render/view/Screen.h"
 #include "framework/core/SceneServices.h"
 #include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/arrows/ArrowCore.h"

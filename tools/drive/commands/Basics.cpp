@@ -4,8 +4,8 @@
 #include "drive/Script.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
-#include "engine/render/Display.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Display.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/DesktopDevice.h"
 

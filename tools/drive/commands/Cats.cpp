@@ -4,7 +4,7 @@
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Scene.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"

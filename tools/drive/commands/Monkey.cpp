@@ -4,7 +4,7 @@
 #include "drive/Script.h"
 #include "engine/Application.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 
 namespace qm {
 namespace {

@@ -6,7 +6,7 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 #include "framework/core/SceneServices.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/play/ArrowScene.h"

@@ -5,7 +5,7 @@
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/SceneObject.h"
 
 namespace qm {

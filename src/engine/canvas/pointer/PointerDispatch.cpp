@@ -9,7 +9,7 @@
 #include "engine/canvas/pointer/PointerHandlers.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 
 namespace qm {
 namespace {

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "engine/canvas/CanvasWalk.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 
 namespace qm {
 namespace {

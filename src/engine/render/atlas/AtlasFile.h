@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "engine/render/Bitmap.h"
-#include "engine/render/Palette.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Bitmap.h"
+#include "engine/render/image/Sprite.h"
+#include "engine/render/material/Palette.h"
 
 // What the baker writes and the game reads. Reading throws on a damaged file.
 

@@ -2,10 +2,10 @@
 
 #include "core/Error.h"
 #include "core/Log.h"
-#include "engine/render/Quality.h"
 #include "engine/render/atlas/AtlasFile.h"
 #include "engine/render/gl/Gpu.h"
 #include "engine/render/gl/GpuTexture.h"
+#include "engine/render/view/Quality.h"
 
 namespace qm {
 namespace {

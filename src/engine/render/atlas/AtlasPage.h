@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/render/Palette.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
+#include "engine/render/material/Palette.h"
 
 namespace qm {
 

@@ -6,9 +6,9 @@
 #include <array>
 
 #include "core/Error.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Quality.h"
+#include "engine/render/draw/DrawList.h"
 #include "engine/render/gl/GpuTexture.h"
+#include "engine/render/view/Quality.h"
 
 namespace qm {
 namespace {

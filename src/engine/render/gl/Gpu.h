@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "engine/render/Bitmap.h"
-#include "engine/render/Texture.h"
 #include "engine/render/gl/GlWindow.h"
+#include "engine/render/image/Bitmap.h"
+#include "engine/render/image/Texture.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 
 namespace qm {
 

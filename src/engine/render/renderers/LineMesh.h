@@ -4,7 +4,7 @@
 
 #include "core/Color.h"
 #include "core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/draw/Mesh.h"
 
 namespace qm {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/draw/Renderer.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/render/renderers/LineMesh.h"
 
 namespace qm {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Color.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Mesh.h"
+#include "engine/render/draw/Renderer.h"
 
 namespace qm {
 

@@ -2,8 +2,8 @@
 
 #include "core/Color.h"
 #include "core/Enum.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/draw/Renderer.h"
+#include "engine/render/image/Sprite.h"
 
 namespace qm {
 

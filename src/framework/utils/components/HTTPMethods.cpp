@@ -2,7 +2,7 @@
 
 #include "core/Encoding.h"
 #include "core/text/Strings.h"
-#include "engine/render/ImageCodec.h"
+#include "engine/render/image/ImageCodec.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "platform/Ports.h"

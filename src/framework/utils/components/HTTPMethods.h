@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 #include "engine/tasks/Routine.h"
 #include "platform/Http.h"
 

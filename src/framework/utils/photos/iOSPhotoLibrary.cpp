@@ -4,8 +4,8 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/text/Strings.h"
-#include "engine/render/ImageCodec.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/ImageCodec.h"
+#include "engine/render/image/Texture.h"
 #include "platform/Environment.h"
 
 namespace qm::iOSPhotoLibrary {

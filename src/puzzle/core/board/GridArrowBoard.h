@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/async/Task.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 #include "puzzle/core/arrows/ArrowTuning.h"
 #include "puzzle/core/sessions/ArrowGameSession.h"

@@ -1,6 +1,6 @@
 #include "puzzle/core/play/ArrowScene.h"
 
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Scene.h"
 #include "framework/scenes/SceneName.h"
 #include "puzzle/catplay/CatPlayActionSceneCoordinator.h"

@@ -5,7 +5,7 @@
 #include "core/ProcessState.h"
 #include "core/Random.h"
 #include "data/savedata/PlayerSaveData.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "framework/scenes/SceneManagerHelper.h"

@@ -3,7 +3,7 @@
 #include "core/Random.h"
 #include "engine/Time.h"
 #include "engine/navigation/NavAgent.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 #include "town/cats/behavior/CatAnimationController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/objects/TileObjectBehaviorController.h"

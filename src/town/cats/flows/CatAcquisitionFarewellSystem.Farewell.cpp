@@ -1,6 +1,6 @@
 #include "town/cats/flows/CatAcquisitionFarewellSystem.h"
 #include "core/Log.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/tasks/Waits.h"
 #include "logic/GameLogic.h"
 #include "logic/items/GameItemLogic.h"

@@ -5,7 +5,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {

@@ -8,7 +8,7 @@
 #include "data/gamedata/rows/CatData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/RecordUtils.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "logic/progress/RegionUnlockLogic.h"
 #include "logic/rank/WeeklyScoreLogic.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/canvas/pointer/PointerHandlers.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace qm {

@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/layout/GridLayout.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Event.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "ui/stack/UIWindow.h"
 
 namespace qm {

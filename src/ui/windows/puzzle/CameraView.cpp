@@ -7,8 +7,8 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
+#include "engine/render/view/Camera.h"
 
 namespace qm::CameraView {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/canvas/RawImage.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Layers.h"
 #include "ui/windows/puzzle/CameraView.h"

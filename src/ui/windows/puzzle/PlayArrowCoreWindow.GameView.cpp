@@ -3,7 +3,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"

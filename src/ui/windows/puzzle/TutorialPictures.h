@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/tasks/Routine.h"
 #include "engine/tween/Tween.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Event.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "ui/stack/UIWindow.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include "core/Event.h"
 #include "core/async/Cancellation.h"
 #include "data/savedata/cats/CatSaveRecord.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "ui/stack/UIWindow.h"
 

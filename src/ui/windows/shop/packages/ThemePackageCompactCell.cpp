@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "data/gamedata/rows/ShopProductData.h"
 #include "engine/canvas/Image.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "logic/items/GameItemLogic.h"

@@ -10,7 +10,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Button.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "events/frame/LiveOpsEventLogic.h"

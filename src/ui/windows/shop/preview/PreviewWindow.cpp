@@ -7,7 +7,7 @@
 #include "data/gamedata/rows/CatSkinData.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Button.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"

@@ -9,7 +9,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/ScrollView.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"

@@ -1,4 +1,4 @@
-#include "engine/render/ImageCodec.h"
+#include "engine/render/image/ImageCodec.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Math.h"
-#include "engine/render/Bitmap.h"
+#include "engine/render/image/Bitmap.h"
 
 namespace qm {
 

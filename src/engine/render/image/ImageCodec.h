@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/Bitmap.h"
+#include "engine/render/image/Bitmap.h"
 
 /// Pictures as the bytes of a file.
 namespace qm::ImageCodec {

@@ -1,4 +1,4 @@
-#include "engine/render/Palette.h"
+#include "engine/render/material/Palette.h"
 
 #include <algorithm>
 

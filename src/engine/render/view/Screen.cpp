@@ -1,4 +1,4 @@
-#include "engine/render/Screen.h"
+#include "engine/render/view/Screen.h"
 
 #include "core/ProcessState.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "engine/render/Bitmap.h"
+#include "engine/render/image/Bitmap.h"
 
 namespace qm {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/Enum.h"
-#include "engine/render/Palette.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
+#include "engine/render/material/Palette.h"
 
 namespace qm {
 

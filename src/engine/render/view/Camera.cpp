@@ -1,10 +1,10 @@
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 
 #include <algorithm>
 
 #include "core/ProcessState.h"
-#include "engine/render/Display.h"
-#include "engine/render/Screen.h"
+#include "engine/render/view/Display.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Layers.h"
 

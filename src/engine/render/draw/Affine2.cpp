@@ -1,4 +1,4 @@
-#include "engine/render/Affine2.h"
+#include "engine/render/draw/Affine2.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "core/Color.h"
 #include "core/Handle.h"
 #include "core/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace qm {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Math.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Drawable.h"
-#include "engine/render/Material.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/Drawable.h"
+#include "engine/render/material/Material.h"
 #include "engine/scene/Component.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "engine/render/image/Texture.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Quality.h"
+#include "engine/render/view/Quality.h"
 
 #include "core/ProcessState.h"
 

@@ -1,14 +1,14 @@
-#include "engine/render/DrawQueue.h"
+#include "engine/render/draw/DrawQueue.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "core/Log.h"
 #include "core/ProcessState.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Drawable.h"
-#include "engine/render/Screen.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/Drawable.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 
 namespace qm {
 namespace {

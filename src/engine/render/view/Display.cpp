@@ -1,16 +1,16 @@
-#include "engine/render/Display.h"
+#include "engine/render/view/Display.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "core/ProcessState.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/DrawQueue.h"
-#include "engine/render/Quality.h"
-#include "engine/render/Screen.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/DrawQueue.h"
 #include "engine/render/gl/Gpu.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Quality.h"
+#include "engine/render/view/Screen.h"
 
 namespace qm {
 namespace {

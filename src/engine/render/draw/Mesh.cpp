@@ -1,8 +1,8 @@
-#include "engine/render/Mesh.h"
+#include "engine/render/draw/Mesh.h"
 
 #include <algorithm>
 
-#include "engine/render/Sprite.h"
+#include "engine/render/image/Sprite.h"
 
 namespace qm {
 namespace {

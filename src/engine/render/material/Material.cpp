@@ -1,4 +1,4 @@
-#include "engine/render/Material.h"
+#include "engine/render/material/Material.h"
 
 #include "engine/Resources.h"
 #include "engine/scene/Fields.h"

@@ -1,6 +1,6 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/draw/Renderer.h"
 
-#include "engine/render/Camera.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {

@@ -6,9 +6,9 @@
 
 #include "core/Color.h"
 #include "core/Math.h"
-#include "engine/render/Affine2.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/draw/Affine2.h"
+#include "engine/render/draw/Mesh.h"
+#include "engine/render/material/Material.h"
 
 namespace qm {
 

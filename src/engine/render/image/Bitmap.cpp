@@ -1,11 +1,11 @@
-#include "engine/render/Bitmap.h"
+#include "engine/render/image/Bitmap.h"
 
 #include <fmt/format.h>
 #include <algorithm>
 #include <fstream>
 
 #include "core/Error.h"
-#include "engine/render/ImageCodec.h"
+#include "engine/render/image/ImageCodec.h"
 
 namespace qm {
 

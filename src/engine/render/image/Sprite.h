@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "engine/render/Bitmap.h"
-#include "engine/render/Texture.h"
+#include "engine/render/image/Bitmap.h"
+#include "engine/render/image/Texture.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "engine/render/DrawList.h"
+#include "engine/render/draw/DrawList.h"
 
 #include <algorithm>
 
