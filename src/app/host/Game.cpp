@@ -1,15 +1,31 @@
 #include "app/host/Game.h"
 
+#include <fmt/ranges.h>
 #include <cstdio>
 
 #include "core/Error.h"
 #include "engine/Resources.h"
 #include "engine/render/view/Screen.h"
+#include "engine/text/Localization.h"
 
 namespace qm {
+namespace {
 
-Game::Game(const GameOptions& options) : _lock(options.Launch.DataDir), _engine(options.Launch) {
+/// Refuses, before the data folder is claimed, what cannot start.
+const GameOptions& Checked(const GameOptions& options) {
     if (!Resources::AreInstalled()) throw IoError("the game's assets are missing; ./run.sh builds them");
+    const std::string& language = options.Launch.Language;
+    if (!language.empty() && !Localization::LanguageFor(language)) {
+        std::vector<std::string> codes;
+        for (const std::string& known : Localization::Languages()) codes.emplace_back(Localization::CodeOf(known));
+        throw ArgumentError(fmt::format("--language wants one of {}, not '{}'", fmt::join(codes, ", "), language));
+    }
+    return options;
+}
+
+}  // namespace
+
+Game::Game(const GameOptions& options) : _lock(Checked(options).Launch.DataDir), _engine(options.Launch) {
     Screen::SetSize(options.ScreenSize);
 }
 

@@ -106,11 +106,7 @@ std::string DeviceLocale() {
 
 std::string FirstLanguage() {
     if (std::string chosen = Preferences::GetString(LanguageKey); IsAvailable(chosen)) return chosen;
-    const std::string locale = DeviceLocale() + "-";
-    for (const auto& [name, code] : KnownLanguages) {
-        if (locale.starts_with(fmt::format("{}-", code)) && IsAvailable(name)) return std::string(name);
-    }
-    return std::string(Localization::English);
+    return Localization::LanguageFor(DeviceLocale()).value_or(std::string(Localization::English));
 }
 
 }  // namespace
@@ -133,6 +129,14 @@ std::vector<std::string> Localization::TermsWithPrefix(std::string_view prefix) 
         }
     }
     return {found.begin(), found.end()};
+}
+
+std::optional<std::string> Localization::LanguageFor(std::string_view locale) {
+    const std::string subtags = fmt::format("{}-", locale);
+    for (const auto& [name, code] : KnownLanguages) {
+        if (subtags.starts_with(fmt::format("{}-", code)) && IsAvailable(name)) return std::string(name);
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> Localization::Languages() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ public:
 
     /// English, and every other language that has texts.
     static std::vector<std::string> Languages();
+    /// The language with texts that a locale such as "ko", "ko-KR" or "zh-TW" asks for.
+    static std::optional<std::string> LanguageFor(std::string_view locale);
     /// The player's choice, else the device's language if there are texts for it, else English.
     static std::string CurrentLanguage();
     /// Remembers the choice. A language that is not one of `Languages` is refused with a warning.

@@ -1,6 +1,7 @@
 #include "engine/render/view/Display.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -86,6 +87,9 @@ bool HasWindow() {
 }  // namespace
 
 bool Display::IsAvailable() {
+    // With no display named, the video system would try each kind in turn, and some complain aloud as they fail.
+    const auto isSet = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) return false;
     return GlWindow::CanBeShown();
 }
 

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# bad-starts.sh GAME FOLDER: each start that cannot work must say why in one line and fail, leaving the save as it was.
+set -u
+game=$1 folder=$2
+rm -rf "$folder"
+mkdir -p "$folder/data" "$folder/bare"
+cd "$folder"
+echo "a save" >save
+cp save data/preferences.db
+touch file
+cp "$game" bare/quiltmoor
+failures=0
+
+# refuses WHY COMMAND...: runs the command with no display and checks its exit code and its standard error.
+refuses() {
+    local why=$1 code
+    shift
+    # A game that starts after all is stopped, so that it fails here rather than hangs.
+    timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" >out 2>err </dev/null
+    code=$?
+    if ((code == 0)) || [[ -s out || $(wc -l <err) != 1 ]] || ! grep -q "^quiltmoor: .*$why" err; then
+        echo "FAILED: $* (exit $code, wanted one line about '$why'):" && cat out err
+        failures=$((failures + 1))
+    fi
+}
+
+refuses "--fullscreen" "$game" --data-dir data --fullscreen
+refuses "--size" "$game" --data-dir data --size 540
+refuses "--language" "$game" --data-dir data --language zz
+refuses "cannot write" "$game" --data-dir file/data
+refuses "assets are missing" bare/quiltmoor --data-dir data
+refuses "another game" flock data/lock "$game" --data-dir data
+refuses "no display" "$game" --data-dir data
+
+if ! cmp -s save data/preferences.db || [[ -e data/cloud.db ]]; then
+    echo "FAILED: the data folder was written to:" && ls -l data
+    failures=$((failures + 1))
+fi
+exit $((failures > 0))
