@@ -161,11 +161,16 @@ TEST_F(Presentation, OnlyABumpThatCostsALifeBlinksAndTheStruckArrowRecovers) {
 }
 
 TEST_F(Presentation, TheLastFailureFadesTheBoardAndClosesIn) {
+    TapArrow(1);
+    RunFor(1);
     const float rest = Zoom();
     Await(Puzzle.Feedback->PlayFinalFailureSequenceAsync(), 2.2f);
     EXPECT_NEAR(Zoom(), rest / 3, 0.2f);
     EXPECT_EQ(Arrow(0)->GetVisualColor().A, 0);
     EXPECT_FALSE(Puzzle.Input->FindBestArrowForClick({0, 8}));
+    // A hint that ends behind the loss paints its colours again, but the struck arrow stays gone.
+    Game().StopHintPresentation();
+    EXPECT_EQ(Arrow(1)->GetVisualColor(), ArrowGameSession::NatureFailureArrowColor.WithAlpha(0));
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ Task<> ArrowGameController::PresentHintAsync(Handle<ArrowCameraController> camer
     const Color from = target->GetVisualColor();
     const auto tint = [&](float progress) {
         if (!canContinue()) return false;
-        target->SetVisualColor(Lerp(from, ArrowGameSession::NatureHintArrowColor, progress));
+        const Color tint = Lerp(from, ArrowGameSession::NatureHintArrowColor, progress);
+        target->SetVisualColor(tint.WithAlpha(target->GetVisualColor().A));
         return true;
     };
     co_await EaseUtility::Play(HintColorTransitionDurationSeconds, EaseType::EaseOutQuad, tint, token);

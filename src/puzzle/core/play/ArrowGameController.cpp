@@ -130,7 +130,9 @@ std::optional<Color> ArrowGameController::TryGetPersistentArrowColor(const Arrow
 }
 
 void ArrowGameController::RefreshPersistentArrowVisual(ArrowCore& arrow) const {
-    if (const auto color = TryGetPersistentArrowColor(arrow)) arrow.SetVisualColor(*color);
+    // A colour never brings back an arrow that a lost level has faded out.
+    if (const auto color = TryGetPersistentArrowColor(arrow))
+        arrow.SetVisualColor(color->WithAlpha(arrow.GetVisualColor().A));
 }
 
 void ArrowGameController::ApplyPersistentColors() {
