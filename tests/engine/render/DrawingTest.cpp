@@ -97,6 +97,13 @@ TEST_F(DrawingTest, SlicesStretchOrRepeatOnlyTheMiddle) {
     EXPECT_THAT(At(-2.5f, 3.5f), IsColor(Colors::Blue));
     EXPECT_THAT(At(0.5f, 0), IsColor(Colors::Green));
 
+    frame->SetSize({4.6f, 2.2f});
+    frame->Object().SetLocalScale(Vec3(2, 2, 1));
+    Look();
+    EXPECT_THAT(At(1.35f, 0), IsColor(Colors::Blue)) << "a repeat takes nothing from the border beside it";
+    EXPECT_THAT(At(1.45f, 0), IsColor(Colors::Green));
+
+    frame->Object().SetLocalScale(Vec3(1));
     frame->SetSize({1, 1});
     Look();
     EXPECT_THAT(At(0.2f, 0.2f), IsColor(Colors::Red));

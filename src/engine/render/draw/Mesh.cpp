@@ -31,6 +31,10 @@ public:
         _high = {max - high * fitted, max, uvMax - high * uvPerUnit, uvMax};
         _middle = {_low.To, _high.From, _low.UvTo, _high.UvFrom};
         _tileLength = (sprite.Size[axis] - low - high) * scale;
+        // Where a middle ends and the next begins, filtering would blend in the border's texels beside it.
+        if ((low > 0 || high > 0) && sprite.Texture) {
+            _uvInset = std::min(0.5f / sprite.Texture->Size()[axis], (_middle.UvTo - _middle.UvFrom) / 4);
+        }
     }
 
     template <class Visit>
@@ -42,10 +46,11 @@ public:
         const float length = _middle.To - _middle.From;
         if (isTiled && _tileLength > 0 && length > 0) {
             const float tile = std::max(_tileLength, length / MaxTilesPerAxis);
-            for (int i = 0; i < CeilToInt(length / tile); ++i) {
+            const int count = CeilToInt(length / tile);
+            for (int i = 0; i < count; ++i) {
                 const float from = _middle.From + i * tile;
                 const float to = std::min(_middle.From + (i + 1) * tile, _middle.To);
-                visitIfWide({from, to, _middle.UvFrom, Lerp(_middle.UvFrom, _middle.UvTo, (to - from) / tile)});
+                visitIfWide(Repeat(from, to, (to - from) / tile, count));
             }
         } else {
             visitIfWide(_middle);
@@ -61,20 +66,26 @@ public:
         const int count = repeats ? std::clamp(RoundHalfAway(length / _tileLength), 1, MaxTilesPerAxis) : 1;
         // Squeezed much further it would blur, so only a part of it is shown.
         const float share = repeats && length < _tileLength * TightestRepeat ? length / _tileLength : 1;
-        const float uvTo = Lerp(_middle.UvFrom, _middle.UvTo, share);
         if (_low.To > _low.From) visit(_low);
         for (int i = 0; i < count && length > 0; ++i) {
             const float to = i + 1 == count ? _middle.To : _middle.From + length * (i + 1) / count;
-            visit(Band{_middle.From + length * i / count, to, _middle.UvFrom, uvTo});
+            visit(Repeat(_middle.From + length * i / count, to, share, count));
         }
         if (_high.To > _high.From) visit(_high);
     }
 
 private:
+    /// One of `count` copies of the middle, showing `share` of it.
+    Band Repeat(float from, float to, float share, int count) const {
+        const float inset = count > 1 ? _uvInset : 0;
+        const float uvFrom = _middle.UvFrom + inset;
+        return {from, to, uvFrom, Lerp(uvFrom, _middle.UvTo - inset, share)};
+    }
     bool HasBorders() const { return _low.To > _low.From || _high.To > _high.From; }
 
     Band _low, _middle, _high;
     float _tileLength;
+    float _uvInset = 0;
 };
 
 void AddSlices(Mesh& mesh, const Sprite& sprite, const Rect& area, float scale, Color32 color, bool isTiled) {
