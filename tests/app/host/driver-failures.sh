@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# driver-failures.sh DRIVER FOLDER: a script that goes wrong fails, naming its line, or no play test could be trusted.
+set -u
+driver=$1 folder=$2
+plays=$(cd "$(dirname "$0")/../../play" && pwd)
+rm -rf "$folder"
+mkdir -p "$folder"
+cd "$folder"
+failures=0
+
+# fails "WHAT IT SAYS" LINES...: the script of those lines, after booting to the title, must fail so.
+fails() {
+    local says=$1 code
+    shift
+    rm -rf data
+    { echo "include $plays/title.inc" && printf '%s\n' "$@"; } >script.play
+    timeout 300 "$driver" --data-dir data --seed 1 --clock 2026-06-10T12:00:00Z script.play >out 2>err
+    code=$?
+    if ((code == 0)) || ! grep -q "^quiltmoor-drive: $says" err; then
+        echo "FAILED: exit $code, and no '$says' for:" && cat script.play && tail -n 3 err
+        failures=$((failures + 1))
+    fi
+}
+
+fails "script.play:2: frobnicate: there is no such command" "frobnicate"
+fails "script.play:3: expect window ShopWindow: that is not so" "run 1" "expect window ShopWindow"
+fails "script.play:2: wait ShopWindow: the wait timed out" "wait ShopWindow"
+fails "script.play:2: tap ShopButton: cannot reach" "tap ShopButton"
+fails "script.play:2: open NoSuchWindow: the game logged an error" "open NoSuchWindow"
+fails "the expected error never came: Unheard" "expect error Unheard" "run 1"
+exit $((failures > 0))
