@@ -10,6 +10,8 @@ cp save data/preferences.db
 touch file
 cp "$game" bare/quiltmoor
 failures=0
+# What a sanitizer build might say of the memory at exit is not the game's line; the play tests look for leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # refuses WHY COMMAND...: runs the command with no display and checks its exit code and its standard error.
 refuses() {
