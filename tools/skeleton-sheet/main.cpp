@@ -84,10 +84,13 @@ Handle<SkeletonAnimation> Stage(std::shared_ptr<const SkeletonData> data, const 
     return player;
 }
 
-void AddCaption(const std::string& text, Vec2 center) {
+/// A long name shrinks to keep clear of its neighbours.
+void AddCaption(const std::string& text, Vec2 center, float width) {
     const auto label = SceneObject::Create("Caption")->AddComponent<WorldLabel>();
     label->SetText(text);
     label->SetFontSize(13);
+    label->SetWrap(false);
+    label->SetBox({width, 0});
     label->Object().SetLocalScale(Sprite::DefaultPixelsPerUnit);
     label->Object().SetPosition(center);
 }
@@ -114,7 +117,7 @@ void WriteSheet(const Options& options) {
         SceneObject& figure = players[i]->Object();
         figure.SetLocalScale(zoom);
         figure.SetPosition(cellBottom + Vec2(0, CaptionHeight) - Vec2(extent.Center().x, extent.Min.y) * zoom);
-        AddCaption(figure.Name(), cellBottom + Vec2(0, CaptionHeight / 2));
+        AddCaption(figure.Name(), cellBottom + Vec2(0, CaptionHeight / 2), static_cast<float>(pitch.x) * 0.94f);
     }
 
     const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();

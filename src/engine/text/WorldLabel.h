@@ -12,6 +12,9 @@ class WorldLabel final : public Renderer, public LabelText {
 public:
     const qm::Color& Color() const { return _color; }
     void SetColor(const qm::Color& color) { _color = color; }
+    /// The box that the text wraps and shrinks to fit, centred on the object; a side of 0 sets no limit.
+    Vec2 Box() const { return _box; }
+    void SetBox(Vec2 box) { _box = box; }
 
     void Draw(DrawList& list) override;
 
@@ -23,7 +26,6 @@ private:
     Affine2 DrawTransform() const override;
 
     qm::Color _color = Colors::Ink;
-    /// A side of 0 sets no limit.
     Vec2 _box{0, 0};
 };
 
