@@ -44,13 +44,15 @@ struct Fallback {
 };
 
 struct Fallbacks {
-    std::array<Fallback, 7> Order{{{"Quicksand"},
+    // Emoji, which players put in names, come last and in the label's colour, like any other letter.
+    std::array<Fallback, 8> Order{{{"Quicksand"},
                                    {"NanumSquareRound", USCRIPT_HANGUL, 0.024f},
                                    {"Noto Sans"},
                                    {"Noto Sans Thai", USCRIPT_THAI},
                                    {"Noto Sans CJK JP"},
                                    {"Noto Sans Symbols"},
-                                   {"Noto Sans Symbols2"}}};
+                                   {"Noto Sans Symbols2"},
+                                   {"Symbola", USCRIPT_COMMON, 0.03f}}};
 };
 
 ProcessState<Fallbacks> Installed;

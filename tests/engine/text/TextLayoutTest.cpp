@@ -69,8 +69,8 @@ TEST(Markup, WhatIsNotATagStaysText) {
 
 TEST(Shaping, EveryScriptFindsAFont) {
     std::set<const Font*> fonts;
-    for (const char* text :
-         {"Cat ×3 · 50%…", "고양이 똠뷁", "ねこと猫", "简体繁體", "Кошка", "Mèo đẹp ờ", "แมวน้ำ", "♥★→"}) {
+    for (const char* text : {"Cat ×3 · 50%…", "고양이 똠뷁", "ねこと猫", "简体繁體", "Кошка", "Mèo đẹp ờ", "แมวน้ำ",
+                             "♥★→", "나비😺 Mochi🍓🌸✨"}) {
         const ShapedText shaped(Markup::Literal(text));
         EXPECT_FALSE(shaped.Glyphs().empty());
         for (const ShapedGlyph& glyph : shaped.Glyphs()) {
