@@ -143,6 +143,14 @@ TEST_F(DrawingTest, ALineHasRoundJoinsNoOverlapAndClippedEnds) {
     EXPECT_THAT(At(3.85f, 3.85f), IsColor(Colors::Black));
     EXPECT_THAT(At(1.7f, 1.7f), IsColor(Colors::Black));
 
+    // A step shorter than the line is wide, as when an arrow swells.
+    const std::vector<Vec2> points = line->Positions();
+    line->SetPositions(std::vector<Vec2>{{-4, 4}, {0, 4}, {0, 2.5f}, {3, 2.5f}});
+    Look();
+    EXPECT_THAT(At(-0.5f, 3.5f), IsColor(Colors::Gray));
+    EXPECT_THAT(At(0.5f, 3), IsColor(Colors::Gray));
+    line->SetPositions(points);
+
     line->SetCapVertices(0);
     line->Properties().HeadClipUV = 6;
     line->Properties().TailClipUV = 18;

@@ -7,6 +7,7 @@ namespace qm {
 namespace {
 
 constexpr float MinLength = 1e-5f;
+constexpr float MinTurn = 1e-3f;
 constexpr int MaxRoundingVertices = 32;
 
 /// A straight piece of a line, with the distance of its start from the line's first point.
@@ -45,7 +46,7 @@ public:
         const Segment& first = _segments.front();
         for (int step = capSteps; step >= 0; --step)
             AddEndRib(first.Start, first.Left(), first.Distance, capAngle(step));
-        for (size_t i = 1; i < _segments.size(); ++i) AddCorner(_segments[i - 1], _segments[i]);
+        for (size_t i = 1; i < _segments.size(); ++i) AddCorner(i);
         const Segment& last = _segments.back();
         for (int step = 0; step <= capSteps; ++step) {
             AddEndRib(last.End(), last.Left(), last.Distance + last.Length, -capAngle(step));
@@ -58,9 +59,27 @@ private:
         AddRib(center, Rotated(left, fold) * _radius, Rotated(-left, -fold) * _radius, distance);
     }
 
-    void AddCorner(const Segment& in, const Segment& out) {
+    /// Anticlockwise, in radians, from the direction of segment `i - 1` to that of segment `i`; 0 where either is
+    /// missing.
+    float Turn(size_t i) const {
+        if (i == 0 || i >= _segments.size()) return 0;
+        const Segment& in = _segments[i - 1];
+        const Segment& out = _segments[i];
         const float turn = std::atan2(glm::dot(in.Left(), out.Direction), glm::dot(in.Direction, out.Direction));
-        if (std::abs(turn) < 1e-3f) return AddEndRib(out.Start, out.Left(), out.Distance, 0);
+        return std::abs(turn) < MinTurn ? 0 : turn;
+    }
+
+    /// How much of a segment the inner edges of a corner may take: half of it when its other corner turns the same way
+    /// and needs the other half.
+    float Room(const Segment& segment, float turn, size_t otherCorner) const {
+        return Turn(otherCorner) * turn > 0 ? segment.Length / 2 : segment.Length;
+    }
+
+    void AddCorner(size_t i) {
+        const Segment& in = _segments[i - 1];
+        const Segment& out = _segments[i];
+        const float turn = Turn(i);
+        if (turn == 0) return AddEndRib(out.Start, out.Left(), out.Distance, 0);
 
         const float side = turn > 0 ? 1 : -1;
         const auto addRib = [&](Vec2 inner, Vec2 outer) {
@@ -70,7 +89,7 @@ private:
         const Vec2 innerOut = out.Left() * side * _radius;
         // The inner edges meet this far before the corner, unless a segment is too short for that.
         const float setback = _radius * std::abs(std::tan(turn / 2));
-        const bool edgesMeet = setback <= std::min(in.Length, out.Length) / 2;
+        const bool edgesMeet = setback <= std::min(Room(in, turn, i - 1), Room(out, turn, i + 1));
         const Vec2 inner = edgesMeet ? innerIn - in.Direction * setback : Vec2(0);
 
         if (!edgesMeet) addRib(innerIn, -innerIn);
