@@ -144,6 +144,17 @@ TEST_F(BakingTest, ADamagedPageIsLoggedAndDrawsNothing) {
     EXPECT_THAT(At(0, 0), IsColor(Colors::Black));
 }
 
+TEST_F(BakingTest, ADamagedIndexIsLoggedAndLosesOnlyItsOwnSprites) {
+    Draw("test/Art.svg", R"(<svg viewBox="0 0 4 4"/>)");
+    Bake();
+    WriteFileAtomically(Baked() / "Sprites.atlas", R"("Pages/test/0.page" 4 4 0 0 2)");
+    Resources::Overlay(TestFolder() / "baked");
+
+    EXPECT_FALSE(Sprite::Load("Art"));
+    EXPECT_TRUE(TestLog::TakeError("Sprites.atlas"));
+    EXPECT_TRUE(Sprite::Load("Engine/Line")) << "the game's own sprites are still there";
+}
+
 TEST_F(BakingTest, AContactSheetHoldsTheChosenSprites) {
     Draw("a/Pets.svg", R"(<svg box="4 4"><g id="Cat"/><g id="Cattle"/><g id="Dog"/></svg>)");
     Draw("ab/Cat.svg", R"(<svg viewBox="0 0 4 4"/>)");

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/Error.h"
+#include "core/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/atlas/AtlasFile.h"
 #include "engine/render/atlas/AtlasPage.h"
@@ -26,9 +28,14 @@ const SpritesByPath& BakedSprites() {
     const auto baked = Resources::Cached<const SpritesByPath>("", [] {
         auto sprites = std::make_shared<SpritesByPath>();
         for (const std::string& index : Resources::List("", AtlasIndex::Extension)) {
-            const auto folder = Resources::Find(index, AtlasIndex::Extension)->parent_path();
-            const std::string text = Resources::Read(index, AtlasIndex::Extension).value_or("");
-            for (const AtlasPageInfo& page : AtlasIndex::Parse(text)) AddPage(page, folder, *sprites);
+            const std::filesystem::path file = *Resources::Find(index, AtlasIndex::Extension);
+            // A damaged index loses its own sprites, and no others.
+            try {
+                const std::string text = Resources::Read(index, AtlasIndex::Extension).value_or("");
+                for (const AtlasPageInfo& page : AtlasIndex::Parse(text)) AddPage(page, file.parent_path(), *sprites);
+            } catch (const Error& error) {
+                Log::Error("Cannot read the sprite index {}: {}", file.string(), error.what());
+            }
         }
         return sprites;
     });
