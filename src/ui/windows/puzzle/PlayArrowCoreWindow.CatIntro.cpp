@@ -66,8 +66,8 @@ Task<> PlayArrowCoreWindow::TryPlayCatOpportunityIntroAsync() {
 void PlayArrowCoreWindow::ShowCatOpportunityNewText() {
     _coreplayNewCatText->SetTerm(_resultAdoption.IsRescue ? "UI/Result/FoundMyCat" : "UI/Result/NewCat");
     _coreplayNewCatText->SetColor(_resultAdoption.IsRescue ? CatOpportunityRescueTextColor : _coreplayNewCatBaseColor);
-    const Color outline = _resultAdoption.IsRescue ? Colors::White : Colors::Ink;
-    _coreplayNewCatText->SetOutline({_coreplayNewCatText->Outline().Width, outline});
+    // Either colour lies on the cream of the board's edge, where only ink sets it off.
+    _coreplayNewCatText->SetOutline({_coreplayNewCatText->Outline().Width, Colors::Ink});
     SetActive(_coreplayNewCatText, true);
 }
 
