@@ -73,6 +73,20 @@ private:
     }
 };
 
+/// Tells of its late updates and of the ends of the frames that it waits for.
+class Bell final : public Component {
+public:
+    Routine RingAtFrameEnds(int count) {
+        for (int i = 0; i < count; ++i) {
+            co_await EndOfFrame();
+            *story += "end ";
+        }
+    }
+
+private:
+    void LateUpdate() override { *story += "late "; }
+};
+
 using SceneTest = EngineTest;
 
 TEST_F(SceneTest, CallbacksFollowActivityInExecutionOrder) {
@@ -139,6 +153,13 @@ TEST_F(SceneTest, RoutinesKeepScaledTimeAndEndWithTheirObject) {
     teller->Object().SetActive(false);
     EXPECT_EQ(TakeStory(), "T.disable T.unwound ");
     EXPECT_TRUE(endless.Ended().IsDone());
+}
+
+TEST_F(SceneTest, AFrameEndsAfterItsLateUpdatesAndOnlyOnce) {
+    const auto bell = SceneObject::Create("Bell")->AddComponent<Bell>();
+    const Routine ringing = bell->RingAtFrameEnds(2);
+    Tick(3);
+    EXPECT_EQ(TakeStory(), "late end late end late ");
 }
 
 TEST_F(SceneTest, WaitsEndOnCancellationAndAreNotAskedOnceAbandoned) {
