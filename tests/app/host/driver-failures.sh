@@ -25,7 +25,9 @@ fails() {
 fails "script.play:2: frobnicate: there is no such command" "frobnicate"
 fails "script.play:3: expect window ShopWindow: that is not so" "run 1" "expect window ShopWindow"
 fails "script.play:2: wait ShopWindow: the wait timed out" "wait ShopWindow"
-fails "script.play:2: tap ShopButton: cannot reach" "tap ShopButton"
+fails "script.play:2: tap ShopButton: cannot reach 'ShopButton': there is no such" "tap ShopButton"
+fails "script.play:4: tap TitleWindow: cannot reach 'TitleWindow': it is hidden, or covered by" \
+    "open AdTutorialWindow" "run 1" "tap TitleWindow"
 fails "script.play:2: open NoSuchWindow: the game logged an error" "open NoSuchWindow"
 fails "the expected error never came: Unheard" "expect error Unheard" "run 1"
 exit $((failures > 0))
