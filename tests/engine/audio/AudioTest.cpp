@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/VorbisReader.h"
 #include "support/EngineTest.h"
 
 namespace qm {
@@ -16,6 +17,16 @@ float Loudness(std::span<const float> samples) {
     double energy = 0;
     for (const float sample : samples) energy += sample * sample;
     return std::sqrt(energy / samples.size());
+}
+
+/// The clip decoded whole, its channels summed as the loopback device hears them.
+std::vector<float> MonoSamples(const AudioClip& clip) {
+    VorbisReader reader(clip.Bytes());
+    std::vector<int16_t> interleaved(static_cast<size_t>(reader.Length() * reader.Rate() + 1) * reader.Channels());
+    interleaved.resize(reader.Read(interleaved, false));
+    std::vector<float> mono(interleaved.size() / reader.Channels());
+    for (size_t i = 0; i < interleaved.size(); ++i) mono[i / reader.Channels()] += interleaved[i] / 32768.f;
+    return mono;
 }
 
 float Hertz(std::span<const float> samples) {
@@ -142,9 +153,21 @@ TEST_F(AudioTest, ATuneLoopsAtItsWrittenLengthWithoutASeam) {
     _source->SetLoops(true);
     _source->Play();
     Audio::Listen(3950ms);
-    const float before = Loudness(Audio::Listen(50ms));
+    const std::vector<float> heard = Audio::Listen(100ms);
+    const float before = Loudness(std::span(heard).first(heard.size() / 2));
     EXPECT_GT(before, 1e-4f);
-    EXPECT_NEAR(Loudness(Audio::Listen(50ms)) / before, 0.9f, 0.4f);
+    EXPECT_NEAR(Loudness(std::span(heard).last(heard.size() / 2)) / before, 0.9f, 0.4f);
+
+    // Going round, not a sample is lost or heard twice: the end runs on into the start as the file has them.
+    const std::vector<float> written = MonoSamples(*tune);
+    ASSERT_EQ(written.size(), 4u * AudioDevice::LoopbackRate);
+    const size_t half = heard.size() / 2;
+    float worst = 0;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        const float expected = i < half ? written[written.size() - half + i] : written[i - half];
+        worst = std::max(worst, std::abs(heard[i] - expected));
+    }
+    EXPECT_LT(worst, 2e-3f);
 }
 
 TEST_F(AudioTest, ABrokenRecipeNamesItsFileAndLine) {
