@@ -7,51 +7,32 @@
 #include "app/sound/SoundManager.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/VorbisReader.h"
+#include "support/DecodedClip.h"
 #include "support/EngineTest.h"
 
 namespace qm {
 namespace {
 
-/// A baked sound decoded whole, one vector a channel, from -1 to 1.
-struct DecodedSound {
-    explicit DecodedSound(const std::string& path) {
-        const AudioClipRef clip = AudioClip::Load(path);
-        if (!clip) return;
-        VorbisReader reader(clip->Bytes());
-        std::vector<int16_t> interleaved(static_cast<size_t>(reader.Length() * reader.Rate() + 1) * reader.Channels());
-        interleaved.resize(reader.Read(interleaved, false));
-        Rate = reader.Rate();
-        Channels.resize(reader.Channels());
-        for (size_t i = 0; i < interleaved.size(); ++i) {
-            Channels[i % Channels.size()].push_back(interleaved[i] / 32768.f);
-        }
+float Peak(const DecodedClip& sound) {
+    float peak = 0;
+    for (const auto& channel : sound.Channels) {
+        for (const float sample : channel) peak = std::max(peak, std::abs(sample));
     }
+    return peak;
+}
 
-    float Peak() const {
-        float peak = 0;
-        for (const auto& channel : Channels) {
-            for (const float sample : channel) peak = std::max(peak, std::abs(sample));
-        }
-        return peak;
+/// Of its loudest tenth of a second, in decibels: what the ear takes for the loudness of a short sound.
+float LoudestDecibels(const DecodedClip& sound) {
+    const std::vector<float>& samples = sound.Channels.at(0);
+    const size_t window = sound.Rate / 10;
+    double energy = 0, loudest = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        energy += samples[i] * samples[i];
+        if (i >= window) energy -= samples[i - window] * samples[i - window];
+        loudest = std::max(loudest, energy / window);
     }
-
-    /// Of its loudest tenth of a second, in decibels: what the ear takes for the loudness of a short sound.
-    float LoudestDecibels() const {
-        const std::vector<float>& samples = Channels.at(0);
-        const size_t window = Rate / 10;
-        double energy = 0, loudest = 0;
-        for (size_t i = 0; i < samples.size(); ++i) {
-            energy += samples[i] * samples[i];
-            if (i >= window) energy -= samples[i - window] * samples[i - window];
-            loudest = std::max(loudest, energy / window);
-        }
-        return 10 * std::log10(std::max(loudest, 1e-12));
-    }
-
-    int Rate = 0;
-    std::vector<std::vector<float>> Channels;
-};
+    return 10 * std::log10(std::max(loudest, 1e-12));
+}
 
 using SoundLevels = EngineTest;
 
@@ -60,10 +41,11 @@ TEST_F(SoundLevels, EffectsAreLevelWithEachOtherAndNoneClips) {
     ASSERT_GT(effects.size(), 20u);
     std::vector<std::pair<float, std::string>> levels;
     for (const std::string& path : effects) {
-        const DecodedSound sound(path);
-        ASSERT_FALSE(sound.Channels.empty()) << path;
-        EXPECT_LT(sound.Peak(), 0.9f) << path;
-        levels.emplace_back(sound.LoudestDecibels(), path);
+        const AudioClipRef clip = AudioClip::Load(path);
+        ASSERT_TRUE(clip) << path;
+        const DecodedClip sound(*clip);
+        EXPECT_LT(Peak(sound), 0.9f) << path;
+        levels.emplace_back(LoudestDecibels(sound), path);
     }
     std::ranges::sort(levels);
     const float median = levels[levels.size() / 2].first;
@@ -74,10 +56,10 @@ TEST_F(SoundLevels, MusicIsATuneOfAMinuteThatLoopsWithoutAClick) {
     const std::vector<std::string> tunes = Resources::List(std::string(SoundManager::BgmRootPath) + "/", ".ogg");
     ASSERT_FALSE(tunes.empty());
     for (const std::string& path : tunes) {
-        const DecodedSound sound(path);
-        ASSERT_FALSE(sound.Channels.empty()) << path;
-        const std::vector<float>& left = sound.Channels[0];
-        EXPECT_GE(left.size(), 60u * sound.Rate) << path;
+        const AudioClipRef clip = AudioClip::Load(path);
+        ASSERT_TRUE(clip) << path;
+        const DecodedClip sound(*clip);
+        EXPECT_GE(sound.Channels.at(0).size(), 60u * sound.Rate) << path;
         for (const std::vector<float>& samples : sound.Channels) {
             // Going round, the last sample leads to the first: that step must be one that the tune takes anyway.
             std::vector<float> steps;

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/VorbisReader.h"
+#include "support/DecodedClip.h"
 #include "support/EngineTest.h"
 
 namespace qm {
@@ -17,16 +17,6 @@ float Loudness(std::span<const float> samples) {
     double energy = 0;
     for (const float sample : samples) energy += sample * sample;
     return std::sqrt(energy / samples.size());
-}
-
-/// The clip decoded whole, its channels summed as the loopback device hears them.
-std::vector<float> MonoSamples(const AudioClip& clip) {
-    VorbisReader reader(clip.Bytes());
-    std::vector<int16_t> interleaved(static_cast<size_t>(reader.Length() * reader.Rate() + 1) * reader.Channels());
-    interleaved.resize(reader.Read(interleaved, false));
-    std::vector<float> mono(interleaved.size() / reader.Channels());
-    for (size_t i = 0; i < interleaved.size(); ++i) mono[i / reader.Channels()] += interleaved[i] / 32768.f;
-    return mono;
 }
 
 float Hertz(std::span<const float> samples) {
@@ -159,7 +149,7 @@ TEST_F(AudioTest, ATuneLoopsAtItsWrittenLengthWithoutASeam) {
     EXPECT_NEAR(Loudness(std::span(heard).last(heard.size() / 2)) / before, 0.9f, 0.4f);
 
     // Going round, not a sample is lost or heard twice: the end runs on into the start as the file has them.
-    const std::vector<float> written = MonoSamples(*tune);
+    const std::vector<float> written = DecodedClip(*tune).Mono();
     ASSERT_EQ(written.size(), 4u * AudioDevice::LoopbackRate);
     const size_t half = heard.size() / 2;
     float worst = 0;
