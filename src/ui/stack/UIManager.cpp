@@ -114,10 +114,17 @@ bool UIManager::MayPush(const PushRequest& request) const {
                      request.WindowId, request.Epoch, _navigationEpoch);
     } else if (!CanPushWindowDuringTutorial(request.WindowId)) {
         Log::Info("[UIManager] Push blocked by tutorial gate. WindowId={}", request.WindowId);
+    } else if (IsWorldFocusWindowId(request.WindowId) && !IsTownScreenOpen()) {
+        // Asked for from the town, but queued behind a level or a clear: over those nothing would close it.
+        Log::Info("[UIManager] Dropped push '{}' — the town's screen is no longer open.", request.WindowId);
     } else {
         return true;
     }
     return false;
+}
+
+bool UIManager::IsTownScreenOpen() const {
+    return IsWindowInStack(WindowIds::Main) && !IsWindowInStack(WindowIds::PlayArrowCore);
 }
 
 Task<UIManager::Window> UIManager::PushInternal(PushRequest request) {

@@ -149,6 +149,8 @@ private:
     Task<T> RunNavigationAsync(std::function<Task<T>()> action);
     Task<> CompleteNavigationAsync();
     bool MayPush(const PushRequest& request) const;
+    /// The main window is in the stack and no level lies over it.
+    bool IsTownScreenOpen() const;
     Task<Window> PushInternal(PushRequest request);
     Window PushAgain(const Window& window, bool animate);
     void ShowPushed(const Window& window, bool animate);

@@ -35,8 +35,8 @@ protected:
     WindowStack() {
         const auto part = R"(<UITransitionTarget name="Panel" tag="Panel"/>)";
         const std::pair<const char*, const char*> windows[] = {
-            {Main, "Fade"},     {"A", "Popup"},          {"B", "Scale"},       {"C", ""},
-            {TownEdit, "Fade"}, {CatFocus, "FadeBlack"}, {Connection, "Popup"}};
+            {Main, "Fade"},     {"A", "Popup"},          {"B", "Scale"},        {"C", ""},
+            {TownEdit, "Fade"}, {CatFocus, "FadeBlack"}, {Connection, "Popup"}, {PlayArrowCore, ""}};
         for (const auto& [id, transition] : windows) {
             AddWindow(id, fmt::format(R"(<ProbeWindow transition="{}">{}</ProbeWindow>)", transition, part));
         }
@@ -86,10 +86,25 @@ TEST_F(WindowStack, OverlaysFloatAboveTheRenumberedStackAndClearSparesLoading) {
 }
 
 TEST_F(WindowStack, TheMainWindowGoesInAtTheBottomAndStaysHiddenUnderACover) {
-    OpenAll({CatFocus, Main});
-    EXPECT_EQ(Describe(), "(MainWindow) CatFocusWindow*");
+    Open("A", true, true);
+    OpenAll({Main});
+    EXPECT_EQ(Describe(), "(MainWindow) A*");
     Await(UI().Pop());
     EXPECT_EQ(Describe(), "MainWindow*");
+}
+
+TEST_F(WindowStack, AWindowThatLooksAtTheTownOpensOnlyOverTheTownsScreen) {
+    EXPECT_FALSE(Open(CatFocus));
+    OpenAll({Main, PlayArrowCore});
+    EXPECT_FALSE(Open(CatFocus));
+    Await(UI().Pop());
+    EXPECT_EQ(Open(CatFocus), UI().Stack().back());
+    EXPECT_EQ(Describe(), "(MainWindow) CatFocusWindow*");
+
+    // Tapped as a clear begins, it would come after it, onto an empty screen.
+    UI().Clear().Forget();
+    EXPECT_FALSE(Await(UI().Push(CatFocus)));
+    EXPECT_EQ(Describe(), "");
 }
 
 TEST_F(WindowStack, AClearOrARestartDropsThePushesThatWait) {
