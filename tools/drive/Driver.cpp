@@ -38,7 +38,7 @@ void Driver::Tick(int frames) {
         if (!std::exchange(_hasBooted, true)) _game->Boot();
         Clock::Advance(TimeSpan::FromSeconds(FrameTime));
         // Scripts may ask about any line, so what the game would leave out of its log is only not shown.
-        if (Log::Filter() != LogLevel::Debug) _lowestShown = Log::Filter();
+        if (Log::Filter() != LogLevel::Debug && !_isShowingWholeLog) _lowestShown = Log::Filter();
         Log::SetFilter(LogLevel::Debug);
         _game->TheEngine().Tick(FrameTime);
         CheckLog();

@@ -49,6 +49,8 @@ public:
 
     /// From now on errors that contain `text` are no failure; it is one if the script ends without any.
     void ExpectError(std::string text);
+    /// Writes every line of the log to standard error, as a development build does.
+    void ShowWholeLog() { _isShowingWholeLog = true; }
     bool HasLogged(std::string_view text) const;
     void ForgetLog();
     void CheckLog();
@@ -68,6 +70,7 @@ private:
     std::optional<Game> _game;
     bool _hasBooted = false;
     std::atomic<LogLevel> _lowestShown = LogLevel::Debug;
+    bool _isShowingWholeLog = false;
     std::deque<std::string> _recentLog;
     std::vector<ExpectedError> _expectedErrors;
     std::optional<std::string> _unexpectedError;

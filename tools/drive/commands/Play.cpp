@@ -1,6 +1,7 @@
 // Playing the game as a willing player would, by taps alone.
 
 #include <array>
+#include <span>
 #include <utility>
 
 #include "data/savedata/PlayerSaveData.h"
@@ -50,6 +51,13 @@ bool IsBoardWaiting() {
            !controller->Session()->IsGameOver();
 }
 
+std::optional<Vec2> FirstReachable(std::span<const char* const> names) {
+    for (const char* name : names) {
+        if (const auto point = Gestures::PointOn(name)) return point;
+    }
+    return std::nullopt;
+}
+
 void TakeTurn(Driver& driver) {
     const std::string top = SettledTopWindow();
     if (top.empty() || (top == WindowIds::Main && !IsTownAtRest())) return;
@@ -58,15 +66,17 @@ void TakeTurn(Driver& driver) {
         if (IsBoardWaiting()) Script::RunLine(driver, "solve");
         return;
     }
-    for (const char* answer : Answers) {
-        if (const auto point = Gestures::PointOn(answer)) return Gestures::Tap(driver, *point);
-    }
+    if (const auto point = FirstReachable(Answers)) Gestures::Tap(driver, *point);
 }
 
-/// For what no answer closes: a cat's play is left by its button, and the town's views by a tap on the ground.
+/// What a player tries when the answers lead nowhere, as when a purchase is refused for want of coins.
+constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton"};
+
+/// For what no answer closes: a dialog by its close button, a cat's play by its back button, and the town's views by
+/// a tap on the ground.
 void BackOut(Driver& driver) {
     const Vec2 anywhere = Vec2{driver.Chance().Value(), driver.Chance().Value()} * Vec2(Screen::Size());
-    Gestures::Tap(driver, Gestures::PointOn("BackButton").value_or(anywhere));
+    Gestures::Tap(driver, FirstReachable(WaysOut).value_or(anywhere));
     // Watching the town ends only on a second tap.
     if (SettledTopWindow().empty()) Gestures::Tap(driver, anywhere);
 }

@@ -81,11 +81,13 @@ public:
 
     const ArrowGameSession& Session() const { return *_session; }
 
-    /// Waits for an arrow that is free, or for one that is blocked and has not failed yet, and taps it.
+    /// Waits for an arrow that is free, or for one that is blocked and has not failed yet, and taps it; not once the
+    /// level is over, which a miss just before may have brought about.
     void Launch(bool isFree) {
         Handle<ArrowCore> arrow;
-        _driver.WaitFor(isFree ? "a free arrow" : "a blocked arrow that has not failed",
-                        [&] { return _session->IsCleared() || (IsAtRest() && (arrow = Choose(isFree))); });
+        _driver.WaitFor(isFree ? "a free arrow" : "a blocked arrow that has not failed", [&] {
+            return _session->IsCleared() || _session->IsGameOver() || (IsAtRest() && (arrow = Choose(isFree)));
+        });
         if (!arrow) return;
         BringIntoView(arrow->CurrentHeadPoint());
         if (arrow) Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(PointToTap(*arrow)));
@@ -135,9 +137,11 @@ private:
 void Solve(Driver& driver, const Arguments& arguments) {
     Table table(driver);
     const int left = arguments.Count() > 0 ? table.Session().RemainingArrowCount() - arguments.Integer(0) : 0;
-    while (table.Session().RemainingArrowCount() > std::max(left, 0)) table.Launch(true);
+    while (table.Session().RemainingArrowCount() > std::max(left, 0) && !table.Session().IsGameOver()) {
+        table.Launch(true);
+    }
 }
-QM_COMMAND("solve", "[COUNT]: tap free arrows until the level is cleared, or until that many have left", Solve);
+QM_COMMAND("solve", "[COUNT]: tap free arrows until the level is cleared or lost, or until that many have left", Solve);
 
 void Lose(Driver& driver, const Arguments& arguments) {
     Table table(driver);
