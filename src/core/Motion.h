@@ -19,6 +19,28 @@ T SmoothDamp(T current, std::type_identity_t<T> target, T& velocity, float smoot
     return overshoots ? target : result;
 }
 
+/// Lets a view be dragged a little past its bounds, and springs it back once it is let go.
+struct SoftBounds {
+    bool Enabled = true;
+    float MaxDistance = 0;
+    float DragDamping = 0;
+    float ReturnTime = 0;
+
+    /// One step of `target` held near `allowed`, the nearest place within the bounds. While dragged it follows by
+    /// `DragDamping` of the way and never strays more than `MaxDistance`; let go, it springs back in about
+    /// `ReturnTime`. Switched off, or with no distance to stray, the bounds are hard.
+    Vec2 Hold(Vec2 target, Vec2 allowed, bool isDragged, Vec2& velocity, float deltaTime) const {
+        if (!Enabled || MaxDistance <= 0) return allowed;
+        if (SqrLength(target - allowed) <= 0.0001f) {
+            velocity = Vec2(0);
+            return target;
+        }
+        const Vec2 strayed = MoveTowards(allowed, target, MaxDistance);
+        return isDragged ? Lerp(allowed, strayed, DragDamping)
+                         : SmoothDamp(strayed, allowed, velocity, ReturnTime, deltaTime);
+    }
+};
+
 /// Smooth gradient noise from 0 to 1, with about one feature to a unit square; always the same at the same point.
 float PerlinNoise(float x, float y);
 

@@ -44,10 +44,10 @@ void ArrowCameraController::Bind(Fields& fields) {
     fields.Value("_maxOrthoSize", _maxOrthoSize);
     fields.Value("_limitZoomByBounds", _limitZoomByBounds);
     fields.Value("_boundsPadding", _boundsPadding);
-    fields.Value("_useSoftBounds", _useSoftBounds);
-    fields.Value("_softBoundsMaxDistance", _softBoundsMaxDistance);
-    fields.Value("_softBoundsDragDamping", _softBoundsDragDamping);
-    fields.Value("_softBoundsReturnTime", _softBoundsReturnTime);
+    fields.Value("_useSoftBounds", _softBounds.Enabled);
+    fields.Value("_softBoundsMaxDistance", _softBounds.MaxDistance);
+    fields.Value("_softBoundsDragDamping", _softBounds.DragDamping);
+    fields.Value("_softBoundsReturnTime", _softBounds.ReturnTime);
 }
 
 float ArrowCameraController::Aspect() const {
@@ -187,26 +187,14 @@ void ArrowCameraController::Update() {
 
 void ArrowCameraController::ClampTargets() {
     _target.OrthoSize = Clamp(_target.OrthoSize, _minOrthoSize, GetMaxOrthoSize());
-    _target.Position = _useSoftBounds && _softBoundsMaxDistance > 0
-                           ? ApplySoftBounds(_target.Position, _target.OrthoSize)
-                           : ClampPosition(_target.Position, _target.OrthoSize);
+    _target.Position = _softBounds.Hold(_target.Position, ClampPosition(_target.Position, _target.OrthoSize),
+                                        _isInteracting, _softBoundsVelocity, Time::UnscaledDelta());
 }
 
 Vec2 ArrowCameraController::ClampPosition(Vec2 position, float orthoSize) const {
     const Rect& board = _board->Bounds();
     const Vec2 leeway = glm::max(board.Size() / 2.f - _boundsPadding - orthoSize * Vec2(Aspect(), 1), 0.f);
     return glm::clamp(position, board.Center() - leeway, board.Center() + leeway);
-}
-
-Vec2 ArrowCameraController::ApplySoftBounds(Vec2 position, float orthoSize) {
-    const Vec2 limit = ClampPosition(position, orthoSize);
-    if (SqrLength(position - limit) <= 0.0001f) {
-        _softBoundsVelocity = Vec2(0);
-        return position;
-    }
-    const Vec2 beyond = MoveTowards(limit, position, _softBoundsMaxDistance);
-    if (_isInteracting) return Lerp(limit, beyond, _softBoundsDragDamping);
-    return SmoothDamp(beyond, limit, _softBoundsVelocity, _softBoundsReturnTime, Time::UnscaledDelta());
 }
 
 void ArrowCameraController::LateUpdate() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/Event.h"
+#include "core/Motion.h"
 #include "engine/tasks/Routine.h"
 #include "puzzle/core/arrows/EaseUtility.h"
 
@@ -94,7 +95,6 @@ private:
     void ZoomBy(float amount);
     void ClampTargets();
     Vec2 ClampPosition(Vec2 position, float orthoSize) const;
-    Vec2 ApplySoftBounds(Vec2 position, float orthoSize);
     void SmoothZoom();
     void TryBeginPendingEntryZoomOutIntro();
     void UpdateEntryZoomOutIntro();
@@ -127,10 +127,7 @@ private:
     bool _limitZoomByBounds = true;
     /// How far inside the board's edges the view must stay; negative lets it look past them.
     Vec2 _boundsPadding{0.5f, 0.5f};
-    bool _useSoftBounds = true;
-    float _softBoundsMaxDistance = 2;
-    float _softBoundsDragDamping = 0.4f;
-    float _softBoundsReturnTime = 0.2f;
+    SoftBounds _softBounds{.MaxDistance = 2, .DragDamping = 0.4f, .ReturnTime = 0.2f};
 
     Pose _target;
     Vec2 _positionVelocity{0, 0};

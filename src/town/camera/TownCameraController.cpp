@@ -47,10 +47,10 @@ void TownCameraController::Bind(Fields& fields) {
     fields.Value("_rightBoundsInset", _rightBoundsInset);
     fields.Value("_topBoundsInset", _topBoundsInset);
     fields.Value("_extraBottomPanRange", _extraBottomPanRange);
-    fields.Value("_useSoftBounds", _useSoftBounds);
-    fields.Value("_softBoundsMaxDistance", _softBoundsMaxDistance);
-    fields.Value("_softBoundsDragDamping", _softBoundsDragDamping);
-    fields.Value("_softBoundsReturnTime", _softBoundsReturnTime);
+    fields.Value("_useSoftBounds", _softBounds.Enabled);
+    fields.Value("_softBoundsMaxDistance", _softBounds.MaxDistance);
+    fields.Value("_softBoundsDragDamping", _softBounds.DragDamping);
+    fields.Value("_softBoundsReturnTime", _softBounds.ReturnTime);
 }
 
 void TownCameraController::OnEnable() {
@@ -145,17 +145,8 @@ Vec2 TownCameraController::ClampPosition(Vec2 position) const {
 }
 
 void TownCameraController::ClampTargetPosition() {
-    const Vec2 inside = ClampPosition(_targetPosition);
-    if (!_useSoftBounds || _softBoundsMaxDistance <= 0) {
-        _targetPosition = inside;
-    } else if (glm::distance(inside, _targetPosition) <= Negligible) {
-        _softBoundsVelocity = Vec2(0);
-    } else {
-        const Vec2 strayed = MoveTowards(inside, _targetPosition, _softBoundsMaxDistance);
-        _targetPosition = IsInteracting() ? Lerp(inside, strayed, _softBoundsDragDamping)
-                                          : SmoothDamp(strayed, inside, _softBoundsVelocity, _softBoundsReturnTime,
-                                                       Time::UnscaledDelta());
-    }
+    _targetPosition = _softBounds.Hold(_targetPosition, ClampPosition(_targetPosition), IsInteracting(),
+                                       _softBoundsVelocity, Time::UnscaledDelta());
 }
 
 void TownCameraController::ApplyExternalPan(Vec2 worldDelta) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Motion.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/scene/Component.h"
 #include "town/camera/ITownCamera.h"
@@ -131,10 +132,7 @@ private:
     float _rightBoundsInset = 0;
     float _topBoundsInset = 0;
     float _extraBottomPanRange = 3;
-    bool _useSoftBounds = true;
-    float _softBoundsMaxDistance = 2;
-    float _softBoundsDragDamping = 0.4f;
-    float _softBoundsReturnTime = 0.2f;
+    SoftBounds _softBounds{.MaxDistance = 2, .DragDamping = 0.4f, .ReturnTime = 0.2f};
 
     Vec2 _targetPosition{0};
     Vec2 _positionVelocity{0};
