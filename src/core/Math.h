@@ -122,8 +122,6 @@ constexpr T SaturatingAdd(T a, std::type_identity_t<T> b) {
 bool Approximately(float a, float b);
 /// Wraps `value` into 0 to `length`.
 float Repeat(float value, float length);
-/// Bounces `value` between 0 and `length`.
-float PingPong(float value, float length);
 /// The shortest turn between two angles, in degrees.
 float DeltaAngle(float from, float to);
 float MoveTowards(float current, float target, float maxStep);

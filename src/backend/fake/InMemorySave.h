@@ -38,7 +38,6 @@ public:
     int ResetForRestartCallCount = 0;
 
     PlayerSaveData* PlayerData() const override { return _playerData.get(); }
-    void SetPlayerData(std::unique_ptr<PlayerSaveData> save) { _playerData = std::move(save); }
     std::string LoadRawJson() const override { return _rawJson; }
     void OverwriteRawJson(std::string json) override { _rawJson = std::move(json); }
     /// Throws for a text that is no save, and then keeps the one it has.

@@ -48,8 +48,4 @@ Task<ScopeGuard> AsyncLock::Acquire(CancellationToken token) {
     return turn.GetTask();
 }
 
-ScopeGuard AsyncLock::TryAcquire() {
-    return IsHeld() ? ScopeGuard() : _state->Take();
-}
-
 }  // namespace qm

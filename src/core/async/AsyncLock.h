@@ -18,8 +18,6 @@ public:
     bool IsHeld() const;
     /// Gives the guard that holds the slot. Cancelling `token` gives up the place in the queue.
     Task<ScopeGuard> Acquire(CancellationToken token = {});
-    /// Takes the slot if it is free; otherwise the guard is false.
-    ScopeGuard TryAcquire();
 
 private:
     struct State;

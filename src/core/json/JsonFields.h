@@ -88,12 +88,6 @@ public:
         WriteJson(*_writer, value);
     }
 
-    /// An optional or pointer that is left out of the text while it is empty.
-    template <class T>
-    void OmitIfNone(std::string_view key, T& value) {
-        if (IsReading() || value) (*this)(key, value);
-    }
-
 private:
     const Json* Find(std::string_view key);
     [[noreturn]] static void ThrowInMember(std::string_view key, const std::exception& error);

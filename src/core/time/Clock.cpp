@@ -72,10 +72,6 @@ void UseSystem() {
     virtualTime.reset();
 }
 
-bool IsVirtual() {
-    return ReadVirtualTime().has_value();
-}
-
 void Advance(TimeSpan elapsed) {
     const std::scoped_lock lock(mutex);
     VirtualTime& time = RequireVirtualTime();

@@ -18,7 +18,6 @@ TimeSpan LocalOffset(DateTime utc);
 /// Stops every clock; from here on only `Advance` and `SetUtcNow` move them. The monotonic clock restarts at zero.
 void UseVirtual(DateTime utc, TimeSpan localOffset = {});
 void UseSystem();
-bool IsVirtual();
 /// Lets virtual time pass.
 void Advance(TimeSpan elapsed);
 /// Changes the virtual date as a player would in the device's settings: the monotonic clock does not notice.

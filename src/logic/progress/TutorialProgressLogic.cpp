@@ -138,10 +138,6 @@ bool TutorialProgressLogic::ShouldClearMainOnFirstLaunchEntry() {
     return IsFirstLaunchTutorialActive() && !std::exchange(_hasClearedMainOnFirstLaunchEntry, true);
 }
 
-bool TutorialProgressLogic::IsMainPlayButtonTutorialActive() const {
-    return IsTutorialPending(TutorialMainPlayButtonIndex);
-}
-
 bool TutorialProgressLogic::TryCompleteMainPlayButtonTutorial() {
     return TryMarkTutorialCompleted(TutorialMainPlayButtonIndex);
 }

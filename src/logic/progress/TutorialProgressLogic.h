@@ -51,7 +51,6 @@ public:
     bool HasClearedMainOnFirstLaunchEntry() const { return _hasClearedMainOnFirstLaunchEntry; }
 
     // The puzzle.
-    bool IsMainPlayButtonTutorialActive() const;
     bool TryCompleteMainPlayButtonTutorial();
     bool IsLevel3EntryTutorialActive() const;
     bool TryCompleteLevel3EntryTutorial();

@@ -15,8 +15,6 @@ public:
     void SetUserId(std::string_view userId) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;
 
-    bool IsCollecting() const { return _isCollecting; }
-
     ServiceJournal Journal{"analytics"};
 
 private:

@@ -29,8 +29,6 @@ public:
     void SetCustomKey(std::string_view key, std::string_view value) override;
     void SetUserId(std::string_view userId) override;
 
-    bool IsCollecting() const { return _isCollecting; }
-
     ServiceJournal Journal{"crashes"};
 
 private:
