@@ -78,7 +78,7 @@ public:
     /// Its place at rest, which no launch changes.
     const std::vector<Vec2>& OccupiedPoints() const { return _occupiedPoints; }
     Vec2 CurrentHeadPoint() const;
-    /// The point right behind the head.
+    /// The point right behind the head, not the last one: the head less this is the way the arrow faces.
     Vec2 CurrentTailPoint() const;
     float GetClosestVertexDistanceSqr(Vec2 worldPosition) const;
 
