@@ -119,9 +119,10 @@ Task<bool> CatAcquisitionFarewellSystem::RunArrivalSequenceAsync(Record record, 
         ScopeGuard walkEnd([this, cat] { ReturnToTownLife(cat); });
         TakeOutOfTownLife(*cat, GetOutsideWaitWorldPosition());
         BeginArrival(cat);
-        const std::array walks{Walk{GetEntryWorldPosition(), _outsideMoveSpeed},
-                               Walk{GetEntryInsideNavWorldPosition(), _insideMoveSpeed, Fade::None,
-                                    _insideArrivalDistance, _insideMoveTimeoutSeconds}};
+        const std::array walks{
+            Walk{.Destination = GetEntryWorldPosition(), .Speed = _outsideMoveSpeed, .IsOutside = true},
+            Walk{GetEntryInsideNavWorldPosition(), _insideMoveSpeed, Fade::None, _insideArrivalDistance,
+                 _insideMoveTimeoutSeconds}};
         for (const Walk& walk : walks) co_await MoveWithTween(cat, walk);
         walkEnd.Run();
         if (cat && _isArrivalRunning) {

@@ -93,7 +93,10 @@ Routine CatAcquisitionFarewellSystem::BeginFarewellAsync(Cat cat, std::string ca
 
     TakeOutOfTownLife(*cat, GetEntryInsideNavWorldPosition());
     co_await MoveWithTween(cat, {GetEntryWorldPosition(), _outsideMoveSpeed});
-    co_await MoveWithTween(cat, {GetOutsideSpawnWorldPosition(), _outsideMoveSpeed, Fade::Out});
+    co_await MoveWithTween(cat, {.Destination = GetOutsideSpawnWorldPosition(),
+                                 .Speed = _outsideMoveSpeed,
+                                 .Fading = Fade::Out,
+                                 .IsOutside = true});
 
     const CatSaveRecord departed = RemoveFromSave(catInstanceId);
     _catLifecycleSystem->TryDespawnCat(catInstanceId, false);

@@ -63,6 +63,7 @@ void CatAcquisitionFarewellSystem::Bind(Fields& fields) {
     fields.Value("_fadeOutDurationSeconds", _fadeOutDurationSeconds);
     fields.Value("_insideArrivalDistance", _insideArrivalDistance);
     fields.Value("_insideMoveTimeoutSeconds", _insideMoveTimeoutSeconds);
+    fields.Value("_outsideSortingOrder", _outsideSortingOrder);
     fields.Value("_enableDebugLog", _enableDebugLog);
 }
 
@@ -99,6 +100,11 @@ Vec3 CatAcquisitionFarewellSystem::OutsidePosition(int cells) const {
 Task<> CatAcquisitionFarewellSystem::MoveWithTween(Cat cat, Walk walk) {
     if (!cat) co_return;
     Tween::KillAll(cat->Object());
+    if (walk.IsOutside) {
+        cat->OverrideSortingOrder(_outsideSortingOrder);
+    } else {
+        cat->RestoreSortingOrder();
+    }
     const Vec2 destination = walk.Destination;
     Vec2 previous = cat->Object().Position();
     const float distance = glm::distance(previous, destination);
@@ -141,6 +147,7 @@ void CatAcquisitionFarewellSystem::TakeOutOfTownLife(CatBehaviorController& cat,
 
 void CatAcquisitionFarewellSystem::ReturnToTownLife(const Cat& cat) const {
     if (!cat) return;
+    cat->RestoreSortingOrder();
     cat->SetNavigationAgentEnabled(true);
     cat->SetAutonomousBehaviorEnabled(true);
     StandAt(*cat, GetEntryInsideNavWorldPosition());

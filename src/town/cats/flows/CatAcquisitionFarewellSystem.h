@@ -56,6 +56,8 @@ private:
         float ArrivalDistance = 0.01f;
         /// Without one, twice the time that it should take.
         float TimeoutSeconds = 0;
+        /// Beyond the gate the cat is in front of the town's front fence, which is drawn over everything inside.
+        bool IsOutside = false;
     };
 
     void Bind(Fields& fields) override;
@@ -106,6 +108,8 @@ private:
     float _fadeOutDurationSeconds = 0.35f;
     float _insideArrivalDistance = 0.25f;
     float _insideMoveTimeoutSeconds = 8;
+    /// Above that of the front fence.
+    int _outsideSortingOrder = 5000;
     bool _enableDebugLog = true;
 
     bool _isArrivalRunning = false;
