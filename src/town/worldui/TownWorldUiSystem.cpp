@@ -1,5 +1,7 @@
 #include "town/worldui/TownWorldUiSystem.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -31,6 +33,7 @@ void TownWorldUiSystem::Bind(Fields& fields) {
     fields.Value("_catPoopReactionPrefab", _catPoopReactionPrefab);
     fields.Value("_catThinkingHorizontalOffset", _catThinkingHorizontalOffset);
     fields.Value("_catThinkingHeightOffset", _catThinkingHeightOffset);
+    fields.Value("_fullSizeOrthoSize", _fullSizeOrthoSize);
 }
 
 Handle<Camera> TownWorldUiSystem::WorldCamera() const {
@@ -61,7 +64,11 @@ int TownWorldUiSystem::PlayCatThinking(ObjectRef followTarget, Vec2 worldPositio
     const auto view = ViewOf<CatThinkingIconView>(
         handle, "'cat_thinking' 프리팹에 CatThinkingIconView가 없습니다. 생각풍선 연출 불가.");
     if (!view) return NoHandle;
-    view->Play(sprite, showFacilityImage, [this, handle] { Despawn(handle); });
+    // Zoomed right in, as after a toy game, a full-sized thought would reach the card with the cat's name.
+    const auto camera = WorldCamera();
+    const float sizeFactor =
+        camera && _fullSizeOrthoSize > 0 ? std::min(1.f, camera->OrthographicSize() / _fullSizeOrthoSize) : 1.f;
+    view->Play(sprite, showFacilityImage, sizeFactor, [this, handle] { Despawn(handle); });
     return handle;
 }
 

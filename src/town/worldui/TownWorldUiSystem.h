@@ -78,6 +78,8 @@ private:
     TemplateRef _catPoopReactionPrefab;
     float _catThinkingHorizontalOffset = 0.15f;
     float _catThinkingHeightOffset = 1.55f;
+    /// Seen from closer than this, a thought keeps the size on screen that it has here.
+    float _fullSizeOrthoSize = 5;
 
     struct Pool {
         std::vector<Handle<SceneObject>> Instances;

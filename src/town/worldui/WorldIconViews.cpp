@@ -68,12 +68,14 @@ void CatThinkingIconView::Configure(const SpriteRef& picture, bool showFacilityI
     SetActive(_facilityImage, picture && showFacilityImage);
 }
 
-void CatThinkingIconView::Play(const SpriteRef& picture, bool showFacilityImage, std::function<void()> onComplete) {
+void CatThinkingIconView::Play(const SpriteRef& picture, bool showFacilityImage, float sizeFactor,
+                               std::function<void()> onComplete) {
     Configure(picture, showFacilityImage);
     _sequence.Kill();
     Object().SetLocalScale(0);
+    const float scale = std::max(_popScale * sizeFactor, 0.01f);
     _sequence = Tween::Sequence(this)
-                    .Append(Tween::Scale(this, std::max(_popScale, 0.01f), _enterSeconds).SetEase(Easing::OutBack))
+                    .Append(Tween::Scale(this, scale, _enterSeconds).SetEase(Easing::OutBack))
                     .AppendInterval(_visibleSeconds)
                     .Append(Tween::Scale(this, 0.f, _exitSeconds).SetEase(Easing::InBack))
                     .SetUnscaled()

@@ -61,7 +61,8 @@ public:
 class CatThinkingIconView final : public Component {
 public:
     void Configure(const SpriteRef& picture, bool showFacilityImage);
-    void Play(const SpriteRef& picture, bool showFacilityImage, std::function<void()> onComplete);
+    /// Pops up to `sizeFactor` of its usual size.
+    void Play(const SpriteRef& picture, bool showFacilityImage, float sizeFactor, std::function<void()> onComplete);
 
 private:
     void Bind(Fields& fields) override;
