@@ -13,6 +13,17 @@ namespace qm {
 QM_COMPONENT(TileObjectEditCell);
 QM_COMPONENT(TileObjectPackageEditCell);
 QM_COMPONENT(ConstantScreenSize);
+QM_COMPONENT(KeepOnScreen);
+
+namespace {
+
+/// World units to a unit of the screen's canvas, as `ConstantScreenSize` scales.
+float WorldPerCanvasUnit(const Camera& camera) {
+    const Vec2 worldPerUnit = camera.WorldRect().Size() / Canvas::ReferenceSize;
+    return std::min(worldPerUnit.x, worldPerUnit.y);
+}
+
+}  // namespace
 
 void TileObjectEditCell::Bind(Fields& fields) {
     fields.Required("_rect", _rect);
@@ -62,8 +73,42 @@ void TileObjectPackageEditCell::SetInstallInteractable(bool isInteractable) {
 void ConstantScreenSize::Fit() {
     const auto camera = Camera::Main();
     if (!camera) return;
-    const Vec2 worldPerUnit = camera->WorldRect().Size() / Canvas::ReferenceSize;
-    Object().SetLocalScale(std::min(worldPerUnit.x, worldPerUnit.y) / Object().Parent()->WorldScale().x);
+    Object().SetLocalScale(WorldPerCanvasUnit(*camera) / Object().Parent()->WorldScale().x);
+}
+
+void KeepOnScreen::Bind(Fields& fields) {
+    fields.Value("_top", _top);
+    fields.Value("_bottom", _bottom);
+    fields.Value("_side", _side);
+}
+
+void KeepOnScreen::Fit() {
+    const auto camera = Camera::Main();
+    UIRect* const rect = UIRect::Of(Object());
+    const SceneObject* const parent = Object().ParentPointer();
+    if (!camera || !rect || !parent) return;
+    // Its size is what a row of buttons shows now, not what it showed when last laid out.
+    UIRect::RebuildAllLayouts();
+    // Whatever put it somewhere else since the last shift has given it a new home.
+    const Vec2 placed = rect->AnchoredPosition();
+    if (!_applied || placed != *_applied) _home = placed;
+
+    const Vec2 parentScale(parent->WorldScale());
+    const Rect screen = camera->WorldRect();
+    const float perUnit = WorldPerCanvasUnit(*camera);
+    const Rect safe{screen.Min + Vec2(_side, _bottom) * perUnit, screen.Max - Vec2(_side, _top) * perUnit};
+    Vec2 shift(0);
+    if (screen.Contains(Vec2(parent->Position()))) {
+        const Vec2 offset = (placed - _home) * parentScale;
+        const Rect bounds = rect->WorldBounds();
+        const Rect atHome{bounds.Min - offset, bounds.Max - offset};
+        for (const int axis : {0, 1}) {
+            if (atHome.Max[axis] > safe.Max[axis]) shift[axis] = safe.Max[axis] - atHome.Max[axis];
+            if (atHome.Min[axis] + shift[axis] < safe.Min[axis]) shift[axis] = safe.Min[axis] - atHome.Min[axis];
+        }
+    }
+    _applied = _home + shift / parentScale;
+    if (*_applied != placed) rect->SetAnchoredPosition(*_applied);
 }
 
 }  // namespace qm

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/Event.h"
+#include "core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace qm {
@@ -70,6 +73,26 @@ class ConstantScreenSize final : public Component {
     int ExecutionOrder() const override { return 1000; }
 
     void Fit();
+};
+
+/// On a world canvas: shifts its rectangle from where it was put as far as it takes to keep it on the screen, clear of
+/// the edit window's header and toolbar, while the point that it hangs from is on the screen. Margins are in the screen
+/// canvas's units.
+class KeepOnScreen final : public Component {
+    void Bind(Fields& fields) override;
+    void OnDisable() override { _applied.reset(); }
+    void LateUpdate() override { Fit(); }
+    /// After `ConstantScreenSize`.
+    int ExecutionOrder() const override { return 1001; }
+
+    void Fit();
+
+    float _top = 0;
+    float _bottom = 0;
+    float _side = 0;
+    /// Where it was put, and where it was last shifted to.
+    Vec2 _home{0};
+    std::optional<Vec2> _applied;
 };
 
 }  // namespace qm
