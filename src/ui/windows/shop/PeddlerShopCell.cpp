@@ -70,7 +70,9 @@ void PeddlerShopCell::Refresh() {
     _priceText->SetColor(Wares::CanAfford(price) ? _defaultPriceColor : GameConstants::InsufficientCostColor);
 
     const int count = PurchaseCount();
-    SetActive(_purchaseCountText, _data->PurchaseLimit > 0);
+    const bool isCountShown = _data->PurchaseLimit > 0;
+    SetActive(_purchaseCountTag, isCountShown);
+    SetActive(_purchaseCountText, isCountShown);
     _purchaseCountText->SetText(ShopDisplayUtil::FormatRemainingPurchaseCount(count, _data->PurchaseLimit));
     _purchaseCountText->SetColor(ShopDisplayUtil::ResolvePurchaseCountColor(count, _data->PurchaseLimit));
     SetActive(_soldOutObject, IsSoldOut());
@@ -107,6 +109,7 @@ void PeddlerShopCell::Bind(Fields& fields) {
     fields.Required("_titleText", _titleText);
     fields.Required("_priceText", _priceText);
     fields.Required("_purchaseCountText", _purchaseCountText);
+    fields.Optional("_purchaseCountTag", _purchaseCountTag);
     fields.Required("_purchaseButton", _purchaseButton);
     fields.Required("_soldOutObject", _soldOutObject);
     fields.Required("_tutorialArrowIndicator", _tutorialArrowIndicator);

@@ -43,6 +43,8 @@ private:
     Handle<Label> _titleText;
     Handle<Label> _priceText;
     Handle<Label> _purchaseCountText;
+    /// What the count is written on; it shows with the count.
+    Handle<SceneObject> _purchaseCountTag;
     Handle<Button> _purchaseButton;
     Handle<SceneObject> _soldOutObject;
     Handle<TutorialArrowIndicator> _tutorialArrowIndicator;

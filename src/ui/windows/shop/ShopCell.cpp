@@ -76,7 +76,9 @@ void ShopCell::Bind(Fields& fields) {
     fields.Required("_itemVisual", _itemVisual);
     fields.Required("_titleText", _titleText);
     fields.Required("_priceText", _priceText);
+    fields.Optional("_priceTag", _priceTag);
     fields.Required("_purchaseCountText", _purchaseCountText);
+    fields.Optional("_purchaseCountTag", _purchaseCountTag);
     fields.Required("_purchaseButton", _purchaseButton);
     fields.Required("_tutorialArrowIndicator", _tutorialArrowIndicator);
     fields.Optional("_watchAdButton", _watchAdButton);
@@ -156,7 +158,9 @@ void ShopCell::RefreshPrice() {
     }
     _priceText->SetText(std::move(text));
     _priceText->SetColor(PriceColor());
-    SetActive(_priceText, IsAdProduct() || !IsLimitReached());
+    const bool isPriceShown = IsAdProduct() || !IsLimitReached();
+    SetActive(_priceTag, isPriceShown);
+    SetActive(_priceText, isPriceShown);
 }
 
 Color ShopCell::PriceColor() const {
@@ -177,7 +181,9 @@ void ShopCell::RefreshPurchaseCount() {
                    ? ShopDisplayUtil::FormatRestockRemainTime(TimeSpan::FromSeconds(*_remainingSeconds))
                    : ShopDisplayUtil::FormatRemainingPurchaseCount(_purchaseCount, _data->PurchaseLimit);
     }
-    SetActive(_purchaseCountText, !text.empty());
+    const bool isCountShown = !text.empty();
+    SetActive(_purchaseCountTag, isCountShown);
+    SetActive(_purchaseCountText, isCountShown);
     _purchaseCountText->SetText(std::move(text));
     _purchaseCountText->SetColor(color);
 }

@@ -69,7 +69,11 @@ private:
     Handle<GameItemVisual> _itemVisual;
     Handle<Label> _titleText;
     Handle<Label> _priceText;
+    /// What the price is written on; it shows with the price.
+    Handle<SceneObject> _priceTag;
     Handle<Label> _purchaseCountText;
+    /// What the count is written on; it shows with the count.
+    Handle<SceneObject> _purchaseCountTag;
     Handle<Button> _purchaseButton;
     Handle<SceneObject> _watchAdButton;
     Handle<TutorialArrowIndicator> _tutorialArrowIndicator;
