@@ -1,5 +1,6 @@
 #include "engine/tilemap/Tilemap.h"
 
+#include <array>
 #include <tuple>
 
 #include "core/Error.h"
@@ -8,15 +9,47 @@
 namespace qm {
 namespace {
 
-void AddDiamond(DrawList& list, const Brush& brush, const Sprite& sprite, const Affine2& transform, const Color& tint) {
+/// The corners of the diamond in a sprite's box, as shares of the box, anticlockwise from the lowest. Side i runs from
+/// corner i to the next, and faces the cell that lies `AcrossSides[i]` tiles away.
+constexpr std::array<Vec2, 4> DiamondCorners{Vec2(0.5f, 0), Vec2(1, 0.5f), Vec2(0.5f, 1), Vec2(0, 0.5f)};
+constexpr std::array<Vec2Int, 4> AcrossSides{Vec2Int(0, -1), Vec2Int(1, 0), Vec2Int(0, 1), Vec2Int(-1, 0)};
+
+/// The diamond inside a sprite's box. A side that meets no neighbour fades out over about a pixel, so that it is as
+/// smooth as the art's own edges.
+void AddDiamond(DrawList& list, const Brush& brush, const Sprite& sprite, const Affine2& transform, const Color& tint,
+                const std::array<bool, 4>& isOpen) {
     const Rect area = sprite.Bounds();
     if (tint.A <= 0 || !transform.Enclose(area).Overlaps(list.View())) return;
-    const auto corner = [&](float x, float y) {
-        return Vertex{area.Min + area.Size() * Vec2(x, y), sprite.Uv.Min + sprite.Uv.Size() * Vec2(x, y)};
+    const auto vertex = [&](Vec2 position, uint8_t alpha) {
+        const Vec2 share = (position - area.Min) / area.Size();
+        return Vertex{position, sprite.Uv.Min + sprite.Uv.Size() * share, {255, 255, 255, alpha}};
     };
-    const Vertex corners[] = {corner(0.5f, 0), corner(1, 0.5f), corner(0.5f, 1), corner(0, 0.5f)};
-    constexpr VertexIndex Triangles[] = {0, 1, 2, 2, 3, 0};
-    list.Add(brush, corners, Triangles, transform, tint);
+
+    std::array<Vec2, 4> corners, outwards;
+    for (size_t i = 0; i < 4; ++i) corners[i] = area.Min + area.Size() * DiamondCorners[i];
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 side = corners[(i + 1) % 4] - corners[i];
+        outwards[i] = Normalized(Vec2(side.y, -side.x));
+    }
+    const float scale = std::sqrt(std::abs(transform.X.x * transform.Y.y - transform.X.y * transform.Y.x));
+    const float feather = scale > 0 ? (list.PixelSize().x + list.PixelSize().y) / 2 / scale : 0;
+
+    // The diamond, then a clear copy of its corners, pushed out a pixel from each open side that they touch.
+    std::array<Vertex, 8> vertices;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 before = isOpen[(i + 3) % 4] ? outwards[(i + 3) % 4] : Vec2(0);
+        const Vec2 after = isOpen[i] ? outwards[i] : Vec2(0);
+        vertices[i] = vertex(corners[i], 255);
+        vertices[i + 4] = vertex(corners[i] + (before + after) / (1 + glm::dot(before, after)) * feather, 0);
+    }
+    std::array<VertexIndex, 30> indices{0, 1, 2, 2, 3, 0};
+    size_t indexCount = 6;
+    for (VertexIndex i = 0; i < 4; ++i) {
+        if (!isOpen[i] || feather <= 0) continue;
+        const VertexIndex next = (i + 1) % 4;
+        for (const VertexIndex index : {i, next, next + 4, next + 4, i + 4, i}) indices[indexCount++] = index;
+    }
+    list.Add(brush, vertices, std::span(indices).first(indexCount), transform, tint);
 }
 
 }  // namespace
@@ -161,7 +194,14 @@ void Tilemap::Draw(DrawList& list) {
         const Brush brush = BrushFor(tile.Sprite->Texture.get());
         const Affine2 transform = toWorld * Affine2::Translation(center) * tile.Matrix;
         if (_cutsDiamonds) {
-            AddDiamond(list, brush, *tile.Sprite, transform, tile.Color * _color);
+            // A tile may span several cells: its neighbours are as many cells away.
+            const int span = std::max(RoundHalfAway(tile.Sprite->Bounds().Width() / layout.CellSize.x), 1);
+            std::array<bool, 4> isOpen;
+            for (size_t side = 0; side < 4; ++side) {
+                const Tile* neighbour = GetTile(cell + Vec3Int(AcrossSides[side] * span, 0));
+                isOpen[side] = !neighbour || !neighbour->Sprite;
+            }
+            AddDiamond(list, brush, *tile.Sprite, transform, tile.Color * _color, isOpen);
         } else {
             list.AddRect(brush, tile.Sprite->Bounds(), tile.Sprite->Uv, transform, tile.Color * _color);
         }

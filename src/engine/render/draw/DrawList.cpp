@@ -44,8 +44,9 @@ float GrayscaleOf(const Brush& brush) {
 
 }  // namespace
 
-void DrawList::Reset(const Rect& view) {
+void DrawList::Reset(const Rect& view, Vec2 pixel) {
     _view = view;
+    _pixel = pixel;
     _clip.reset();
     _vertices.clear();
     _indices.clear();

@@ -34,9 +34,10 @@ public:
     };
 
     /// Starts again, keeping the memory. `view` is the part of the plane that shows: world units for a camera, screen
-    /// pixels for the overlay.
-    void Reset(const Rect& view);
+    /// pixels for the overlay. `pixel` is the size of one of its pixels in the same units.
+    void Reset(const Rect& view, Vec2 pixel = {1, 1});
     const Rect& View() const { return _view; }
+    Vec2 PixelSize() const { return _pixel; }
 
     /// Cuts what follows to an upright rectangle, in the same space as the view.
     void SetClip(const std::optional<Rect>& clip) { _clip = clip; }
@@ -59,6 +60,7 @@ private:
     void Extend(const Brush& brush, size_t indexCount);
 
     Rect _view;
+    Vec2 _pixel{1, 1};
     std::optional<Rect> _clip;
     std::vector<Vertex> _vertices;
     std::vector<VertexIndex> _indices;

@@ -66,7 +66,11 @@ void DrawQueue::CloseGaps() {
 }
 
 void DrawQueue::Collect(const Camera* camera, DrawList& list) {
-    list.Reset(camera ? camera->WorldRect() : Rect{{0, 0}, Screen::Size()});
+    if (camera) {
+        list.Reset(camera->WorldRect(), camera->WorldRect().Size() / Vec2(camera->PixelSize()));
+    } else {
+        list.Reset({{0, 0}, Screen::Size()});
+    }
 
     _ranks.clear();
     for (const Drawable* drawable : _slots) {
