@@ -33,7 +33,7 @@ public:
         _tileLength = (sprite.Size[axis] - low - high) * scale;
         // Where a middle ends and the next begins, filtering would blend in the border's texels beside it.
         if ((low > 0 || high > 0) && sprite.Texture) {
-            _uvInset = std::min(0.5f / sprite.Texture->Size()[axis], (_middle.UvTo - _middle.UvFrom) / 4);
+            _uvInset = std::clamp((_middle.UvTo - _middle.UvFrom) / 2, 0.f, 0.5f / sprite.Texture->Size()[axis]);
         }
     }
 
