@@ -26,7 +26,6 @@ void CatPlayActionMode::Bind(Fields& fields) {
 
 void CatPlayActionMode::Initialize(const CatPlayActionData* data, Handle<ArrowGameController> gameController) {
     _gameController = std::move(gameController);
-    if (!_board) return Log::Warning("[{}] GridArrowBoard not found.", _logName);
     _board->EnsureInitialized();
     _arrowCameraController->SetFraming(_viewPadding);
     Begin(data);

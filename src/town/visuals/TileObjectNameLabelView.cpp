@@ -12,7 +12,7 @@ void TileObjectNameLabelView::Bind(Fields& fields) {
 }
 
 void TileObjectNameLabelView::Bind(int tileObjectId) {
-    if (_nameText) _nameText->SetTerm(fmt::format("TileObject/{}/Name", tileObjectId));
+    _nameText->SetTerm(fmt::format("TileObject/{}/Name", tileObjectId));
 }
 
 void TileObjectNameLabelView::SetVisible(bool isVisible) {

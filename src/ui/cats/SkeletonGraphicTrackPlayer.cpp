@@ -20,7 +20,7 @@ void SkeletonGraphicTrackPlayer::Bind(Fields& fields) {
 }
 
 void SkeletonGraphicTrackPlayer::Play() {
-    AnimationState* state = _skeletonGraphic ? _skeletonGraphic->State() : nullptr;
+    AnimationState* state = _skeletonGraphic->State();
     if (!state) return;
     for (const TrackAnimation& track : _tracks) {
         if (track.AnimationName.empty()) continue;

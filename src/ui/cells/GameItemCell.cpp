@@ -56,7 +56,7 @@ void GameItemCell::Setup(SpriteRef iconSprite, std::string_view amountText, Game
 }
 
 void GameItemCell::SetIconSprite(SpriteRef iconSprite) {
-    if (_itemVisual) _itemVisual->Bind(GameItem{_gameItemType, 0, _gameItemIndex}, std::move(iconSprite));
+    _itemVisual->Bind(GameItem{_gameItemType, 0, _gameItemIndex}, std::move(iconSprite));
 }
 
 void GameItemCell::SetDimmed(bool isDimmed) {
