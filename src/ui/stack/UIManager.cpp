@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/templates/Template.h"
 
 namespace qm {
 namespace {
@@ -107,8 +108,12 @@ Task<> UIManager::RefreshStackInvariantsAsync() {
 }
 
 bool UIManager::MayPush(const PushRequest& request) const {
+    const std::string& templateName = request.PrefabName.empty() ? request.WindowId : request.PrefabName;
     if (request.WindowId.empty()) {
         Log::Error("{}", EmptyIdError);
+    } else if (!Template::Load(std::string(TemplateFolder) + templateName)) {
+        // Said before any gate that would drop the push quietly: a button that opens nothing is a fault.
+        Log::Error("[UIManager] Cannot push '{}': there is no window template '{}'.", request.WindowId, templateName);
     } else if (request.Epoch != _navigationEpoch) {
         Log::Warning("[UIManager] Dropped stale push '{}' — Clear happened after the request (epoch {} → {}).",
                      request.WindowId, request.Epoch, _navigationEpoch);

@@ -2,6 +2,7 @@
 
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "logic/GameLogic.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/touch/ITileObjectPicker.h"
 #include "town/cats/touch/TownCatInputHandler.h"
@@ -59,7 +60,9 @@ void ReportTap(ITileObjectPicker& picker, const std::optional<std::string>& tile
 bool TownCatInputHandler::TryHandleTileObjectTap(Vec3Int cell) {
     const auto object = TryResolveTappedTileObject(cell);
     if (!object) return false;
-    if (!IsUpgradingPlacement(object->TileInstanceId())) return object->RaiseTapped();
+    // The workshop's window manages an upgrade, so while the workshop is closed the object is tapped as any other.
+    if (!IsUpgradingPlacement(object->TileInstanceId()) || !GameLogic::MoleWorkshop().IsMoleWorkshopOpen())
+        return object->RaiseTapped();
     OpenManagementModeWithSelectionAsync(object->TileInstanceId()).Forget();
     return true;
 }

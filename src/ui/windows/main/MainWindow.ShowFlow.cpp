@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/tasks/Waits.h"
+#include "events/frame/LiveOpsEventLogic.h"
 #include "events/frame/LiveOpsMissedRewardLogic.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
@@ -39,6 +40,10 @@ Task<> WaitUntilHidden(Handle<UIWindow> window) {
 
 Task<> PresentAsync(const char* windowId) {
     co_await WaitUntilHidden(co_await UIManager::Instance()->Push(windowId));
+}
+
+bool IsUnlocked(FeatureType feature) {
+    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
 }
 
 }  // namespace
@@ -87,20 +92,22 @@ Task<> MainWindow::ProcessPeddlerLegacyResellClaimAsync() {
 }
 
 Task<> MainWindow::ProcessSeasonEndWindowsAsync() {
-    const bool hasSeasonPass = GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::SeasonPass);
+    const bool hasSeasonPass = IsUnlocked(FeatureType::SeasonPass);
+    // The events' missed rewards are claimed in a window of theirs, so they wait while every event is closed.
+    const bool hasEvents = GameLogic::LiveOpsEvent().IsAnySlotUnlocked();
     if (hasSeasonPass) {
         GameLogic::SeasonPass().SyncSeasonOnEntry();
         if (GameLogic::SeasonPass().HasPendingBonusBankClaim()) co_await PresentAsync(WindowIds::ClaimBonusBank);
     }
     if (IsAlive() && (GameLogic::SeasonPass().HasPendingMissedRewardsClaim() ||
-                      GameLogic::LiveOpsMissedReward().HasMissedRewards(ServerTimeProvider::UtcNow()))) {
+                      (hasEvents && GameLogic::LiveOpsMissedReward().HasMissedRewards(ServerTimeProvider::UtcNow())))) {
         co_await PresentAsync(WindowIds::ClaimMissedReward);
     }
     if (IsAlive() && hasSeasonPass) GameLogic::SeasonPass().RemovePendingBonusBank();
 }
 
 Task<> MainWindow::ProcessPendingWinStreakAnimationAsync() {
-    if (CurrentSave().WinStreak().PendingAnimationQueue.empty()) co_return;
+    if (!IsUnlocked(FeatureType::WinStreak) || CurrentSave().WinStreak().PendingAnimationQueue.empty()) co_return;
     const auto window = co_await UIManager::Instance()->Push(WindowIds::WinStreak, true, true);
     const double deadline = Time::UnscaledNow() + WinStreakAnimationWaitTimeoutSeconds;
     while (window && window->IsVisible()) {
@@ -132,6 +139,7 @@ Task<> MainWindow::ProcessRegionUnlockTutorialAsync() {
 }
 
 Task<> MainWindow::ProcessStrayFeedArrivalAsync() {
+    if (!IsUnlocked(FeatureType::StrayFeed)) co_return;
     StrayFeedLogic& strays = GameLogic::StrayFeed();
     strays.TryProcessArrival(CurrentSave(), Clock::UtcNow().ToUnixSeconds());
     if (strays.MarkAutoEntered(CurrentSave())) co_await UIManager::Instance()->Push(WindowIds::StrayFeed, true, true);
