@@ -71,7 +71,8 @@ void PeddlerShopCell::Refresh() {
 
     const int count = PurchaseCount();
     const bool isCountShown = _data->PurchaseLimit > 0;
-    SetActive(_purchaseCountTag, isCountShown);
+    // The sold-out badge says it already.
+    SetActive(_purchaseCountTag, isCountShown && !IsSoldOut());
     SetActive(_purchaseCountText, isCountShown);
     _purchaseCountText->SetText(ShopDisplayUtil::FormatRemainingPurchaseCount(count, _data->PurchaseLimit));
     _purchaseCountText->SetColor(ShopDisplayUtil::ResolvePurchaseCountColor(count, _data->PurchaseLimit));

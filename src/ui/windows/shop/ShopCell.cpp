@@ -51,7 +51,7 @@ void ShopCell::Refresh() {
     // What the player cannot pay for still opens its preview, which says what is missing.
     const bool isWithinReach = IsAdProduct() || OpensPreview() || Wares::CanAfford(GetEffectivePriceGameItem());
     _purchaseButton->SetInteractable(isWithinReach && !IsLimitReached());
-    SetActive(_soldOutObject, IsLimitReached() && !_remainingSeconds);
+    SetActive(_soldOutObject, IsSoldOutBadgeShown());
 }
 
 void ShopCell::ReleaseIcon() {
@@ -100,6 +100,10 @@ void ShopCell::Update() {
 int ShopCell::PurchaseCount() const {
     const PlayerSaveData* save = FindCurrentSave();
     return save ? PromotionLogic::GetPurchaseCount(*save, _data->Index) : 0;
+}
+
+bool ShopCell::IsSoldOutBadgeShown() const {
+    return IsLimitReached() && !_remainingSeconds;
 }
 
 bool ShopCell::IsLimitReached() const {
@@ -182,7 +186,8 @@ void ShopCell::RefreshPurchaseCount() {
                    : ShopDisplayUtil::FormatRemainingPurchaseCount(_purchaseCount, _data->PurchaseLimit);
     }
     const bool isCountShown = !text.empty();
-    SetActive(_purchaseCountTag, isCountShown);
+    // The sold-out badge says it already.
+    SetActive(_purchaseCountTag, isCountShown && !IsSoldOutBadgeShown());
     SetActive(_purchaseCountText, isCountShown);
     _purchaseCountText->SetText(std::move(text));
     _purchaseCountText->SetColor(color);

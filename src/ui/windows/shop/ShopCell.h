@@ -42,6 +42,7 @@ private:
     void Update() override;
 
     int PurchaseCount() const;
+    bool IsSoldOutBadgeShown() const;
     bool IsLimitReached() const;
     bool IsAdProduct() const;
     bool IsTileObjectOrCatSkin() const;
