@@ -228,6 +228,25 @@ TEST_F(DrawingTest, TexturesOverTheBudgetAreDroppedAndComeBack) {
     EXPECT_THAT(At(0, 0), IsColor(Colors::Red));
 }
 
+TEST_F(DrawingTest, AnAtlasKeepsOnlyTheDetailThatIsShown) {
+    const auto square = Show("Square");
+    const auto bytes = [] { return Gpu::Instance().TextureByteCount(); };
+    square->Object().SetLocalScale(0.25f);
+    Look();
+    const size_t small = bytes();
+    EXPECT_THAT(At(0, 0), IsColor(Colors::White));
+
+    square->Object().SetLocalScale(1.5f);
+    Look();
+    EXPECT_GT(bytes(), small * 8) << "drawn large, it loads at once all that it has";
+    EXPECT_THAT(At(0, 0), IsColor(Colors::White));
+
+    square->Object().SetLocalScale(0.25f);
+    for (int picture = 0; picture < 1000 && bytes() != small; ++picture) Look();
+    EXPECT_EQ(bytes(), small) << "drawn small for long, it lets the finer detail go";
+    EXPECT_THAT(At(0, 0), IsColor(Colors::White));
+}
+
 TEST_F(DrawingTest, AScreenshotThatCannotBeWrittenThrows) {
     Display::SaveScreenshot(TestFolder() / "shot.png");
     EXPECT_THAT(ReadFile(TestFolder() / "shot.png"), testing::StartsWith("\x89PNG"));

@@ -11,8 +11,6 @@ namespace qm {
 namespace {
 
 constexpr int64_t MaxIdlePicturesOfCopy = 120;
-/// Halving further would mix neighbouring sprites.
-constexpr int MaxMipmapLimit = 2;
 
 }  // namespace
 
@@ -55,9 +53,7 @@ Bitmap AtlasPage::ReadPixels() const {
 
 void AtlasPage::Upload(GpuTexture& gpu) const {
     Bitmap pixels = Load();
-    for (int level = 0; level < std::min(Quality::Current().MipmapLimit, MaxMipmapLimit); ++level) {
-        pixels = pixels.Halved();
-    }
+    for (int level = 0; level < gpu.SkippedLevels(); ++level) pixels = pixels.Halved();
     gpu.Fill(pixels);
 }
 

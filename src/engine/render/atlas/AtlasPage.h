@@ -30,6 +30,7 @@ private:
     };
 
     void Upload(GpuTexture& gpu) const override;
+    bool CanBeHalved() const override { return true; }
     /// Premultiplied. A damaged file is logged and gives a transparent page.
     Bitmap Load() const;
 

@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <span>
 
 #include "core/Error.h"
 #include "engine/render/draw/DrawList.h"
@@ -18,6 +21,14 @@ Gpu* instance = nullptr;
 
 constexpr size_t TextureBudget = 48 << 20;
 constexpr int64_t MaxIdlePictures = 1800;
+/// How many levels of detail a texture drawn small may leave out. Halving further would mix neighbouring sprites.
+constexpr int MaxSkippedLevels = 2;
+/// How long a texture keeps detail that nothing shows.
+constexpr int64_t DetailHoldPictures = 300;
+/// As in the fragment shader.
+constexpr float LevelBias = -0.35f;
+/// Rounding in the GPU's own choice of level must never make it want one that was left out.
+constexpr float LevelMargin = 0.1f;
 
 constexpr const char* VertexShader = R"(
 uniform vec4 view;
@@ -62,6 +73,32 @@ void Attach(GLuint program, GLenum stage, const char* options, const char* body)
 void DescribeAttribute(GLuint location, GLint count, GLenum type, size_t offset) {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+}
+
+/// The finest mipmap level that a batch samples: the one that the GPU picks for its most magnified triangle.
+int FinestLevel(const DrawList& list, const DrawList::Batch& batch, Vec2 pixelsPerUnit, Vec2 texels) {
+    const std::span<const Vertex> vertices = list.Vertices();
+    const std::span<const VertexIndex> indices = list.Indices().subspan(batch.FirstIndex, batch.IndexCount);
+    float fewestTexelsSquared = std::numeric_limits<float>::max();
+    for (size_t corner = 0; corner + 2 < indices.size(); corner += 3) {
+        const Vertex& a = vertices[indices[corner]];
+        const Vertex& b = vertices[indices[corner + 1]];
+        const Vertex& c = vertices[indices[corner + 2]];
+        const Vec2 across = (b.Position - a.Position) * pixelsPerUnit;
+        const Vec2 up = (c.Position - a.Position) * pixelsPerUnit;
+        const float area = across.x * up.y - across.y * up.x;
+        if (std::abs(area) < 1e-3f) continue;
+        const Vec2 uvAcross = (b.Uv - a.Uv) * texels;
+        const Vec2 uvUp = (c.Uv - a.Uv) * texels;
+        // The texels that a step of one pixel crosses, to the right and upwards; the GPU goes by the longer.
+        const Vec2 right = (uvAcross * up.y - uvUp * across.y) / area;
+        const Vec2 upwards = (uvUp * across.x - uvAcross * up.x) / area;
+        fewestTexelsSquared =
+            std::min(fewestTexelsSquared, std::max(glm::dot(right, right), glm::dot(upwards, upwards)));
+    }
+    const float level = 0.5f * std::log2(std::max(fewestTexelsSquared, 1e-6f)) + LevelBias - LevelMargin;
+    // The nearest level, where up to a half is still the finest.
+    return static_cast<int>(std::ceil(std::clamp(level - 0.5f, 0.f, static_cast<float>(MaxSkippedLevels))));
 }
 
 void SetScissor(const std::optional<Rect>& clip, const Rect& view, Vec2Int size) {
@@ -132,11 +169,21 @@ Gpu::Program Gpu::Link(const char* options) {
     return {program, glGetUniformLocation(program, "view"), glGetUniformLocation(program, "grayscale")};
 }
 
-GpuTexture& Gpu::Resident(const Texture& texture) {
+GpuTexture& Gpu::Resident(const Texture& texture, int finestLevel) {
+    const int floor = std::min(Quality::Current().MipmapLimit, MaxSkippedLevels);
+    finestLevel = texture.CanBeHalved() ? std::clamp(finestLevel, floor, MaxSkippedLevels) : 0;
     if (!texture._gpu) {
         texture._gpu = std::make_unique<GpuTexture>(texture._sampling);
+        texture._gpu->SetSkippedLevels(finestLevel);
         texture._hasChanged = true;
+        texture._finestLevel = finestLevel;
+        texture._detailSince = _pictureCount;
         _residents.push_back(&texture);
+    }
+    texture._finestLevel = std::min(texture._finestLevel, finestLevel);
+    if (finestLevel < texture._gpu->SkippedLevels()) {
+        texture._gpu->SetSkippedLevels(finestLevel);
+        texture._hasChanged = true;
     }
     if (std::exchange(texture._hasChanged, false)) texture.Upload(*texture._gpu);
     texture._lastPicture = _pictureCount;
@@ -177,7 +224,12 @@ void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size)
     for (const DrawList::Batch& batch : list.Batches()) {
         // A camera that sees its own picture would read what it writes.
         if (target && batch.Texture == target) continue;
-        if (batch.Texture) Resident(*batch.Texture).BindForSampling();
+        if (batch.Texture) {
+            const bool canBeHalved = batch.Texture->CanBeHalved();
+            const int level =
+                canBeHalved ? FinestLevel(list, batch, Vec2(size) / view.Size(), Vec2(batch.Texture->Size())) : 0;
+            Resident(*batch.Texture, level).BindForSampling();
+        }
 
         const Program& program = !batch.Texture ? _flat : batch.Grayscale > 0 ? _gray : _textured;
         if (std::exchange(current, &program) != &program) {
@@ -209,10 +261,20 @@ void Gpu::FinishPicture() {
     const bool limitChanged = _mipmapLimit != Quality::Current().MipmapLimit;
     _mipmapLimit = Quality::Current().MipmapLimit;
     size_t total = TextureByteCount();
+    // Each reload costs a frame some time, so one a picture sheds detail.
+    bool hasShedDetail = false;
     std::ranges::sort(_residents, {}, &Texture::_lastPicture);
     std::erase_if(_residents, [&](const Texture* texture) {
         const int64_t idle = _pictureCount - texture->_lastPicture;
-        const bool isUnwanted = limitChanged || idle > MaxIdlePictures || (idle > 0 && total > TextureBudget);
+        bool isUnwanted = limitChanged || idle > MaxIdlePictures || (idle > 0 && total > TextureBudget);
+        if (texture->CanBeHalved() && _pictureCount - texture->_detailSince >= DetailHoldPictures) {
+            if (texture->_finestLevel <= texture->_gpu->SkippedLevels() || idle > 0) {
+                texture->_finestLevel = MaxSkippedLevels;
+                texture->_detailSince = _pictureCount;
+            } else if (!hasShedDetail) {
+                isUnwanted = hasShedDetail = true;
+            }
+        }
         if (!isUnwanted || !texture->CanReload()) return false;
         total -= texture->_gpu->ByteCount();
         texture->_gpu.reset();

@@ -31,7 +31,8 @@ public:
     void Draw(const DrawList& list, const RenderTexture* target, const std::optional<Color>& background);
     /// Premultiplied.
     Bitmap Read(const RenderTexture& texture);
-    /// Drops the textures that have gone unused, the sooner the more memory they take.
+    /// Drops the textures that have gone unused, the sooner the more memory they take, and one whose finest detail
+    /// has gone unseen for a while, so that it comes back without it.
     void FinishPicture();
 
     void Release(const Texture& texture);
@@ -47,7 +48,8 @@ private:
     explicit Gpu(const GlWindow::Request& window);
 
     static Program Link(const char* options);
-    GpuTexture& Resident(const Texture& texture);
+    /// Its copy, made or refreshed, that shows detail as fine as `finestLevel` where it can be halved.
+    GpuTexture& Resident(const Texture& texture, int finestLevel = 0);
     void DrawBatches(const DrawList& list, const Texture* target, Vec2Int size);
 
     GlWindow _window;

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GpuTexture.h"
 
 #include <GLES3/gl3.h>
+#include <algorithm>
 
 namespace qm {
 namespace {
@@ -19,7 +20,6 @@ GpuTexture::GpuTexture(Texture::Sampling sampling) : _hasMipmaps(sampling.HasMip
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Blending two levels would double the cost of every pixel where there is no GPU.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, _hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _hasMipmaps ? MaxMipmapLevel : 0);
 }
 
 GpuTexture::~GpuTexture() {
@@ -44,8 +44,11 @@ void GpuTexture::FillAlpha(Vec2Int size, std::span<const uint8_t> bytes) {
 }
 
 void GpuTexture::FinishFilling(size_t byteCount) {
-    if (_hasMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    _byteCount = _hasMipmaps ? byteCount * 4 / 3 : byteCount;
+    // The coarsest level stays where it was however many finer ones were left out.
+    const int levels = _hasMipmaps ? std::max(MaxMipmapLevel - _skippedLevels, 0) : 0;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+    if (levels > 0) glGenerateMipmap(GL_TEXTURE_2D);
+    _byteCount = levels > 0 ? byteCount * 4 / 3 : byteCount;
 }
 
 void GpuTexture::BindForSampling() const {

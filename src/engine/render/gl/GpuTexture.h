@@ -24,6 +24,9 @@ public:
     void BindForSampling() const;
     void BindForDrawing();
     size_t ByteCount() const { return _byteCount; }
+    /// How many of the finest levels of detail the next fill leaves out; its pixels are halved that often already.
+    int SkippedLevels() const { return _skippedLevels; }
+    void SetSkippedLevels(int count) { _skippedLevels = count; }
 
 private:
     void FinishFilling(size_t byteCount);
@@ -32,6 +35,7 @@ private:
     unsigned _name = 0;
     unsigned _framebuffer = 0;
     size_t _byteCount = 0;
+    int _skippedLevels = 0;
 };
 
 }  // namespace qm

@@ -38,8 +38,11 @@ public:
 protected:
     Texture(Vec2Int size, Sampling sampling);
 
-    /// Fills a new GPU copy, or refreshes one after `MarkChanged`.
+    /// Fills a new GPU copy, or refreshes one after `MarkChanged`. A texture that `CanBeHalved` fills it with its
+    /// pixels halved `gpu.SkippedLevels()` times.
     virtual void Upload(GpuTexture& gpu) const = 0;
+    /// Whether its copy may leave out the finest levels of detail while nothing is drawn large enough to show them.
+    virtual bool CanBeHalved() const { return false; }
     /// Whether the GPU copy may be dropped while unused, because `Upload` can make it again.
     virtual bool CanReload() const { return true; }
     void MarkChanged() { _hasChanged = true; }
@@ -53,6 +56,9 @@ private:
     mutable std::unique_ptr<GpuTexture> _gpu;
     mutable bool _hasChanged = false;
     mutable int64_t _lastPicture = 0;
+    /// The finest level of detail that was drawn since `_detailSince`.
+    mutable int _finestLevel = 0;
+    mutable int64_t _detailSince = 0;
 };
 
 using TextureRef = std::shared_ptr<const Texture>;
