@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/ProcessState.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioDevice.h"
@@ -17,6 +18,8 @@ struct Output {
             Device = AudioDevice::OpenLoopback();
         } else if (!Environment::Current().IsHeadless) {
             Device = AudioDevice::OpenSpeakers();
+            // Nothing is heard from a minimised game, which should then use no processor at all.
+            if (Device) Pausing = Application::OnPause().Watch([this](bool isPaused) { Device->SetPaused(isPaused); });
         }
         return Device.get();
     }
@@ -27,6 +30,7 @@ struct Output {
     }
 
     std::unique_ptr<AudioDevice> Device;
+    Subscription Pausing;
     std::vector<std::shared_ptr<Voice>> Voices;
     bool WasOpened = false;
     bool IsLoopback = false;
@@ -46,6 +50,7 @@ std::shared_ptr<Voice> Audio::Play(AudioClipRef clip, const VoiceSettings& setti
 
 void Audio::Reset() {
     for (const auto& voice : std::exchange(TheOutput->Voices, {})) voice->Stop();
+    TheOutput->Pausing.Run();
     TheOutput->Device.reset();
     TheOutput->WasOpened = false;
 }

@@ -47,4 +47,13 @@ void AudioDevice::Render(std::span<float> samples) {
     alcRenderSamplesSOFT(_native->Device, samples.data(), static_cast<int>(samples.size()));
 }
 
+void AudioDevice::SetPaused(bool isPaused) {
+    if (!alcIsExtensionPresent(_native->Device, "ALC_SOFT_pause_device")) return;
+    if (isPaused) {
+        alcDevicePauseSOFT(_native->Device);
+    } else {
+        alcDeviceResumeSOFT(_native->Device);
+    }
+}
+
 }  // namespace qm

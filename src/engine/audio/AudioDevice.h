@@ -19,6 +19,8 @@ public:
     ~AudioDevice();
 
     void Render(std::span<float> samples);
+    /// Stops mixing, and so waking up to play silence, until it resumes where it was.
+    void SetPaused(bool isPaused);
 
 private:
     struct Native;
