@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <new>
 
+// The sanitizers bring allocators of their own.
+#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
+
 namespace {
 thread_local int64_t allocations = 0;
 }
@@ -22,3 +25,5 @@ void operator delete(void* memory, std::size_t) noexcept {
 int64_t qm::AllocationCount() {
     return allocations;
 }
+
+#endif
