@@ -18,6 +18,8 @@ private:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override { _backKey.Run(); }
+    /// Whether a finger on its middle would press it.
+    bool IsReachable() const;
 
     Handle<Button> _button;
     BackActionRegistration _backKey;
