@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "data/gamedata/rows/PeddlerData.h"
 #include "engine/canvas/controls/ScrollView.h"
+#include "logic/GameLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
+#include "logic/peddler/PeddlerLogic.h"
+#include "logic/time/ServerTimeProvider.h"
 #include "support/WindowTest.h"
 #include "ui/windows/shop/ShopCell.h"
 #include "ui/windows/shop/ShopWindow.h"
@@ -79,6 +83,34 @@ TEST_F(FullShop, OnlyTheFirstCostumeRequestGlides) {
         Await(UI().Pop());
     }
 }
+
+/// The peddler's stall, while costumes can or cannot be worn.
+class PeddlerStall : public WindowTest, public testing::WithParamInterface<bool> {
+protected:
+    PeddlerStall()
+        : WindowTest({{"data_feature_unlock", GetParam() ? "UnlockFeature,ConditionType,ConditionValue\n"
+                                                           "Peddler,Always,0\nCatSkin,Always,0\n"
+                                                         : "UnlockFeature,ConditionType,ConditionValue\n"
+                                                           "Peddler,Always,0\n"}}) {}
+};
+
+TEST_P(PeddlerStall, SellsCostumesOnlyOnceTheyCanBeWorn) {
+    Open(WindowIds::Shop);
+    const auto rotation = GameLogic::Peddler().GetCurrentRotation(Save(), ServerTimeProvider::UtcNow());
+    ASSERT_TRUE(rotation);
+    std::vector<const PeddlerPoolData*> drawn(rotation->TileObjectEntries);
+    drawn.push_back(rotation->CostumeEntry);
+    std::ranges::copy(rotation->ItemEntries, std::back_inserter(drawn));
+    std::erase(drawn, nullptr);
+    const auto costumes = std::ranges::count(drawn, PeddlerPoolType::Costume, &PeddlerPoolData::PoolType);
+    ASSERT_GT(costumes, 0);
+
+    const auto wares = std::ranges::count_if(Named("CoinCellContainer")->Children(),
+                                             [](const auto& cell) { return cell->Name().starts_with("Ware"); });
+    EXPECT_EQ(wares, std::ssize(drawn) - (GetParam() ? 0 : costumes));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PeddlerStall, testing::Bool());
 
 class Previews : public WindowTest {
 protected:

@@ -11,6 +11,7 @@
 #include "logic/GameLogic.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/peddler/PeddlerLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "ui/prompts/InsufficientResourceShopPrompt.h"
 #include "ui/prompts/Prompt.h"
@@ -89,7 +90,10 @@ void PeddlerShopSection::Update() {
 }
 
 void PeddlerShopSection::Spawn(const PeddlerPoolData* entry) {
-    if (!entry) return;
+    // A costume stays off the stall for as long as no cat can wear one.
+    if (!entry || (entry->PoolType == PeddlerPoolType::Costume &&
+                   !GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::CatSkin)))
+        return;
     const auto cell = UITemplateInstantiator::Instantiate(_coinCellTemplate, _coinCellContainer);
     cell->Object().SetName(fmt::format("Ware{}", _spawnedCoinCells.size() + 1));
     cell->Setup(*entry);
