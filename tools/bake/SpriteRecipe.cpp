@@ -161,7 +161,7 @@ private:
             .PixelsPerUnit = attributes.Positive("ppu", Sprite::DefaultPixelsPerUnit),
             .Scale = attributes.Positive("scale", 1),
             .Repeats = attributes.Text("repeat") == "true",
-            .IsPaintedWithFamily = attributes.Text("together") == "true",
+            .IsDrawnTogether = attributes.Text("together") == "true",
         };
         if (const auto pivot = attributes.Numbers("pivot", {2}); !pivot.empty()) recipe.Pivot = {pivot[0], pivot[1]};
 

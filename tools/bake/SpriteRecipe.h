@@ -34,7 +34,8 @@ struct SpriteRecipe {
     float PixelsPerUnit = Sprite::DefaultPixelsPerUnit;
     float Scale = 1;
     bool Repeats = false;
-    bool IsPaintedWithFamily = false;
+    /// Kept on one page with the rest of its sheet, or of its folder, so that they are one draw call.
+    bool IsDrawnTogether = false;
 };
 
 /// The sprites of a file. Every file that they draw on is added to `inputs`. Throws with the file and line of a

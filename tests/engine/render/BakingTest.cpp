@@ -133,6 +133,28 @@ TEST_F(BakingTest, SpritesThatOverflowAPageKeepTheirOwnPixels) {
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Middle(fmt::format("Art/{}", i)).R, i * 20);
 }
 
+TEST_F(BakingTest, SpritesDrawnTogetherKeepToOnePageThatGrowsForThem) {
+    std::string sheet = R"(<svg box="300 300" together="true">)";
+    for (int i = 0; i < 12; ++i) {
+        sheet += fmt::format(R"(<rect id="{}" width="300" height="300" fill="#{:02X}0000"/>)", i, i * 20);
+    }
+    Draw("test/Others.svg", R"(<svg box="4 4" together="true"><rect id="Dot" width="4" height="4"/></svg>)");
+    Draw("test/Apart.svg", R"(<svg box="4 4"><rect id="Dot" width="4" height="4"/></svg>)");
+    Install(sheet + "</svg>");
+
+    const TextureRef page = Sprite::Load("Art/0")->Texture;
+    EXPECT_GT(page->Height(), 1024);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(Sprite::Load(fmt::format("Art/{}", i))->Texture, page);
+        EXPECT_EQ(Middle(fmt::format("Art/{}", i)).R, i * 20);
+    }
+    EXPECT_EQ(Sprite::Load("Others/Dot")->Texture, page) << "the sheets of a folder that ask share the page";
+    EXPECT_NE(Sprite::Load("Apart/Dot")->Texture, page);
+
+    Draw("test/Huge.svg", R"(<svg together="true"><rect id="Long" width="2100" height="4"/></svg>)");
+    EXPECT_THAT(Bake().Errors, ElementsAre(AllOf(HasSubstr("Huge.svg:1"), HasSubstr("do not fit on a page"))));
+}
+
 TEST_F(BakingTest, ADamagedPageIsLoggedAndDrawsNothing) {
     Install(R"(<svg viewBox="0 0 100 100"><circle cx="50" cy="50" r="50" fill="red"/></svg>)");
     Make(R"(<SpriteRenderer sprite="Art"/>)");
