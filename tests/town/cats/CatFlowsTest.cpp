@@ -1,5 +1,7 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/TextField.h"
+#include "engine/render/draw/Renderer.h"
+#include "engine/tilemap/Tilemap.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/items/GameItemLogic.h"
 #include "support/WindowTest.h"
@@ -61,6 +63,18 @@ TEST_F(CatFlowsTest, NoOtherCatComesOrGoesUntilTheNewOneIsNamedAndWelcomed) {
     EXPECT_TRUE(Flows().IsAcquisitionSequenceActive());
     Click("WelcomCatWindow/ConfirmButton");
     ExpectTownGivenBack();
+}
+
+TEST_F(CatFlowsTest, ACatOutsideTheGateIsDrawnOverTheFrontFenceAndAmongTheTownOnceIn) {
+    OpenTown(1);
+    const int fence = Get<Tilemap>("NearFences")->SortingOrder();
+    const auto catOrder = [] { return CatAt(1)->Object().GetComponentInChildren<Renderer>()->SortingOrder(); };
+    const Task<bool> arrival = Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003));
+    ASSERT_TRUE(CatAt(1));
+    Tick();
+    EXPECT_GT(catOrder(), fence);
+    WaitFor(WindowIds::NamingCat);
+    EXPECT_LT(catOrder(), fence);
 }
 
 TEST_F(CatFlowsTest, ClosingEitherDialogFromOutsideGivesTheTownBack) {

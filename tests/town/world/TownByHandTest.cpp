@@ -282,6 +282,23 @@ TEST_F(TownByHand, PiecesFollowTheirCatAndAreUsedAgain) {
     EXPECT_TRUE(ui.Despawn(name));
 }
 
+TEST_F(TownByHand, AThoughtSeenFromCloseByKeepsTheSizeOnScreenThatItHasFromFurther) {
+    TownWorldUiSystem& ui = *TownWorldUiSystem::FindOrCreateInstance();
+    const auto sizeSeenFrom = [&](float orthoSize) {
+        View().SetOrthoSize(orthoSize, true);
+        Tick();
+        const int thought = ui.PlayCatThinking(nullptr, {}, Sprite::Load("UI/Icons/Cat"), false);
+        RunFor(1);
+        const float size = ui.TryGetSpawnedUi(thought)->Instance->LocalScale().x;
+        ui.Despawn(thought);
+        return size;
+    };
+    const float far = sizeSeenFrom(8);
+    EXPECT_FLOAT_EQ(sizeSeenFrom(5), far);
+    // So that it stays clear of the card with the cat's name at the top of the screen.
+    EXPECT_NEAR(sizeSeenFrom(3.5f), far * 3.5f / 5, 0.001f);
+}
+
 TEST_F(TownByHand, HiddenBubblesTakeNoTapsAndNewOnesComeUpHidden) {
     WorldBubbleBase::SetAllBubblesVisible(false);
     LoadTown();
