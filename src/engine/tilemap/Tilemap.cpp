@@ -122,11 +122,18 @@ const Tile* Tilemap::GetTile(Vec3Int cell) const {
 void Tilemap::SetTile(Vec3Int cell, Tile tile) {
     _tiles.insert_or_assign(cell, std::move(tile));
     _bounds = _bounds.Including(cell);
+    _isDrawOrderStale = true;
+}
+
+void Tilemap::RemoveTile(Vec3Int cell) {
+    _tiles.erase(cell);
+    _isDrawOrderStale = true;
 }
 
 void Tilemap::ClearAllTiles() {
     _tiles.clear();
     _bounds = {};
+    _isDrawOrderStale = true;
 }
 
 void Tilemap::SetTileColor(Vec3Int cell, const qm::Color& color) {
@@ -147,6 +154,24 @@ std::vector<Vec3Int> Tilemap::Cells() const {
 void Tilemap::CompressBounds() {
     _bounds = {};
     for (const auto& [cell, tile] : _tiles) _bounds = _bounds.Including(cell);
+}
+
+const std::vector<Tilemap::DrawnTile>& Tilemap::DrawOrder(const IsometricLayout& layout) {
+    if (!_isDrawOrderStale && _drawnCellSize == layout.CellSize) return _drawOrder;
+    _drawOrder.clear();
+    for (const auto& [cell, tile] : _tiles) {
+        if (!tile.Sprite) continue;
+        DrawnTile& drawn = _drawOrder.emplace_back(cell, &tile);
+        // A tile may span several cells: its neighbours are as many cells away.
+        const int span = std::max(RoundHalfAway(tile.Sprite->Bounds().Width() / layout.CellSize.x), 1);
+        for (size_t side = 0; side < 4; ++side) {
+            const Tile* neighbour = GetTile(cell + Vec3Int(AcrossSides[side] * span, 0));
+            drawn.IsOpen[side] = !neighbour || !neighbour->Sprite;
+        }
+    }
+    _isDrawOrderStale = false;
+    _drawnCellSize = layout.CellSize;
+    return _drawOrder;
 }
 
 Rect Tilemap::LocalBounds() const {
@@ -188,20 +213,14 @@ void Tilemap::Draw(DrawList& list) {
     const Affine2 toWorld = DrawTransform();
     // Most of a town is out of sight. A tile's art may reach a few cells beyond its own.
     const Rect nearView = toWorld.Inverse().Enclose(list.View()).Expanded(3 * layout.CellSize.x);
-    for (const auto& [cell, tile] : _tiles) {
-        const Vec2 center = layout.CellCenter(cell);
-        if (!tile.Sprite || !nearView.Contains(center)) continue;
+    for (const DrawnTile& drawn : DrawOrder(layout)) {
+        const Tile& tile = *drawn.Tile;
+        const Vec2 center = layout.CellCenter(drawn.Cell);
+        if (!nearView.Contains(center)) continue;
         const Brush brush = BrushFor(tile.Sprite->Texture.get());
         const Affine2 transform = toWorld * Affine2::Translation(center) * tile.Matrix;
         if (_cutsDiamonds) {
-            // A tile may span several cells: its neighbours are as many cells away.
-            const int span = std::max(RoundHalfAway(tile.Sprite->Bounds().Width() / layout.CellSize.x), 1);
-            std::array<bool, 4> isOpen;
-            for (size_t side = 0; side < 4; ++side) {
-                const Tile* neighbour = GetTile(cell + Vec3Int(AcrossSides[side] * span, 0));
-                isOpen[side] = !neighbour || !neighbour->Sprite;
-            }
-            AddDiamond(list, brush, *tile.Sprite, transform, tile.Color * _color, isOpen);
+            AddDiamond(list, brush, *tile.Sprite, transform, tile.Color * _color, drawn.IsOpen);
         } else {
             list.AddRect(brush, tile.Sprite->Bounds(), tile.Sprite->Uv, transform, tile.Color * _color);
         }

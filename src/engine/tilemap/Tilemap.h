@@ -35,7 +35,7 @@ public:
     /// Null for an empty cell.
     const Tile* GetTile(Vec3Int cell) const;
     void SetTile(Vec3Int cell, Tile tile);
-    void RemoveTile(Vec3Int cell) { _tiles.erase(cell); }
+    void RemoveTile(Vec3Int cell);
     void ClearAllTiles();
     /// These two do nothing to an empty cell.
     void SetTileColor(Vec3Int cell, const qm::Color& color);
@@ -87,8 +87,17 @@ private:
         bool operator()(Vec3Int a, Vec3Int b) const;
     };
 
+    /// A tile with a sprite, and which of its sides meet no neighbour, where its diamond fades out.
+    struct DrawnTile {
+        Vec3Int Cell;
+        const qm::Tile* Tile;
+        std::array<bool, 4> IsOpen{};
+    };
+
     void Bind(Fields& fields) override;
     void OnLoaded() override;
+    /// In painting order. It is made again only after tiles come or go, not for every picture.
+    const std::vector<DrawnTile>& DrawOrder(const IsometricLayout& layout);
 
     std::vector<Fill> _fills;
     /// Draws only the diamond inside each sprite's box. Such tiles meet without a seam, and paint no pixel twice.
@@ -96,6 +105,9 @@ private:
     qm::Color _color = Colors::White;
     std::map<Vec3Int, Tile, FarToNear> _tiles;
     qm::CellBounds _bounds;
+    std::vector<DrawnTile> _drawOrder;
+    bool _isDrawOrderStale = true;
+    Vec2 _drawnCellSize{0};
 };
 
 }  // namespace qm

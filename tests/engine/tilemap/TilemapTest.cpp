@@ -51,14 +51,19 @@ TEST_F(TilemapTest, NearTilesCoverFarOnesInTheirOwnColours) {
 
 TEST_F(TilemapTest, DiamondsMeetWithoutASeamAndEndSoftly) {
     Install(R"(<svg viewBox="0 0 40 20" ppu="10"><rect width="40" height="20" fill="#FFF"/></svg>)");
-    Make(R"(<Grid cellSize="4 2"><Tilemap diamonds="true">
+    const auto map = Make(R"(<Grid cellSize="4 2"><Tilemap diamonds="true">
         <fill from="0 0" to="1 0" tiles="Art red|Art blue"/>
-    </Tilemap></Grid>)");
+    </Tilemap></Grid>)")
+                         ->GetComponentInChildren<Tilemap>();
     Look();
     EXPECT_THAT(At(1.05f, 1.55f), IsColor(Colors::Blue)) << "where two meet, neither fades over the other";
     EXPECT_THAT(At(1.05f, 1.4f), IsColor(Colors::Red));
     EXPECT_THAT(At(1.05f, 0.45f).R, testing::AllOf(testing::Gt(40), testing::Lt(200))) << "where one ends";
     EXPECT_THAT(At(1.05f, 0.25f), IsColor(Colors::Black));
+
+    map->RemoveTile({1, 0, 0});
+    Look();
+    EXPECT_THAT(At(1.05f, 1.55f).R, testing::AllOf(testing::Gt(40), testing::Lt(200))) << "where the other has gone";
 }
 
 }  // namespace
