@@ -94,7 +94,9 @@ void FeedSpawnSystem::RegisterSlot(FeedSpawnSlot& slot) {
                           slot.Object().Name());
     }
     if (!holder) _slots.emplace_back(&slot);
-    if (const PlayerSaveData* save = FindCurrentSave()) SyncSlotVisual(slot, save->Feed());
+    // While the farm is closed its spots stay bare, whatever the save says has grown there.
+    const PlayerSaveData* save = FindCurrentSave();
+    if (save && FeedLogic::IsFeedingStationUnlocked(*save)) SyncSlotVisual(slot, save->Feed());
 }
 
 void FeedSpawnSystem::UnregisterSlot(FeedSpawnSlot& slot) {

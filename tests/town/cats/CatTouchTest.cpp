@@ -213,6 +213,17 @@ TEST_F(CatTouch, TheFarmFillsAtFirstAndRegrowsWhatIsHarvested) {
     EXPECT_TRUE(farm->HasSpawnedFeed(1002));
 }
 
+TEST_F(CatTouch, AClosedFarmGrowsNothingEvenWhereTheSaveSaysItIsRipe) {
+    Save().SetLevel(1);
+    Save().Feed().SpawnOccupiedSlotIds = {"pumpkin_1"};
+    const auto farm = Template::Load("Town/Systems/Farm")->Instantiate<FeedSpawnSystem>();
+    RunFor(1.1f);
+    EXPECT_FALSE(farm->HasSpawnedFeed(1002));
+    const Vec2 place = *farm->TryGetFocusPosition(1002);
+    EXPECT_FALSE(farm->TryHarvestAt({place + Vec2(0, 0.2f), 0}));
+    EXPECT_EQ(Save().Feed().Inventory[1002], 0);
+}
+
 TEST_F(CatTouch, WatchingEndsOnlyAtASecondTapInTime) {
     AllowEmptyScreenRepair();
     Spectate().RequestEnterFromMainButton();
