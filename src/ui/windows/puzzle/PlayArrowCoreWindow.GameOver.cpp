@@ -13,6 +13,7 @@
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "logic/ads/DailyFreeReviveLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
 #include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
@@ -101,7 +102,9 @@ Task<> PlayArrowCoreWindow::ShowReviveWindowAsync() {
     const bool needsAd = DailyFreeReviveLogic::ShouldUseRewardedReviveButton(save, level, Clock::Now());
     _reviveWindow->SetUseRewardedReviveButton(needsAd);
     if (needsAd) Analytics::Track(AnalyticsEvents::AdOffer(level, std::string(EnumName(AdEntryPoint::CoreRevive))));
-    _reviveWindow->SetWinStreakActive(GameLogic::WinStreak().GetState(save) == WinStreakState::Active);
+    // While the win streak is closed there is no streak to lose, even one that a hand-edited save holds.
+    _reviveWindow->SetWinStreakActive(GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::WinStreak) &&
+                                      GameLogic::WinStreak().GetState(save) == WinStreakState::Active);
     _reviveWindow->SetButtonsInteractable(true);
 }
 
