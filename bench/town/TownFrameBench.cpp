@@ -20,7 +20,7 @@ double ThreadMilliseconds() {
 }
 
 /// So many cats among 400 objects, all in view: updating them and submitting the picture. The budget for 60 is 2 ms,
-/// and 4 ms at the 99th percentile; 240 may take five times as long.
+/// and 4 ms at the 99th percentile; 240 may take five times as long, and 120 shows whether the growth is linear.
 void TownFrame(benchmark::State& state) {
     constexpr int SettlingFrames = 600;
     CrowdedTown town(400);
@@ -55,7 +55,7 @@ void TownFrame(benchmark::State& state) {
     state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
     state.counters["draw_calls"] = static_cast<double>(list.Batches().size());
 }
-BENCHMARK(TownFrame)->Arg(60)->Arg(240)->Iterations(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(TownFrame)->Arg(60)->Arg(120)->Arg(240)->Iterations(1800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qm
