@@ -214,6 +214,20 @@ TEST_F(DrawingTest, TheOverlayIsClippedAndStaysSharpAtALowQuality) {
     EXPECT_THAT(At(1.95f, 0).R, testing::AllOf(testing::Gt(100), testing::Lt(200))) << "the world's edges are soft";
 }
 
+TEST_F(DrawingTest, ACameraThatSeesNoLayerStillPaintsItsBackgroundOverTheCamerasBelow) {
+    Show("Square");
+    const auto blind = Make(R"(<Camera backgroundColor="red" depth="1" cullingMask=""/>)")->GetComponent<Camera>();
+    Quality::Current().RenderScale = 0.5f;
+    Look();
+    EXPECT_THAT(At(0, 0), IsColor(Colors::Red));
+    EXPECT_THAT(At(4.5f, 4.5f), IsColor(Colors::Red));
+
+    blind->SetClears(false);
+    Look();
+    EXPECT_THAT(At(0, 0), IsColor(Colors::White));
+    EXPECT_THAT(At(4.5f, 4.5f), IsColor(Colors::Black));
+}
+
 TEST_F(DrawingTest, TexturesOverTheBudgetAreDroppedAndComeBack) {
     const auto sprite = Show("Square");
     std::vector<SpriteRef> sprites;

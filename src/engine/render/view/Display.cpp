@@ -33,8 +33,17 @@ public:
             }
         }
 
-        const RenderTexture* reduced = cameras.empty() ? nullptr : ReducedScreen();
+        // A camera that sees no layer, as the town's under a full-screen window, paints only its background, which
+        // covers every camera before it. Leaving it out spares a pass over the whole screen.
         std::optional<Color> background = Backdrop;
+        const auto wipes = [](const Camera* camera) { return camera->CullingMask() == 0 && camera->Clears(); };
+        if (const auto last = std::ranges::find_if(cameras.rbegin(), cameras.rend(), wipes); last != cameras.rend()) {
+            background = (*last)->BackgroundColor().WithAlpha(1);
+            cameras.erase(cameras.begin(), last.base());
+        }
+        std::erase_if(cameras, [](const Camera* camera) { return camera->CullingMask() == 0; });
+
+        const RenderTexture* reduced = cameras.empty() ? nullptr : ReducedScreen();
         for (const Camera* camera : cameras) {
             if (camera->Clears()) background = camera->BackgroundColor().WithAlpha(1);
             DrawView(camera, reduced ? reduced : screen, std::exchange(background, std::nullopt));
