@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The long trials, which CI has no time for.
-#   soak.sh monkey DRIVER SEED INPUTS   random input; the seed also chooses a new, an advanced or a rich save
+#   soak.sh monkey DRIVER SEED INPUTS [SAVE.json]
+#                                       random input; the seed also chooses a new, an advanced or a rich save,
+#                                       unless a save is given, such as tests/fuzz/SaveFuzz/every-field.json
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 set -euo pipefail
 trial=$1 driver=$2
@@ -15,14 +17,18 @@ fail() {
 }
 
 monkey_script() {
-    ((seed % 3 == 0)) || echo "play $((seed % 3 * 9))"
-    ((seed % 3 != 2)) || printf '%s\n' restart 'set save _currency._coin 900' 'set save _currency._freeGem 200'
+    if [[ -n $save ]]; then
+        echo "load save $save"
+    else
+        ((seed % 3 == 0)) || echo "play $((seed % 3 * 9))"
+        ((seed % 3 != 2)) || printf '%s\n' restart 'set save _currency._coin 900' 'set save _currency._freeGem 200'
+    fi
     for ((made = 0; made < inputs; made += 250)); do printf '%s\n' 'monkey 250' 'play 1'; done
 }
 
 case $trial in
 monkey)
-    seed=$3 inputs=$4
+    seed=$3 inputs=$4 save=${5:+$(realpath "$5")}
     monkey_script | "${drive[@]}" --seed "$seed" - 2>"$folder/log" || fail "Seed $seed failed."
     echo "Seed $seed: $inputs inputs, no fault."
     ;;
@@ -43,7 +49,7 @@ kill)
     echo "$3 kills, up to level $flushed: every save loaded and none was older than its last flush."
     ;;
 *)
-    sed -n '2,4s/^# //p' "$0" >&2
+    sed -n '2,6s/^# //p' "$0" >&2
     exit 2
     ;;
 esac

@@ -22,10 +22,11 @@ constexpr Seconds Glance = 0.25f;
 constexpr int GlancesBeforeBackingOut = 80;
 constexpr int MaxGlancesPerLevel = 1600;
 
-/// In the order of preference: every cat is taken in, for an ad if need be, and nothing else is bought or watched.
-constexpr std::array Answers{
-    "AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton", "DoLaterButton",
-    "ExitButton",      "ConfirmButton",         "ContinueButton", "CloseButton", "PlayButton"};
+/// In the order of preference: every cat is taken in, for an ad if need be, what is owed is claimed, and nothing
+/// else is bought or watched.
+constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton",
+                             "DoLaterButton",   "ClaimButton",           "ExitButton",     "ConfirmButton",
+                             "ContinueButton",  "CloseButton",           "PlayButton"};
 
 int PlayerLevel() {
     return FindCurrentSave() ? CurrentSave().Level() : 1;

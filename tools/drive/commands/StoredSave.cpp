@@ -1,5 +1,8 @@
 // The save document as it is stored. A path is keys and list indexes apart by dots, where "#" is a list's length.
 
+#include <fstream>
+#include <iterator>
+
 #include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
@@ -49,6 +52,16 @@ void SetSave(Driver& driver, const Arguments& arguments) {
     Preferences::SetString(SaveKey, save.Dump());
 }
 QM_COMMAND("set save", "PATH JSON: edit the stored save, before the game boots", SetSave);
+
+void LoadSave(Driver& driver, const Arguments& arguments) {
+    if (driver.HasBooted()) throw ScriptError("a save can only be put in place before the game boots; restart first");
+    std::ifstream file(arguments.Text(0));
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const auto save = Json::TryParse(text);
+    if (!file || !save || !save->IsObject()) throw ScriptError("cannot read a save from " + arguments.Text(0));
+    Preferences::SetString(SaveKey, save->Dump());
+}
+QM_COMMAND("load save", "FILE.json: put a whole save document in place, before the game boots", LoadSave);
 
 Finding CompareSave(Driver&, const Arguments& arguments) {
     Json save = StoredSave();
