@@ -38,7 +38,7 @@ private:
         const auto start = SteadyClock::now();
         Display::SyncScreenSize();
         _engine.Tick(start - std::exchange(_frameStart, start));
-        SyncSdlTextInput(_windowSize, Screen::Size());
+        SyncSdlTextInput(_windowSize, Screen::Size(), _typingArea);
         Guarded(Display::Present);
 
         // Counting from the last deadline rather than from now keeps the rate true although sleeps run over.
@@ -78,6 +78,7 @@ private:
 
     Engine& _engine;
     Vec2 _windowSize = Screen::Size();
+    std::optional<Rect> _typingArea;
     SteadyClock::time_point _frameStart = SteadyClock::now();
     SteadyClock::time_point _deadline = _frameStart;
 };

@@ -90,17 +90,25 @@ void FeedSdlEvent(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize) {
     }
 }
 
-void SyncSdlTextInput(Vec2 windowSize, Vec2 screenSize) {
+void SyncSdlTextInput(Vec2 windowSize, Vec2 screenSize, std::optional<Rect>& shownArea) {
     const std::optional<Rect> area = Input::TypingArea();
-    if (area.has_value() == (SDL_IsTextInputActive() == SDL_TRUE)) return;
-    if (!area) return SDL_StopTextInput();
+    if (!area) {
+        if (SDL_IsTextInputActive()) SDL_StopTextInput();
+        shownArea.reset();
+        return;
+    }
 
     const Vec2 scale = windowSize / glm::max(screenSize, 1.f);
-    const Vec2Int topLeft(Vec2(area->Min.x, screenSize.y - area->Max.y) * scale);
-    const Vec2Int size(area->Size() * scale);
-    const SDL_Rect candidatesNear{topLeft.x, topLeft.y, size.x, size.y};
-    SDL_SetTextInputRect(&candidatesNear);
-    SDL_StartTextInput();
+    const Vec2 topLeft = Vec2(area->Min.x, screenSize.y - area->Max.y) * scale;
+    const Rect inWindow{topLeft, topLeft + area->Size() * scale};
+    if (inWindow != shownArea) {
+        const Vec2Int corner(inWindow.Min);
+        const Vec2Int size(inWindow.Size());
+        const SDL_Rect candidatesNear{corner.x, corner.y, size.x, size.y};
+        SDL_SetTextInputRect(&candidatesNear);
+        shownArea = inWindow;
+    }
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
 }  // namespace qm

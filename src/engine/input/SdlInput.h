@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/Math.h"
 
 union SDL_Event;
@@ -10,7 +12,8 @@ namespace qm {
 /// events and `screenSize` in pixels: they differ on dense displays.
 void FeedSdlEvent(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize);
 
-/// Turns the keyboard and the input method on or off to follow `Input::TypingArea()`. Call it once a frame.
-void SyncSdlTextInput(Vec2 windowSize, Vec2 screenSize);
+/// Turns the keyboard and the input method on or off to follow `Input::TypingArea()`, and keeps the input
+/// method's box beside the field. Call it once a frame; `shownArea` is where that box was last put, in window units.
+void SyncSdlTextInput(Vec2 windowSize, Vec2 screenSize, std::optional<Rect>& shownArea);
 
 }  // namespace qm

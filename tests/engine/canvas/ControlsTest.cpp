@@ -256,6 +256,17 @@ TEST_F(TextFieldTest, ACompositionShowsAtOnceAndCountsWhenItEnds) {
     EXPECT_EQ(_field->Text(), "나비");
 }
 
+TEST_F(TextFieldTest, TheTypingAreaFollowsTheFieldWhenTheWindowIsResized) {
+    _field->Focus();
+    Tick();
+    const Rect before = *Input::TypingArea();
+    Screen::SetSize({720, 960});
+    Tick();
+    ASSERT_TRUE(Input::TypingArea());
+    EXPECT_NE(*Input::TypingArea(), before);
+    EXPECT_EQ(*Input::TypingArea(), _field->Rect().ScreenBounds());
+}
+
 TEST_F(TextFieldTest, BackLeavesTheFieldAndNothingElse) {
     _field->Focus();
     InputFeed::Back();

@@ -104,7 +104,10 @@ void TextField::Update() {
 
     ReadKeyboard();
     if (!_isFocused) return;
-    WasPressedElsewhere() ? Blur() : PlaceCaret();
+    if (WasPressedElsewhere()) return Blur();
+    // The field moves when the window is resized, and the input method's box should stay beside it.
+    Input::SetTypingArea(Rect().ScreenBounds());
+    PlaceCaret();
 }
 
 void TextField::ReadKeyboard() {
