@@ -78,7 +78,8 @@ void Driver::Restart() {
 
 void Driver::ForgetLog() {
     const std::scoped_lock lock(_logMutex);
-    _recentLog.clear();
+    // A cleared deque keeps its index of blocks, sized for the most lines it ever held, which would read as the game's.
+    _recentLog = {};
 }
 
 void Driver::Record(LogLevel level, std::string_view text) {

@@ -52,6 +52,7 @@ public:
     /// Writes every line of the log to standard error, as a development build does.
     void ShowWholeLog() { _isShowingWholeLog = true; }
     bool HasLogged(std::string_view text) const;
+    /// Drops the lines remembered so far and the memory that they took.
     void ForgetLog();
     void CheckLog();
     /// Quits the game and settles what the script expected.

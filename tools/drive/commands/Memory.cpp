@@ -1,12 +1,11 @@
 // What the process holds, for comparing one moment of a long play with another.
 
-#include <malloc.h>
-
 #include <fstream>
 
 #include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
+#include "drive/Heap.h"
 #include "drive/Script.h"
 
 namespace qm {
@@ -27,8 +26,7 @@ std::int64_t StatusBytes(const std::string& key) {
 void DumpMemory(Driver& driver, const Arguments&) {
     // The lines that the driver remembers are not the game's memory.
     driver.ForgetLog();
-    const struct mallinfo2 heap = mallinfo2();
-    Script::Print(Json::Object({{"heapBytes", static_cast<std::int64_t>(heap.uordblks + heap.hblkhd)},
+    Script::Print(Json::Object({{"heapBytes", HeapInUse()},
                                 {"residentBytes", StatusBytes("VmRSS")},
                                 {"peakResidentBytes", StatusBytes("VmHWM")}}));
 }

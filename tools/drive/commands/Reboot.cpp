@@ -1,10 +1,13 @@
-#include <malloc.h>
+#include <cmath>
+#include <span>
+#include <vector>
 
 #include "app/auth/AuthManager.h"
 #include "app/boot/GameRestart.h"
 #include "app/time/ServerClockManager.h"
 #include "app/time/TimeManager.h"
 #include "core/json/Json.h"
+#include "drive/Heap.h"
 #include "drive/Script.h"
 #include "engine/Application.h"
 #include "engine/scene/Scene.h"
@@ -18,13 +21,14 @@ namespace {
 
 /// Caches and pools have reached their size after this many boots.
 constexpr int WarmUpBoots = 5;
-constexpr std::int64_t AllowedBytesPerBoot = 4 << 10;
+/// Less than one subscription or name kept by every boot. What is in flight when the heap is read varies by about a
+/// kilobyte, which a fit over a hundred boots brings down to a few bytes a boot.
+constexpr double AllowedBytesPerBoot = 32;
 
-/// What a boot that failed to let go of something would add to.
+/// What a boot that failed to let go of something would add to, besides the heap.
 struct Footprint {
     static Footprint Measure() {
         const auto auth = AuthManager::Instance();
-        const struct mallinfo2 heap = mallinfo2();
         return {
             .Handlers = {auth->OnStateChanged.SubscriberCount(), auth->OnSignInCompleted.SubscriberCount(),
                          auth->OnOwnershipEvaluated.SubscriberCount(), auth->OnRestartRequired.SubscriberCount(),
@@ -35,14 +39,28 @@ struct Footprint {
                          Scenes::OnLoaded().SubscriberCount(), SceneServices::OnServiceRegistered().SubscriberCount(),
                          Ports::Get<IShell>().OnLinkActivated.SubscriberCount(),
                          Ports::Get<IPushMessaging>().OnMessageReceived.SubscriberCount()},
-            .Components = Scenes::FindComponents<Component>(Inactive::Include).size(),
-            .HeapBytes = static_cast<std::int64_t>(heap.uordblks + heap.hblkhd)};
+            .Components = Scenes::FindComponents<Component>(Inactive::Include).size()};
     }
 
     std::vector<std::size_t> Handlers;
     std::size_t Components = 0;
-    std::int64_t HeapBytes = 0;
 };
+
+/// The least-squares slope of the heap read after each boot: what a boot leaves behind, without the chance of any one
+/// reading.
+double GrowthPerBoot(std::span<const std::int64_t> heap) {
+    const double meanBoot = static_cast<double>(heap.size() - 1) / 2;
+    double meanBytes = 0;
+    for (const std::int64_t bytes : heap) meanBytes += static_cast<double>(bytes) / static_cast<double>(heap.size());
+    double covariance = 0;
+    double variance = 0;
+    for (std::size_t boot = 0; boot < heap.size(); ++boot) {
+        const double fromMean = static_cast<double>(boot) - meanBoot;
+        covariance += fromMean * (static_cast<double>(heap[boot]) - meanBytes);
+        variance += fromMean * fromMean;
+    }
+    return covariance / variance;
+}
 
 void Reboot(Driver& driver, int count) {
     for (int i = 0; i < count; ++i) {
@@ -61,9 +79,16 @@ QM_COMMAND("reboot", "ask the game to start over, without quitting", RebootOnce)
 
 void Soak(Driver& driver, const Arguments& arguments) {
     const int count = arguments.Integer(0);
+    if (count < 2) throw ScriptError("growth needs two boots at least");
     Reboot(driver, WarmUpBoots);
     const Footprint before = Footprint::Measure();
-    Reboot(driver, count);
+    std::vector<std::int64_t> heap;
+    // Made at its full size first, as its own growth would be read.
+    heap.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Reboot(driver, 1);
+        heap.push_back(HeapInUse());
+    }
     const Footprint after = Footprint::Measure();
 
     for (std::size_t i = 0; i < before.Handlers.size(); ++i) {
@@ -75,11 +100,12 @@ void Soak(Driver& driver, const Arguments& arguments) {
     if (after.Components > before.Components) {
         throw ScriptError(fmt::format("{} components were left behind", after.Components - before.Components));
     }
-    const std::int64_t growth = (after.HeapBytes - before.HeapBytes) / std::max(count, 1);
-    if (growth > AllowedBytesPerBoot) throw ScriptError(fmt::format("the heap grew by {} bytes a boot", growth));
-    Script::Print(Json::Object({{"heapBytes", after.HeapBytes}, {"growthPerBoot", growth}}));
+    const double growth = GrowthPerBoot(heap);
+    if (growth > AllowedBytesPerBoot) throw ScriptError(fmt::format("the heap grew by {:.0f} bytes a boot", growth));
+    Script::Print(Json::Object({{"heapBytes", heap.back()}, {"growthPerBoot", std::round(growth * 10) / 10}}));
 }
-QM_COMMAND("soak-reboots", "COUNT: start over that often; fails if handlers, components or the heap grow", Soak);
+QM_COMMAND("soak-reboots",
+           "COUNT: start over that often, at least twice; fails if handlers, components or the heap grow", Soak);
 
 }  // namespace
 }  // namespace qm
