@@ -63,6 +63,8 @@ void SkeletonMesh::Build(const Skeleton& skeleton) {
     _runCount = 0;
     _order.clear();
     for (int slot = 0; slot < std::ssize(skeleton.Data().Slots); ++slot) {
+        // What shows nothing takes no part in the ordering.
+        if (skeleton.Channel(slot, SlotChannel::Alpha) <= 0 || skeleton.PicturesOf(slot).empty()) continue;
         _order.emplace_back(skeleton.Channel(slot, SlotChannel::Layer), slot);
     }
     std::ranges::sort(_order);
@@ -72,7 +74,6 @@ void SkeletonMesh::Build(const Skeleton& skeleton) {
 void SkeletonMesh::AddSlot(const Skeleton& skeleton, int slot) {
     const SkeletonData& data = skeleton.Data();
     const float alpha = Clamp01(skeleton.Channel(slot, SlotChannel::Alpha));
-    if (alpha == 0) return;
 
     const int bone = data.Slots[slot].Bone;
     const Affine2 toLocal = skeleton.BoneToLocal(bone);

@@ -58,14 +58,21 @@ void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::sp
     if (indices.empty() || tint.A <= 0) return;
     Extend(brush, indices.size());
 
+    // Growing once and writing in place costs far less than appending each element.
     const auto first = static_cast<VertexIndex>(_vertices.size());
-    for (const VertexIndex index : indices) _indices.push_back(first + index);
+    const size_t firstIndex = _indices.size();
+    _indices.resize(firstIndex + indices.size());
+    std::ranges::transform(indices, _indices.begin() + firstIndex,
+                           [first](VertexIndex index) { return first + index; });
 
+    // Neighbouring vertices mostly share a colour: a picture's corners all have its dye.
     const Shading shade(brush, tint);
-    const Color32 shadedWhite = shade(White);
+    Color32 straight = White, shaded = shade(White);
+    _vertices.resize(first + vertices.size());
+    Vertex* out = _vertices.data() + first;
     for (const Vertex& vertex : vertices) {
-        _vertices.push_back(
-            {transform * vertex.Position, vertex.Uv, vertex.Color == White ? shadedWhite : shade(vertex.Color)});
+        if (vertex.Color != straight) shaded = shade(straight = vertex.Color);
+        *out++ = {transform * vertex.Position, vertex.Uv, shaded};
     }
 }
 

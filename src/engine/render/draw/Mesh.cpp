@@ -112,19 +112,13 @@ Rect Mesh::Bounds() const {
     return bounds;
 }
 
-VertexIndex Mesh::AddVertex(const Vertex& vertex) {
-    Vertices.push_back(vertex);
-    return static_cast<VertexIndex>(Vertices.size() - 1);
-}
-
-void Mesh::AddTriangle(VertexIndex a, VertexIndex b, VertexIndex c) {
-    Indices.insert(Indices.end(), {a, b, c});
-}
-
 void Mesh::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-    const auto first = static_cast<VertexIndex>(Vertices.size());
-    Vertices.insert(Vertices.end(), {a, b, c, d});
-    Indices.insert(Indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+    const VertexIndex first = AddVertex(a);
+    AddVertex(b);
+    AddVertex(c);
+    AddVertex(d);
+    AddTriangle(first, first + 1, first + 2);
+    AddTriangle(first + 2, first + 3, first);
 }
 
 void Mesh::AddRect(const Rect& area, const Rect& uv, Color32 color) {

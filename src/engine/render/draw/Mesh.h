@@ -29,8 +29,16 @@ struct Mesh {
     void Clear();
     Rect Bounds() const;
 
-    VertexIndex AddVertex(const Vertex& vertex);
-    void AddTriangle(VertexIndex a, VertexIndex b, VertexIndex c);
+    VertexIndex AddVertex(const Vertex& vertex) {
+        Vertices.push_back(vertex);
+        return static_cast<VertexIndex>(Vertices.size() - 1);
+    }
+    void AddTriangle(VertexIndex a, VertexIndex b, VertexIndex c) {
+        // A list would go through the general range insert, which costs far more than three elements.
+        Indices.push_back(a);
+        Indices.push_back(b);
+        Indices.push_back(c);
+    }
     /// Corners in order round the quad.
     void AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
     void AddRect(const Rect& area, const Rect& uv, Color32 color = {255, 255, 255, 255});
