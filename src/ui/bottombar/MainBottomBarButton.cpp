@@ -44,6 +44,7 @@ void MainBottomBarButton::Bind(Fields& fields) {
     fields.Required("_button", _button);
     fields.Optional("_lockedObject", _lockedObject);
     fields.Optional("_unlockAvailableText", _unlockAvailableText);
+    fields.Optional("_unlockAvailableBadge", _unlockAvailableBadge);
 }
 
 void MainBottomBarButton::PushWindow(std::string windowId, bool hideCurrent) {
@@ -69,6 +70,7 @@ Task<> MainBottomBarButton::ShowUnlockRequiredMessageAsync() {
 }
 
 void MainBottomBarButton::SetAvailableText(std::string text) {
+    SetActive(_unlockAvailableBadge, !text.empty());
     if (_unlockAvailableText) _unlockAvailableText->SetText(std::move(text));
 }
 

@@ -45,6 +45,8 @@ private:
     Handle<Button> _button;
     Handle<SceneObject> _lockedObject;
     Handle<Label> _unlockAvailableText;
+    /// The tag behind the text, shown only while it has something to say.
+    Handle<SceneObject> _unlockAvailableBadge;
 };
 
 }  // namespace qm
