@@ -2,6 +2,7 @@
 #include <span>
 #include <vector>
 
+#include "analytics/hosting/ProviderHost.h"
 #include "app/auth/AuthManager.h"
 #include "app/boot/GameRestart.h"
 #include "app/time/ServerClockManager.h"
@@ -81,6 +82,8 @@ void Soak(Driver& driver, const Arguments& arguments) {
     const int count = arguments.Integer(0);
     if (count < 2) throw ScriptError("growth needs two boots at least");
     Reboot(driver, WarmUpBoots);
+    // The process starts the analytics providers once, each with a timeout, which would read as a shrinking heap.
+    driver.Run(ProviderHost::InitializeTimeout);
     const Footprint before = Footprint::Measure();
     std::vector<std::int64_t> heap;
     // Made at its full size first, as its own growth would be read.
