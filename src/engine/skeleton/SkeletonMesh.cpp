@@ -43,16 +43,27 @@ private:
 
 /// Adds a sprite as a grid of quads; `place` takes a point from the sprite's art to the mesh.
 void AddGrid(Mesh& mesh, const Sprite& sprite, Vec2Int cells, Color32 color, auto place) {
-    const VertexIndex stride = cells.x + 1;
+    const auto first = static_cast<VertexIndex>(mesh.Vertices.size());
     for (int row = 0; row <= cells.y; ++row) {
         for (int column = 0; column <= cells.x; ++column) {
             const Vec2 fraction = Vec2(column, row) / Vec2(cells);
             const Vec2 point = (fraction - sprite.Pivot) * Vec2(sprite.Size.x, -sprite.Size.y);
-            const VertexIndex corner =
-                mesh.AddVertex({place(point), sprite.Uv.Min + sprite.Uv.Size() * fraction, color});
-            if (row == 0 || column == 0) continue;
-            mesh.AddTriangle(corner - stride - 1, corner - stride, corner);
-            mesh.AddTriangle(corner - stride - 1, corner, corner - 1);
+            mesh.AddVertex({place(point), sprite.Uv.Min + sprite.Uv.Size() * fraction, color});
+        }
+    }
+
+    // Two triangles a cell. A bent picture has many cells, so they are written in place rather than appended.
+    const VertexIndex stride = cells.x + 1;
+    const size_t firstIndex = mesh.Indices.size();
+    mesh.Indices.resize(firstIndex + size_t{6} * cells.x * cells.y);
+    VertexIndex* index = mesh.Indices.data() + firstIndex;
+    for (int row = 1; row <= cells.y; ++row) {
+        for (int column = 1; column <= cells.x; ++column) {
+            const VertexIndex corner = first + row * stride + column;
+            for (const VertexIndex at :
+                 {corner - stride - 1, corner - stride, corner, corner - stride - 1, corner, corner - 1}) {
+                *index++ = at;
+            }
         }
     }
 }
