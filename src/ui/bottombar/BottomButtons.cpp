@@ -14,6 +14,7 @@
 #include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
+#include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 
 namespace qm {
 
@@ -61,7 +62,7 @@ OwnedCatBottomButton::Census OwnedCatBottomButton::TakeCensus() {
 }
 
 void OwnedCatBottomButton::OnUnlockedClicked() {
-    PushWindow(WindowIds::OwnedCat);
+    OwnedCatContextWindow::OpenFirstUnlockedTabAsync({}).Forget();
 }
 
 std::string OwnedCatBottomButton::GetUnlockedStatusText() const {
