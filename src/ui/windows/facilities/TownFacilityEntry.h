@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/Handle.h"
+#include "core/async/Task.h"
+
+namespace qm {
+
+class GuideWindow;
+
+/// How the town's facilities, the quick menu, the town edit window and the shortcuts open a facility: which window,
+/// whether the feature lets them in, and where the camera goes first. It keeps no state; each entry starts its work and
+/// returns before it ends.
+class TownFacilityEntry {
+public:
+    static constexpr const char* PeddlerGuideWindowPrefab = "PeddlerResellGuideWindow";
+    static constexpr std::string_view PeddlerGuideKey = "HasShownPeddlerResellGuide";
+
+    /// The book with something new in it, cats first; the cat book when nothing is new.
+    static void OpenCodexBook();
+    /// Over the town edit window, which stays visible when `hideCurrent` is false.
+    static void OpenCodexBookTheme(bool hideCurrent);
+    /// During the peddler's buy tutorial his page of the shop, after his guide on the first visit; after it his resale
+    /// mode. Nothing while he has not come.
+    static void OpenPeddler();
+
+    /// Sends the camera to the first placed object of that kind and lets go at once, so the player may pan away.
+    static void FocusTileObject(int tileObjectId);
+
+    /// The peddler's guide, on the first visit outside the first-launch tutorial; none otherwise.
+    static Task<Handle<GuideWindow>> TryPushPeddlerFirstEntryGuideAsync();
+    /// The same guide, whenever the player asks for it.
+    static void PushPeddlerGuide();
+
+    static std::string ResolveCodexWindowId();
+
+private:
+    static void PushWindow(std::string windowId, bool hideCurrent = true);
+    static Task<> OpenPeddlerShopAfterGuideAsync();
+    static void MoveToPeddlerShop();
+};
+
+}  // namespace qm
