@@ -100,6 +100,29 @@ TEST_F(LocalCloudTest, APlayerReachesOnlyWhatIsTheirsOrPublic) {
     EXPECT_FALSE(MayWrite("users/ANN/save/town"));
 }
 
+TEST_F(LocalCloudTest, APathOfNoNamesOrOfTheWrongKindIsAnErrorOfTheCall) {
+    SignIn("ann");
+    const std::function<void()> calls[] = {
+        [&] { Await(Db().GetAsync(DocumentPath{})); },
+        [&] { Await(Db().QueryAsync(DocumentQuery::In(DocumentPath{}))); },
+        [&] { Await(Db().CountAsync(DocumentQuery::In({}))); },
+        [&] { Await(Db().ListAsync(DocumentPath::Parse(""))); },
+        [&] { Await(Db().GetAsync(DocumentPath::Parse("users//save"))); },
+        [&] { Await(Db().GetAsync(DocumentPath::Parse("/users/x"))); },
+        [&] { Await(Db().GetAsync(PathOf("users/ANN/save"))); },
+        [&] { Await(Db().ListAsync(PathOf("users/ANN"))); },
+        [] { DocumentPath{"users"}.Parent(); },
+    };
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+        try {
+            calls[i]();
+            ADD_FAILURE() << "call " << i << " was answered";
+        } catch (const FirestoreException& error) {
+            EXPECT_EQ(error.Status(), DocumentStatus::InvalidArgument) << "call " << i << ": " << error.what();
+        }
+    }
+}
+
 TEST_F(LocalCloudTest, NobodyCanSpoilOrFloodTheListsThatOthersRead) {
     SignIn("ann");
     const auto mayPublish = [&](const char* path, const char* fields) {
