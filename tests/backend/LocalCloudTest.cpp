@@ -6,6 +6,7 @@
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/localcloud/LocalPushMessaging.h"
 #include "platform/localcloud/LocalSignIn.h"
+#include "platform/localcloud/server/AccessRules.h"
 #include "platform/localcloud/server/ServerFunctions.h"
 #include "support/CloudTest.h"
 
@@ -100,6 +101,29 @@ TEST_F(LocalCloudTest, APlayerReachesOnlyWhatIsTheirsOrPublic) {
     EXPECT_FALSE(MayWrite("users/ANN/save/town"));
 }
 
+TEST_F(LocalCloudTest, APathOfNoNamesOrOfTheWrongKindIsAnErrorOfTheCall) {
+    SignIn("ann");
+    const std::function<void()> calls[] = {
+        [&] { Await(Db().GetAsync(DocumentPath{})); },
+        [&] { Await(Db().QueryAsync(DocumentQuery::In(DocumentPath{}))); },
+        [&] { Await(Db().CountAsync(DocumentQuery::In({}))); },
+        [&] { Await(Db().ListAsync(DocumentPath::Parse(""))); },
+        [&] { Await(Db().GetAsync(DocumentPath::Parse("users//save"))); },
+        [&] { Await(Db().GetAsync(DocumentPath::Parse("/users/x"))); },
+        [&] { Await(Db().GetAsync(PathOf("users/ANN/save"))); },
+        [&] { Await(Db().ListAsync(PathOf("users/ANN"))); },
+        [] { DocumentPath{"users"}.Parent(); },
+    };
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+        try {
+            calls[i]();
+            ADD_FAILURE() << "call " << i << " was answered";
+        } catch (const FirestoreException& error) {
+            EXPECT_EQ(error.Status(), DocumentStatus::InvalidArgument) << "call " << i << ": " << error.what();
+        }
+    }
+}
+
 TEST_F(LocalCloudTest, NobodyCanSpoilOrFloodTheListsThatOthersRead) {
     SignIn("ann");
     const auto mayPublish = [&](const char* path, const char* fields) {
@@ -115,6 +139,57 @@ TEST_F(LocalCloudTest, NobodyCanSpoilOrFloodTheListsThatOthersRead) {
     EXPECT_FALSE(mayPublish("publicProfiles/ANN", R"({"level":[]})"));
     const Json foreverNewest = Json::Object({{"updatedAt", Timestamp::Of(Clock::UtcNow().AddDays(999))}});
     EXPECT_FALSE(IsAllowed(Db().SetAsync(PathOf("publicProfiles/ANN"), foreverNewest)));
+}
+
+TEST_F(LocalCloudTest, NothingIsStoredThatCouldNotBeReadBackOrThatWouldFloodTheLists) {
+    const auto nested = [](int depth) {
+        Json value = 1;
+        for (int i = 0; i < depth; ++i) {
+            JsonArray items;
+            items.push_back(std::move(value));
+            value = std::move(items);
+        }
+        return value;
+    };
+    const auto entry = [](std::string_view field, Json value) {
+        Json fields = Json::Object({{"seasonId", "w1"}, {"score", 5}});
+        fields.Set(field, std::move(value));
+        return fields;
+    };
+    const auto tiles = [](int count) {
+        Json tiles = Json::Array();
+        for (int i = 0; i < count; ++i) tiles.Add(Json::Object({{"tileObjectId", 1001}, {"x", i}, {"y", -i}}));
+        return tiles;
+    };
+    const AccessRules::WriteLimits limits;
+    // Each field nests one deeper than it is written: the document itself is a map.
+    const std::tuple<const char*, Json, bool> writes[] = {
+        {"publicProfiles/ANN/townScoreRank/w1", entry("nickname", "Ann"), true},
+        {"publicProfiles/ANN/townScoreRank/w1", entry("deep", nested(Json::MaxDepth - 1)), true},
+        {"publicProfiles/ANN/townScoreRank/w1", entry("deep", nested(Json::MaxDepth)), false},
+        {"publicProfiles/ANN/townScoreRank/w1", entry("deep", nested(5000)), false},
+        {"publicProfiles/ANN/townScoreRank/w1", entry("nickname", std::string(limits.MaxPublicFieldBytes, 'a')), false},
+        {"publicProfiles/ANN", entry("nicknameTag", std::string(limits.MaxPublicFieldBytes - 2, 'a')), true},
+        {"publicProfiles/ANN/visit/town", Json::Object({{"tiles", tiles(5000)}}), true},
+        {"publicProfiles/ANN/visit/town", Json::Object({{"nickname", std::string(5000, 'a')}}), false},
+        {"users/ANN/save/town", entry("deep", nested(Json::MaxDepth)), false},
+        {"users/ANN/save/cats", entry("name", std::string(limits.MaxDocumentBytes / 2, 'a')), true},
+        {"users/ANN/save/cats", entry("name", std::string(limits.MaxDocumentBytes, 'a')), false},
+    };
+    SignIn("ann");
+    for (const auto& [path, fields, isStored] : writes) {
+        EXPECT_EQ(IsAllowed(Db().SetAsync(PathOf(path), fields)), isStored) << path << " " << fields.Dump().size();
+    }
+
+    // What was refused spoils nobody's read of the week, of Ann's town or of her own save.
+    SignIn("bob");
+    const auto week =
+        Await(Db().QueryAsync(DocumentQuery::InGroup(CloudPaths::RankGroup).WhereEqual("seasonId", "w1")));
+    ASSERT_EQ(week.size(), 1);
+    EXPECT_EQ(week[0].Fields["deep"], nested(Json::MaxDepth - 1));
+    EXPECT_EQ(Await(Db().GetAsync(PathOf("publicProfiles/ANN/visit/town")))->Fields["tiles"].Items().size(), 5000);
+    SignIn("ann");
+    EXPECT_EQ(Await(Db().ListAsync(PathOf("users/ANN/save"))).size(), 1);
 }
 
 TEST_F(LocalCloudTest, ABannedPlayerBacksUpButPublishesNothing) {

@@ -24,6 +24,23 @@ Vec2Int ParseSize(const std::string& text) {
     return size;
 }
 
+/// An empty name would quietly stand for the default, so it is refused as the line gives it.
+std::filesystem::path NamedPath(const std::string& option, const std::string& text) {
+    if (text.empty()) throw ArgumentError(fmt::format("{} wants a path, not an empty one", option));
+    return std::filesystem::absolute(text);
+}
+
+/// The database keeps its journal beside the file, so a device or a folder cannot be it.
+std::filesystem::path CloudFileOf(const std::string& text) {
+    std::filesystem::path file = NamedPath("--cloud", text);
+    std::error_code error;
+    const auto kind = std::filesystem::status(file, error).type();
+    if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
+        throw ArgumentError(fmt::format("--cloud wants a database file, not '{}'", text));
+    }
+    return file;
+}
+
 }  // namespace
 
 std::filesystem::path GameOptions::DefaultDataDir() {
@@ -56,8 +73,8 @@ std::optional<GameOptions> GameOptions::Parse(int argc, const char* const* argv,
         throw ArgumentError(fmt::format("{} (see --help)", error.what()));
     }
     options.ScreenSize = ParseSize(size);
-    options.Launch.DataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::absolute(dataDir);
-    if (!cloudFile.empty()) options.Launch.CloudFile = std::filesystem::absolute(cloudFile);
+    options.Launch.DataDir = app.count("--data-dir") ? NamedPath("--data-dir", dataDir) : DefaultDataDir();
+    if (app.count("--cloud")) options.Launch.CloudFile = CloudFileOf(cloudFile);
     return options;
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <ranges>
+
 #include "core/text/Strings.h"
 
 namespace qm {
@@ -26,12 +28,14 @@ FirestoreException::FirestoreException(DocumentStatus status, std::string_view d
     : Error(fmt::format("{}: {}", StatusText(status), detail)), _status(status) {}
 
 DocumentPath::DocumentPath(std::initializer_list<std::string_view> names) {
+    if (names.size() == 0) throw FirestoreException(DocumentStatus::InvalidArgument, "A path has no names.");
     for (const std::string_view name : names) Append(name);
 }
 
 DocumentPath DocumentPath::Parse(std::string_view text) {
-    DocumentPath path(std::initializer_list<std::string_view>{});
-    for (const std::string& name : Split(text, '/')) path.Append(name);
+    const std::vector<std::string> names = Split(text, '/');
+    DocumentPath path({names.front()});
+    for (const std::string& name : names | std::views::drop(1)) path.Append(name);
     return path;
 }
 

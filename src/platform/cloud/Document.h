@@ -28,7 +28,7 @@ private:
 };
 
 /// Where a collection or a document is: collection, id, collection, id... It is put together from single names and
-/// throws for one that is not, so an id from outside can never lead to another place.
+/// throws for one that is not, or for no name at all, so an id from outside can never lead to another place.
 class DocumentPath {
 public:
     DocumentPath(std::initializer_list<std::string_view> names);

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "core/Log.h"
+#include "core/text/Parse.h"
+
 #include "platform/Ports.h"
 #include "platform/localcloud/CloudLink.h"
 #include "platform/localcloud/LocalAuthentication.h"
@@ -23,6 +26,22 @@ std::string Setting(const char* variable, std::string_view fallback) {
     return std::string(value && *value ? value : fallback);
 }
 
+/// A whole number of bytes from the environment, or the fallback.
+std::int64_t ByteSetting(const char* variable, std::int64_t fallback) {
+    const std::string text = Setting(variable, "");
+    if (text.empty()) return fallback;
+    const auto bytes = ParseInt64(text);
+    if (bytes && *bytes > 0) return *bytes;
+    Log::Warning("[LocalCloud] {} wants a number of bytes, not '{}'; the limit stays at {}.", variable, text, fallback);
+    return fallback;
+}
+
+AccessRules::WriteLimits WriteLimitsSetting() {
+    const AccessRules::WriteLimits fallback;
+    return {.MaxDocumentBytes = ByteSetting("QUILTMOOR_CLOUD_DOCUMENT_BYTES", fallback.MaxDocumentBytes),
+            .MaxPublicFieldBytes = ByteSetting("QUILTMOOR_CLOUD_PUBLIC_FIELD_BYTES", fallback.MaxPublicFieldBytes)};
+}
+
 /// A database of the local cloud behind its access rules.
 class LocalDatabase final : public IDocumentDatabase {
     struct Request {
@@ -42,7 +61,7 @@ class LocalDatabase final : public IDocumentDatabase {
     }
 
 public:
-    explicit LocalDatabase(std::string_view id) : _id(id) {}
+    LocalDatabase(std::string_view id, AccessRules::WriteLimits limits) : _id(id), _limits(limits) {}
 
     /// This client has no cache to switch off.
     void DisablePersistence() override {
@@ -73,21 +92,22 @@ public:
 
     Task<> CommitAsync(WriteBatch batch) override {
         const std::string target = batch.Size() > 0 ? batch.Writes().front().Path.Text() : "";
-        return Send(CloudCallKind::Commit, target, [batch = std::move(batch)](Request request) {
-            request.Cloud.Transact([&] { Apply(batch, request); });
+        return Send(CloudCallKind::Commit, target, [batch = std::move(batch), limits = _limits](Request request) {
+            request.Cloud.Transact([&] { Apply(batch, limits, request); });
         });
     }
 
 private:
-    static void Apply(const WriteBatch& batch, Request& request) {
+    static void Apply(const WriteBatch& batch, const AccessRules::WriteLimits& limits, Request& request) {
         const bool isBanned = !request.Caller.empty() && AccessRules::IsBanned(request.Store, request.Caller);
         for (const WriteBatch::Write& write : batch.Writes()) {
-            Demand(AccessRules::MayWrite(request.Caller, write, isBanned));
+            Demand(AccessRules::MayWrite(request.Caller, write, isBanned, limits));
             write.Fields ? request.Store.Set(write.Path, *write.Fields) : request.Store.Delete(write.Path);
         }
     }
 
     std::string _id;
+    AccessRules::WriteLimits _limits;
     bool _isInUse = false;
 };
 
@@ -98,8 +118,9 @@ QM_DESKTOP_PORT(ICloudApp, LocalCloudApp);
 LocalCloudApp::LocalCloudApp()
     : _settings{Setting("QUILTMOOR_PROJECT_ID", "quiltmoor"), Setting("QUILTMOOR_FUNCTIONS_REGION", "local"),
                 Setting("QUILTMOOR_FUNCTIONS_DOMAIN", LocalDomain)} {
+    const AccessRules::WriteLimits limits = WriteLimitsSetting();
     for (const std::string_view id : {std::string_view(), LocalCloud::DevDatabaseId}) {
-        _databases.Set(id, std::make_shared<LocalDatabase>(id));
+        _databases.Set(id, std::make_shared<LocalDatabase>(id, limits));
     }
 }
 

@@ -10,6 +10,8 @@ cp save data/preferences.db
 touch file
 cp "$game" bare/quiltmoor
 failures=0
+# The default data folder, which no refused start may touch either.
+export XDG_DATA_HOME=$PWD/home
 # What a sanitizer build might say of the memory at exit is not the game's line; the play tests look for leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
@@ -28,14 +30,18 @@ refuses() {
 
 refuses "--fullscreen" "$game" --data-dir data --fullscreen
 refuses "--size" "$game" --data-dir data --size 540
+refuses "--data-dir" "$game" --data-dir ''
+refuses "--cloud" "$game" --data-dir data --cloud ''
+refuses "--cloud" "$game" --data-dir data --cloud /dev/null
+refuses "--cloud" "$game" --data-dir data --cloud data
 refuses "--language" "$game" --data-dir data --language zz
 refuses "cannot write" "$game" --data-dir file/data
 refuses "assets are missing" bare/quiltmoor --data-dir data
 refuses "another game" flock data/lock "$game" --data-dir data
 refuses "no display" "$game" --data-dir data
 
-if ! cmp -s save data/preferences.db || [[ -e data/cloud.db ]]; then
-    echo "FAILED: the data folder was written to:" && ls -l data
+if ! cmp -s save data/preferences.db || [[ -e data/cloud.db || -e home ]]; then
+    echo "FAILED: the data folder was written to:" && ls -lR data home
     failures=$((failures + 1))
 fi
 exit $((failures > 0))

@@ -72,6 +72,29 @@ bool IsFitToPublish(const DocumentPath& path, const Json& fields) {
            IsCat(fields["repCat"]);
 }
 
+/// Whether the value holds no more than `depth` arrays and maps one in another.
+bool NestsWithin(const Json& value, int depth) {
+    if (!value.IsArray() && !value.IsObject()) return true;
+    if (depth == 0) return false;
+    const auto within = [depth](const Json& inner) { return NestsWithin(inner, depth - 1); };
+    return std::ranges::all_of(value.Items(), within) &&
+           std::ranges::all_of(value.Members(), [&](const auto& member) { return within(member.second); });
+}
+
+/// What a visit shows of a town grows with it, and only the limit of the whole document bounds that.
+bool IsBoundedByDocument(const DocumentPath& path, std::string_view field) {
+    return Matches(path, {"publicProfiles", Any, "visit", "town"}) &&
+           (field == "tiles" || field == "unlockedRegions" || field == "cats");
+}
+
+bool FitsLimits(const DocumentPath& path, const Json& fields, bool isPublic, const WriteLimits& limits) {
+    if (!NestsWithin(fields, Json::MaxDepth) || std::ssize(fields.Dump()) > limits.MaxDocumentBytes) return false;
+    return !isPublic || std::ranges::all_of(fields.Members(), [&](const auto& member) {
+        return IsBoundedByDocument(path, member.first) ||
+               std::ssize(member.second.Dump()) <= limits.MaxPublicFieldBytes;
+    });
+}
+
 }  // namespace
 
 bool MayRead(std::string_view caller, const DocumentPath& path, const Json& fields) {
@@ -85,11 +108,14 @@ bool MayQuery(std::string_view caller, const DocumentQuery& query) {
     return std::ranges::any_of(query.Filters, [&](const auto& filter) { return SelectsEdgesOf(caller, filter); });
 }
 
-bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned) {
+bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned, const WriteLimits& limits) {
     if (caller.empty()) return false;
+    const bool isPublic = IsPublicDocumentOf(caller, write.Path);
+    if (!isPublic && !IsPrivateDocumentOf(caller, write.Path)) return false;
+    if (!write.Fields) return true;
+    if (!FitsLimits(write.Path, *write.Fields, isPublic, limits)) return false;
     // A banned player publishes nothing, but may still take down what is there by deleting the account.
-    const bool isBarred = write.Fields && (isBanned || !IsFitToPublish(write.Path, *write.Fields));
-    return IsPrivateDocumentOf(caller, write.Path) || (IsPublicDocumentOf(caller, write.Path) && !isBarred);
+    return !isPublic || (!isBanned && IsFitToPublish(write.Path, *write.Fields));
 }
 
 bool IsBanned(const DocumentStore& store, std::string_view uid) {

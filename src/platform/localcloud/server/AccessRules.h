@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/localcloud/server/DocumentStore.h"
@@ -7,10 +8,20 @@
 /// What a game may do with documents. `caller` is the uid in its token, and empty when nobody is signed in.
 namespace qm::AccessRules {
 
+/// How much one document may hold, so that whatever is stored can be read back, and a list of others' documents
+/// stays small for everybody who reads it.
+struct WriteLimits {
+    /// A whole document as it is stored, the hosted database's own limit. A backup's page of 400 cats is a tenth.
+    std::int64_t MaxDocumentBytes = 1 << 20;
+    /// A field of a public document, save the town and cats of a visit. A representative cat takes about 100.
+    std::int64_t MaxPublicFieldBytes = 1024;
+};
+
 bool MayRead(std::string_view caller, const DocumentPath& path, const Json& fields);
 /// A query is allowed only if all that it could ever find may be read.
 bool MayQuery(std::string_view caller, const DocumentQuery& query);
-bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned);
+/// A document is refused too if it nests deeper than JSON is read, or passes the limits.
+bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned, const WriteLimits& limits);
 
 /// Whether a ban is in force now.
 bool IsBanned(const DocumentStore& store, std::string_view uid);
