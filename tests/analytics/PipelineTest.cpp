@@ -128,7 +128,8 @@ TEST_F(PipelineTest, ACriticalEventGoesAtOnceOrElseAheadOfTheQueue) {
     Provider->Answer = SendResult::Offline("");
     TrackCritical("queued");
     Provider->Answer = SendResult::Ok();
-    RunFor(0.2f);
+    // Past the second that a flush finding the device offline holds the next ones back.
+    RunFor(1.2f);
     EXPECT_THAT(Provider->Received, ElementsAre("urgent", "queued", "plain"));
 }
 
@@ -141,6 +142,23 @@ TEST_F(PipelineTest, ARunBegunOfflineSendsEverythingOnceTheNetworkReturns) {
     SetOnline(true);
     RunFor(11);
     EXPECT_EQ(Provider->Received, Numbered(60));
+    EXPECT_THAT(Errors, IsEmpty());
+}
+
+TEST_F(PipelineTest, OfflineFlushesBackOffAndTheNetworkComingBackSendsAtOnce) {
+    Start();
+    Provider->Answer = SendResult::Offline("");
+    TrackAll(Numbered(30));
+    RunFor(60);
+    // One send a flush, at 0, 1, 3, 7, 15 and 31 seconds; then the waits stay at 30 seconds.
+    EXPECT_EQ(Provider->Sends, 6);
+
+    SetOnline(false);
+    RunFor(10);
+    Provider->Answer = SendResult::Ok();
+    SetOnline(true);
+    RunFor(10);
+    EXPECT_EQ(Provider->Received, Numbered(30));
     EXPECT_THAT(Errors, IsEmpty());
 }
 

@@ -23,6 +23,9 @@ struct AnalyticsConstants {
     static constexpr int MaxUserPropertyCount = 25;
     static constexpr std::chrono::milliseconds PersistenceLoadTimeout{250};
     static constexpr std::chrono::seconds PersistenceRetryDelay{5};
+    /// After a flush that found the device offline, requests wait this long, doubling each time up to the last.
+    static constexpr std::int64_t FirstOfflineBackOffMs = 1000;
+    static constexpr std::int64_t LastOfflineBackOffMs = 30000;
 };
 
 /// The names under which the providers register and by which a configuration and the catalog choose them.

@@ -61,7 +61,8 @@ Task<> DispatchProcessor::FlushAsync(CancellationToken cancellation) {
     RetryLists retries;
     while (!cancellation.IsCancelled() && TakeBatch()) {
         for (std::size_t i = 0; i < _batchBuffer.size(); ++i) {
-            if (cancellation.IsCancelled() || co_await DispatchAsync(i, cancellation)) {
+            // Once the device is found offline, the rest of the batch would only be told so too.
+            if (cancellation.IsCancelled() || _encounteredOffline || co_await DispatchAsync(i, cancellation)) {
                 retries.Add(std::move(_batchBuffer[i]));
             }
         }

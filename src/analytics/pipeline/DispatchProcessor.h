@@ -21,8 +21,8 @@ public:
 
     void Configure(const FlushPolicyConfig& flushConfig, std::int64_t holdDurationMs);
 
-    /// Ends after the first batch in which nothing failed, or at once when the device is offline. Whatever was not
-    /// handled when it is cancelled goes back to its queue.
+    /// Ends after the first batch in which nothing failed, or at the first send that finds the device offline. Whatever
+    /// was not handled when it is cancelled or offline goes back to its queue.
     Task<> FlushAsync(CancellationToken cancellation = {});
     /// Whether the last flush found the device offline.
     bool EncounteredOffline() const { return _encounteredOffline; }

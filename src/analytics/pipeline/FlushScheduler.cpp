@@ -1,5 +1,6 @@
 #include "analytics/pipeline/FlushScheduler.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "analytics/AnalyticsError.h"
@@ -27,7 +28,7 @@ void FlushScheduler::UpdateLifecycle(bool backgrounded, bool quitRequested) {
 }
 
 void FlushScheduler::RequestFlush(bool force) {
-    if (_disposed || !HasAnythingToSend()) return;
+    if (_disposed || !HasAnythingToSend() || IsBackingOff()) return;
     if (force || IsUrgent()) {
         _pendingForce = true;
     } else if (!_flushPolicy->ShouldFlush(BuildFlushContext(false))) {
@@ -52,7 +53,24 @@ Task<> FlushScheduler::FlushAsync(bool force, CancellationToken cancellation) {
     const auto held = co_await _flushGate.Acquire(cancellation);
     if (force || _flushPolicy->ShouldFlush(BuildFlushContext(false))) {
         co_await _dispatchProcessor->FlushAsync(cancellation);
+        NoteOffline(_dispatchProcessor->EncounteredOffline());
     }
+}
+
+bool FlushScheduler::IsBackingOff() const {
+    return _clock->NowMonotonicMs() < _backOffEndMs;
+}
+
+void FlushScheduler::NoteOffline(bool encounteredOffline) {
+    if (!encounteredOffline) {
+        _offlineFlushes = 0;
+        _backOffEndMs = 0;
+        return;
+    }
+    const std::int64_t wait = std::min(AnalyticsConstants::FirstOfflineBackOffMs << std::min(_offlineFlushes, 16),
+                                       AnalyticsConstants::LastOfflineBackOffMs);
+    ++_offlineFlushes;
+    _backOffEndMs = _clock->NowMonotonicMs() + wait;
 }
 
 FlushContext FlushScheduler::BuildFlushContext(bool force) const {

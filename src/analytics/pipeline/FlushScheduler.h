@@ -20,7 +20,7 @@ public:
     /// From any thread; it never blocks, and allocates only to start a run. A forced request skips the policy, and
     /// when it comes during a run it gets another after that one.
     virtual void RequestFlush(bool force) = 0;
-    /// Waits its turn, then flushes.
+    /// Waits its turn, then flushes, also while requests back off from a device found offline.
     virtual Task<> FlushAsync(bool force, CancellationToken cancellation) = 0;
     virtual FlushContext BuildFlushContext(bool force) const = 0;
     /// From now on requests and flushes do nothing.
@@ -44,6 +44,9 @@ private:
     bool IsUrgent() const;
     bool HasAnythingToSend() const;
     Task<> RunRequestedFlushAsync();
+    bool IsBackingOff() const;
+    /// Requests back off, longer each time, while flushes find the device offline; a flush that does not ends it.
+    void NoteOffline(bool encounteredOffline);
 
     std::shared_ptr<IQueueManager> _queueManager;
     std::shared_ptr<DispatchProcessor> _dispatchProcessor;
@@ -57,6 +60,10 @@ private:
     std::atomic<bool> _flushRequested = false;
     std::atomic<bool> _pendingForce = false;
     std::atomic<bool> _disposed = false;
+    /// Monotonic time before which requests start no run.
+    std::atomic<std::int64_t> _backOffEndMs = 0;
+    /// Flushes in a row that found the device offline; changed only while holding the gate.
+    int _offlineFlushes = 0;
 };
 
 }  // namespace qm

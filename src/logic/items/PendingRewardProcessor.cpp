@@ -1,5 +1,6 @@
 #include "logic/items/PendingRewardProcessor.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -82,6 +83,15 @@ std::optional<PendingRewardError> GetFirstError() {
 
 void ClearErrors() {
     Errors->clear();
+}
+
+void WithdrawErrors() {
+    std::erase_if(*FailedThisSession, [](const Entry& entry) {
+        return std::ranges::any_of(*Errors, [&](const PendingRewardError& error) {
+            return entry->Is(error.Type) && entry->Index == error.Index;
+        });
+    });
+    ClearErrors();
 }
 
 }  // namespace PendingRewardProcessor

@@ -42,6 +42,8 @@ void AddError(GameItemType type, int index, std::string message);
 bool HasErrors();
 std::optional<PendingRewardError> GetFirstError();
 void ClearErrors();
+/// The errors could not be shown: they go, and their entries may say so again.
+void WithdrawErrors();
 
 }  // namespace PendingRewardProcessor
 

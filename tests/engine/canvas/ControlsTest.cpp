@@ -1,5 +1,6 @@
 #include "core/text/Unicode.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/ScrollView.h"
 #include "engine/canvas/controls/Slider.h"
@@ -233,6 +234,28 @@ TEST_F(TextFieldTest, TakesKeysOnlyWhileFocusedAndEditsWholeCharacters) {
     EXPECT_EQ(submits.Count, 1);
     EXPECT_EQ(_field->Text(), "!나<u>c");
     EXPECT_FALSE(Input::TypingArea());
+}
+
+TEST_F(TextFieldTest, AWholeSelectionIsReplacedByTypingAndEndsAtAnEditingKey) {
+    _field->SetText("Marm");
+    _field->SetSelectsAllOnFocus(true);
+    Tap(Middle);
+    const auto isSelectionShown = [] { return Get<Image>("Selection")->IsEnabled(); };
+    EXPECT_TRUE(isSelectionShown());
+    Edit({{Insert, "Bis"}});
+    EXPECT_EQ(_field->Text(), "Bis");
+    EXPECT_FALSE(isSelectionShown());
+
+    _field->SelectAll();
+    Edit({{Compose, "ㄴ"}, {Insert, "나"}});
+    EXPECT_EQ(_field->Text(), "나");
+    _field->SelectAll();
+    Edit({{Backspace}});
+    EXPECT_EQ(_field->Text(), "");
+    Edit({{Insert, "abc"}});
+    _field->SelectAll();
+    Edit({{Left}, {Insert, "<"}, {End}, {Insert, ">"}});
+    EXPECT_EQ(_field->Text(), "<abc>");
 }
 
 TEST_F(TextFieldTest, PastedTextPassesTheFilterAndTheLimit) {

@@ -65,6 +65,22 @@ TEST_F(CatFlowsTest, NoOtherCatComesOrGoesUntilTheNewOneIsNamedAndWelcomed) {
     ExpectTownGivenBack();
 }
 
+TEST_F(CatFlowsTest, TheNameOnOfferGoesWholeAtTheFirstTapOfEitherTheFieldOrThePencil) {
+    OpenTown(1);
+    ASSERT_TRUE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003))));
+    WaitFor(WindowIds::NamingCat);
+    for (const char* tapped : {"CatNameInputField", "EditNameButton"}) {
+        Get<TextField>("CatNameInputField")->Blur();
+        Click(fmt::format("NamingCatWindow/{}", tapped));
+        InputFeed::Edit({TextEdit::Action::Insert, "Biscuit"});
+        Tick();
+        EXPECT_EQ(Get<TextField>("CatNameInputField")->Text(), "Biscuit") << tapped;
+    }
+    Click("NamingCatWindow/ConfirmButton");
+    WaitFor(WindowIds::WelcomCat);
+    EXPECT_EQ(Save().Cats()[1]->CatName, "Biscuit");
+}
+
 TEST_F(CatFlowsTest, ACatOutsideTheGateIsDrawnOverTheFrontFenceAndAmongTheTownOnceIn) {
     OpenTown(1);
     const int fence = Get<Tilemap>("NearFences")->SortingOrder();

@@ -5,6 +5,7 @@
 #include "framework/core/SceneServices.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
+#include "logic/progress/RegionUnlockLogic.h"
 #include "support/WindowTest.h"
 #include "town/cats/flows/ICatAcquisitionFlow.h"
 #include "town/rules/bus/CatBusRescuePresentationQueue.h"
@@ -25,9 +26,10 @@ struct Gate final : Shared, ICatAcquisitionFlow {
         Arrivals.push_back(catInstanceId);
         co_return true;
     }
-    bool IsAcquisitionSequenceActive() const override { return false; }
+    bool IsAcquisitionSequenceActive() const override { return IsBusy; }
 
     bool IsOpen = true;
+    bool IsBusy = false;
     std::vector<std::string> Arrivals;
 };
 
@@ -42,6 +44,12 @@ protected:
     static void GrantCat(int catId) {
         GameLogic::Reward().EarnGameItem({GameItemType::Cat, 1, catId}, GameItemSource::ArrowLevelClear);
     }
+    static void FillTown() {
+        while (GameplayLogic::CatSpawn().HasAvailableCatCapacity(Save())) {
+            ASSERT_TRUE(GameplayLogic::CatSpawn().TryAddOwnedCat(Save(), std::make_shared<CatSaveRecord>(1000)));
+        }
+    }
+    static bool IsNoticeShown() { return UI().IsAnyPassThroughOverlayVisible(); }
     void LeaveAndReturn() {
         Open("Cover");
         Await(UI().Pop());
@@ -78,6 +86,32 @@ TEST_F(MainWindowTest, ACatThatCannotArriveIsReportedOnce) {
     LeaveAndReturn();
     EXPECT_FALSE(UI().IsAnyPassThroughOverlayVisible());
     EXPECT_TRUE(PendingRewardProcessor::HasPendingRewards());
+}
+
+TEST_F(MainWindowTest, AFullTownSaysSoOnceInViewAndNewLandBringsTheCatIn) {
+    FillTown();
+    _gate.IsBusy = true;
+    GrantCat(1010);
+    // A toy game comes up while the pass waits for the gate.
+    Open("Cover");
+    _gate.IsBusy = false;
+    RunFor(0.5f);
+    EXPECT_FALSE(IsNoticeShown());
+
+    Await(UI().Pop());
+    Settle();
+    ASSERT_TRUE(IsNoticeShown());
+    EXPECT_THAT(TextOf("MessageText"), testing::StartsWith("The town is full"));
+    RunUntil([] { return !IsNoticeShown(); });
+    LeaveAndReturn();
+    EXPECT_FALSE(IsNoticeShown());
+    EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
+
+    GameLogic::Reward().EarnGameItem({GameItemType::Coin, 5}, GameItemSource::ArrowLevelClear);
+    ASSERT_TRUE(GameLogic::RegionUnlock().TryUnlockRegion(Save(), 1));
+    LeaveAndReturn();
+    EXPECT_THAT(_gate.Arrivals, ElementsAre("1010"));
+    EXPECT_FALSE(PendingRewardProcessor::HasPendingRewards());
 }
 
 TEST_F(MainWindowTest, EachPassPlaysOneReunionAndSkipsCatsThatAreGone) {

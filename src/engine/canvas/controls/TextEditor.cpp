@@ -17,7 +17,7 @@ void TextEditor::SetText(std::string_view text) {
     const std::string copy(text);
     _text.clear();
     _composition.clear();
-    _caret = 0;
+    PlaceCaret(0);
     Insert(copy);
 }
 
@@ -26,22 +26,31 @@ void TextEditor::Apply(const TextEdit& edit) {
     // While it composes, the editing keys are the input method's.
     if (!_composition.empty() && edit.Kind != Insert && edit.Kind != Compose) return;
 
+    const auto [first, last] = Selection();
     switch (edit.Kind) {
         case Insert:
             _composition.clear();
+            EraseSelection();
             this->Insert(edit.Text);
             break;
-        case Compose: _composition = EncodeUtf8(DecodeUtf8(edit.Text)); break;
+        case Compose:
+            EraseSelection();
+            _composition = EncodeUtf8(DecodeUtf8(edit.Text));
+            break;
         case Backspace: {
-            const size_t end = std::exchange(_caret, BeforeCaret());
+            if (EraseSelection()) break;
+            const size_t end = _caret;
+            PlaceCaret(BeforeCaret());
             _text.erase(_caret, end - _caret);
             break;
         }
-        case Delete: _text.erase(_caret, AfterCaret() - _caret); break;
-        case Left: _caret = BeforeCaret(); break;
-        case Right: _caret = AfterCaret(); break;
-        case Home: _caret = 0; break;
-        case End: _caret = _text.size(); break;
+        case Delete:
+            if (!EraseSelection()) _text.erase(_caret, AfterCaret() - _caret);
+            break;
+        case Left: PlaceCaret(HasSelection() ? first : BeforeCaret()); break;
+        case Right: PlaceCaret(HasSelection() ? last : AfterCaret()); break;
+        case Home: PlaceCaret(0); break;
+        case End: PlaceCaret(_text.size()); break;
         case Submit: break;
     }
 }
@@ -55,7 +64,20 @@ std::string TextEditor::Shown() const {
 }
 
 void TextEditor::MoveCaret(size_t offset) {
-    _caret = std::min(offset, _text.size());
+    PlaceCaret(std::min(offset, _text.size()));
+}
+
+void TextEditor::SelectAll() {
+    _anchor = 0;
+    _caret = _text.size();
+}
+
+bool TextEditor::EraseSelection() {
+    if (!HasSelection()) return false;
+    const auto [first, last] = Selection();
+    _text.erase(first, last - first);
+    PlaceCaret(first);
+    return true;
 }
 
 void TextEditor::Insert(std::string_view text) {
@@ -66,7 +88,7 @@ void TextEditor::Insert(std::string_view text) {
     }
     if (_limit > 0) accepted = TruncateUtf16(accepted, _limit - Utf16Length(_text));
     _text.insert(_caret, accepted);
-    _caret += accepted.size();
+    PlaceCaret(_caret + accepted.size());
 }
 
 size_t TextEditor::BeforeCaret() const {

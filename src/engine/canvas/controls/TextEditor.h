@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/input/Input.h"
 
@@ -31,17 +33,28 @@ public:
     std::string Shown() const;
     /// A byte offset in `Shown()`.
     size_t ShownCaret() const { return _caret + _composition.size(); }
-    /// `offset` is that of a character's first byte in `Text()`.
+    /// `offset` is that of a character's first byte in `Text()`. It ends any selection.
     void MoveCaret(size_t offset);
+
+    /// What is typed next replaces the whole text, and an editing key acts on all of it.
+    void SelectAll();
+    bool HasSelection() const { return _anchor != _caret; }
+    /// Byte offsets in `Text()`, the first no later than the second; equal when nothing is selected.
+    std::pair<size_t, size_t> Selection() const { return std::minmax(_anchor, _caret); }
 
 private:
     void Insert(std::string_view text);
     size_t BeforeCaret() const;
     size_t AfterCaret() const;
+    /// Whether there was a selection to take out.
+    bool EraseSelection();
+    void PlaceCaret(size_t offset) { _anchor = _caret = offset; }
 
     std::string _text;
     std::string _composition;
     size_t _caret = 0;
+    /// Where the selection began; the caret is its other end.
+    size_t _anchor = 0;
     int _limit = 0;
     Filter _filter;
 };

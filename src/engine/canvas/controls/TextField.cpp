@@ -15,6 +15,8 @@ namespace {
 
 constexpr float CaretWidth = 4;
 constexpr double BlinkPeriod = 1;
+/// Sky, thin enough for the text to read through it.
+constexpr Color SelectionColor = Color::FromHex(0x8FC7E8).WithAlpha(0.45f);
 
 ProcessState<Handle<TextField>> focusedField;
 
@@ -45,11 +47,19 @@ void TextField::Focus() {
     Show();
 }
 
+void TextField::SelectAll() {
+    Focus();
+    if (!_isFocused) return;
+    _editor.SelectAll();
+    Show();
+}
+
 void TextField::Blur() {
     if (!std::exchange(_isFocused, false)) return;
     Input::SetTypingArea(std::nullopt);
     const std::string before = Text();
     _editor.FinishComposing();
+    if (_editor.HasSelection()) _editor.MoveCaret(_editor.Selection().second);
     Show();
     Announce(before);
     OnEndEdit.Raise(Text());
@@ -57,6 +67,7 @@ void TextField::Blur() {
 
 void TextField::OnPointerClick(PointerEvent& event) {
     if (!CanInteract()) return;
+    if (!_isFocused && _selectsAllOnFocus) return SelectAll();
     if (_label && _editor.Shown() == Text()) {
         _editor.MoveCaret(_label->Block().OffsetAt(_label->Rect().ScreenToLocal(event.Position)));
     }
@@ -86,6 +97,9 @@ void TextField::Awake() {
         _caret->SetColor(_label->Color());
         _caret->SetRaycastTarget(false);
     }
+    _selection = SceneObject::Create("Selection", _label)->AddComponent<Image>();
+    _selection->SetColor(SelectionColor);
+    _selection->SetRaycastTarget(false);
     Show();
 }
 
@@ -138,11 +152,23 @@ void TextField::Show() {
     _label->SetRichText(false);
     _label->SetText(shown);
     PlaceCaret();
+    PlaceSelection();
 }
 
 void TextField::Announce(const std::string& before) {
     // A copy, since a subscriber may set the text.
     if (Text() != before) OnValueChanged.Raise(std::string(Text()));
+}
+
+void TextField::PlaceSelection() {
+    if (!_selection) return;
+    _selection->SetEnabled(_isFocused && _editor.HasSelection());
+    if (!_selection->IsEnabled()) return;
+    const auto [first, last] = _editor.Selection();
+    const qm::Rect start = _label->Block().CaretAt(first);
+    const qm::Rect end = _label->Block().CaretAt(last);
+    _selection->Rect().SetSize({end.Center().x - start.Center().x, start.Height()});
+    _selection->Object().SetLocalPosition((start.Center() + end.Center()) / 2.f);
 }
 
 void TextField::PlaceCaret() {

@@ -35,6 +35,10 @@ public:
     /// Takes the keyboard from any other field.
     void Focus();
     void Blur();
+    /// Focuses the field with its whole text selected, so that what is typed replaces it.
+    void SelectAll();
+    /// A tap that focuses the field selects its whole text, as for a name offered to be changed.
+    void SetSelectsAllOnFocus(bool selects) { _selectsAllOnFocus = selects; }
 
     void OnPointerClick(PointerEvent& event) override;
 
@@ -52,6 +56,7 @@ private:
     void Show();
     void Announce(const std::string& before);
     void PlaceCaret();
+    void PlaceSelection();
 
     Handle<Label> _label;
     Handle<SceneObject> _placeholder;
@@ -59,6 +64,8 @@ private:
 
     TextEditor _editor;
     Handle<Image> _caret;
+    Handle<Image> _selection;
+    bool _selectsAllOnFocus = false;
     bool _isFocused = false;
     double _lastEditTime = 0;
 };

@@ -25,7 +25,9 @@ void NamingCatWindow::Bind(Fields& fields) {
 void NamingCatWindow::OnInitialize() {
     CatNameInputRules::Apply(_catNameInputField);
     _confirmButton->OnClick.Subscribe(this, [this] { OnConfirmClicked.Raise(_catNameInputField->Text()); });
-    _editNameButton->OnClick.Subscribe(this, [this] { _catNameInputField->Focus(); });
+    // The name on offer is the cat's kind; a player who changes it wants a name of their own, not a longer one.
+    _catNameInputField->SetSelectsAllOnFocus(true);
+    _editNameButton->OnClick.Subscribe(this, [this] { _catNameInputField->SelectAll(); });
 }
 
 void NamingCatWindow::SetCatName(const std::string& catName) {

@@ -212,6 +212,8 @@ Task<> MainWindow::ProcessPendingRescuesAsync() {
 }
 
 void MainWindow::ShowPendingRewardErrors() {
+    // A pass may end after another screen came up, as a toy game does; the notice would speak of a town out of view.
+    if (!IsOnTop()) return Pending::WithdrawErrors();
     if (const auto error = Pending::GetFirstError(); error && !error->Message.empty())
         SystemMessageWindow::ShowMessageAsync(error->Message, Colors::White, ErrorDisplayTime).Forget();
     Pending::ClearErrors();
