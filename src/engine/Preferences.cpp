@@ -22,10 +22,15 @@ public:
         try {
             Open();
         } catch (const DamagedDatabaseError& error) {
-            SetAside(error);
+            auto rows = Salvage();
+            SetAside(error, rows.size());
             Open();
+            CarryOver(std::move(rows));
         }
     }
+
+    /// Something that the file held could not be read when it was opened.
+    bool HasLostSome() const { return _hasLostSome; }
 
     const SqlValue* Find(std::string_view key) const {
         const auto found = _values.find(key);
@@ -72,19 +77,62 @@ private:
         }
     }
 
-    void SetAside(const Error& reason) {
+    /// Every row of a damaged file that still reads. The table is read without its index, from both ends, so that one
+    /// bad page loses only the rows on it.
+    std::map<std::string, SqlValue, std::less<>> Salvage() {
+        _database.reset();
+        _values.clear();
+        std::map<std::string, SqlValue, std::less<>> rows;
+        const auto keep = [&](SqlRow&& row) {
+            if (auto* key = std::get_if<std::string>(&row[0])) rows.emplace(std::move(*key), std::move(row[1]));
+        };
+        constexpr std::string_view Scan =
+            "SELECT CAST(key AS TEXT), value FROM preferences NOT INDEXED WHERE key NOT NULL ORDER BY rowid ";
+        _hasLostSome = true;
+        try {
+            Database damaged(_file);
+            try {
+                damaged.Each(fmt::format("{} ASC", Scan), keep);
+                _hasLostSome = false;
+            } catch (const IoError&) {
+                damaged.Each(fmt::format("{} DESC", Scan), keep);
+            }
+        } catch (const IoError&) {
+            // What was not read by now is lost.
+        }
+        return rows;
+    }
+
+    /// Writes what was salvaged into the new file at once.
+    void CarryOver(std::map<std::string, SqlValue, std::less<>> rows) {
+        for (auto& [key, value] : rows) Set(key, std::move(value));
+        try {
+            Flush();
+        } catch (const IoError& error) {
+            Log::Error("[Preferences] Nothing was saved: {}", error.what());
+        }
+    }
+
+    void SetAside(const Error& reason, size_t carried) {
         _database.reset();
         fs::path aside;
         for (int n = 1; aside.empty() || fs::exists(aside); ++n)
             aside = fmt::format("{}.damaged-{}", _file.string(), n);
         fs::rename(_file, aside);
-        Log::Error("[Preferences] The store is damaged ({}) and was set aside as {}", reason.what(), aside.string());
+        if (_hasLostSome) {
+            Log::Error("[Preferences] The store is damaged ({}) and was set aside as {}; {} keys could still be read",
+                       reason.what(), aside.string(), carried);
+        } else {
+            Log::Warning("[Preferences] The store was damaged ({}) and set aside as {}; all its {} keys were read",
+                         reason.what(), aside.string(), carried);
+        }
     }
 
     fs::path _file;
     std::optional<Database> _database;
     std::map<std::string, SqlValue, std::less<>> _values;
     std::set<std::string> _changed;
+    bool _hasLostSome = false;
 };
 
 ProcessState<std::optional<Store>> store;
@@ -137,6 +185,10 @@ void Preferences::DeleteKey(std::string_view key) {
 
 void Preferences::DeleteAll() {
     TheStore().Clear();
+}
+
+bool Preferences::HasLostSomeOnOpening() {
+    return TheStore().HasLostSome();
 }
 
 bool Preferences::Flush() {

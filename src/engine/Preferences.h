@@ -23,6 +23,10 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
+    /// The file was damaged when it was opened, and not all that it held could be read. What could is kept; the file
+    /// itself is set aside beside the new one.
+    static bool HasLostSomeOnOpening();
+
     /// One durable transaction. When it fails, as on a full disk, that is logged, the file keeps its old contents and
     /// the changes wait for the next flush.
     static bool Flush();

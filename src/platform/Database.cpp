@@ -47,19 +47,29 @@ Database::Database(const std::filesystem::path& file) : _connection(nullptr, sql
 }
 
 std::vector<SqlRow> Database::Run(std::string_view sql, const std::vector<SqlValue>& parameters) {
+    std::vector<SqlRow> rows;
+    Step(sql, parameters, [&](SqlRow&& row) { rows.push_back(std::move(row)); });
+    return rows;
+}
+
+void Database::Each(std::string_view sql, const std::function<void(SqlRow&&)>& onRow) {
+    Step(sql, {}, onRow);
+}
+
+void Database::Step(std::string_view sql, const std::vector<SqlValue>& parameters,
+                    const std::function<void(SqlRow&&)>& onRow) {
     sqlite3_stmt* statement = nullptr;
     Check(sqlite3_prepare_v2(_connection.get(), sql.data(), static_cast<int>(sql.size()), &statement, nullptr));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
     for (size_t i = 0; i < parameters.size(); ++i) Check(BindValue(statement, static_cast<int>(i) + 1, parameters[i]));
 
-    std::vector<SqlRow> rows;
     int status;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
-        SqlRow& row = rows.emplace_back();
+        SqlRow row;
         for (int i = 0; i < sqlite3_column_count(statement); ++i) row.push_back(ReadColumn(statement, i));
+        onRow(std::move(row));
     }
     Check(status);
-    return rows;
 }
 
 void Database::Transact(const std::function<void()>& work) {

@@ -28,11 +28,15 @@ public:
 
     /// Runs one statement, with a parameter for each "?", and gives its rows.
     std::vector<SqlRow> Run(std::string_view sql, const std::vector<SqlValue>& parameters = {});
+    /// Runs a query and hands over each row as it comes, so that a failure part of the way keeps those before it.
+    void Each(std::string_view sql, const std::function<void(SqlRow&&)>& onRow);
     /// Commits what `work` ran, or nothing of it if that or the commit throws. Other writers wait meanwhile.
     void Transact(const std::function<void()>& work);
     void CheckIntegrity();
 
 private:
+    void Step(std::string_view sql, const std::vector<SqlValue>& parameters,
+              const std::function<void(SqlRow&&)>& onRow);
     void Check(int status) const;
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;

@@ -2,6 +2,9 @@
 
 #include <sys/resource.h>
 #include <csignal>
+#include <functional>
+
+#include <fmt/format.h>
 
 #include "platform/Database.h"
 #include "support/EngineTest.h"
@@ -42,6 +45,63 @@ TEST_F(PreferencesTest, EachDamagedFileIsSetAside) {
         EXPECT_TRUE(Preferences::Flush());
         EXPECT_TRUE(TestLog::TakeError("damaged"));
         EXPECT_EQ(ReadFile(File().string() + ".damaged-" + number), wreck);
+    }
+}
+
+/// A store of forty keys over several pages, damaged in one place as a flipped bit or a bad sector would.
+TEST_F(PreferencesTest, ADamagedFileKeepsEveryRowThatStillReads) {
+    constexpr int Keys = 40;
+    const auto key = [](int n) { return fmt::format("key-{:02}", n); };
+    const auto value = [](int n) { return fmt::format("value-{:02}-{}", n, std::string(900, 'v')); };
+    const auto pageWith = [](const std::string& file, std::string_view marker) {
+        return file.find(marker) / 4096 * 4096;
+    };
+    struct Damage {
+        std::string_view Name;
+        std::function<void(std::string& file, size_t indexPage)> Apply;
+        bool LosesSome;
+    };
+    const Damage damages[] = {
+        {"bits flipped in the key index",
+         [](std::string& file, size_t index) {
+             for (const size_t at : {0, 3, 5, 100, 4000}) file[index + at] ^= 0x24;
+         },
+         false},
+        {"the key index overwritten", [](std::string& file, size_t index) { file.replace(index, 4096, 4096, '\xa5'); },
+         false},
+        {"a page of rows overwritten",
+         [&](std::string& file, size_t) { file.replace(pageWith(file, "value-20"), 4096, 4096, '\xff'); }, true},
+    };
+    for (const Damage& damage : damages) {
+        RestartEngine();
+        std::filesystem::remove_all(File().parent_path());
+        RestartEngine();
+        for (int n = 0; n < Keys; ++n) Preferences::SetString(key(n), value(n));
+        Preferences::SetInt("level", 12);
+        ASSERT_TRUE(Preferences::Flush());
+        const auto indexPage = std::get<int64_t>(
+            Database(File()).Run("SELECT rootpage FROM sqlite_master WHERE type = 'index'").at(0).at(0));
+        std::string file = ReadFile(File());
+        damage.Apply(file, (indexPage - 1) * 4096);
+        RestartEngine();
+        WriteFileAtomically(File(), file);
+
+        EXPECT_EQ(Preferences::GetInt("level"), 12) << damage.Name;
+        EXPECT_EQ(Preferences::HasLostSomeOnOpening(), damage.LosesSome) << damage.Name;
+        EXPECT_EQ(TestLog::TakeError("damaged"), damage.LosesSome) << damage.Name;
+        EXPECT_TRUE(std::filesystem::exists(File().string() + ".damaged-1")) << damage.Name;
+        int kept = 0;
+        for (int n = 0; n < Keys; ++n) {
+            if (Preferences::GetString(key(n)) == value(n)) ++kept;
+        }
+        EXPECT_EQ(Preferences::HasKey(key(20)), !damage.LosesSome) << damage.Name;
+        EXPECT_GE(kept, damage.LosesSome ? Keys - 4 : Keys) << damage.Name;
+
+        // The rows were written to a sound file at once.
+        RestartEngine();
+        EXPECT_FALSE(Preferences::HasLostSomeOnOpening()) << damage.Name;
+        EXPECT_EQ(Preferences::GetInt("level"), 12) << damage.Name;
+        EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged-2")) << damage.Name;
     }
 }
 
