@@ -111,9 +111,8 @@ std::string TownHallWindow::FormatTimelineEntry(const HappinessTimelineEntry& en
     const std::string term = reason == HappinessChangeReason::PassiveSocial && !contextName.empty()
                                  ? std::string("UI/TownHall/Timeline/PassiveSocialNamed")
                                  : fmt::format("UI/TownHall/Timeline/{}", EnumName(reason));
-    const std::string text = Localization::Get(term);
-    if (text.empty() || contextName.empty()) return text;
-    return ReplaceLocalizeWithJosa(text, "NAME", contextName);
+    // Without a name the placeholder goes, rather than show itself as it is spelt.
+    return Trim(ReplaceLocalizeWithJosa(Localization::Get(term), "NAME", contextName));
 }
 
 void TownHallWindow::Bind(Fields& fields) {
