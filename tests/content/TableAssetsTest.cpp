@@ -27,6 +27,7 @@ TEST_F(TableAssets, SpritesExist) {
         "data_happiness_state",
         "data_profile_frame",
         "data_profile_nickname_theme",
+        "data_quick_menu",
         "data_season",
         "data_tile_object_layer",
         "data_tile_object_stat",
@@ -76,6 +77,7 @@ TEST_F(TableAssets, TermsExist) {
         "data_live_ops_event",
         "data_profile_frame",
         "data_profile_nickname_theme",
+        "data_quick_menu",
         "data_season",
         "data_tile_object_stat",
     };

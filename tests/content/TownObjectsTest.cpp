@@ -7,8 +7,10 @@
 #include "support/WindowTest.h"
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/objects/TileObjectInteractionConfig.h"
+#include "town/rules/workshops/PaintWorkshopLogic.h"
 #include "ui/preview/TileObjectPreviewController.h"
 #include "ui/preview/TileObjectThemePreviewController.h"
+#include "ui/windows/codex/CodexBookThemeWindow.h"
 
 namespace qm {
 namespace {
@@ -67,6 +69,16 @@ TEST_F(TownObjects, EachThemeFitsItsPreview) {
         SCOPED_TRACE(id);
         stage->Setup(id, false);
         ExpectFramed(*stage);
+    }
+}
+
+TEST_F(TownObjects, EachThemeHasItsCodexPictureInEveryPaletteOffered) {
+    for (const auto& [id, row] : GameDataContainer::TileObjectThemesByIndex()) {
+        for (const PaletteOption& option : GameLogic::PaintWorkshop().GetThemePaletteOptions(id)) {
+            const SpriteRef picture = Sprite::Load(CodexBookThemeWindow::PreviewSpritePath(id, option.PaletteIndex));
+            ASSERT_TRUE(picture) << id << " " << option.PaletteIndex;
+            EXPECT_EQ(picture->Size.x, 2 * picture->Size.y);
+        }
     }
 }
 

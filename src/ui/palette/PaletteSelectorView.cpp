@@ -1,5 +1,7 @@
 #include "ui/palette/PaletteSelectorView.h"
 
+#include <fmt/format.h>
+
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
@@ -37,6 +39,7 @@ void PaletteSelectorView::Bind(std::span<const PaletteOption> options, int selec
 
     for (const PaletteOption& option : options) {
         const auto chip = UITemplateInstantiator::Instantiate(_chipTemplate, _chipTemplate->Object().Parent());
+        chip->Object().SetName(fmt::format("Palette{}", option.PaletteIndex));  // for scripts to find
         chip->Bind(option.PaletteIndex, option.RepresentativeColor, option.PaletteIndex == selectedPaletteIndex);
         chip->OnClicked.Subscribe(this, &PaletteSelectorView::HandleChipClicked);
         _chips.push_back(chip);

@@ -20,6 +20,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/CameraPanPassthrough.h"
+#include "ui/windows/facilities/TownFacilityEntry.h"
 #include "ui/windows/shop/packages/ThemePackageCompactCell.h"
 #include "ui/windows/shop/preview/TileObjectThemePreviewWindow.h"
 
@@ -43,6 +44,7 @@ void TownEditWindow::Bind(Fields& fields) {
     UIWindow::Bind(fields);
     fields.Required("_exitButton", _exitButton);
     fields.Required("_moleWorkshopButton", _moleWorkshopButton);
+    fields.Required("_codexButton", _codexButton);
     fields.Required("_objectLayerButton", _objectTab.Button);
     fields.Required("_objectLayerSelectedMark", _objectTab.SelectedMark);
     fields.Required("_objectLayerIcon", _objectTab.Icon);
@@ -66,6 +68,7 @@ void TownEditWindow::OnInitialize() {
     CameraPanPassthroughSetup::SweepDisplayOnlyBranches(this);
     _exitButton->OnClick.Subscribe(this, &TownEditWindow::OnExitButtonClicked);
     _moleWorkshopButton->OnClick.Subscribe(this, &TownEditWindow::OnMoleWorkshopButtonClicked);
+    _codexButton->OnClick.Subscribe(this, &TownEditWindow::OnCodexButtonClicked);
     for (const LayerTab& tab : {_objectTab, _floorTab}) {
         tab.Button->OnClick.Subscribe(this, [this, layer = tab.Layer] { OnLayerButtonClicked(layer); });
         ApplyLayerIcon(tab);
@@ -81,6 +84,7 @@ void TownEditWindow::OnShow() {
                                                                &TownEditWindow::HandleMultiSelectAvailabilityChanged);
     }
     SetActive(_moleWorkshopButton, IsMoleWorkshopUnlocked());
+    SetActive(_codexButton, GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::CodexBook));
     HandleSelectedTileObjectChanged(editMode ? editMode->SelectedTileObjectId() : 0);
     HandleMultiSelectAvailabilityChanged(!editMode || editMode->IsMultiSelectAvailable());
     SetExtraBottomPan(true);
@@ -159,6 +163,10 @@ void TownEditWindow::OnLayerButtonClicked(TileObjectLayer layer) {
 Task<> TownEditWindow::OnExitButtonClicked() {
     if (const auto editMode = FindEditMode()) editMode->ExitEditMode();
     co_await PopIfTop();
+}
+
+void TownEditWindow::OnCodexButtonClicked() {
+    TownFacilityEntry::OpenCodexBookTheme(false);
 }
 
 Task<> TownEditWindow::OnMoleWorkshopButtonClicked() {

@@ -36,9 +36,11 @@ private:
     void OnLayerButtonClicked(TileObjectLayer layer);
     Task<> OnExitButtonClicked();
     Task<> OnMoleWorkshopButtonClicked();
+    void OnCodexButtonClicked();
 
     Handle<Button> _exitButton;
     Handle<Button> _moleWorkshopButton;
+    Handle<Button> _codexButton;
     LayerTab _objectTab{TileObjectLayer::Object};
     LayerTab _floorTab{TileObjectLayer::Floor};
     Handle<SceneObject> _multiSelectGuideRoot;

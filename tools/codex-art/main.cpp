@@ -1,0 +1,84 @@
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/Files.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "engine/Engine.h"
+#include "engine/render/atlas/AtlasFile.h"
+#include "engine/render/image/Texture.h"
+#include "engine/scene/Scene.h"
+#include "logic/GameLogic.h"
+#include "logic/items/CodexLogic.h"
+#include "town/rules/workshops/PaintWorkshopLogic.h"
+#include "ui/palette/TileObjectPaletteSelection.h"
+#include "ui/preview/TileObjectThemePreviewController.h"
+#include "ui/windows/codex/CodexBookThemeWindow.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The band of the stage's square picture where the layout stands, at half its pixels.
+Bitmap TakeLayout(const TileObjectThemePreviewController& stage) {
+    const Bitmap square = stage.Texture()->ReadPixels();
+    const int height = square.Width() / 2;
+    // Rows count from the bottom, and the layouts rise above the middle of the stage, where the ground lies.
+    return square.Crop(0, (square.Height() - height) * 5 / 8, square.Width(), height).Halved();
+}
+
+int Bake(const fs::path& output) {
+    GameDataContainer::Initialize();
+    Scenes::Load("TileObjectThemePreview");
+    const auto stage =
+        Scenes::FindObject("TileObjectThemePreviewController")->GetComponent<TileObjectThemePreviewController>();
+    if (!stage) throw NotFoundError("the theme preview's stage did not load");
+
+    fs::remove_all(output);
+    fs::create_directories(output);
+    std::vector<AtlasPageInfo> index;
+    for (const int theme : GameLogic::Codex().GetThemeIndices()) {
+        for (const PaletteOption& option : GameLogic::PaintWorkshop().GetThemePaletteOptions(theme)) {
+            const TileObjectPaletteSelection selection(theme, option.PaletteIndex);
+            stage->Setup(theme, false, [&](int tileObjectId) { return selection.GetPalette(tileObjectId); });
+            stage->RenderNow();
+            AtlasPixels pixels{.Base = TakeLayout(*stage)};
+            const Vec2Int size(pixels.Base.Width(), pixels.Base.Height());
+            const std::string file = fmt::format("{}.page", index.size());
+            pixels.Write(output / file);
+            index.push_back({.File = file,
+                             .Size = size,
+                             .Entries = {{.Name = CodexBookThemeWindow::PreviewSpritePath(theme, option.PaletteIndex),
+                                          .Position = {0, 0},
+                                          .PixelSize = size,
+                                          .Size = Vec2(size),
+                                          .Pivot = {0.5f, 0.5f}}}});
+        }
+    }
+    stage->Cleanup();
+    WriteFileAtomically(output / "CodexThemes.atlas", AtlasIndex::Format(index));
+    return static_cast<int>(index.size());
+}
+
+}  // namespace
+}  // namespace qm
+
+int main(int argc, char** argv) {
+    std::filesystem::path output;
+    CLI::App app("Draws each theme of the codex in each of its palettes.");
+    app.add_option("output", output, "The folder of the pictures and their index")->required();
+    CLI11_PARSE(app, argc, argv);
+    try {
+        const qm::Engine engine({.DataDir = std::filesystem::temp_directory_path() / "quiltmoor-codex-art"});
+        qm::Scenes::CreateEmpty("Codex");
+        fmt::print("Baked {} theme pictures\n", qm::Bake(output));
+        return 0;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return 1;
+    }
+}
