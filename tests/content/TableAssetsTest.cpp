@@ -7,6 +7,7 @@
 #include "engine/templates/Template.h"
 #include "engine/text/Localization.h"
 #include "puzzle/core/board/BoardMask.h"
+#include "ui/stack/UIManager.h"
 
 namespace qm {
 namespace {
@@ -29,6 +30,7 @@ TEST_F(TableAssets, SpritesExist) {
         "data_profile_nickname_theme",
         "data_quick_menu",
         "data_season",
+        "data_shop",
         "data_tile_object_layer",
         "data_tile_object_stat",
     };
@@ -46,6 +48,20 @@ TEST_F(TableAssets, TemplatesExist) {
         "data_tile_object_theme",
     };
     ExpectAssets(AssetKind::Template, tables, [](const std::string& path) { return Template::Load(path) != nullptr; });
+}
+
+// A season's window, and the guide that it opens, are named alike.
+TEST_F(TableAssets, WindowsExist) {
+    ExpectAssets(AssetKind::Window, {"data_season"}, [](const std::string& name) {
+        const size_t at = name.find(WindowIds::SeasonPass);
+        if (at == std::string::npos) return false;
+        std::string guide = name;
+        guide.replace(at, std::string_view(WindowIds::SeasonPass).size(), WindowIds::SeasonPassGuide);
+        const auto exists = [](std::string_view window) {
+            return Template::Load(fmt::format("{}{}", UIManager::TemplateFolder, window)) != nullptr;
+        };
+        return exists(name) && exists(guide);
+    });
 }
 
 TEST_F(TableAssets, MaterialsExist) {
@@ -79,6 +95,7 @@ TEST_F(TableAssets, TermsExist) {
         "data_profile_nickname_theme",
         "data_quick_menu",
         "data_season",
+        "data_shop",
         "data_tile_object_stat",
     };
     ExpectAssets(AssetKind::Term, tables, [](const std::string& term) { return !Localization::Get(term).empty(); });

@@ -110,11 +110,14 @@ void AddRewardReferences(ReferenceList& list) {
     list.From("data_shop", Data::ShopProductsByIndex(), [&](const ShopProductData& product) {
         list.AddIfSet(Sprite, product.IconPath);
         list.AddIfSet(Template, product.PrefabPath);
+        if (product.PromotionGroup() != PromotionGroupType::None) list.AddName("Shop", product.Index);
     });
     list.From("data_season", Data::SeasonsByIndex(), [&](const SeasonData& season) {
         list.Add(Sprite, season.ExpIconPath);
         list.Add(Window, season.WindowPrefab);
         list.AddName("SeasonPass", season.Index);
+        list.Add(Term, fmt::format("SeasonPass/{}/NameColored", season.Index));
+        list.Add(Term, fmt::format("SeasonPass/{}/ExpName", season.Index));
     });
     for (const TownRankRewardTierData& tier : Data::TownRankRewardTiers()) {
         list.All.push_back({Sprite, tier.IconPath, "data_town_rank_reward"});

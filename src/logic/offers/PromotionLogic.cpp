@@ -200,8 +200,11 @@ void PromotionLogic::OnMilestoneOfferStarted(PlayerSaveData& save, DateTime utcN
     PromotionSaveDomain& progress = save.Promotion();
     if (milestone <= progress.OfferStartedMilestoneLevel) return;
     progress.OfferStartedMilestoneLevel = milestone;
-    progress.PaidOfferExpiresAtEpochSeconds =
-        utcNow.ToUniversalTime().AddHours(GetPaidPromotionDurationHours()).ToUnixSeconds();
+    // Without a paid pack there is no offer to time: the record alone sells the free pack out.
+    const auto slots = GameDataContainer::GetPromotionSlots(LevelMilestone);
+    const bool hasPaidSlot = std::ranges::any_of(slots, [](const ShopProductData* slot) { return !slot->IsFree(); });
+    const int hours = hasPaidSlot ? GetPaidPromotionDurationHours() : 0;
+    progress.PaidOfferExpiresAtEpochSeconds = utcNow.ToUniversalTime().AddHours(hours).ToUnixSeconds();
     Announce(save);
 }
 

@@ -99,5 +99,29 @@ TEST_F(OffersTest, TheFirstMilestoneIsFreeAndEachLaterOneIsOfferedOnceOnATimer) 
     EXPECT_TRUE(Promotion.HasPendingMilestoneOffer(Save()));
 }
 
+/// As shipped: the first milestone's free pack and no paid one.
+class FreeMilestoneOnly : public RulesTest {
+protected:
+    FreeMilestoneOnly()
+        : RulesTest({
+              {"data_feature_unlock", "UnlockFeature,ConditionType,ConditionValue\nLevelPromotion,LevelReached,50"},
+              {"data_shop",
+               "Index,Category,SortOrder,SKU,PriceType,PriceAmount,RewardType,RewardAmount,PurchaseLimit\n"
+               "33100,Package,1,,Coin,0,Paint,2,1"},
+          }) {
+        Save().SetLevel(50);
+    }
+};
+
+TEST_F(FreeMilestoneOnly, ClaimingTheFreePackRecordsTheMilestoneWithoutAskingForAPaidOffer) {
+    PromotionLogic& promotion = GameLogic::Promotion();
+    ASSERT_TRUE(promotion.TryClaimFreeSlot(Save(), 33100));
+    promotion.OnMilestoneOfferStarted(Save(), Clock::UtcNow());
+    EXPECT_FALSE(TestLog::TakeError("PromotionDurationHours"));
+    EXPECT_EQ(Save().Promotion().OfferStartedMilestoneLevel, 50);
+    EXPECT_FALSE(promotion.HasPendingMilestoneOffer(Save()));
+    EXPECT_FALSE(promotion.IsLevelEntryVisible(Save(), Clock::UtcNow()));
+}
+
 }  // namespace
 }  // namespace qm

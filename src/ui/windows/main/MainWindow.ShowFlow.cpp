@@ -4,6 +4,7 @@
 #include "app/support/StoreReviewManager.h"
 #include "core/time/Clock.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "data/savedata/SaveDataController.h"
 #include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/tasks/Waits.h"
@@ -11,6 +12,7 @@
 #include "events/frame/LiveOpsMissedRewardLogic.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
+#include "logic/offers/PromotionLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
 #include "logic/peddler/PeddlerLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
@@ -24,6 +26,7 @@
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
 #include "ui/windows/main/PeddlerMigrationClaimWindow.h"
+#include "ui/windows/promotions/PromotionWindows.h"
 
 namespace qm {
 namespace {
@@ -76,6 +79,8 @@ Task<> MainWindow::RunOnShowFlowAsync(int flowVersion) {
     if (mayGoOn()) co_await DrainPendingCollectEffectsAsync();
     if (mayGoOn()) PlayPendingPiggybankGainEffect();
     if (mayGoOn()) co_await ProcessPendingWinStreakAnimationAsync();
+    if (mayGoOn() && co_await ProcessLevelPromotionAsync()) co_return;
+    if (mayGoOn() && co_await ProcessStarterPromotionAsync()) co_return;
     if (mayGoOn()) co_await ProcessRegionUnlockTutorialAsync();
     if (mayGoOn()) co_await ProcessStrayFeedArrivalAsync();
     if (mayGoOn()) ProcessStoreReviewRequest();
@@ -117,6 +122,38 @@ Task<> MainWindow::ProcessPendingWinStreakAnimationAsync() {
         }
         co_await NextFrame();
     }
+}
+
+namespace {
+
+/// Whether a promotion may be offered now; the first launch's tutorial keeps them all back.
+bool MayOfferPromotion(bool hasShownThisVisit) {
+    return !hasShownThisVisit && UIManager::HasInstance() && SaveDataController::HasInstance() &&
+           !GameLogic::TutorialProgress().IsFirstLaunchTutorialActive() && FindCurrentSave();
+}
+
+}  // namespace
+
+Task<bool> MainWindow::ProcessLevelPromotionAsync() {
+    if (!MayOfferPromotion(_hasShownLevelPromotionThisSession) ||
+        !GameLogic::Promotion().HasPendingMilestoneOffer(CurrentSave()))
+        co_return false;
+    _hasShownLevelPromotionThisSession = true;
+    co_return static_cast<bool>((co_await LevelPromotionWindow::OpenAsync()).As<LevelPromotionWindow>());
+}
+
+Task<bool> MainWindow::ProcessStarterPromotionAsync() {
+    if (!MayOfferPromotion(_hasShownStarterPromotionThisSession) ||
+        !GameLogic::Promotion().HasPendingStarterFreeOffer(CurrentSave()))
+        co_return false;
+    _hasShownStarterPromotionThisSession = true;
+    co_return static_cast<bool>((co_await StarterPromotionWindow::OpenAsync()).As<StarterPromotionWindow>());
+}
+
+void MainWindow::ResetPromotionOfferGuardsIfMainVisitStarted() {
+    if (UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() != WindowIds::Main) return;
+    _hasShownStarterPromotionThisSession = false;
+    _hasShownLevelPromotionThisSession = false;
 }
 
 Task<> MainWindow::ProcessRegionUnlockTutorialAsync() {

@@ -35,6 +35,8 @@
 #include "ui/windows/main/MainProfileView.h"
 #include "ui/windows/main/PendingCatButton.h"
 #include "ui/windows/main/PlayEntryView.h"
+#include "ui/windows/promotions/PromotionEntryCell.h"
+#include "ui/windows/season/SeasonPassEntryCell.h"
 
 namespace qm {
 
@@ -101,6 +103,10 @@ void MainWindow::Bind(Fields& fields) {
     fields.Optional("_quickMenuButton", _quickMenuButton);
     fields.Optional("_inviteButton", _inviteButton);
     fields.Optional("_inviteMissionLabelText", _inviteMissionLabelText);
+    fields.Optional("_seasonPassEntryCell", _seasonPassEntryCell);
+    fields.Optional("_starterPromotionEntryCell", _starterPromotionEntryCell);
+    fields.Optional("_levelPromotionEntryCell", _levelPromotionEntryCell);
+    fields.Optional("_globalOpenGiftEntryCell", _globalOpenGiftEntryCell);
     fields.Value("_collectEffectSequentialIntervalSeconds", _collectEffectSequentialIntervalSeconds);
 }
 
@@ -115,6 +121,10 @@ void MainWindow::OnInitialize() {
         });
     }
     if (_inviteButton) _inviteButton->OnClick.Subscribe(this, &MainWindow::HandleInviteClicked);
+    if (_seasonPassEntryCell) _seasonPassEntryCell->OnInitialize();
+    for (const auto& entry : {_starterPromotionEntryCell, _levelPromotionEntryCell, _globalOpenGiftEntryCell}) {
+        if (entry) entry->OnInitialize();
+    }
 
     PendingRewardProcessor::OnPendingAdded().Subscribe(this, &MainWindow::HandlePendingRewardAdded);
     GameLogic::Piggybank().OnChanged.Subscribe(this, &MainWindow::RefreshPiggybankText);
@@ -125,6 +135,7 @@ void MainWindow::OnShow() {
     if (GameLogic::TutorialProgress().ShouldClearMainOnFirstLaunchEntry())
         return UIManager::Instance()->Clear().Forget();
 
+    ResetPromotionOfferGuardsIfMainVisitStarted();
     _isInviteEntryHiddenByOffline = IsOffline();
     RefreshAll();
     GameLogic::WinStreak().CheckAndExpire(CurrentSave());
@@ -168,6 +179,7 @@ void MainWindow::RefreshAll() {
     _profile->Refresh();
     _pendingCatAdoptButton->Refresh();
     RefreshPiggybankText();
+    RefreshSeasonPassEntry();
     RefreshState();
     TownRankRedDotService::SyncFromClaimableState();
 }
@@ -182,8 +194,28 @@ void MainWindow::RefreshState() {
     SetActive(_townEditButton, MainBottomBarButton::ShouldShowExpandedButtons() && CanEnterTownEdit());
     _profile->RefreshLock();
     RefreshInviteEntry();
+    RefreshPromotionEntries();
     RefreshShopArrow();
     RefreshPlayArrow();
+}
+
+void MainWindow::RefreshSeasonPassEntry() {
+    if (!_seasonPassEntryCell) return;
+    if (IsUnlocked(FeatureType::SeasonPass)) return _seasonPassEntryCell->Refresh();
+    SetActive(_seasonPassEntryCell, false);
+}
+
+void MainWindow::RefreshPromotionEntries() {
+    for (const auto& entry : {_starterPromotionEntryCell, _levelPromotionEntryCell, _globalOpenGiftEntryCell}) {
+        if (entry) entry->Refresh();
+    }
+    // The level's offer runs out, the starter pack waits: the first stands first.
+    const auto& starter = _starterPromotionEntryCell;
+    const auto& level = _levelPromotionEntryCell;
+    if (!starter || !level || !starter->Object().IsActiveSelf() || !level->Object().IsActiveSelf()) return;
+    if (starter->Object().Parent() != level->Object().Parent()) return;
+    if (level->Object().SiblingIndex() >= starter->Object().SiblingIndex())
+        level->Object().SetSiblingIndex(starter->Object().SiblingIndex());
 }
 
 void MainWindow::RefreshInviteEntry() {

@@ -14,7 +14,9 @@ class Label;
 class MainProfileView;
 class PendingCatButton;
 class PlayEntryView;
+class PromotionEntryCell;
 class ResourcePanel;
+class SeasonPassEntryCell;
 class TutorialArrowIndicator;
 struct GameItem;
 
@@ -47,6 +49,8 @@ private:
     void RefreshShopArrow();
     void RefreshPlayArrow();
     void RefreshPiggybankText();
+    void RefreshSeasonPassEntry();
+    void RefreshPromotionEntries();
     void HandlePiggybankGain(int amount);
     void PlayPendingPiggybankGainEffect();
     void HandleInviteClicked();
@@ -59,6 +63,11 @@ private:
     Task<> ProcessPeddlerLegacyResellClaimAsync();
     Task<> ProcessSeasonEndWindowsAsync();
     Task<> ProcessPendingWinStreakAnimationAsync();
+    /// Each gives whether it opened its window, which ends the pass.
+    Task<bool> ProcessLevelPromotionAsync();
+    Task<bool> ProcessStarterPromotionAsync();
+    /// A promotion is offered at most once a visit of the main screen; a visit starts when it shows on top.
+    void ResetPromotionOfferGuardsIfMainVisitStarted();
     Task<> ProcessRegionUnlockTutorialAsync();
     Task<> ProcessStrayFeedArrivalAsync();
     void ProcessStoreReviewRequest();
@@ -89,6 +98,10 @@ private:
     Handle<Label> _inviteMissionLabelText;
     Handle<TutorialArrowIndicator> _shopButtonTutorialArrowIndicator;
     Handle<TutorialArrowIndicator> _playButtonTutorialArrowIndicator;
+    Handle<SeasonPassEntryCell> _seasonPassEntryCell;
+    Handle<PromotionEntryCell> _starterPromotionEntryCell;
+    Handle<PromotionEntryCell> _levelPromotionEntryCell;
+    Handle<PromotionEntryCell> _globalOpenGiftEntryCell;
     float _collectEffectSequentialIntervalSeconds = 0.2f;
 
     double _nextStateRefreshTime = 0;
@@ -101,6 +114,8 @@ private:
     bool _isProcessingPendingRewardsOnly = false;
     bool _hasDeferredOnShowFlowRequest = false;
     bool _isDrainingCollectEffects = false;
+    bool _hasShownStarterPromotionThisSession = false;
+    bool _hasShownLevelPromotionThisSession = false;
     /// The region that it has put an arrow on; -1 for none.
     int _regionUnlockTutorialRegionIndex = -1;
 };
