@@ -76,16 +76,6 @@ ArrowSessionRef TryCreateOverrideSession(ArrowSessionParams params, int level) {
                                               row->MaxLife);
 }
 
-ArrowGeneratorResult GenerateBoard(const LevelDifficultyData& row, const BoardMask& mask, int seed) {
-    ArrowGeneratorParams rules = ArrowGeneratorParams::FromLevelDifficultyData(row);
-    rules.GridSizeX = std::max(mask.Size.x, 1);
-    rules.GridSizeY = std::max(mask.Size.y, 1);
-    if (row.DifficultyType == DifficultyType::Hard) rules.PreferLowEdgeCandidate = false;
-    GridPointSet excluded = mask.ExcludedPoints();
-    excluded.merge(ArrowSessionFactory::CenterReservePoints(mask.Size));
-    return ArrowLevelQualityGate::GenerateResultWithQualityGate(rules, seed, row.DifficultyType, excluded).Result;
-}
-
 ArrowSessionRef TryCreateGeneratedSession(ArrowSessionParams params, int level) {
     const LevelDifficultyData* row = LevelDifficultyPolicy::TryGetLevelDifficultyData(params.DifficultyIndex);
     if (!row) {
@@ -93,7 +83,8 @@ ArrowSessionRef TryCreateGeneratedSession(ArrowSessionParams params, int level) 
         return nullptr;
     }
     const auto mask = ArrowSessionFactory::ResolveMask(params.DifficultyIndex, params.Seed);
-    ArrowGeneratorResult board = mask ? GenerateBoard(*row, *mask, params.Seed) : ArrowGeneratorResult();
+    ArrowGeneratorResult board =
+        mask ? ArrowSessionFactory::GenerateBoard(*row, *mask, params.Seed) : ArrowGeneratorResult();
     if (board.Arrows.empty()) {
         // Such a board could be neither won nor lost.
         Log::Warning("[ArrowSessionManager] No usable mask for difficulty {}.", params.DifficultyIndex);
@@ -111,6 +102,17 @@ ArrowSessionRef ArrowSessionFactory::Create(ArrowSessionParams params, int playe
     params.CatPlayActionId = 0;
     if (params.DifficultyIndex < 1) return TryCreateOverrideSession(std::move(params), playerLevel);
     return TryCreateGeneratedSession(std::move(params), playerLevel);
+}
+
+ArrowGeneratorResult ArrowSessionFactory::GenerateBoard(const LevelDifficultyData& row, const BoardMask& mask,
+                                                        int seed) {
+    ArrowGeneratorParams rules = ArrowGeneratorParams::FromLevelDifficultyData(row);
+    rules.GridSizeX = std::max(mask.Size.x, 1);
+    rules.GridSizeY = std::max(mask.Size.y, 1);
+    if (row.DifficultyType == DifficultyType::Hard) rules.PreferLowEdgeCandidate = false;
+    GridPointSet excluded = mask.ExcludedPoints();
+    excluded.merge(CenterReservePoints(mask.Size));
+    return ArrowLevelQualityGate::GenerateResultWithQualityGate(rules, seed, row.DifficultyType, excluded).Result;
 }
 
 int ArrowSessionFactory::ResolveLevelTypeIndex(int levelTypeIndex) {

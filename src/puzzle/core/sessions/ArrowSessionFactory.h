@@ -7,6 +7,8 @@
 
 namespace qm {
 
+struct LevelDifficultyData;
+
 /// Turns a request and the tables into a fresh board.
 class ArrowSessionFactory {
 public:
@@ -16,6 +18,9 @@ public:
 
     /// None, with a warning, when the tables give no playable board.
     static ArrowSessionRef Create(ArrowSessionParams params, int playerLevel);
+
+    /// A difficulty row's board inside a mask, with the middle kept free.
+    static ArrowGeneratorResult GenerateBoard(const LevelDifficultyData& row, const BoardMask& mask, int seed);
 
     /// That level type if the table has it, or else the table's first; 0 when it has none.
     static int ResolveLevelTypeIndex(int levelTypeIndex);
