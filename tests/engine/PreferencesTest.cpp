@@ -1,7 +1,5 @@
 #include "engine/Preferences.h"
 
-#include <sys/resource.h>
-#include <csignal>
 #include <functional>
 
 #include <fmt/format.h>
@@ -110,14 +108,8 @@ TEST_F(PreferencesTest, AFullDiskKeepsTheOldContentsAndTheChanges) {
     Preferences::Flush();
     Preferences::SetString("save", std::string(200'000, 'n'));
     {
-        rlimit usual;
-        getrlimit(RLIMIT_FSIZE, &usual);
-        const rlimit tight{50'000, usual.rlim_max};
-        std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &tight);
-        const bool flushed = Preferences::Flush();
-        setrlimit(RLIMIT_FSIZE, &usual);
-        EXPECT_FALSE(flushed);
+        const FileSizeLimit full(50'000);
+        EXPECT_FALSE(Preferences::Flush());
     }
     EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
     EXPECT_EQ(OnDisk(), std::vector<SqlRow>{{"old"}});

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -76,6 +78,22 @@ std::filesystem::path TestFolder() {
         folder = pattern;
     }
     return folder;
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    _usual = limit.rlim_cur;
+    std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = _usual;
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 }  // namespace qm

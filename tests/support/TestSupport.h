@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -21,5 +22,17 @@ void AllowErrors(std::string_view text = "");
 
 /// An empty folder of the current test's own, removed when the test ends.
 std::filesystem::path TestFolder();
+
+/// A full disk for as long as it lasts: no file of this process may grow past `bytes`.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uint64_t _usual;
+};
 
 }  // namespace qm

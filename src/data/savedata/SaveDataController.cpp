@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
+#include "engine/Time.h"
 
 namespace qm {
 namespace {
@@ -122,7 +123,13 @@ void SaveDataController::RequestDurableSave() {
 }
 
 void SaveDataController::Flush() {
-    if (_isFlushPending) _isFlushPending = !Preferences::Flush();
+    if (!_isFlushPending) return;
+    _isFlushPending = !Preferences::Flush();
+    if (_isFlushPending) _nextRetryAt = Time::UnscaledNow() + RetrySeconds;
+    if (_canSave == _isFlushPending) {
+        _canSave = !_isFlushPending;
+        OnCanSaveChanged.Raise(_canSave);
+    }
 }
 
 void SaveDataController::FlushDurable() {
@@ -144,7 +151,7 @@ void SaveDataController::ResetForRestart() {
 
 void SaveDataController::SaveAtEndOfFrame() {
     if (HasUnwrittenChanges()) SaveModel();
-    if (_isDurableSavePending) FlushDurable();
+    if (_isDurableSavePending || (!_canSave && Time::UnscaledNow() >= _nextRetryAt)) FlushDurable();
 }
 
 void SaveDataController::SaveBeforeLeaving() {

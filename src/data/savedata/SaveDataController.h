@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Event.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataNotifier.h"
 #include "framework/core/MonoSingleton.h"
@@ -33,8 +34,15 @@ public:
     /// For a restore, which calls ResetForRestart next. An empty text is ignored.
     static void OverwriteRawJsonOnDisk(std::string json);
 
+    /// Raised with false when the written save fails to reach the disk, as on a full disk, and with true once it does
+    /// again. Meanwhile the controller tries again every few seconds.
+    Event<bool> OnCanSaveChanged;
+    static constexpr float RetrySeconds = 5;
+
     PlayerSaveData& PlayerData() { return *_playerData; }
     SaveDataNotifier& GetNotifier() { return *_notifier; }
+    /// False while the last attempt to take the save to the disk failed.
+    bool CanSave() const { return _canSave; }
 
     /// Writes and flushes at once.
     void SaveNow();
@@ -68,6 +76,8 @@ private:
     std::uint64_t _writtenRevision = 0;
     bool _isFlushPending = false;
     bool _isDurableSavePending = false;
+    bool _canSave = true;
+    double _nextRetryAt = 0;
 };
 
 }  // namespace qm

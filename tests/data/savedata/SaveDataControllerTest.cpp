@@ -88,6 +88,29 @@ TEST_F(SaveDataControllerTest, AnUnreadableSaveIsKeptAndReportedAndTheGameStarts
     EXPECT_EQ(OnDisk("Quiltmoor_SaveData_Unreadable_2"), unreadable[1]);
 }
 
+TEST_F(SaveDataControllerTest, ASaveThatCannotReachTheDiskIsAnnouncedAndTriedAgainUntilItDoes) {
+    std::vector<bool> announced;
+    Controller().OnCanSaveChanged.Subscribe(&Controller(), [&](bool canSave) { announced.push_back(canSave); });
+    Save().SetCoin(5);
+    {
+        const FileSizeLimit full(1'000);
+        Controller().RequestDurableSave();
+        Tick();
+        EXPECT_FALSE(Controller().CanSave());
+        EXPECT_EQ(TestLog::Count(LogLevel::Error, "Nothing was saved"), 1);
+        RunFor(SaveDataController::RetrySeconds - 1);
+        EXPECT_EQ(TestLog::Count(LogLevel::Error, "Nothing was saved"), 1);
+        RunFor(2);
+        EXPECT_EQ(TestLog::Count(LogLevel::Error, "Nothing was saved"), 2);
+        EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
+    }
+    EXPECT_EQ(DurableCoins(), -1);
+    RunFor(SaveDataController::RetrySeconds);
+    EXPECT_TRUE(Controller().CanSave());
+    EXPECT_EQ(DurableCoins(), 5);
+    EXPECT_THAT(announced, ElementsAre(false, true));
+}
+
 TEST_F(SaveDataControllerTest, NullAndNewerSavesLoad) {
     EXPECT_EQ(LoadSave("null").SchemaVersion(), PlayerSaveData::SaveSchemaVersion);
     EXPECT_EQ(LoadSave(R"({"_meta":{"_schemaVersion":99},"_currency":{"_coin":8},"_future":[]})").Coin(), 8);

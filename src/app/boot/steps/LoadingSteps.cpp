@@ -1,5 +1,6 @@
 #include "app/boot/steps/LoadingSteps.h"
 
+#include "app/boot/SaveNotices.h"
 #include "app/boot/steps/ServiceSteps.h"
 #include "app/gates/BlockingNotice.h"
 #include "app/time/TimeManager.h"
@@ -57,6 +58,7 @@ Task<bool> LoadGameDataTask::RunInternalAsync() {
 Task<bool> LoadSaveDataTask::RunInternalAsync() {
     Log::Info("[Boot] Loading Save Data...");
     SaveDataController::Instance();
+    SaveNotices::Wire();
     co_return true;
 }
 
