@@ -16,6 +16,10 @@ namespace fs = std::filesystem;
 
 class Store {
 public:
+    /// Holds the settings in memory only.
+    struct InMemory {};
+    explicit Store(InMemory) {}
+
     Store() {
         if (Environment::Current().DataDir.empty()) return;
         _file = Environment::Current().DataDir / "preferences.db";
@@ -136,9 +140,17 @@ private:
 };
 
 ProcessState<std::optional<Store>> store;
+/// Why the store in use could not open its file.
+ProcessState<std::exception_ptr> openingFailure;
 
 Store& TheStore() {
-    return *store ? **store : store->emplace();
+    if (*store) return **store;
+    try {
+        return store->emplace();
+    } catch (const std::exception&) {
+        *openingFailure = std::current_exception();
+        return store->emplace(Store::InMemory());
+    }
 }
 
 template <class T>
@@ -189,6 +201,20 @@ void Preferences::DeleteAll() {
 
 bool Preferences::HasLostSomeOnOpening() {
     return TheStore().HasLostSome();
+}
+
+void Preferences::Open() {
+    if (*store && !*openingFailure) return;
+    store->reset();
+    *openingFailure = nullptr;
+    TheStore();
+    if (!*openingFailure) return;
+    try {
+        std::rethrow_exception(*openingFailure);
+    } catch (const std::exception& error) {
+        const fs::path file = Environment::Current().DataDir / "preferences.db";
+        throw IoError(fmt::format("the settings in {} cannot be read: {}", file.string(), error.what()));
+    }
 }
 
 bool Preferences::Flush() {

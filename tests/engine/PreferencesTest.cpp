@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/text/Strings.h"
 #include "platform/Database.h"
 #include "support/EngineTest.h"
 
@@ -100,6 +101,35 @@ TEST_F(PreferencesTest, ADamagedFileKeepsEveryRowThatStillReads) {
         EXPECT_FALSE(Preferences::HasLostSomeOnOpening()) << damage.Name;
         EXPECT_EQ(Preferences::GetInt("level"), 12) << damage.Name;
         EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged-2")) << damage.Name;
+    }
+}
+
+TEST_F(PreferencesTest, AStoreThatCannotOpenReadsAsFallbacksAndOpeningSaysWhy) {
+    namespace fs = std::filesystem;
+    const std::pair<const char*, std::function<void()>> breakages[] = {
+        {"a folder", [] { fs::create_directories(File()); }},
+        {"a table of another shape", [] { Database(File()).Run("CREATE TABLE preferences (name, value, kind)"); }},
+    };
+    for (const auto& [what, breakage] : breakages) {
+        RestartEngine();
+        fs::remove_all(File());
+        breakage();
+        EXPECT_EQ(Preferences::GetInt("level", 7), 7) << what;
+        Preferences::SetInt("level", 12);
+        EXPECT_EQ(Preferences::GetInt("level"), 12) << what;
+        try {
+            Preferences::Open();
+            ADD_FAILURE() << what << " opened";
+        } catch (const IoError& error) {
+            EXPECT_TRUE(ContainsText(error.what(), File().string() + " cannot be read")) << error.what();
+        }
+
+        // Mended, it opens when asked again.
+        fs::remove_all(File());
+        Preferences::Open();
+        Preferences::SetInt("level", 3);
+        EXPECT_TRUE(Preferences::Flush());
+        EXPECT_EQ(OnDisk().size(), 1) << what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsBootstrap.h"
 #include "analytics/AnalyticsError.h"
 #include "analytics/consent/AnalyticsConsentController.h"
+#include "app/boot/BootFailureScreen.h"
 #include "app/boot/BootProgressReporter.h"
 #include "app/boot/steps/GateSteps.h"
 #include "app/boot/steps/LoadingSteps.h"
@@ -57,9 +58,15 @@ void GameBoot::HandleSceneLoaded(Handle<Scene> scene) {
     if (scene->Name() == SceneName::Town) _backdrop->SetActive(false);
 }
 
+void GameBoot::OnBootFailed(const std::exception_ptr& error) {
+    Boot::OnBootFailed(error);
+    if (IsAlive()) BootFailureScreen::Show(Object(), error);
+}
+
 Boot::SequentialTasks GameBoot::GetSequentialTasks() {
     return BootProgressReporter::WrapLoadingRange({
         // The device, and what the player allows.
+        Step<OpenPreferencesTask>(),
         Step<InitializeDebuggerSettingsTask>(),
         Step<RequestNotificationPermissionTask>(),
         Step<UmpConsentTask>(),

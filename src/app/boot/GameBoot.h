@@ -13,6 +13,8 @@ private:
     void Awake() override;
     OrderlessTasks GetOrderlessTasks() override { return {}; }
     SequentialTasks GetSequentialTasks() override;
+    /// Logs, and shows the player what went wrong.
+    void OnBootFailed(const std::exception_ptr& error) override;
 
     void HandleSceneLoaded(Handle<Scene> scene);
 

@@ -40,6 +40,10 @@ bool GameRestart::IsBootSceneLoaded() {
 
 void GameRestart::RestartToBoot() {
     if (IsBootSceneLoaded()) return RestartAfterBootAsync().Forget();
+    RunBootAgain();
+}
+
+void GameRestart::RunBootAgain() {
     // The scenes go first, while the rules and tables that they use as they close are still there. The new boot takes
     // its first step on the next frame.
     Scenes::Load(SceneName::Boot, LoadSceneMode::Single);

@@ -10,6 +10,8 @@ bool IsBootSceneLoaded();
 /// Drops the scenes and the game's state, and runs the start-up again. Changes to the save that have not been written
 /// are lost. Asked for during a boot, it happens once that has succeeded.
 void RestartToBoot();
+/// Now, as after a boot that failed, whose scene is still there.
+void RunBootAgain();
 /// Makes no manager that does not exist yet.
 void ResetManagersForRestart();
 

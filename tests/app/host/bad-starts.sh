@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# bad-starts.sh GAME FOLDER: each start that cannot work must say why in one line and fail, leaving the save as it was.
+# bad-starts.sh GAME DRIVER FOLDER: each start that cannot work must say why in one line and fail, leaving the save as it
+# was; a start-up that fails on the way shows why, and where the data folder is.
 set -u
-game=$1 folder=$2
+game=$1 driver=$2 folder=$3
 rm -rf "$folder"
 mkdir -p "$folder/data" "$folder/bare"
 cd "$folder"
@@ -39,6 +40,31 @@ refuses "cannot write" "$game" --data-dir file/data
 refuses "assets are missing" bare/quiltmoor --data-dir data
 refuses "another game" flock data/lock "$game" --data-dir data
 refuses "no display" "$game" --data-dir data
+
+# stops WHY FOLDER [LIMIT]: booting off screen on that data folder, with files up to LIMIT blocks, must end on the screen
+# that names the folder and the reason, and fail unless the script expects the error.
+stops() {
+    local why=$1 data=$PWD/$2 limit=${3-unlimited} code
+    # The expectation stands for the failure of the second try too.
+    printf '%s\n' "expect error $why" "run 3" "expect text FolderText $data" "tap TryAgainButton" "run 3" \
+        "expect text FolderText $data" >stops.play
+    echo "run 3" >runs.play
+    for script in stops.play runs.play; do
+        # Over the limit a write fails rather than ends the game, as on a full disk.
+        (trap '' XFSZ && ulimit -f "$limit" && exec timeout 60 "$driver" --data-dir "$data" "$script") 2>&1 </dev/null |
+            tail -n 1 >err
+        code=${PIPESTATUS[0]}
+        if [[ $script == stops.play ]]; then ok=$((code == 0)); else ok=$((code != 0)); fi
+        if ((!ok)) || ! grep -q "$why" err; then
+            echo "FAILED: booting on $2 with $script (exit $code, wanted '$why'):" && cat "$script" err
+            failures=$((failures + 1))
+        fi
+    done
+}
+
+mkdir -p folder-store/preferences.db full-disk
+stops "preferences.db cannot be read: unable to open" folder-store
+stops "preferences.db cannot be read: disk I/O error" full-disk 2
 
 if ! cmp -s save data/preferences.db || [[ -e data/cloud.db || -e home ]]; then
     echo "FAILED: the data folder was written to:" && ls -lR data home

@@ -19,6 +19,7 @@
 #include "core/Log.h"
 #include "data/savedata/SaveDataController.h"
 #include "engine/Application.h"
+#include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "engine/tasks/Waits.h"
 #include "framework/core/PermissionManager.h"
@@ -67,6 +68,11 @@ AbTestExperimentState ApplyAssignmentFromRemoteConfig(const AbTestFailureReporte
 void ReportNonFatal(const std::exception& error) {
     SupportCodeDiagnosticKeyBinder::EnsureApplied();
     Analytics::Diagnostics::ReportCrashAsync(std::make_exception_ptr(Error(Describe(error)))).Forget();
+}
+
+Task<bool> OpenPreferencesTask::RunInternalAsync() {
+    Preferences::Open();
+    co_return true;
 }
 
 Task<bool> InitializeDebuggerSettingsTask::RunInternalAsync() {

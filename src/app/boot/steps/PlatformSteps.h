@@ -8,6 +8,8 @@ namespace qm {
 
 // The steps that prepare the device's services. One that cannot start is logged, and the boot goes on without it.
 
+/// Opens the settings and the save on the device. A file that cannot be read stops the boot here, with its reason.
+QM_BOOT_STEP(OpenPreferencesTask, "OpenPreferences");
 QM_BOOT_STEP(InitializeDebuggerSettingsTask, "InitializeDebuggerSettings");
 QM_BOOT_STEP(RequestNotificationPermissionTask, "RequestNotificationPermissionTask");
 QM_BOOT_STEP(UmpConsentTask, "UmpConsentTask");
