@@ -70,10 +70,13 @@ void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::sp
     Color32 straight = White, shaded = shade(White);
     _vertices.resize(first + vertices.size());
     Vertex* out = _vertices.data() + first;
+    uint8_t leastAlpha = 255;
     for (const Vertex& vertex : vertices) {
         if (vertex.Color != straight) shaded = shade(straight = vertex.Color);
+        leastAlpha = std::min(leastAlpha, shaded.A);
         *out++ = {transform * vertex.Position, vertex.Uv, shaded};
     }
+    KeepOpaqueIf(leastAlpha == 255);
 }
 
 void DrawList::AddRect(const Brush& brush, const Rect& area, const Rect& uv, const Affine2& transform,
@@ -89,6 +92,7 @@ void DrawList::AddRect(const Brush& brush, const Rect& area, const Rect& uv, con
     _vertices.push_back({transform * Vec2(area.Max.x, area.Min.y), {uv.Max.x, uv.Min.y}, color});
     _vertices.push_back({transform * area.Max, uv.Max, color});
     _vertices.push_back({transform * Vec2(area.Min.x, area.Max.y), {uv.Min.x, uv.Max.y}, color});
+    KeepOpaqueIf(color.A == 255);
 }
 
 void DrawList::Extend(const Brush& brush, size_t indexCount) {
@@ -96,7 +100,7 @@ void DrawList::Extend(const Brush& brush, size_t indexCount) {
     const float grayscale = GrayscaleOf(brush);
     const Batch* last = _batches.empty() ? nullptr : &_batches.back();
     if (!last || last->Texture != texture || last->Grayscale != grayscale || last->Clip != _clip) {
-        _batches.push_back({texture, grayscale, _clip, static_cast<uint32_t>(_indices.size())});
+        _batches.push_back({texture, grayscale, _clip, static_cast<uint32_t>(_indices.size()), 0, !texture});
     }
     _batches.back().IndexCount += static_cast<uint32_t>(indexCount);
 }

@@ -31,6 +31,9 @@ public:
         std::optional<Rect> Clip;
         uint32_t FirstIndex = 0;
         uint32_t IndexCount = 0;
+        /// Whether every pixel it covers is painted over in full, so that it needs no blending and hides what lies
+        /// beneath. Only untextured triangles of full opacity are known to be.
+        bool IsOpaque = false;
     };
 
     /// Starts again, keeping the memory. `view` is the part of the plane that shows: world units for a camera, screen
@@ -58,6 +61,8 @@ public:
 
 private:
     void Extend(const Brush& brush, size_t indexCount);
+    /// Whether the batch stays opaque once these vertices, already shaded, are in it.
+    void KeepOpaqueIf(bool isOpaque) { _batches.back().IsOpaque &= isOpaque; }
 
     Rect _view;
     Vec2 _pixel{1, 1};

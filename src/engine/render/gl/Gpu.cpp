@@ -221,6 +221,7 @@ void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size)
 
     const Rect& view = list.View();
     const Program* current = nullptr;
+    bool isBlending = true;
     for (const DrawList::Batch& batch : list.Batches()) {
         // A camera that sees its own picture would read what it writes.
         if (target && batch.Texture == target) continue;
@@ -237,11 +238,16 @@ void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size)
             glUniform4f(program.View, view.Center().x, view.Center().y, 2 / view.Width(), 2 / view.Height());
         }
         if (program.Grayscale >= 0) glUniform1f(program.Grayscale, batch.Grayscale);
+        // A pixel painted over in full costs less unblended, and the rasteriser then skips what it hides.
+        if (std::exchange(isBlending, !batch.IsOpaque) != isBlending) {
+            isBlending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        }
         SetScissor(batch.Clip, view, size);
         glDrawElements(GL_TRIANGLES, batch.IndexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(batch.FirstIndex * sizeof(VertexIndex)));
     }
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
 }
 
 Bitmap Gpu::Read(const RenderTexture& texture) {
