@@ -4,6 +4,8 @@
 #                                       random input; the seed also chooses a new, an advanced or a rich save,
 #                                       unless a save is given, such as tests/fuzz/SaveFuzz/every-field.json
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
+#   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
+#                                       the screen that says why it cannot (needs sqlite3)
 set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
@@ -14,6 +16,24 @@ fail() {
     tail -n 20 "$folder/log" >&2
     echo "$1" >&2
     exit 1
+}
+
+# start NAME BLOCKS SETUP: boots on a new data folder made by SETUP, where no file may pass BLOCKS, as on a full disk.
+start() {
+    local name=$1 blocks=$2 data=$folder/data
+    rm -rf "$data" && mkdir "$data" && (cd "$data" && eval "$3")
+    # Whatever is logged on the way, it is where the start-up ends that counts.
+    printf '%s\n' 'expect error e' 'run 40' "expect text FolderText $data" >"$folder/script"
+    # The script fails unless the start-up did; the log is written through a pipe, as no file may grow.
+    (trap '' XFSZ && ulimit -f "$blocks" && exec "${drive[@]}" --verbose "$folder/script") 2>&1 </dev/null |
+        cat >"$folder/log" || true
+    if ! grep -q 'FolderText.*that is not so' "$folder/log" && grep -q 'Exception occurred' "$folder/log"; then
+        echo "screen: $name: $(grep -m 1 -o 'Exception occurred: .*' "$folder/log")"
+    elif grep -q 'All tasks done' "$folder/log"; then
+        echo "title: $name"
+    else
+        fail "Neither the title nor the failure screen: $name"
+    fi
 }
 
 monkey_script() {
@@ -48,8 +68,24 @@ kill)
     done
     echo "$3 kills, up to level $flushed: every save loaded and none was older than its last flush."
     ;;
+starts)
+    start 'the store is a folder' unlimited 'mkdir preferences.db'
+    for shape in '(a, b, c)' '(key)' '(key TEXT, value, extra NOT NULL)' '(value, key)'; do
+        start "the store's table is $shape" unlimited "sqlite3 preferences.db 'CREATE TABLE preferences $shape'"
+    done
+    start "the store's table is a view" unlimited \
+        "sqlite3 preferences.db 'CREATE VIEW preferences AS SELECT 1 AS key, 2 AS value'"
+    for bytes in 0 1 100 4096 5000; do
+        start "the store is $bytes random bytes" unlimited "head -c $bytes /dev/urandom >preferences.db"
+    done
+    start 'the cloud is a folder' unlimited 'mkdir cloud.db'
+    start 'the cloud is random bytes' unlimited 'head -c 9000 /dev/urandom >cloud.db'
+    start "the device's folder is a file" unlimited 'touch device'
+    start "the analytics' folder is a file" unlimited 'touch Analytics'
+    for blocks in 0 1 2 4 8 16 32 64 128 256 512 1024; do start "the disk is full at $blocks blocks" "$blocks" :; done
+    ;;
 *)
-    sed -n '2,6s/^# //p' "$0" >&2
+    sed -n '2,8s/^# //p' "$0" >&2
     exit 2
     ;;
 esac

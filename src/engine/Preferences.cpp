@@ -218,6 +218,8 @@ void Preferences::Open() {
 }
 
 bool Preferences::Flush() {
+    // Nothing reaches a file that never opened.
+    if (*openingFailure) return false;
     try {
         if (*store) TheStore().Flush();
         return true;

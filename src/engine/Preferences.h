@@ -28,8 +28,8 @@ public:
     static bool HasLostSomeOnOpening();
 
     /// Opens the store now, or tries again after it failed to open. Until it has opened, settings read as their
-    /// fallbacks and writes stay in memory, so that no reader of a setting hears of a broken file; this throws
-    /// `IoError`, naming the file, instead.
+    /// fallbacks, writes stay in memory and `Flush` fails, so that no reader of a setting hears of a broken file; this
+    /// throws `IoError`, naming the file, instead.
     static void Open();
 
     /// One durable transaction. When it fails, as on a full disk, that is logged, the file keeps its old contents and

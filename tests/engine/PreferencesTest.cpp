@@ -117,6 +117,7 @@ TEST_F(PreferencesTest, AStoreThatCannotOpenReadsAsFallbacksAndOpeningSaysWhy) {
         EXPECT_EQ(Preferences::GetInt("level", 7), 7) << what;
         Preferences::SetInt("level", 12);
         EXPECT_EQ(Preferences::GetInt("level"), 12) << what;
+        EXPECT_FALSE(Preferences::Flush()) << what;
         try {
             Preferences::Open();
             ADD_FAILURE() << what << " opened";
