@@ -1,10 +1,12 @@
 #include "ui/windows/catskin/CatSkinWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Log.h"
 #include "core/ProcessState.h"
 #include "core/Random.h"
+#include "core/ScopeGuard.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/CatSkinData.h"
 #include "data/gamedata/rows/ShopProductData.h"
@@ -261,7 +263,9 @@ void CatSkinWindow::PlayRandomReaction() {
 }
 
 Task<> CatSkinWindow::OpenShopAsync() {
-    if (!UIManager::HasInstance() || !Wardrobe().IsSlotUnlocked(_activeTab)) co_return;
+    if (!UIManager::HasInstance() || !Wardrobe().IsSlotUnlocked(_activeTab) || std::exchange(_isOpeningShop, true))
+        co_return;
+    const ScopeGuard opened([this] { _isOpeningShop = false; });
     const std::shared_ptr<CatSaveRecord> cat = ResolveSelectedCat();
     ShopWindow::PrepareCatSkinOverlayOpen(_activeTab, cat ? std::max(cat->CatId, 0) : 0);
     if (co_await UIManager::Instance()->Push(WindowIds::Shop)) co_return;

@@ -86,6 +86,8 @@ private:
     CatSkinSlotType _activeTab = CatSkinSlotType::Head;
     int _selectedSkinId = 0;
     std::vector<Handle<CatSkinCell>> _spawnedSkinCells;
+    /// A second tap meanwhile would open the shop twice.
+    bool _isOpeningShop = false;
 };
 
 }  // namespace qm
