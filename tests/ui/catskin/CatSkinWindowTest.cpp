@@ -8,9 +8,9 @@
 #include "engine/canvas/Image.h"
 #include "support/WindowTest.h"
 #include "town/rules/cats/CatSkinLogic.h"
+#include "ui/cats/CatSkinSprites.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
-#include "ui/windows/catskin/CatSkinCells.h"
 #include "ui/windows/catskin/CatSkinWindow.h"
 #include "ui/windows/ownedcat/OwnedCatSelectionContext.h"
 

@@ -6,6 +6,7 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
+#include "ui/cats/CatSkinSprites.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
 
@@ -14,32 +15,6 @@ namespace qm {
 QM_COMPONENT(CatSkinCell);
 QM_COMPONENT(CatSkinSlotCell);
 QM_COMPONENT(CatSkinTabCell);
-
-namespace {
-
-constexpr std::string_view AssetRoot = "assets/";
-
-/// "assets/<feature>/Cats/Costumes/1001.svg" as the resource "Cats/Costumes/1001".
-std::string ToResourcePath(std::string_view path) {
-    std::string normalized(path);
-    std::ranges::replace(normalized, '\\', '/');
-    if (normalized.starts_with(AssetRoot)) {
-        const size_t featureEnd = normalized.find('/', AssetRoot.size());
-        normalized.erase(0, featureEnd == std::string::npos ? normalized.size() : featureEnd + 1);
-    }
-    const size_t dot = normalized.rfind('.');
-    if (dot != std::string::npos && normalized.find('/', dot) == std::string::npos) normalized.erase(dot);
-    return normalized;
-}
-
-}  // namespace
-
-SpriteRef LoadCatSkinSprite(std::string_view path) {
-    if (path.empty()) return nullptr;
-    if (SpriteRef sprite = Sprite::Load(path)) return sprite;
-    const std::string resourcePath = ToResourcePath(path);
-    return resourcePath.empty() || resourcePath == path ? nullptr : Sprite::Load(resourcePath);
-}
 
 void CatSkinCell::Bind(Fields& fields) {
     fields.Required("_button", _button);

@@ -14,10 +14,6 @@ class Image;
 class Label;
 class TutorialArrowIndicator;
 
-/// The costume window's pictures: a path as a table gives it, or else as a file of our own assets would be named
-/// ("assets/cats/Cats/Costumes/1001.svg"). An empty path gives none.
-SpriteRef LoadCatSkinSprite(std::string_view path);
-
 /// One owned costume of the open slot: how many copies are free, whether this cat wears it or others wear every copy.
 class CatSkinCell final : public Component {
 public:

@@ -15,6 +15,7 @@
 #include "engine/scene/Fields.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
+#include "ui/cats/CatSkinSprites.h"
 #include "ui/cats/UICatSpine.h"
 #include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/stack/UIManager.h"
