@@ -6,12 +6,15 @@
 
 #include "data/savedata/cats/CatSaveRecord.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
 #include "support/WindowTest.h"
 #include "town/rules/cats/CatSkinLogic.h"
 #include "ui/cats/CatSkinSprites.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
 #include "ui/windows/catskin/CatSkinWindow.h"
+#include "ui/windows/ownedcat/OwnedCatCell.h"
+#include "ui/windows/ownedcat/OwnedCatListView.h"
 #include "ui/windows/ownedcat/OwnedCatSelectionContext.h"
 
 namespace qm {
@@ -134,6 +137,24 @@ TEST_F(CostumeWindow, DuringTheCostumeTutorialArrowsLeadToTheFirstFaceCostumeAnd
     EXPECT_TRUE(Get<TutorialArrowIndicator>("Skin2001/TutorialArrowIndicator")->IsShown());
     Click("Skin2001");
     EXPECT_TRUE(GameLogic::TutorialProgress().IsTutorialCompleted(CatSkinWindow::EquipCostumeTutorialIndex));
+}
+
+TEST_F(CostumeWindow, OpensFromTheListOfCatsOnTheTappedCat) {
+    _first->CatName = "Ash";
+    _second->CatName = "Bun";
+    Own(BobbleHat, 1);
+    Open(WindowIds::OwnedCat);
+    const auto& cells = Get<OwnedCatListView>("CatListView")->SpawnedCells();
+    ASSERT_EQ(cells.size(), 2u);
+    Tap(cells[1]->GetComponent<UIRect>()->ScreenBounds().Center());
+    Settle();
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::CatSkin);
+    EXPECT_EQ(TextOf("CatSkinWindow/CatNameInputField/Text"), "Bun");
+
+    Click("Skin1004");
+    EXPECT_EQ(_changed, (std::vector<std::string>{"second"}));
+    Click("CatSkinWindow/CloseButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::OwnedCat);
 }
 
 TEST_F(CostumeWindow, PicturesResolveAPathOfOurOwnAssetsOrGiveNone) {
