@@ -132,6 +132,7 @@ void CatSkinWindow::OnFocus() {
 
 void CatSkinWindow::OnContextHide() {
     DestroySkinCells();
+    SetActive(_emptyInventoryObject, false);
     _selectedSkinId = 0;
     _entry = CatSkinWindowEntry::Default;
 }
