@@ -26,6 +26,7 @@
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/UserTextLabel.h"
 #include "ui/windows/cats/CatPlayActionWindow.h"
+#include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 
 namespace qm {
 
@@ -64,6 +65,9 @@ void CatFocusWindow::Bind(Fields& fields) {
     fields.Required("_catPlayActionButton", _catPlayActionButton);
     fields.Required("_catPlayActionLockedObject", _catPlayActionLockedObject);
     fields.Required("_catPlayActionUnlockAvailableText", _catPlayActionUnlockAvailableText);
+    fields.Optional("_catSkinButton", _catSkinButton);
+    fields.Optional("_catSkinLockedObject", _catSkinLockedObject);
+    fields.Optional("_catSkinUnlockAvailableText", _catSkinUnlockAvailableText);
 }
 
 void CatFocusWindow::OnInitialize() {
@@ -73,6 +77,7 @@ void CatFocusWindow::OnInitialize() {
     _leftButton->OnClick.Subscribe(this, [this] { OnLeftClicked.Raise(); });
     _rightButton->OnClick.Subscribe(this, [this] { OnRightClicked.Raise(); });
     _catPlayActionButton->OnClick.Subscribe(this, &CatFocusWindow::OnCatPlayActionButtonClicked);
+    if (_catSkinButton) _catSkinButton->OnClick.Subscribe(this, &CatFocusWindow::OnCatSkinButtonClicked);
     SetThinkingText({});
 }
 
@@ -159,6 +164,21 @@ void CatFocusWindow::RefreshButtons() {
     SetActive(_catPlayActionLockedObject, isPlayLocked);
     _catPlayActionUnlockAvailableText->SetText(
         isPlayLocked ? FeatureUnlockGuideText::GetUnlockGuideText(FeatureType::CatPlay) : "");
+    RefreshCatSkinButtonState();
+}
+
+void CatFocusWindow::RefreshCatSkinButtonState() {
+    if (!_catSkinButton) return;
+    const bool isLocked = !IsUnlocked(FeatureType::CatSkin);
+    SetActive(_catSkinLockedObject, isLocked);
+    if (_catSkinUnlockAvailableText)
+        _catSkinUnlockAvailableText->SetText(isLocked ? FeatureUnlockGuideText::GetUnlockGuideText(FeatureType::CatSkin)
+                                                      : "");
+}
+
+void CatFocusWindow::OnCatSkinButtonClicked() {
+    if (!IsUnlocked(FeatureType::CatSkin) || !_boundCatSaveData || _boundCatSaveData->CatInstanceId.empty()) return;
+    OwnedCatContextWindow::OpenFirstUnlockedTabAsync(_boundCatSaveData->CatInstanceId).Forget();
 }
 
 void CatFocusWindow::OnCatPlayActionButtonClicked() {

@@ -54,6 +54,9 @@ private:
     void RefreshHappiness(int value);
     void RefreshButtons();
     void OnCatPlayActionButtonClicked();
+    void OnCatSkinButtonClicked();
+    /// The costume button stays tappable while locked, and then only its padlock and level show.
+    void RefreshCatSkinButtonState();
 
     Handle<Label> _catNameText;
     Handle<HappinessIconView> _happinessIcon;
@@ -68,6 +71,9 @@ private:
     Handle<Button> _catPlayActionButton;
     Handle<SceneObject> _catPlayActionLockedObject;
     Handle<Label> _catPlayActionUnlockAvailableText;
+    Handle<Button> _catSkinButton;
+    Handle<SceneObject> _catSkinLockedObject;
+    Handle<Label> _catSkinUnlockAvailableText;
 
     std::shared_ptr<CatSaveRecord> _boundCatSaveData;
     Subscription _happinessWatch;

@@ -14,6 +14,7 @@
 #include "ui/dialogs/GuideWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
+#include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 #include "ui/windows/shop/ShopWindow.h"
 
 namespace qm {
@@ -42,6 +43,10 @@ void TownFacilityEntry::OpenCodexBook() {
 
 void TownFacilityEntry::OpenCodexBookTheme(bool hideCurrent) {
     PushWindow(WindowIds::CodexBookTheme, hideCurrent);
+}
+
+void TownFacilityEntry::OpenTownHall() {
+    OwnedCatContextWindow::OpenFirstUnlockedTabAsync({}).Forget();
 }
 
 void TownFacilityEntry::OpenPeddler() {

@@ -18,8 +18,8 @@
 #include "town/rules/cats/GameplayLogic.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
+#include "ui/windows/catskin/CatSkinWindow.h"
 #include "ui/windows/ownedcat/OwnedCatListView.h"
-#include "ui/windows/ownedcat/OwnedCatSelectionContext.h"
 
 namespace qm {
 
@@ -58,12 +58,14 @@ void OwnedCatWindow::OnInitialize() {
     });
     _bookButton->OnClick.Subscribe(this, [] { UIManager::Instance()->Push(WindowIds::CodexBook).Forget(); });
     if (_catListView) _catListView->OnCellClicked.Subscribe(this, &OwnedCatWindow::HandleCatClicked);
+    CatSkinWindow::OnEquippedSkinsChanged().Subscribe(this, &OwnedCatWindow::NoteEquippedSkinsChanged);
     if (_bookButtonAlertRedDot) _bookButtonAlertRedDot->ChangePath(CodexBookRedDotPath::CodexBook);
 }
 
 void OwnedCatWindow::OnDestroy() {
     _closeButton->OnClick.Unsubscribe(this);
     _bookButton->OnClick.Unsubscribe(this);
+    CatSkinWindow::OnEquippedSkinsChanged().Unsubscribe(this, &OwnedCatWindow::NoteEquippedSkinsChanged);
     if (_catListView) {
         _catListView->OnCellClicked.Unsubscribe(this);
         _catListView->Clear();
@@ -116,9 +118,8 @@ void OwnedCatWindow::HandleCatClicked(const std::string& catInstanceId) {
 
 Task<> OwnedCatWindow::OpenCostumesAsync(std::string catInstanceId) {
     if (!UIManager::HasInstance()) co_return;
-    // The costume window selects the cat of the shared selection as it shows.
-    OwnedCatSelectionContext::Set(catInstanceId);
-    co_await UIManager::Instance()->Push(WindowIds::CatSkin);
+    if (const auto costumes = co_await UIManager::Instance()->Push<CatSkinWindow>(WindowIds::CatSkin))
+        costumes->BindCat(std::move(catInstanceId), CatSkinWindowEntry::OwnedCatWindow);
 }
 
 }  // namespace qm

@@ -1,12 +1,15 @@
 #include "ui/windows/shop/preview/BuyCompleteWindow.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 #include "app/sound/SoundManager.h"
 #include "core/Log.h"
 #include "core/ScopeGuard.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/events/LiveOpsEventData.h"
+#include "data/gamedata/rows/CatSkinData.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Button.h"
@@ -19,9 +22,11 @@
 #include "logic/items/GameItemLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "town/edit/ITownEditMode.h"
+#include "town/rules/cats/CatSkinLogic.h"
 #include "ui/preview/PreviewStage.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
+#include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 #include "ui/windows/shop/Wares.h"
 #include "ui/windows/shop/preview/PreviewWindow.h"
 
@@ -59,7 +64,10 @@ Task<Handle<BuyCompleteWindow>> BuyCompleteWindow::OpenAsync(GameItem purchasedI
 void BuyCompleteWindow::Setup(const GameItem& purchasedItem) {
     _purchasedItem = purchasedItem;
     _itemNameText->SetText(purchasedItem.GetDisplayName());
-    _moveButtonArea->SetActive(purchasedItem.Type == GameItemType::TileObject && !IsStartedFromClosedLiveOpsShop());
+    const bool isWorn = purchasedItem.Type == GameItemType::CatSkin;
+    _moveButtonArea->SetActive((isWorn || purchasedItem.Type == GameItemType::TileObject) &&
+                               !IsStartedFromClosedLiveOpsShop());
+    _moveButtonText->SetTerm(isWorn ? "UI/BuyComplete/BtnCostume" : "UI/BuyComplete/BtnInstall");
 
     const bool isLive = PreviewWindow::IsDrawnLive(purchasedItem.Type);
     _previewRawImage->SetTexture(isLive ? PictureOfPreviewBelow() : nullptr);
@@ -74,11 +82,15 @@ void BuyCompleteWindow::Bind(Fields& fields) {
     fields.Required("_closeButton", _closeButton);
     fields.Required("_moveButton", _moveButton);
     fields.Required("_moveButtonArea", _moveButtonArea);
+    fields.Required("_moveButtonText", _moveButtonText);
 }
 
 void BuyCompleteWindow::OnInitialize() {
     _closeButton->OnClick.Subscribe(this, [this] { PopIfTop().Forget(); });
-    _moveButton->OnClick.Subscribe(this, [this] { NavigateToTownEditAsync().Forget(); });
+    _moveButton->OnClick.Subscribe(this, [this] {
+        if (_purchasedItem.Type == GameItemType::CatSkin) return NavigateToOwnedCatAsync().Forget();
+        NavigateToTownEditAsync().Forget();
+    });
 }
 
 void BuyCompleteWindow::OnShow() {
@@ -107,6 +119,26 @@ Task<> BuyCompleteWindow::NavigateToTownEditAsync() {
     }
     if (editMode && !editMode->TryAutoPlaceAndSelectFromPending(tileObjectId))
         Wares::ShowToast(Localize("UI/BuyComplete/NoRoom"), NoRoomMessageDuration);
+}
+
+Task<> BuyCompleteWindow::NavigateToOwnedCatAsync() {
+    if (std::exchange(_isMoveProcessing, true)) co_return;
+    const ScopeGuard ended([self = Handle(this)] {
+        if (self) self->_isMoveProcessing = false;
+    });
+    std::optional<CatSkinSlotType> slotType;
+    if (const CatSkinData* skin = GameLogic::CatSkin().TryGetSkinData(_purchasedItem.Index)) slotType = skin->SlotType;
+    co_await OwnedCatContextWindow::OpenCatSkinTabAsync(slotType, {});
+    co_await RemovePurchaseFlowWindowsAsync();
+}
+
+Task<> BuyCompleteWindow::RemovePurchaseFlowWindowsAsync() {
+    for (const auto& ids : {std::span<const char* const>(PurchaseFlowWindowIds),
+                            std::span<const char* const>(WindowIds::LiveOpsEventWindows)}) {
+        for (const char* id : ids) {
+            if (UIManager::Instance()->IsWindowInStack(id)) co_await UIManager::Instance()->RemoveWindow(id, false);
+        }
+    }
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "data/types/GameItem.h"
 #include "ui/stack/UIWindow.h"
 
@@ -10,9 +12,13 @@ class Image;
 class Label;
 class RawImage;
 
-/// Celebrates a purchase over its preview, and takes the player on to put a bought object in the town.
+/// Celebrates a purchase over its preview, and takes the player on to put a bought object in the town or a costume on
+/// a cat.
 class BuyCompleteWindow final : public UIWindow {
 public:
+    /// Closed, in this order, once the player has gone on to wear a purchase.
+    static constexpr std::array PurchaseFlowWindowIds{WindowIds::BuyComplete, WindowIds::Preview, WindowIds::Shop};
+
     static Task<Handle<BuyCompleteWindow>> OpenAsync(GameItem purchasedItem);
 
     void Setup(const GameItem& purchasedItem);
@@ -24,12 +30,15 @@ private:
     void OnHide() override;
 
     Task<> NavigateToTownEditAsync();
+    Task<> NavigateToOwnedCatAsync();
+    static Task<> RemovePurchaseFlowWindowsAsync();
 
     Handle<Label> _itemNameText;
     Handle<Image> _itemImage;
     Handle<RawImage> _previewRawImage;
     Handle<Button> _closeButton;
     Handle<Button> _moveButton;
+    Handle<Label> _moveButtonText;
     Handle<SceneObject> _moveButtonArea;
 
     GameItem _purchasedItem;
