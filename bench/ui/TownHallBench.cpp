@@ -2,42 +2,23 @@
 
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/ScrollView.h"
-#include "engine/templates/Template.h"
-#include "logic/GameLogic.h"
-#include "support/BenchSave.h"
-#include "ui/stack/UIWindow.h"
+#include "support/BenchWindow.h"
 
 namespace qm {
 namespace {
 
-/// The town hall by itself, over sixty cats in costumes: as many as the ten regions hold.
-class BenchTownHall : public BenchSave {
-public:
-    BenchTownHall() {
-        GameLogic::Initialize();
-        Window =
-            Template::Load("Art/UI/Prefab/Window/TownHallWindow")->Instantiate(nullptr)->GetComponent<UIWindow>();
-        Window->Show(false);
-        Tick();
-    }
-    ~BenchTownHall() { GameLogic::Dispose(); }
-
-    Handle<UIWindow> Window;
-};
+/// Over sixty cats in costumes, as many as the ten regions hold.
+constexpr const char* TownHall = "Art/UI/Prefab/Window/TownHallWindow";
 
 void OpenTownHall(benchmark::State& state) {
-    BenchTownHall hall;
-    for (auto _ : state) {
-        hall.Window->Hide(false);
-        hall.Window->Show(false);
-        hall.Tick();
-    }
+    BenchWindow hall(TownHall);
+    for (auto _ : state) hall.Reopen();
 }
 BENCHMARK(OpenTownHall)->Name("OpenTownHall/60")->Unit(benchmark::kMillisecond);
 
 /// With 0 the list stands still: the difference is what scrolling costs.
 void TownHallFrame(benchmark::State& state) {
-    BenchTownHall hall;
+    BenchWindow hall(TownHall);
     const auto content = hall.Window->Object().GetComponentInChildren<ScrollView>()->Content();
     int offset = 0;
     for (auto _ : state) {
