@@ -1,7 +1,5 @@
 #include "ui/bottombar/BottomButtons.h"
 
-#include <limits>
-
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataController.h"
 #include "data/savedata/SaveDataNotifier.h"
@@ -15,6 +13,7 @@
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
 #include "ui/windows/ownedcat/OwnedCatContextWindow.h"
+#include "ui/windows/ownedcat/OwnedCatWindow.h"
 
 namespace qm {
 
@@ -66,10 +65,7 @@ void OwnedCatBottomButton::OnUnlockedClicked() {
 }
 
 std::string OwnedCatBottomButton::GetUnlockedStatusText() const {
-    if (_census.Capacity == std::numeric_limits<int>::max()) {
-        return Localize("UI/Common/OwnedCatCountUnlimited", {{"VALUE", _census.Count}});
-    }
-    return fmt::format("{}/{}", _census.Count, std::max(_census.Capacity, 0));
+    return OwnedCatWindow::FormatOwnedCount(_census.Count, std::max(_census.Capacity, 0));
 }
 
 void OwnedCatBottomButton::Bind(Fields& fields) {

@@ -15,6 +15,7 @@
 #include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 #include "ui/windows/ownedcat/OwnedCatListView.h"
 #include "ui/windows/ownedcat/OwnedCatSelectionContext.h"
+#include "ui/windows/ownedcat/OwnedCatTabPanel.h"
 
 namespace qm {
 
@@ -186,6 +187,75 @@ TEST_F(OwnedCatScreen, MeetingACatPopsEveryWindowAboveTheMainOne) {
     Open("OtherWindow");
     EXPECT_TRUE(Await(ProbeCatTab::PopToMainWindowAsync()));
     EXPECT_EQ(UI().GetTopWindowId(), "");
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+constexpr const char* TabsOnly =
+    R"(<Object anchor="stretch"><ProbeCatTab transition="Fade"/><Include template="UI/TownHall/OwnedCatTabs"/></Object>)";
+
+/// The two tabs, each a probe, over a window that must survive every switch.
+class OwnedCatTabs : public WindowTest {
+protected:
+    explicit OwnedCatTabs(const char* features = "TownHall,Always,0\nCatSkin,Always,0\n")
+        : WindowTest(
+              {{"data_feature_unlock", std::string("UnlockFeature,ConditionType,ConditionValue\n") + features}}) {
+        AddWindow("Below");
+        AddWindow(WindowIds::TownHall, TabsOnly);
+        AddWindow(WindowIds::CatSkin, TabsOnly);
+        Open("Below");
+        OwnedCatSelectionContext::Clear();
+    }
+    static bool IsShown(std::string_view path) { return Named(path)->IsActive(); }
+    static std::vector<std::string> StackIds() {
+        std::vector<std::string> ids;
+        for (const auto& window : UI().Stack()) ids.push_back(window->WindowId());
+        return ids;
+    }
+};
+
+TEST_F(OwnedCatTabs, ASecondQuickTapSwitchesOnlyOnce) {
+    Open(WindowIds::TownHall);
+    // Both taps land before the first pop has begun.
+    const auto tab = Get<Button>("TownHallWindow/CatSkinTab");
+    tab->OnClick.Raise();
+    tab->OnClick.Raise();
+    Settle();
+    EXPECT_THAT(StackIds(), ElementsAre("Below", WindowIds::CatSkin));
+    EXPECT_FALSE(OwnedCatTabPanel::IsSwitching());
+}
+
+TEST_F(OwnedCatTabs, TheSelectedCatTravelsWithTheSwitch) {
+    const auto cat = Save().Cats().emplace_back(std::make_shared<CatSaveRecord>(1000));
+    cat->EnsureDefaults();
+    Save().Cats().emplace_back(std::make_shared<CatSaveRecord>(1001))->EnsureDefaults();
+    OwnedCatSelectionContext::Set(Save().Cats()[1]->CatInstanceId);
+    Await(OwnedCatContextWindow::OpenFirstUnlockedTabAsync({}));
+    Settle();
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::TownHall);
+    Click("TownHallWindow/CatSkinTab");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::CatSkin);
+    EXPECT_EQ(OwnedCatSelectionContext::SelectedCatInstanceId(), Save().Cats()[1]->CatInstanceId);
+}
+
+class LockedOwnedCatTabs : public OwnedCatTabs {
+protected:
+    LockedOwnedCatTabs() : OwnedCatTabs("") {}
+};
+
+TEST_F(LockedOwnedCatTabs, WithBothClosedTheCostumesOpenAndNeitherTabAnswers) {
+    EXPECT_EQ(OwnedCatContextWindow::ResolveFirstUnlockedTabWindowId(), WindowIds::CatSkin);
+    EXPECT_FALSE(OwnedCatContextWindow::IsTabUnlocked("ShopWindow"));
+    Open(WindowIds::CatSkin);
+    EXPECT_TRUE(IsShown("CatSkinWindow/TownHallTab/LockedObject"));
+    EXPECT_TRUE(IsShown("CatSkinWindow/CatSkinTab/LockedObject"));
+    EXPECT_TRUE(IsShown("CatSkinWindow/CatSkinTab/SelectedObject"));
+    Click("CatSkinWindow/TownHallTab");
+    EXPECT_THAT(StackIds(), ElementsAre("Below", WindowIds::CatSkin));
 }
 
 }  // namespace

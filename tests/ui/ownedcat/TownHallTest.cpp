@@ -222,5 +222,19 @@ TEST_F(TownHall, TheGuideOpensByItselfOnlyTheFirstTime) {
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Guide);
 }
 
+TEST_F(TownHall, TheHappinessShortcutsOnlySayTheyAreComing) {
+    AddWindow("TownHallWithShortcuts", R"(
+<Object anchor="stretch">
+  <TownHallWindow/>
+  <MintButton name="HappinessShortcut1Button" anchor="top" at="0 -200"/>
+  <MintButton name="HappinessShortcut2Button" anchor="top" at="0 -400"/>
+</Object>)");
+    GiveCat("a", 10);
+    Open(WindowIds::TownHall, "TownHallWithShortcuts");
+    Click("HappinessShortcut2Button");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownHall);
+    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), "Coming soon!");
+}
+
 }  // namespace
 }  // namespace qm

@@ -89,6 +89,12 @@ void OwnedCatCell::SetHappiness(int happinessValue) {
     if (_happinessIcon) _happinessIcon->Refresh(happinessValue);
 }
 
+void OwnedCatCell::SetOnScreen(bool onScreen) {
+    if (!_catGraphicView) return;
+    if (const auto graphic = _catGraphicView->Graphic(); graphic && graphic->IsEnabled() != onScreen)
+        graphic->SetEnabled(onScreen);
+}
+
 void OwnedCatCell::RefreshEquippedSkins(std::span<const int> equippedSkinIds) {
     Draw(equippedSkinIds);
 }

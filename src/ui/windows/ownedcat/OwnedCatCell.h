@@ -41,6 +41,8 @@ public:
     void SetFavorite(bool isFavorite);
     void SetSelected(bool selected);
     void SetHappiness(int happinessValue);
+    /// Off screen the cat stands still and is not drawn.
+    void SetOnScreen(bool onScreen);
     /// Dresses the same cat again, with fresh idle loops.
     void RefreshEquippedSkins(std::span<const int> equippedSkinIds);
 

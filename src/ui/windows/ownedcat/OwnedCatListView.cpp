@@ -44,6 +44,21 @@ void OwnedCatListView::Bind(Fields& fields) {
     fields.Value("_scrollTargetViewportPivot", _scrollTargetViewportPivot);
 }
 
+void OwnedCatListView::Awake() {
+    if (_scrollRect) _scrollRect->OnValueChanged.Subscribe(this, [this](Vec2) { CullHiddenCells(); });
+}
+
+void OwnedCatListView::Update() {
+    if (std::exchange(_isCullPending, false)) CullHiddenCells();
+}
+
+void OwnedCatListView::CullHiddenCells() {
+    if (!_scrollRect) return;
+    const Rect view = _scrollRect->Viewport().ScreenBounds();
+    for (const auto& cell : _spawnedCells)
+        cell->SetOnScreen(view.Overlaps(cell->GetComponent<UIRect>()->ScreenBounds()));
+}
+
 std::vector<std::shared_ptr<CatSaveRecord>> OwnedCatListView::BuildOrderedCats(const PlayerSaveData& playerData,
                                                                                SortMode sortMode) {
     struct Entry {
@@ -98,6 +113,7 @@ void OwnedCatListView::Build(PlayerSaveData& playerData, SortMode sortMode, bool
         cell->SetHappiness(cat->HappinessValue);
         _spawnedCells.push_back(cell);
     }
+    _isCullPending = true;
     for (const auto& cell : _spawnedCells)
         cell->SetSelected(!_selectedCatInstanceId.empty() && cell->CatInstanceId() == _selectedCatInstanceId);
 }
@@ -151,6 +167,7 @@ void OwnedCatListView::RefreshFavorite(std::string_view catInstanceId) {
     }
     for (int i = 0; i < std::ssize(reordered); ++i) reordered[i]->Object().SetSiblingIndex(i);
     _spawnedCells = std::move(reordered);
+    _isCullPending = true;
     ScrollToSelected();
 }
 

@@ -56,11 +56,15 @@ public:
 
 private:
     void Bind(Fields& fields) override;
+    void Awake() override;
+    void Update() override;
     void OnDestroy() override { Clear(); }
 
     Handle<OwnedCatCell> FindCell(std::string_view catInstanceId) const;
     void HandleCellClicked(const std::string& catInstanceId);
     void ScrollToSelected();
+    /// Cats out of sight are neither posed nor drawn.
+    void CullHiddenCells();
 
     Handle<OwnedCatCell> _cellPrefab;
     Handle<SceneObject> _cellRoot;
@@ -71,6 +75,8 @@ private:
     std::vector<Handle<OwnedCatCell>> _spawnedCells;
     std::string _selectedCatInstanceId;
     SortMode _sortMode = SortMode::OwnedOrder;
+    /// The cells have moved, and are placed by the next layout.
+    bool _isCullPending = false;
 };
 
 }  // namespace qm
