@@ -126,6 +126,7 @@ void CodexBookCatSkinWindow::BuildSlotCard(const PlayerSaveData* save, CatSkinSl
         cell->ItemCell()->Setup(LoadSpriteFromResources(skin->IconPath), std::to_string(owned), GameItemType::CatSkin,
                                 skin->Index);
         cell->ItemCell()->SetDimmed(owned < 1);
+        cell->Object().SetName(fmt::format("Skin{}", skin->Index));
         cell->OnClicked.Subscribe(this, &CodexBookCatSkinWindow::HandleCellClicked);
         cell->Setup(slot, skin->Index,
                     owned >= 1 && CodexBookRedDotService::IsCodexBookCatSkinUnread(slot, skin->Index));

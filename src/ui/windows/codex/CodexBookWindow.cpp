@@ -106,6 +106,7 @@ void CodexBookWindow::BuildCodexBookCatCells(const CatCollection& collection) {
         const auto owned = collection.OwnedCountById.find(catId);
         const auto appearance = collection.AppearanceById.find(catId);
         const auto cell = UITemplateInstantiator::Instantiate(_codexBookCatCellPrefab, _codexBookCatCellRoot);
+        cell->Object().SetName(fmt::format("Cat{}", catId));
         cell->OnClicked.Subscribe(this, &CodexBookWindow::HandleCellClicked);
         cell->Setup(catId, number++, row->IconPath.empty() ? nullptr : Sprite::Load(row->IconPath),
                     discovered ? LocalizeOr(fmt::format("Cat/{}/Name", catId), row->Name) : UndiscoveredName,
