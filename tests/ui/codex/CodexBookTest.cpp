@@ -206,8 +206,13 @@ TEST_F(CodexBook, TheCostumeBookHasACardPerSlotAndDimsWhatIsNotOwned) {
     EXPECT_FALSE(Codex::IsCodexBookCatSkinUnread(slot, 1006));
 }
 
-TEST(CodexBookSprites, APathIsTriedAsWrittenAndThenAsOurOwnResource) {
+TEST_F(CodexBook, ACostumePathIsTriedAsWrittenAndThenAsOurOwnResource) {
+    const SpriteRef cat = Sprite::Load("UI/Icons/Cat");
+    ASSERT_TRUE(cat);
+    for (const char* path : {"UI/Icons/Cat", "Assets/Resources/UI/Icons/Cat.png", "Resources\\UI\\Icons\\Cat.png"})
+        EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources(path), cat) << path;
     EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources(""), nullptr);
+    EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources("Assets/Resources/UI/Icons/Nothing.png"), nullptr);
     EXPECT_EQ(CodexBookThemeWindow::PreviewSpritePath(7, 1), "Art/Sprite/UI/Codex/spr_ui_bg_codex_theme_7_1");
 }
 
