@@ -129,6 +129,17 @@ TEST_F(CodexBook, ATapClearsOneMarkAndPreviewsTheCat) {
     EXPECT_TRUE(CatCell(1001)->IsNewDiscovered());
 }
 
+TEST_F(CodexBook, LeavingABookByItsTabsReadsItsMarksAndStopsItsScroll) {
+    Save().CatsDomain().AdoptCatAtLeastOnce() = {1025};
+    Codex::MarkCodexBookCatUnread(1025, false);
+    Await(UI().Push(WindowIds::CodexBook));
+    // Before the scroll has found its cell, the tab bar takes the book away, and its cells with it.
+    Named("CodexBookWindow/TabBar")->GetComponent<CodexBookTabBar>()->SwitchTo(CodexBookAxis::Theme);
+    RunFor(1);
+    EXPECT_EQ(Top(), WindowIds::CodexBookTheme);
+    EXPECT_FALSE(Codex::IsCodexBookCatUnread(1025));
+}
+
 TEST_F(CodexBook, TheTabBarSwapsOneBookForAnother) {
     Open(WindowIds::CodexBook);
     EXPECT_EQ(Named("CodexBookWindow/TabBar")->GetComponent<CodexBookTabBar>()->CurrentAxis(), CodexBookAxis::Cat);
