@@ -111,8 +111,7 @@ void CodexBookCatSkinWindow::BuildSlotCard(const PlayerSaveData* save, CatSkinSl
         } else if (!(icon = LoadSpriteFromResources(slotData->ActiveIconPath))) {
             Log::Error("[CodexBookCatSkinWindow] Sprite not found: {}", slotData->ActiveIconPath);
         }
-        name = Localize(slotData->NameKey);
-        if (name.empty()) Log::Error("[CodexBookCatSkinWindow] Missing localization: {}", slotData->NameKey);
+        name = LocalizeRequired("CodexBookCatSkinWindow", slotData->NameKey);
     } else {
         Log::Error("[CodexBookCatSkinWindow] Missing CatSkinSlotTypeData for slot: {}", slot);
     }

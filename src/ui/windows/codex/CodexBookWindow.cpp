@@ -55,10 +55,8 @@ CatCollection ReadCollection(const PlayerSaveData* save) {
 
 /// The translation, or the table's own text with an error when there is none.
 std::string LocalizeOr(std::string_view term, std::string_view fallback) {
-    std::string text = Localize(term);
-    if (!text.empty()) return text;
-    Log::Error("[CodexBookWindow] Missing localization: {}", term);
-    return std::string(fallback);
+    std::string text = LocalizeRequired("CodexBookWindow", term);
+    return text.empty() ? std::string(fallback) : text;
 }
 
 }  // namespace
