@@ -129,6 +129,17 @@ TEST_F(CodexBook, ATapClearsOneMarkAndPreviewsTheCat) {
     EXPECT_TRUE(CatCell(1001)->IsNewDiscovered());
 }
 
+TEST_F(CodexBook, LeavingABookByItsTabsReadsItsMarksAndStopsItsScroll) {
+    Save().CatsDomain().AdoptCatAtLeastOnce() = {1025};
+    Codex::MarkCodexBookCatUnread(1025, false);
+    Await(UI().Push(WindowIds::CodexBook));
+    // Before the scroll has found its cell, the tab bar takes the book away, and its cells with it.
+    Named("CodexBookWindow/TabBar")->GetComponent<CodexBookTabBar>()->SwitchTo(CodexBookAxis::Theme);
+    RunFor(1);
+    EXPECT_EQ(Top(), WindowIds::CodexBookTheme);
+    EXPECT_FALSE(Codex::IsCodexBookCatUnread(1025));
+}
+
 TEST_F(CodexBook, TheTabBarSwapsOneBookForAnother) {
     Open(WindowIds::CodexBook);
     EXPECT_EQ(Named("CodexBookWindow/TabBar")->GetComponent<CodexBookTabBar>()->CurrentAxis(), CodexBookAxis::Cat);
@@ -206,8 +217,13 @@ TEST_F(CodexBook, TheCostumeBookHasACardPerSlotAndDimsWhatIsNotOwned) {
     EXPECT_FALSE(Codex::IsCodexBookCatSkinUnread(slot, 1006));
 }
 
-TEST(CodexBookSprites, APathIsTriedAsWrittenAndThenAsOurOwnResource) {
+TEST_F(CodexBook, ACostumePathIsTriedAsWrittenAndThenAsOurOwnResource) {
+    const SpriteRef cat = Sprite::Load("UI/Icons/Cat");
+    ASSERT_TRUE(cat);
+    for (const char* path : {"UI/Icons/Cat", "Assets/Resources/UI/Icons/Cat.png", "Resources\\UI\\Icons\\Cat.png"})
+        EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources(path), cat) << path;
     EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources(""), nullptr);
+    EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources("Assets/Resources/UI/Icons/Nothing.png"), nullptr);
     EXPECT_EQ(CodexBookThemeWindow::PreviewSpritePath(7, 1), "Art/Sprite/UI/Codex/spr_ui_bg_codex_theme_7_1");
 }
 

@@ -32,7 +32,7 @@ void CodexBook::OnHide() {
 
 void CodexBook::OnDestroy() {
     StopScroll();
-    _closeButton->OnClick.Unsubscribe(this);
+    if (_closeButton) _closeButton->OnClick.Unsubscribe(this);
     DestroyCells();
 }
 

@@ -111,8 +111,7 @@ void CodexBookCatSkinWindow::BuildSlotCard(const PlayerSaveData* save, CatSkinSl
         } else if (!(icon = LoadSpriteFromResources(slotData->ActiveIconPath))) {
             Log::Error("[CodexBookCatSkinWindow] Sprite not found: {}", slotData->ActiveIconPath);
         }
-        name = Localize(slotData->NameKey);
-        if (name.empty()) Log::Error("[CodexBookCatSkinWindow] Missing localization: {}", slotData->NameKey);
+        name = LocalizeRequired("CodexBookCatSkinWindow", slotData->NameKey);
     } else {
         Log::Error("[CodexBookCatSkinWindow] Missing CatSkinSlotTypeData for slot: {}", slot);
     }
@@ -126,6 +125,7 @@ void CodexBookCatSkinWindow::BuildSlotCard(const PlayerSaveData* save, CatSkinSl
         cell->ItemCell()->Setup(LoadSpriteFromResources(skin->IconPath), std::to_string(owned), GameItemType::CatSkin,
                                 skin->Index);
         cell->ItemCell()->SetDimmed(owned < 1);
+        cell->Object().SetName(fmt::format("Skin{}", skin->Index));
         cell->OnClicked.Subscribe(this, &CodexBookCatSkinWindow::HandleCellClicked);
         cell->Setup(slot, skin->Index,
                     owned >= 1 && CodexBookRedDotService::IsCodexBookCatSkinUnread(slot, skin->Index));

@@ -79,6 +79,7 @@ void CodexBookThemeWindow::BuildThemeCells() {
         const TileObjectThemeData* theme = GameDataContainer::GetTileObjectTheme(themeIndex);
         const std::string nameTerm = fmt::format("TileObjectTheme/{}/Name", themeIndex);
         const auto cell = UITemplateInstantiator::Instantiate(_themeCellPrefab, _themeCellRoot);
+        cell->Object().SetName(fmt::format("Theme{}", themeIndex));
         cell->OnClicked.Subscribe(this, &CodexBookThemeWindow::HandleCellClicked);
         cell->OnPaletteSelected.Subscribe(this, &CodexBookThemeWindow::HandlePaletteSelected);
         cell->Setup(themeIndex, theme && !theme->IconPath.empty() ? Sprite::Load(theme->IconPath) : nullptr,

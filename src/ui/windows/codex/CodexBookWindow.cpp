@@ -55,10 +55,8 @@ CatCollection ReadCollection(const PlayerSaveData* save) {
 
 /// The translation, or the table's own text with an error when there is none.
 std::string LocalizeOr(std::string_view term, std::string_view fallback) {
-    std::string text = Localize(term);
-    if (!text.empty()) return text;
-    Log::Error("[CodexBookWindow] Missing localization: {}", term);
-    return std::string(fallback);
+    std::string text = LocalizeRequired("CodexBookWindow", term);
+    return text.empty() ? std::string(fallback) : text;
 }
 
 }  // namespace
@@ -106,6 +104,7 @@ void CodexBookWindow::BuildCodexBookCatCells(const CatCollection& collection) {
         const auto owned = collection.OwnedCountById.find(catId);
         const auto appearance = collection.AppearanceById.find(catId);
         const auto cell = UITemplateInstantiator::Instantiate(_codexBookCatCellPrefab, _codexBookCatCellRoot);
+        cell->Object().SetName(fmt::format("Cat{}", catId));
         cell->OnClicked.Subscribe(this, &CodexBookWindow::HandleCellClicked);
         cell->Setup(catId, number++, row->IconPath.empty() ? nullptr : Sprite::Load(row->IconPath),
                     discovered ? LocalizeOr(fmt::format("Cat/{}/Name", catId), row->Name) : UndiscoveredName,

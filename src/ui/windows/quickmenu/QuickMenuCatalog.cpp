@@ -14,7 +14,6 @@
 #include "town/rules/bus/CatBusLogic.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/facilities/TownFacilityEntry.h"
-#include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 
 namespace qm {
 
@@ -22,15 +21,10 @@ namespace {
 
 using Indices = QuickMenuCatalog::Indices;
 
-/// The town hall: the owned-cat screen on its first open tab, with no cat chosen.
-void OpenTownHallFromQuickMenu() {
-    OwnedCatContextWindow::OpenFirstUnlockedTabAsync({}).Forget();
-}
-
 struct Tables {
     std::map<int, QuickMenuEntry::OpenAction> OpenActionsByIndex{
         {Indices::CodexBook, &TownFacilityEntry::OpenCodexBook},
-        {Indices::TownHall, &OpenTownHallFromQuickMenu},
+        {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
     };
     std::map<int, std::string_view> RedDotPathsByIndex{

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/Log.h"
 #include "core/ScopeGuard.h"
 #include "engine/canvas/controls/Button.h"
@@ -60,6 +62,7 @@ void QuickMenuWindow::RebuildCells() {
         anyLocked |= !unlocked;
         const auto cell = UITemplateInstantiator::Instantiate(_cellTemplate, _contentRoot);
         cell->Setup(entry.Index(), LoadIcon(entry.Data().IconPath), entry.ResolveLabel(), unlocked, entry.RedDotPath());
+        cell->Object().SetName(fmt::format("Entry{}", entry.Index()));
         cell->OnClicked.Subscribe(this, &QuickMenuWindow::HandleCellClicked);
         _spawnedCells.push_back(cell);
     }
