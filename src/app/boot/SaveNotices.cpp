@@ -37,8 +37,12 @@ void ShowCanSave(bool canSave) {
 
 /// Once for each start whose load lost anything: the game goes on meanwhile.
 void TellOfLoss(SaveLoadLoss loss) {
-    if (loss == SaveLoadLoss::None && !Preferences::HasLostSomeOnOpening()) return;
-    const char* term = loss == SaveLoadLoss::Everything ? "UI/Save/AllLost" : "UI/Save/PartLost";
+    const bool hasLostPreferences = Preferences::HasLostSomeOnOpening();
+    if (loss == SaveLoadLoss::None && !hasLostPreferences) return;
+    // Nothing has been written yet, so a missing text is one that the damaged file lost.
+    const bool hasLostTown =
+        loss == SaveLoadLoss::Everything || (hasLostPreferences && SaveDataController::LoadRawJsonFromDisk().empty());
+    const char* term = hasLostTown ? "UI/Save/AllLost" : "UI/Save/PartLost";
     BlockingNotice::ShowAsync("SaveNotices", Localize(term)).Forget();
 }
 
