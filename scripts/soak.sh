@@ -6,6 +6,8 @@
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
+#   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
+#                                       must start and keep every key that still reads, the level among them
 set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
@@ -84,8 +86,34 @@ starts)
     start "the analytics' folder is a file" unlimited 'touch Analytics'
     for blocks in 0 1 2 4 8 16 32 64 128 256 512 1024; do start "the disk is full at $blocks blocks" "$blocks" :; done
     ;;
+damaged)
+    base=$folder/base level=12
+    "$driver" --data-dir "$base" --clock 2026-06-10T12:00:00Z - <<<"play $level" 2>"$folder/log" ||
+        fail "The town was not built."
+    readable=0 asides=0
+    for ((round = 1; round <= $3; round++)); do
+        rm -rf "$folder/data" && cp -r "$base" "$folder/data"
+        what=$(scripts/damage.py break "$folder/data/preferences.db" "$round")
+        scripts/damage.py readable "$folder/data/preferences.db" "$base/preferences.db" >"$folder/readable"
+        # A damaged save is told of as an error at each start until it is written again.
+        checks=('allow error [Preferences] The store is damaged' 'allow error [SaveData]' 'wait TitleWindow' 'run 1')
+        ! grep -qx 'Quiltmoor_SaveData kept' "$folder/readable" || checks+=("expect save _progress._level == $level")
+        printf '%s\n' "${checks[@]}" | "${drive[@]}" - 2>"$folder/log" || fail "Round $round ($what) did not start."
+        carried=$(sed -n 's/.*set aside as .*; all its \([0-9]*\) keys were read.*/\1/p
+                         s/.*set aside as .*; \([0-9]*\) keys could still be read.*/\1/p' "$folder/log")
+        if [[ -n $carried ]]; then
+            ((asides += 1))
+            ((carried >= $(wc -l <"$folder/readable"))) ||
+                fail "Round $round ($what): $carried keys carried over of $(wc -l <"$folder/readable") that read."
+        fi
+        printf '%s\n' "${checks[@]}" | "${drive[@]}" - 2>"$folder/log" || fail "Round $round ($what) did not start again."
+        ((readable += $(wc -l <"$folder/readable")))
+        echo "Round $round: $what; $(wc -l <"$folder/readable") keys read, ${carried:-none} carried over."
+    done
+    echo "$3 damaged starts, $asides of them set the file aside: each started twice, and kept all $readable keys that read."
+    ;;
 *)
-    sed -n '2,8s/^# //p' "$0" >&2
+    sed -n '2,10s/^# //p' "$0" >&2
     exit 2
     ;;
 esac

@@ -1,26 +1,46 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/Log.h"
+#include "core/json/JsonFields.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveMigrations.h"
 
-/// A text is either refused as malformed, or loads into a save that is stable: written, read and repaired again, it
-/// gives the same text.
+/// A text is either refused as malformed, or loads, as the game loads it, domain by domain, into a save that is stable:
+/// written, read whole and repaired again, it gives the same text. Only a domain that cannot be read alone starts
+/// fresh.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qm;
     Log::SetFilter(LogLevel::Off);
     if (!GameDataContainer::IsInitialized()) GameDataContainer::Initialize();
 
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<PlayerSaveData> save;
+    std::vector<PlayerSaveData::UnreadableDomain> unreadable;
     try {
-        save = PlayerSaveData::Deserialize({reinterpret_cast<const char*>(data), size});
+        save = PlayerSaveData::DeserializeByDomain(text, unreadable);
         if (!save) return 0;
+        // A domain is dropped only if it cannot be read on its own.
+        const Json root = Json::Parse(text);
+        for (const SaveDomain domain : EnumValues<SaveDomain>()) {
+            PlayerSaveData alone;
+            bool reads = true;
+            try {
+                ReadJson(root[SaveDomainRootKeys::ForDomain(domain)], alone.GetDomain(domain));
+            } catch (const FormatError&) {
+                reads = false;
+            }
+            if (reads == std::ranges::any_of(unreadable, [&](const auto& bad) { return bad.Domain == domain; })) {
+                std::abort();
+            }
+        }
         MigrateSave(*save, save->SchemaVersion(), PlayerSaveData::SaveSchemaVersion);
     } catch (const FormatError&) {
         return 0;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include <fmt/format.h>
+
+#include "core/Files.h"
 
 #include "data/savedata/SaveDataController.h"
 #include "support/EngineTest.h"
@@ -20,6 +25,13 @@ protected:
     }
 
     static PlayerSaveData& Save() { return CurrentSave(); }
+
+    /// One of the save fuzzer's seeds, such as "every-field". The build links the project's assets folder beside the
+    /// executable.
+    static std::string SampleSave(std::string_view name) {
+        const auto assets = std::filesystem::canonical("/proc/self/exe").parent_path() / "content";
+        return ReadFile(assets / "../tests/fuzz/SaveFuzz" / fmt::format("{}.json", name));
+    }
 
     /// Replaces the live save, as a cloud restore does.
     static PlayerSaveData& LoadSave(std::string json) {

@@ -96,9 +96,9 @@ void Driver::Record(LogLevel level, std::string_view text) {
     if (!isExpected && !_unexpectedError) _unexpectedError = text;
 }
 
-void Driver::ExpectError(std::string text) {
+void Driver::ExpectError(std::string text, bool mayBeMissing) {
     const std::scoped_lock lock(_logMutex);
-    _expectedErrors.push_back({std::move(text)});
+    _expectedErrors.push_back({std::move(text), false, mayBeMissing});
 }
 
 bool Driver::HasLogged(std::string_view text) const {
@@ -115,7 +115,8 @@ void Driver::Finish() {
     _game.reset();
     CheckLog();
     for (const ExpectedError& expected : _expectedErrors) {
-        if (!expected.WasSeen) throw ScriptError("the expected error never came: " + expected.Text);
+        if (!expected.WasSeen && !expected.MayBeMissing)
+            throw ScriptError("the expected error never came: " + expected.Text);
     }
 }
 

@@ -47,8 +47,9 @@ public:
     /// Chance for commands, apart from the game's.
     Random& Chance() { return _chance; }
 
-    /// From now on errors that contain `text` are no failure; it is one if the script ends without any.
-    void ExpectError(std::string text);
+    /// From now on errors that contain `text` are no failure; unless it `mayBeMissing`, it is one if the script ends
+    /// without any.
+    void ExpectError(std::string text, bool mayBeMissing = false);
     /// Writes every line of the log to standard error, as a development build does.
     void ShowWholeLog() { _isShowingWholeLog = true; }
     bool HasLogged(std::string_view text) const;
@@ -62,6 +63,7 @@ private:
     struct ExpectedError {
         std::string Text;
         bool WasSeen = false;
+        bool MayBeMissing = false;
     };
 
     void Record(LogLevel level, std::string_view text);

@@ -41,8 +41,18 @@ public:
 
     Event<> OnChanged;
 
+    /// A domain of a stored text that could not be read, and why.
+    struct UnreadableDomain {
+        SaveDomain Domain;
+        std::string Reason;
+    };
+
     /// Reads a stored text as it stands, neither migrated nor repaired. Null for the text "null"; throws FormatError.
     static std::unique_ptr<PlayerSaveData> Deserialize(std::string_view json);
+    /// As Deserialize, but a domain that cannot be read is read as if it were not stored, and named in `unreadable`.
+    /// Throws FormatError for a text that is no JSON object, or whose root members outside the domains do not read.
+    static std::unique_ptr<PlayerSaveData> DeserializeByDomain(std::string_view json,
+                                                               std::vector<UnreadableDomain>& unreadable);
     std::string Serialize() const;
     /// One domain alone, as its cloud document holds it.
     std::string SerializeDomain(SaveDomain domain) const;

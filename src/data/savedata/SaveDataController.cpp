@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Log.h"
 #include "core/ProcessState.h"
+#include "core/json/Json.h"
 #include "core/time/Clock.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
 #include "data/savedata/SaveMigrations.h"
@@ -28,8 +29,9 @@ std::unique_ptr<PlayerSaveData> FreshSave() {
     return save;
 }
 
-std::unique_ptr<PlayerSaveData> ReadAndMigrate(std::string_view json) {
-    auto save = PlayerSaveData::Deserialize(json);
+std::unique_ptr<PlayerSaveData> ReadAndMigrate(std::string_view json,
+                                               std::vector<PlayerSaveData::UnreadableDomain>& unreadable) {
+    auto save = PlayerSaveData::DeserializeByDomain(json, unreadable);
     if (!save) save = FreshSave();
     if (save->SchemaVersion() > CurrentSchema) {
         Log::Warning(
@@ -39,6 +41,7 @@ std::unique_ptr<PlayerSaveData> ReadAndMigrate(std::string_view json) {
     MigrateSave(*save, save->SchemaVersion(), CurrentSchema);
     save->Meta().SetSchemaVersion(CurrentSchema);
     save->Meta().SetVersion(Application::Version);
+    save->InitializeRuntimeState();
     return save;
 }
 
@@ -52,19 +55,59 @@ void KeepUnreadable(const std::string& json) {
     Preferences::Flush();
 }
 
-std::unique_ptr<PlayerSaveData> LoadModel() {
+/// Without what says which build wrote it, which every load changes.
+Json Comparable(std::string_view json) {
+    Json root = Json::Parse(json);
+    if (Json* meta = root.Find(SaveDomainRootKeys::ForDomain(SaveDomain::Meta))) {
+        meta->Remove("_schemaVersion");
+        meta->Remove("_version");
+    }
+    return root;
+}
+
+/// When loading filled in, renamed, migrated or repaired anything, the text as it was read is kept, one generation
+/// back, before the first write replaces it.
+void KeepIfChanged(const std::string& json, const PlayerSaveData& save) {
+    if (Comparable(json) == Comparable(save.Serialize())) return;
+    Log::Info("[SaveData] 로드 중 보정된 값이 있어 읽은 세이브를 한 세대 보관합니다.");
+    Preferences::SetString(SaveDataController::PreviousSaveKey, json);
+}
+
+void Report(const Error& error) {
+    if (*ReportNonFatal) (*ReportNonFatal)(error);
+}
+
+/// What the player had may be whole in the cloud: they choose between the two before anything is uploaded.
+void KeepLossFromTheCloud(const std::string& json) {
+    KeepUnreadable(json);
+    RemoteSaveBookkeeping::SetOptInResolvePending(true);
+}
+
+struct LoadedModel {
+    std::unique_ptr<PlayerSaveData> Save;
+    SaveLoadLoss Loss = SaveLoadLoss::None;
+};
+
+LoadedModel LoadModel() {
     const std::string json = SaveDataController::LoadRawJsonFromDisk();
-    if (json.empty()) return FreshSave();
+    if (json.empty()) return {FreshSave()};
+    std::vector<PlayerSaveData::UnreadableDomain> unreadable;
     try {
-        return ReadAndMigrate(json);
+        auto save = ReadAndMigrate(json, unreadable);
+        KeepIfChanged(json, *save);
+        if (unreadable.empty()) return {std::move(save)};
+
+        std::string domains;
+        for (const auto& domain : unreadable) domains += fmt::format(" {}({})", EnumName(domain.Domain), domain.Reason);
+        Log::Error("[SaveData] 세이브 일부 파싱 실패 — 읽지 못한 도메인만 기본값으로 로드합니다.{}", domains);
+        Report(Error(fmt::format("[SaveData] 세이브 일부 파싱 실패:{}", domains)));
+        KeepLossFromTheCloud(json);
+        return {std::move(save), SaveLoadLoss::SomeDomains};
     } catch (const std::exception& error) {
-        KeepUnreadable(json);
         Log::Error("[SaveData] 세이브 파싱 실패 — 기본값으로 로드합니다(데이터 손실 가능). {}", Describe(error));
-        if (*ReportNonFatal) {
-            (*ReportNonFatal)(
-                Error(fmt::format("[SaveData] 세이브 파싱 실패: {}", error.what()), std::current_exception()));
-        }
-        return FreshSave();
+        Report(Error(fmt::format("[SaveData] 세이브 파싱 실패: {}", error.what()), std::current_exception()));
+        KeepLossFromTheCloud(json);
+        return {FreshSave(), SaveLoadLoss::Everything};
     }
 }
 
@@ -146,7 +189,7 @@ void SaveDataController::ResetData() {
 }
 
 void SaveDataController::ResetForRestart() {
-    Rebind(LoadModel());
+    Load();
 }
 
 void SaveDataController::SaveAtEndOfFrame() {
@@ -160,7 +203,7 @@ void SaveDataController::SaveBeforeLeaving() {
 }
 
 void SaveDataController::OnAwake() {
-    Rebind(LoadModel());
+    Load();
     *LiveController = SharedFrom(this);
     // The events come after the components' own callbacks, so what those change on the way out is included.
     Application::OnPause().Subscribe(this, [this](bool isPaused) {
@@ -169,6 +212,12 @@ void SaveDataController::OnAwake() {
     Application::OnFocus().Subscribe(this, [this](bool isFocused) {
         if (!isFocused) SaveBeforeLeaving();
     });
+}
+
+void SaveDataController::Load() {
+    LoadedModel loaded = LoadModel();
+    _loadLoss = loaded.Loss;
+    Rebind(std::move(loaded.Save));
 }
 
 void SaveDataController::Rebind(std::unique_ptr<PlayerSaveData> save) {

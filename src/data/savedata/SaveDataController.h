@@ -15,6 +15,9 @@
 
 namespace qm {
 
+/// What the last load could not read of the stored text; the rest was kept.
+enum class SaveLoadLoss { None, SomeDomains, Everything };
+
 /// Owns the live save. It loads it when it is made, writes it to the preferences at the end of each frame in which it
 /// changed, and takes that to the disk on request and whenever the game may be about to be killed.
 class SaveDataController final : public MonoSingleton<SaveDataController> {
@@ -22,6 +25,8 @@ public:
     static constexpr std::string_view SaveKey = "Quiltmoor_SaveData";
     /// Where a text that could not be read is kept for support; later ones get "_2", "_3"...
     static constexpr std::string_view UnreadableSaveKey = "Quiltmoor_SaveData_Unreadable";
+    /// The text as it was last read, when loading had to fill in or repair anything: one generation back.
+    static constexpr std::string_view PreviousSaveKey = "Quiltmoor_SaveData_Previous";
 
     /// The controller if a save is loaded. Unlike Instance it makes none, and still answers while the game shuts down.
     static SaveDataController* Find();
@@ -41,6 +46,10 @@ public:
 
     PlayerSaveData& PlayerData() { return *_playerData; }
     SaveDataNotifier& GetNotifier() { return *_notifier; }
+    /// A domain that could not be read starts fresh and the others keep the player's progress; a text that is no JSON
+    /// at all gives a new game. Either way the text is kept, and the player must choose before the cloud's copy is
+    /// replaced.
+    SaveLoadLoss LoadLoss() const { return _loadLoss; }
     /// False while the last attempt to take the save to the disk failed.
     bool CanSave() const { return _canSave; }
 
@@ -66,6 +75,7 @@ private:
     void OnDestroySingleton() override { SaveBeforeLeaving(); }
 
     bool HasUnwrittenChanges() const { return _playerData->Revision() != _writtenRevision; }
+    void Load();
     void Rebind(std::unique_ptr<PlayerSaveData> save);
     void SaveModel();
 
@@ -76,6 +86,7 @@ private:
     std::uint64_t _writtenRevision = 0;
     bool _isFlushPending = false;
     bool _isDurableSavePending = false;
+    SaveLoadLoss _loadLoss = SaveLoadLoss::None;
     bool _canSave = true;
     double _nextRetryAt = 0;
 };

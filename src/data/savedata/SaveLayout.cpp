@@ -119,6 +119,35 @@ std::unique_ptr<PlayerSaveData> PlayerSaveData::Deserialize(std::string_view jso
     return save;
 }
 
+std::unique_ptr<PlayerSaveData> PlayerSaveData::DeserializeByDomain(std::string_view json,
+                                                                    std::vector<UnreadableDomain>& unreadable) {
+    Json root = Json::Parse(json);
+    if (root.IsNull()) return nullptr;
+    auto save = std::make_unique<PlayerSaveData>();
+    try {
+        ReadJson(root, *save);
+        return save;
+    } catch (const FormatError&) {
+        if (!root.IsObject()) throw;
+    }
+    // Each domain on its own, into a document that is thrown away, so that one bad field costs only its domain.
+    PlayerSaveData probe;
+    for (SaveDomainBase* domain : probe.Domains()) {
+        const std::string_view key = SaveDomainRootKeys::ForDomain(domain->Domain());
+        const Json* stored = root.Find(key);
+        if (!stored) continue;
+        try {
+            ReadJson(*stored, *domain);
+        } catch (const FormatError& error) {
+            unreadable.push_back({domain->Domain(), error.what()});
+            root.Remove(key);
+        }
+    }
+    save = std::make_unique<PlayerSaveData>();
+    ReadJson(root, *save);
+    return save;
+}
+
 std::string PlayerSaveData::Serialize() const {
     return ToJsonText(*this);
 }

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <filesystem>
 
 #include "core/json/Json.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
@@ -63,29 +64,89 @@ TEST_F(SaveDataControllerTest, LeavingTheGameWritesAPendingChangeFirst) {
     EXPECT_EQ(Save().Coin(), 3);
 }
 
-TEST_F(SaveDataControllerTest, AnUnreadableSaveIsKeptAndReportedAndTheGameStartsFresh) {
+TEST_F(SaveDataControllerTest, ATextThatIsNoSaveIsKeptAndReportedAndTheGameStartsFresh) {
     int reports = 0;
     SaveDataController::SetReportNonFatalExceptionCallback([&](const std::exception&) { ++reports; });
     const std::string unreadable[] = {
         R"({"_currency":{"_coin":7)",
         "[1]",
-        R"({"_currency":{"_coin":"many"}})",
-        R"({"_currency":{"_coin":1e300}})",
-        R"({"_currency":{"_coin":99999999999}})",
-        R"({"_town":{"_placedTiles":7}})",
         R"({"_level":{}})",
         std::string(100'000, '['),
     };
     for (const std::string& text : unreadable) {
         EXPECT_EQ(LoadSave(text).Level(), 1);
+        EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::Everything) << text;
         EXPECT_TRUE(TestLog::TakeError("세이브 파싱 실패")) << text;
     }
     EXPECT_EQ(reports, std::ssize(unreadable));
+    EXPECT_TRUE(RemoteSaveBookkeeping::OptInResolvePending());
 
     Controller().SaveNow();
     EXPECT_EQ(DurableCoins(), 0);
     EXPECT_EQ(OnDisk("Quiltmoor_SaveData_Unreadable"), unreadable[0]);
     EXPECT_EQ(OnDisk("Quiltmoor_SaveData_Unreadable_2"), unreadable[1]);
+}
+
+/// The save with every field set, damaged in one place as a flipped bit or a bad edit would. What could not be read
+/// starts fresh and the rest is kept; whatever loading changed, the text read is kept until the next such load.
+TEST_F(SaveDataControllerTest, ADamagedSaveKeepsEveryDomainThatStillReads) {
+    const std::string whole = SampleSave("every-field");
+    const struct {
+        std::string_view Name, From, To;
+        int Level, Coins;
+        size_t Cats;
+        SaveLoadLoss Loss;
+    } damages[] = {
+        {"as it was", "", "", 42, 1, 1, SaveLoadLoss::None},
+        {"a level that is no number", R"("_level": 42)", R"("_level": "abc")", 1, 1, 1, SaveLoadLoss::SomeDomains},
+        {"a level past the largest", R"("_level": 42)", R"("_level": 2147483648)", 1, 1, 1, SaveLoadLoss::SomeDomains},
+        {"coins past the largest", R"("_coin": 1)", R"("_coin": 4294967297)", 42, 0, 1, SaveLoadLoss::SomeDomains},
+        {"coins as a real number", R"("_coin": 1)", R"("_coin": 1e300)", 42, 0, 1, SaveLoadLoss::SomeDomains},
+        {"an event's type misspelt", "DungDigSaveRecord", "DungDigSaveRecorD", 42, 1, 1, SaveLoadLoss::SomeDomains},
+        {"a cat's kind as a word", R"("CatId": 1000, "CatName": "나비")", R"("CatId": "one", "CatName": "나비")", 42, 1,
+         0, SaveLoadLoss::SomeDomains},
+        {"the tiles as a number", R"("_placedTiles": [)", R"("_placedTiles": 7, "_": [)", 42, 1, 1,
+         SaveLoadLoss::SomeDomains},
+        {"the level's name misspelt", R"("_level": 42)", R"("_levem": 42)", 1, 1, 1, SaveLoadLoss::None},
+        {"no progress", R"("_progress": {"_level": 42,)", R"("_": {"_level": 42,)", 1, 1, 1, SaveLoadLoss::None},
+    };
+    for (const auto& damage : damages) {
+        RestartEngine();
+        std::filesystem::remove_all(TestFolder() / "data");
+        RestartEngine();
+        SaveDataController::Instance();
+        std::string text = whole;
+        if (!damage.From.empty()) {
+            ASSERT_NE(text.find(damage.From), std::string::npos) << damage.Name;
+            text.replace(text.find(damage.From), damage.From.size(), damage.To);
+        }
+        int reports = 0;
+        SaveDataController::SetReportNonFatalExceptionCallback([&](const std::exception&) { ++reports; });
+        const PlayerSaveData& save = LoadSave(text);
+
+        EXPECT_EQ(save.Level(), damage.Level) << damage.Name;
+        EXPECT_EQ(save.Coin(), damage.Coins) << damage.Name;
+        EXPECT_EQ(save.Cats().size(), damage.Cats) << damage.Name;
+        EXPECT_EQ(save.Nickname(), "Mossy \"Paw\"") << damage.Name;
+        EXPECT_EQ(save.Profile().RepresentativeCatInstanceId(), damage.Cats ? "c1" : "") << damage.Name;
+        EXPECT_EQ(Controller().LoadLoss(), damage.Loss) << damage.Name;
+
+        const bool isLost = damage.Loss != SaveLoadLoss::None;
+        EXPECT_EQ(TestLog::TakeError("세이브 일부 파싱 실패"), isLost) << damage.Name;
+        EXPECT_EQ(reports, isLost ? 1 : 0) << damage.Name;
+        EXPECT_EQ(RemoteSaveBookkeeping::OptInResolvePending(), isLost) << damage.Name;
+        Controller().SaveNow();
+        EXPECT_EQ(OnDisk(SaveDataController::UnreadableSaveKey), isLost ? text : "") << damage.Name;
+        EXPECT_EQ(OnDisk(SaveDataController::PreviousSaveKey), damage.From.empty() ? "" : text) << damage.Name;
+
+        // What was written reads whole, and changes nothing more.
+        const std::string written = SaveDataController::LoadRawJsonFromDisk();
+        LoadSave(written);
+        EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::None) << damage.Name;
+        EXPECT_EQ(Save().Level(), damage.Level) << damage.Name;
+        Controller().SaveNow();
+        EXPECT_EQ(OnDisk(SaveDataController::PreviousSaveKey), damage.From.empty() ? "" : text) << damage.Name;
+    }
 }
 
 TEST_F(SaveDataControllerTest, ASaveThatCannotReachTheDiskIsAnnouncedAndTriedAgainUntilItDoes) {

@@ -1,8 +1,5 @@
-#include <filesystem>
-
 #include <gmock/gmock.h>
 
-#include "core/Files.h"
 #include "core/json/Json.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveMigrations.h"
@@ -14,14 +11,8 @@ namespace {
 using testing::ElementsAre;
 using SaveDocumentTest = SaveTest;
 
-/// One of the fuzzer's seeds. The build links the project's assets folder beside the executable.
-std::string Sample(std::string_view name) {
-    const auto assets = std::filesystem::canonical("/proc/self/exe").parent_path() / "content";
-    return ReadFile(assets / "../tests/fuzz/SaveFuzz" / fmt::format("{}.json", name));
-}
-
 TEST_F(SaveDocumentTest, EveryFieldIsWrittenBackAsItWasStored) {
-    const std::string stored = Json::Parse(Sample("every-field")).Dump();
+    const std::string stored = Json::Parse(SampleSave("every-field")).Dump();
     const auto save = PlayerSaveData::Deserialize(stored);
     save->InitializeRuntimeState();
     EXPECT_EQ(save->Serialize(), stored);
@@ -31,7 +22,7 @@ TEST_F(SaveDocumentTest, EveryFieldIsWrittenBackAsItWasStored) {
 }
 
 TEST_F(SaveDocumentTest, TheOldestSaveMovesIntoTheDomains) {
-    const PlayerSaveData& save = LoadSave(Sample("flat"));
+    const PlayerSaveData& save = LoadSave(SampleSave("flat"));
     EXPECT_EQ(save.Coin(), 100);
     EXPECT_EQ(save.Currency().FreeGem(), 40);
     EXPECT_EQ(save.Nickname(), "Old");

@@ -67,6 +67,11 @@ void ExpectError(Driver& driver, const Arguments& arguments) {
 }
 QM_COMMAND("expect error", "TEXT: such an error is to be logged between here and the script's end", ExpectError);
 
+void AllowError(Driver& driver, const Arguments& arguments) {
+    driver.ExpectError(arguments.Rest(), true);
+}
+QM_COMMAND("allow error", "TEXT: such an error may be logged between here and the script's end", AllowError);
+
 Finding WasLogged(Driver& driver, const Arguments& arguments) {
     return driver.HasLogged(arguments.Rest());
 }

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Damages a preferences file as a failing disk would, and tells what of it still reads.
+
+    damage.py break FILE SEED      flips bits in one page, or fills one page with noise; prints what it did
+    damage.py readable FILE BASE   prints the keys that still read in FILE, each with "kept" if its value is as in
+                                   BASE and "changed" if not
+"""
+import random
+import sqlite3
+import sys
+
+PAGE = 4096
+
+
+def damage(path, seed):
+    rng = random.Random(seed)
+    data = bytearray(open(path, "rb").read())
+    pages = len(data) // PAGE
+    with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
+        index = db.execute("SELECT rootpage FROM sqlite_master WHERE type = 'index'").fetchone()[0] - 1
+    kind = rng.choice(["index bits", "page bits", "page noise"])
+    page = index if kind == "index bits" else rng.randrange(pages)
+    if kind == "page noise":
+        data[page * PAGE:(page + 1) * PAGE] = rng.randbytes(PAGE)
+    else:
+        for _ in range(rng.randint(1, 8)):
+            data[page * PAGE + rng.randrange(PAGE)] ^= 1 << rng.randrange(8)
+    open(path, "wb").write(data)
+    print(f"{kind} in page {page + 1} of {pages}")
+
+
+def readable(path, base):
+    """What the game can salvage: the table read without its index, from both ends."""
+    keys = {}
+    try:
+        db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+        db.execute("ATTACH ? AS base", (f"file:{base}?mode=ro",))
+    except sqlite3.DatabaseError:
+        return keys
+    for order in ("ASC", "DESC"):
+        try:
+            for key, value in db.execute(
+                    f"SELECT CAST(key AS TEXT), value FROM main.preferences NOT INDEXED ORDER BY rowid {order}"):
+                stored = db.execute("SELECT value FROM base.preferences WHERE key = ?", (key,)).fetchone()
+                keys.setdefault(key, "kept" if stored and stored[0] == value else "changed")
+        except sqlite3.DatabaseError:
+            pass
+    return keys
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "break":
+        damage(sys.argv[2], int(sys.argv[3]))
+    else:
+        for key, state in sorted(readable(sys.argv[2], sys.argv[3]).items()):
+            print(key, state)
