@@ -24,6 +24,14 @@ void ReadSave(benchmark::State& state) {
 }
 BENCHMARK(ReadSave)->Name("Save/Read")->Args({2000, 60})->Args({8000, 240})->Unit(benchmark::kMillisecond);
 
+/// A start's load as the controller makes it: read domain by domain, migrated, repaired, and compared with what it
+/// would write, to know whether the text read must be kept.
+void LoadSave(benchmark::State& state) {
+    const BenchSave game(state.range(0), state.range(1));
+    for ([[maybe_unused]] auto _ : state) SaveDataController::Find()->ResetForRestart();
+}
+BENCHMARK(LoadSave)->Name("Save/Load")->Args({2000, 60})->Args({8000, 240})->Unit(benchmark::kMillisecond);
+
 void RepairSave(benchmark::State& state, bool hasChanged) {
     const BenchSave game;
     PlayerSaveData& save = CurrentSave();

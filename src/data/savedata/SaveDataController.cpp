@@ -40,7 +40,6 @@ std::unique_ptr<PlayerSaveData> ReadAndMigrate(std::string_view json,
     }
     MigrateSave(*save, save->SchemaVersion(), CurrentSchema);
     save->Meta().SetSchemaVersion(CurrentSchema);
-    save->Meta().SetVersion(Application::Version);
     save->InitializeRuntimeState();
     return save;
 }
@@ -55,7 +54,7 @@ void KeepUnreadable(const std::string& json) {
     Preferences::Flush();
 }
 
-/// Without what says which build wrote it, which every load changes.
+/// Without what says which build wrote it, which a new build changes.
 Json Comparable(std::string_view json) {
     Json root = Json::Parse(json);
     if (Json* meta = root.Find(SaveDomainRootKeys::ForDomain(SaveDomain::Meta))) {
@@ -68,7 +67,9 @@ Json Comparable(std::string_view json) {
 /// When loading filled in, renamed, migrated or repaired anything, the text as it was read is kept, one generation
 /// back, before the first write replaces it.
 void KeepIfChanged(const std::string& json, const PlayerSaveData& save) {
-    if (Comparable(json) == Comparable(save.Serialize())) return;
+    // What this build wrote comes back as it was, and needs no parsing to tell.
+    const std::string written = save.Serialize();
+    if (written == json || Comparable(json) == Comparable(written)) return;
     Log::Info("[SaveData] 로드 중 보정된 값이 있어 읽은 세이브를 한 세대 보관합니다.");
     Preferences::SetString(SaveDataController::PreviousSaveKey, json);
 }
@@ -95,6 +96,7 @@ LoadedModel LoadModel() {
     try {
         auto save = ReadAndMigrate(json, unreadable);
         KeepIfChanged(json, *save);
+        save->Meta().SetVersion(Application::Version);
         if (unreadable.empty()) return {std::move(save)};
 
         std::string domains;
