@@ -183,6 +183,7 @@ void SeasonPassWindow::RefreshTrackCells(const std::shared_ptr<PassSaveRecord>& 
         const SeasonRewardData& row = rows[i];
         SeasonPassTrackCell& cell = *_trackCells[i];
         if (row.Level < _trackCellContainer->Object().ChildCount()) cell.Object().SetSiblingIndex(row.Level);
+        cell.Object().SetName(fmt::format("TrackLevel{}", row.Level));
         cell.Setup(&row, record, level, GameItemLogic::GetSprite(row.FreeRewardType, row.FreeRewardIndex),
                    GameItemLogic::GetSprite(row.PaidRewardType, row.PaidRewardIndex));
         cell.Object().SetActive(true);
