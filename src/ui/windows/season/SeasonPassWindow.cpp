@@ -115,7 +115,10 @@ void SeasonPassWindow::OnShow() {
     _nextTimeRefreshTime = 0;
 
     const SeasonData* season = CurrentSeason();
-    if (season && !season->WindowPrefab.empty() && FirstEntryGuide::TryConsume(GuideShownKey)) OpenGuide();
+    // The flag is spent only when a guide can open.
+    if (UIManager::HasInstance() && season && !season->WindowPrefab.empty() &&
+        FirstEntryGuide::TryConsume(GuideShownKey))
+        OpenGuide();
 }
 
 void SeasonPassWindow::OnHide() {
