@@ -3,6 +3,7 @@
 #include "data/gamedata/rows/SeasonData.h"
 #include "data/savedata/offers/PassSaveDomain.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/text/Localization.h"
 #include "logic/GameLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
 #include "logic/time/ServerTimeProvider.h"
@@ -12,6 +13,7 @@
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/windows/season/SeasonEndClaimWindows.h"
 #include "ui/windows/season/SeasonPassGuideWindow.h"
+#include "ui/windows/season/SeasonPassLocalization.h"
 #include "ui/windows/season/SeasonPassTrackCell.h"
 #include "ui/windows/season/SeasonPassWindow.h"
 
@@ -163,6 +165,19 @@ TEST_F(SeasonPass, TheGuideCanBeClosedOnlyOnceEveryItemIsShown) {
     RunFor(0.15f);
     EXPECT_TRUE(guide->IsSequenceComplete());
     EXPECT_TRUE(Get<Button>("SeasonPassGuideWindow/CloseButton")->IsInteractable());
+}
+
+TEST_F(SeasonPass, TheGuideNamesTheSeasonAndItsExpInEitherLanguage) {
+    const int season = Pass().GetCurrentSeason(ServerTimeProvider::UtcNow())->Index;
+    for (const std::string_view language : {"English", "Korean"}) {
+        Localization::SetLanguage(language);
+        Open(WindowIds::SeasonPassGuide);
+        EXPECT_THAT(TextOf("CollectExpText"), testing::HasSubstr(SeasonPassLocalization::GetExpName(season)));
+        EXPECT_THAT(TextOf("DescriptionText"), testing::HasSubstr(SeasonPassLocalization::GetStyledName(season)));
+        Await(UI().Pop());
+        Settle();
+    }
+    Localization::SetLanguage("English");
 }
 
 class SeasonEnd : public SeasonPass {
