@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 
 #include "data/gamedata/rows/ShopProductData.h"
+#include "engine/canvas/Image.h"
+#include "engine/templates/Template.h"
 #include "logic/GameLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "logic/offers/PromotionLogic.h"
+#include "logic/reddot/RedDotServices.h"
 #include "support/WindowTest.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/windows/promotions/GlobalOpenGiftWindow.h"
 #include "ui/windows/promotions/IapPackageCardCell.h"
+#include "ui/windows/promotions/PromotionEntryCell.h"
 #include "ui/windows/promotions/PromotionWindows.h"
 
 namespace qm {
@@ -73,6 +77,24 @@ TEST_F(Promotions, TheOpeningGiftShowsTheNicknameAsTypedAndBringsTheCatIn) {
     const auto cats = PendingRewardProcessor::GetPendingByType(GameItemType::Cat);
     ASSERT_EQ(cats.size(), 1u);
     EXPECT_EQ(cats.front()->Index, 1057);
+}
+
+TEST_F(Promotions, AnEntryLooksAgainOnlyTwiceASecond) {
+    PromotionRedDotService::InitializeRuntimeNodes();
+    const auto entry =
+        Template::Load("UI/Promotion/PromotionEntry")->Instantiate<PromotionEntryCell>(UI().RootCanvas());
+    entry->OnInitialize();
+    Tick();
+    ASSERT_TRUE(entry->Object().IsActiveSelf());
+    const auto icon = Get<Image>("IconImage")->Sprite();
+    EXPECT_TRUE(icon);
+
+    ASSERT_TRUE(GameLogic::Promotion().TryClaimFreeSlot(Save(), 33000));
+    entry->Refresh();
+    EXPECT_TRUE(entry->Object().IsActiveSelf());
+    RunFor(PromotionEntryCell::RefreshIntervalSeconds);
+    entry->Refresh();
+    EXPECT_FALSE(entry->Object().IsActiveSelf());
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 
 #include "data/gamedata/rows/SeasonData.h"
 #include "data/savedata/offers/PassSaveDomain.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/templates/Template.h"
 #include "engine/text/Localization.h"
 #include "logic/GameLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
+#include "logic/reddot/RedDotServices.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "support/WindowTest.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/dialogs/ConfirmWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/windows/season/SeasonEndClaimWindows.h"
+#include "ui/windows/season/SeasonPassEntryCell.h"
 #include "ui/windows/season/SeasonPassGuideWindow.h"
 #include "ui/windows/season/SeasonPassLocalization.h"
 #include "ui/windows/season/SeasonPassTrackCell.h"
@@ -178,6 +182,25 @@ TEST_F(SeasonPass, TheGuideNamesTheSeasonAndItsExpInEitherLanguage) {
         Settle();
     }
     Localization::SetLanguage("English");
+}
+
+TEST_F(SeasonPass, TheEntryTakesTheNextSeasonsColourWithinASecondOfThePeriodsEnd) {
+    SeasonPassRedDotService::InitializeRuntimeNodes();
+    const auto entry = Template::Load("UI/Season/SeasonPassEntry")->Instantiate<SeasonPassEntryCell>(UI().RootCanvas());
+    entry->OnInitialize();
+    Tick();
+    ASSERT_TRUE(entry->Object().IsActiveSelf());
+    const Color before = Get<Image>("IconImage")->Color();
+    EXPECT_EQ(before, Pass().GetCurrentSeason(ServerTimeProvider::UtcNow())->CoreColor);
+
+    RunFor(0.5f);
+    Clock::Advance(Pass().GetRemainingTime(ServerTimeProvider::UtcNow()) + TimeSpan::FromSeconds(1));
+    Tick();
+    EXPECT_EQ(Get<Image>("IconImage")->Color(), before) << "it looks again once a second";
+    RunFor(0.6f);
+    EXPECT_TRUE(entry->Object().IsActiveSelf());
+    EXPECT_EQ(Get<Image>("IconImage")->Color(), Pass().GetCurrentSeason(ServerTimeProvider::UtcNow())->CoreColor);
+    EXPECT_NE(Get<Image>("IconImage")->Color(), before);
 }
 
 class SeasonEnd : public SeasonPass {
