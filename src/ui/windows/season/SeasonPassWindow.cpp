@@ -24,6 +24,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
+#include "ui/windows/season/SeasonExpIcon.h"
 #include "ui/windows/season/SeasonPassLocalization.h"
 #include "ui/windows/season/SeasonPassTrackCell.h"
 
@@ -44,9 +45,7 @@ const SeasonData* CurrentSeason() {
 }
 
 void SetAllActive(const std::vector<Handle<SceneObject>>& objects, bool active) {
-    for (const auto& object : objects) {
-        if (object && object->IsActiveSelf() != active) object->SetActive(active);
-    }
+    for (const auto& object : objects) SetActive(object, active);
 }
 
 std::string GuideTemplateOf(const SeasonData& season) {
@@ -159,10 +158,7 @@ void SeasonPassWindow::RefreshTitle() {
     const int index = season ? season->Index : 0;
     if (_titleText1) _titleText1->SetText(SeasonPassLocalization::GetPlainName(index));
     if (_titleText2) _titleText2->SetText(SeasonPassLocalization::GetStyledName(index));
-    if (!_expIconImage) return;
-    SpriteRef icon = season && !season->ExpIconPath.empty() ? Sprite::Load(season->ExpIconPath) : nullptr;
-    _expIconImage->SetEnabled(icon != nullptr);
-    _expIconImage->SetSprite(std::move(icon));
+    ShowSeasonExpIcon(_expIconImage, season);
 }
 
 void SeasonPassWindow::RefreshRemainingTime() {
@@ -306,10 +302,7 @@ Task<> SeasonPassWindow::FillAfterLayoutAsync(std::shared_ptr<PassSaveRecord> re
 void SeasonPassWindow::RefreshPaidPassState(const PassSaveRecord& record) {
     SetAllActive(_paidPassNotPurchasedObjects, !record.IsPaidPassPurchased);
     SetAllActive(_paidPassPurchasedObjects, record.IsPaidPassPurchased);
-    if (_profileInfoObject) {
-        const bool shown = IsUnlocked(FeatureType::TownHall) && !record.IsPaidPassPurchased;
-        if (_profileInfoObject->IsActiveSelf() != shown) _profileInfoObject->SetActive(shown);
-    }
+    SetActive(_profileInfoObject, IsUnlocked(FeatureType::TownHall) && !record.IsPaidPassPurchased);
 }
 
 void SeasonPassWindow::RefreshCellStates() {
