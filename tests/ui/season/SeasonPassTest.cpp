@@ -136,6 +136,30 @@ TEST_F(SeasonPass, OnlyTheNextLevelIsForSaleAndItsUnlockWaitsForTheDialogToClose
     EXPECT_THAT(TextOf("ConfirmWindow/DescriptionText"), testing::HasSubstr("gems"));
 }
 
+TEST_F(SeasonPass, APaidRewardIsOnlyShownUntilThePremiumTrackIsActive) {
+    Pass().AddExp(3);
+    const auto window = Open<SeasonPassWindow>(WindowIds::SeasonPass);
+    const auto tapPaid = [&] {
+        CellOf(*window, 1)->Object().Find("PaidItemCell")->GetComponent<GameItemCell>()->OnClicked.Raise();
+        Settle();
+    };
+    EXPECT_TRUE(Named("PremiumNotOffered")->IsActiveSelf());
+    EXPECT_TRUE(CellOf(*window, 1)->Object().Find("PaidLockedObject")->IsActiveSelf());
+    tapPaid();
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Preview);
+    Await(UI().Pop());
+    Settle();
+
+    // Nothing in the game activates it; only a save can say so.
+    ASSERT_TRUE(Pass().ActivatePaidPass());
+    EXPECT_FALSE(Named("PremiumNotOffered")->IsActiveSelf());
+    EXPECT_FALSE(CellOf(*window, 1)->Object().Find("PaidLockedObject")->IsActiveSelf());
+    tapPaid();
+    EXPECT_TRUE(Record().HasClaimedPaidLevel(1));
+    EXPECT_EQ(Save().Coin(), 5);
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::SeasonPass);
+}
+
 TEST_F(SeasonPass, OnceThePeriodHasEndedTheOpenWindowRefusesClaimsSilently) {
     Pass().AddExp(3);
     const auto window = Open<SeasonPassWindow>(WindowIds::SeasonPass);
