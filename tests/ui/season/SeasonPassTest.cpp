@@ -3,6 +3,7 @@
 #include "data/gamedata/rows/SeasonData.h"
 #include "data/savedata/offers/PassSaveDomain.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/templates/Template.h"
 #include "engine/text/Localization.h"
@@ -85,6 +86,18 @@ TEST_F(SeasonPass, EachLevelStandsAtItsOwnPlaceAndShowsReuseTheCellsAndTheirHand
         EXPECT_EQ(window->TrackCells(), cells);
         EXPECT_EQ(RuleHandlerCount(), shown);
     }
+}
+
+TEST_F(SeasonPass, TheLineIsFilledBetweenTwoLevelsOnceTheirPlacesAreKnown) {
+    Pass().AddExp(4);
+    const auto window = Open<SeasonPassWindow>(WindowIds::SeasonPass);
+    const float at1 = CellOf(*window, 1)->Object().LocalPosition().y;
+    const float at2 = CellOf(*window, 2)->Object().LocalPosition().y;
+    ASSERT_LT(at2, at1);
+    EXPECT_NEAR(Get<UIRect>("LevelFill")->AnchoredPosition().y, at1 + (at2 - at1) / 3, 0.5f);
+
+    Pass().AddExp(2);
+    EXPECT_NEAR(Get<UIRect>("LevelFill")->AnchoredPosition().y, at2, 0.5f);
 }
 
 TEST_F(SeasonPass, AGrantThatIsRefusedLeavesTheLevelToBeClaimed) {
