@@ -6,6 +6,7 @@
 #include "logic/items/GameItemLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "logic/progress/RegionUnlockLogic.h"
+#include "logic/reddot/RedDotServices.h"
 #include "support/WindowTest.h"
 #include "town/cats/flows/ICatAcquisitionFlow.h"
 #include "town/rules/bus/CatBusRescuePresentationQueue.h"
@@ -126,6 +127,23 @@ TEST_F(MainWindowTest, EachPassPlaysOneReunionAndSkipsCatsThatAreGone) {
     EXPECT_THAT(_gate.Arrivals, ElementsAre("first"));
     LeaveAndReturn();
     EXPECT_THAT(_gate.Arrivals, ElementsAre("first", "second"));
+}
+
+TEST_F(MainWindowTest, TheStarterPackOffersItselfOnceAVisit) {
+    PromotionRedDotService::InitializeRuntimeNodes();
+    Save().SetLevel(12);
+    LeaveAndReturn();
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::StarterPromotion);
+    Await(UI().Pop());
+    Settle();
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main) << "the same visit";
+
+    const auto main = UI().GetWindow(WindowIds::Main);
+    main->Hide(false);
+    Settle();
+    main->Show(false);
+    Settle();
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StarterPromotion) << "a new visit";
 }
 
 }  // namespace

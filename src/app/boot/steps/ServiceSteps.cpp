@@ -53,8 +53,13 @@ void RegisterAppServiceHooks() {
     ads.SetInputBlockCallback = [](bool isBlocked) {
         if (UIManager::HasInstance()) UIManager::Instance()->SetInputBlock(isBlocked);
     };
-    ads.BackupAudioStatusCallback = [] { SoundManager::Instance()->BackupAudioStatus(); };
-    ads.RestoreAudioStatusCallback = [] { SoundManager::Instance()->RestoreAudioStatus(); };
+    // An ad may end while the game quits, after the sound has gone.
+    ads.BackupAudioStatusCallback = [] {
+        if (SoundManager::HasInstance()) SoundManager::Instance()->BackupAudioStatus();
+    };
+    ads.RestoreAudioStatusCallback = [] {
+        if (SoundManager::HasInstance()) SoundManager::Instance()->RestoreAudioStatus();
+    };
     ads.ReportNonFatalCallback = ReportNonFatal;
     ads.TryShowAdTutorialCallback = AdTutorialWindow::TryShowBeforeRewardedAd;
     ads.ShowOfflineNoticeCallback = AdOfflineNoticePrompt::OpenAsync;

@@ -18,13 +18,7 @@ namespace qm {
 
 QM_COMPONENT(IapPackageCardCell);
 
-namespace {
-
-void SetActiveIfChanged(ObjectRef object, bool active) {
-    if (SceneObject* target = object.Get(); target && target->IsActiveSelf() != active) target->SetActive(active);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void IapPackageCardCell::PackageBackgroundBinding::Bind(Fields& fields) {
     fields.Value("_shopIndex", ShopIndex);
@@ -90,14 +84,14 @@ void IapPackageCardCell::Refresh() {
     if (_titleText) _titleText->SetText(Localization::Get(titleTerm));
     if (_subtitleText) {
         const auto subtitle = ThemePackageSubtitle::TryResolve(product);
-        SetActiveIfChanged(_subtitleText, subtitle.has_value());
+        SetActive(_subtitleText, subtitle.has_value());
         if (subtitle) _subtitleText->SetText(*subtitle);
     }
     RefreshBackgroundImage(RefreshPackageBackgrounds());
-    SetActiveIfChanged(_purchaseLimitObject, product.PurchaseLimit > 0);
+    SetActive(_purchaseLimitObject, product.PurchaseLimit > 0);
     if (product.PurchaseLimit > 0 && _purchaseLimitText)
         _purchaseLimitText->SetText(Localize("UI/Shop/PurchaseLimit", {{"COUNT", product.PurchaseLimit}}));
-    SetActiveIfChanged(_discountRateObject, !product.DiscountRateText.empty());
+    SetActive(_discountRateObject, !product.DiscountRateText.empty());
     if (!product.DiscountRateText.empty() && _discountRateText) {
         _discountRateText->SetText(
             Localize("UI/Promotion/DiscountRateFormat", {{"VALUE", std::string_view(product.DiscountRateText)}}));
@@ -112,7 +106,7 @@ bool IapPackageCardCell::RefreshPackageBackgrounds() {
     for (const PackageBackgroundBinding& binding : _packageBackgrounds) {
         const bool isThis = binding.ShopIndex == _product->Index;
         isMatched |= isThis && binding.Root;
-        SetActiveIfChanged(binding.Root, isThis);
+        SetActive(binding.Root, isThis);
     }
     if (!isMatched)
         Log::Warning("[IapPackageCardCell] 패키지 배경이 배선되지 않았습니다. ShopIndex={}", _product->Index);

@@ -68,7 +68,7 @@ void PromotionEntryCell::RefreshNow() {
     _nextRefreshTime = Time::UnscaledNow() + RefreshIntervalSeconds;
     const PlayerSaveData* save = FindCurrentSave();
     const std::optional<int> shopIndex = save ? VisibleSlot(*save) : std::nullopt;
-    if (Object().IsActiveSelf() != shopIndex.has_value()) Object().SetActive(shopIndex.has_value());
+    Object().SetActive(shopIndex.has_value());
     if (!shopIndex) return;
     RefreshIcon(*shopIndex);
     RefreshTimer(*save);

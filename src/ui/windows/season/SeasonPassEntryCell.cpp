@@ -12,6 +12,7 @@
 #include "logic/time/ServerTimeProvider.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/TimeFormatUtil.h"
+#include "ui/windows/season/SeasonExpIcon.h"
 
 namespace qm {
 
@@ -58,7 +59,7 @@ void SeasonPassEntryCell::OnDestroy() {
 void SeasonPassEntryCell::Refresh() {
     _nextRefreshTime = Time::UnscaledNow() + RefreshIntervalSeconds;
     const bool shown = IsPassUnlocked() && GameLogic::SeasonPass().HasActiveSeason();
-    if (Object().IsActiveSelf() != shown) Object().SetActive(shown);
+    Object().SetActive(shown);
     if (!shown) return ResetVisuals();
     RefreshVisuals();
     RefreshRemainingTime();
@@ -67,10 +68,7 @@ void SeasonPassEntryCell::Refresh() {
 void SeasonPassEntryCell::ResetVisuals() {
     _visualSeasonIndex = -1;
     if (_iconImage) _iconImage->SetEnabled(false);
-    if (_expIconImage) {
-        _expIconImage->SetSprite(nullptr);
-        _expIconImage->SetEnabled(false);
-    }
+    ShowSeasonExpIcon(_expIconImage, nullptr);
 }
 
 void SeasonPassEntryCell::RefreshVisuals() {
@@ -81,11 +79,7 @@ void SeasonPassEntryCell::RefreshVisuals() {
         _iconImage->SetColor(season->CoreColor);
         _iconImage->SetEnabled(true);
     }
-    if (_expIconImage) {
-        SpriteRef icon = season->ExpIconPath.empty() ? nullptr : Sprite::Load(season->ExpIconPath);
-        _expIconImage->SetEnabled(icon != nullptr);
-        _expIconImage->SetSprite(std::move(icon));
-    }
+    ShowSeasonExpIcon(_expIconImage, season);
     _visualSeasonIndex = season->Index;
 }
 

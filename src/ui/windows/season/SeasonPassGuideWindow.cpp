@@ -16,6 +16,7 @@
 #include "logic/time/ServerTimeProvider.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
+#include "ui/windows/season/SeasonExpIcon.h"
 #include "ui/windows/season/SeasonPassLocalization.h"
 
 namespace qm {
@@ -66,11 +67,7 @@ void SeasonPassGuideWindow::OnShow() {
     const int index = season ? season->Index : 0;
     const std::string styledName = SeasonPassLocalization::GetStyledName(index);
     if (_titleText) _titleText->SetText(styledName);
-    if (_expIconImage) {
-        SpriteRef icon = season && !season->ExpIconPath.empty() ? Sprite::Load(season->ExpIconPath) : nullptr;
-        _expIconImage->SetEnabled(icon != nullptr);
-        _expIconImage->SetSprite(std::move(icon));
-    }
+    ShowSeasonExpIcon(_expIconImage, season);
     if (_descriptionText)
         _descriptionText->SetText(Localize("UI/SeasonPass/PremiumDescription", {{"SEASONPASS", styledName}}));
     if (_collectExpText) {

@@ -28,10 +28,6 @@ QM_COMPONENT(SeasonPassTrackCell);
 
 namespace {
 
-void SetActiveIfChanged(ObjectRef object, bool active) {
-    if (SceneObject* target = object.Get(); target && target->IsActiveSelf() != active) target->SetActive(active);
-}
-
 std::vector<Handle<Image>> ImagesUnder(const Handle<SceneObject>& object) {
     return object ? object->GetComponentsInChildren<Image>(Inactive::Include) : std::vector<Handle<Image>>{};
 }
@@ -187,13 +183,13 @@ void SeasonPassTrackCell::RefreshClaimState() {
     const bool freeClaimed = record.HasClaimedFreeLevel(level);
     const bool paidClaimed = record.HasClaimedPaidLevel(level);
     const bool isPaidPassActive = record.IsPaidPassPurchased;
-    SetActiveIfChanged(_levelReachedObject, reached);
-    SetActiveIfChanged(_levelNotReachedObject, !reached);
-    SetActiveIfChanged(_freeClaimedObject, freeClaimed);
-    SetActiveIfChanged(_freeClaimableObject, reached && !freeClaimed);
-    SetActiveIfChanged(_paidClaimedObject, paidClaimed);
-    SetActiveIfChanged(_paidClaimableObject, reached && isPaidPassActive && !paidClaimed);
-    SetActiveIfChanged(_paidLockedObject, !isPaidPassActive);
+    SetActive(_levelReachedObject, reached);
+    SetActive(_levelNotReachedObject, !reached);
+    SetActive(_freeClaimedObject, freeClaimed);
+    SetActive(_freeClaimableObject, reached && !freeClaimed);
+    SetActive(_paidClaimedObject, paidClaimed);
+    SetActive(_paidClaimableObject, reached && isPaidPassActive && !paidClaimed);
+    SetActive(_paidLockedObject, !isPaidPassActive);
     RefreshBuyLevelButton();
 }
 
@@ -216,7 +212,7 @@ void SeasonPassTrackCell::ApplyLevelStateColors() {
 void SeasonPassTrackCell::RefreshBuyLevelButton() {
     const bool isNext = _rewardData && _rewardData->Level == _currentLevel + 1;
     const int price = isNext ? GameLogic::SeasonPass().GetNextLevelUnlockGemPrice() : 0;
-    SetActiveIfChanged(_buyLevelButton, price > 0);
+    SetActive(_buyLevelButton, price > 0);
     if (price <= 0 || !_buyLevelPriceText) return;
     _buyLevelPriceText->SetText(fmt::format("{} {}", GameItemLogic::GetRichText(GameItemType::Gem), price));
     _buyLevelPriceText->SetColor(HasEnoughGems(price) ? AffordablePriceColor : UnaffordablePriceColor);

@@ -24,6 +24,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
+#include "ui/windows/season/SeasonExpIcon.h"
 #include "ui/windows/season/SeasonPassLocalization.h"
 #include "ui/windows/season/SeasonPassTrackCell.h"
 
@@ -44,9 +45,7 @@ const SeasonData* CurrentSeason() {
 }
 
 void SetAllActive(const std::vector<Handle<SceneObject>>& objects, bool active) {
-    for (const auto& object : objects) {
-        if (object && object->IsActiveSelf() != active) object->SetActive(active);
-    }
+    for (const auto& object : objects) SetActive(object, active);
 }
 
 std::string GuideTemplateOf(const SeasonData& season) {
@@ -115,7 +114,10 @@ void SeasonPassWindow::OnShow() {
     _nextTimeRefreshTime = 0;
 
     const SeasonData* season = CurrentSeason();
-    if (season && !season->WindowPrefab.empty() && FirstEntryGuide::TryConsume(GuideShownKey)) OpenGuide();
+    // The flag is spent only when a guide can open.
+    if (UIManager::HasInstance() && season && !season->WindowPrefab.empty() &&
+        FirstEntryGuide::TryConsume(GuideShownKey))
+        OpenGuide();
 }
 
 void SeasonPassWindow::OnHide() {
@@ -156,10 +158,7 @@ void SeasonPassWindow::RefreshTitle() {
     const int index = season ? season->Index : 0;
     if (_titleText1) _titleText1->SetText(SeasonPassLocalization::GetPlainName(index));
     if (_titleText2) _titleText2->SetText(SeasonPassLocalization::GetStyledName(index));
-    if (!_expIconImage) return;
-    SpriteRef icon = season && !season->ExpIconPath.empty() ? Sprite::Load(season->ExpIconPath) : nullptr;
-    _expIconImage->SetEnabled(icon != nullptr);
-    _expIconImage->SetSprite(std::move(icon));
+    ShowSeasonExpIcon(_expIconImage, season);
 }
 
 void SeasonPassWindow::RefreshRemainingTime() {
@@ -183,6 +182,7 @@ void SeasonPassWindow::RefreshTrackCells(const std::shared_ptr<PassSaveRecord>& 
         const SeasonRewardData& row = rows[i];
         SeasonPassTrackCell& cell = *_trackCells[i];
         if (row.Level < _trackCellContainer->Object().ChildCount()) cell.Object().SetSiblingIndex(row.Level);
+        cell.Object().SetName(fmt::format("TrackLevel{}", row.Level));
         cell.Setup(&row, record, level, GameItemLogic::GetSprite(row.FreeRewardType, row.FreeRewardIndex),
                    GameItemLogic::GetSprite(row.PaidRewardType, row.PaidRewardIndex));
         cell.Object().SetActive(true);
@@ -302,10 +302,7 @@ Task<> SeasonPassWindow::FillAfterLayoutAsync(std::shared_ptr<PassSaveRecord> re
 void SeasonPassWindow::RefreshPaidPassState(const PassSaveRecord& record) {
     SetAllActive(_paidPassNotPurchasedObjects, !record.IsPaidPassPurchased);
     SetAllActive(_paidPassPurchasedObjects, record.IsPaidPassPurchased);
-    if (_profileInfoObject) {
-        const bool shown = IsUnlocked(FeatureType::TownHall) && !record.IsPaidPassPurchased;
-        if (_profileInfoObject->IsActiveSelf() != shown) _profileInfoObject->SetActive(shown);
-    }
+    SetActive(_profileInfoObject, IsUnlocked(FeatureType::TownHall) && !record.IsPaidPassPurchased);
 }
 
 void SeasonPassWindow::RefreshCellStates() {
