@@ -203,6 +203,8 @@ private:
     // PlayArrowCoreWindow.Endings.cpp
 
     Task<> PlayLevelClearEffectAsync();
+    /// A won toy game cheers during its plain wait: a word of praise at once, confetti and the dots' pulse.
+    void PlayToyWonLook();
     /// For a lost game with a cat.
     Task<> PlayLevelFailureEffectAsync();
     Task<> PlayEndingTextAsync(std::string text, bool isCheering);
