@@ -22,6 +22,8 @@ constexpr float SleepMaxDurationSeconds = 15;
 constexpr float StretchDurationSeconds = 1;
 constexpr float LevelClearStretchDurationSeconds = 1.3f;
 constexpr float PawHitDurationSeconds = 0.5f;
+/// When the paw of "behavior@paw_hit_1shot" comes down after its swing.
+constexpr float PawLandsSeconds = 0.26f;
 constexpr float ChaseArrivalIdleSeconds = 0.5f;
 constexpr float FallbackReactionSeconds = 0.8f;
 constexpr float RunSpeedMultiplier = 2;
@@ -51,6 +53,7 @@ void LevelCatController::EnterState(LevelCatState state) {
     _state = state;
     _stateTimer = 0;
     _isStretching = false;
+    _pawedArrow = nullptr;
     switch (state) {
         case Inactive: return;
         case Paused: PlayBody(AnimSitLoop, true); return PlayFace(AnimFaceBlink);
@@ -184,13 +187,26 @@ void LevelCatController::Approach(Handle<ArrowCore> arrow) {
 }
 
 void LevelCatController::UpdateTouchingArrow() {
-    if (_isTravelling ? !IsAtRest(_targetArrow) : CountDown()) return EnterState(LevelCatState::Idle);
-    if (!_isTravelling || !MoveTowardTarget()) return;
+    if (!_isTravelling) {
+        const bool isOver = CountDown();
+        // The arrow goes as the paw comes down on it, so that the player sees whose move it was.
+        if (_pawedArrow && _stateTimer <= PawHitDurationSeconds - PawLandsSeconds) LaunchPawedArrow();
+        if (isOver) EnterState(LevelCatState::Idle);
+        return;
+    }
+    if (!IsAtRest(_targetArrow)) return EnterState(LevelCatState::Idle);
+    if (!MoveTowardTarget()) return;
 
-    const Handle<ArrowCore> arrow = std::exchange(_targetArrow, nullptr);
-    SetMirrored(arrow->CurrentHeadPoint().x > Position().x);
+    _pawedArrow = std::exchange(_targetArrow, nullptr);
+    SetMirrored(_pawedArrow->CurrentHeadPoint().x > Position().x);
     _stateTimer = PawHitDurationSeconds;
     PlayBody(AnimPawHit, false);
+}
+
+void LevelCatController::LaunchPawedArrow() {
+    const Handle<ArrowCore> arrow = std::exchange(_pawedArrow, nullptr);
+    // The player may have sent it off during the swing.
+    if (!IsAtRest(arrow)) return;
     arrow->PlayPulseAsync().Forget();
     if (_gameController) _gameController->RegisterCatLaunchedArrow(arrow->ArrowId());
     arrow->TryLaunch();

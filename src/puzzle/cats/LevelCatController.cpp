@@ -134,7 +134,7 @@ void LevelCatController::ResumeActions() {
 
 void LevelCatController::Interrupt(LevelCatState next) {
     CloseDrag();
-    _targetArrow = _trackedArrow = _chasedArrow = nullptr;
+    _targetArrow = _pawedArrow = _trackedArrow = _chasedArrow = nullptr;
     EnterState(next);
 }
 

@@ -78,6 +78,7 @@ private:
     Handle<ArrowCore> TryPickRandomIdleArrow() const;
     void Approach(Handle<ArrowCore> arrow);
     void UpdateTouchingArrow();
+    void LaunchPawedArrow();
     void UpdateChase();
 
     // What it answers to.
@@ -116,6 +117,8 @@ private:
     Vec2 _targetPosition{0, 0};
     float _currentMoveSpeed = 0;
     Handle<ArrowCore> _targetArrow;
+    /// The arrow under the paw, which goes when the paw comes down on it.
+    Handle<ArrowCore> _pawedArrow;
     Handle<ArrowCore> _chasedArrow;
     /// The arrow that the player tapped last, for as long as it may still fly past.
     Handle<ArrowCore> _trackedArrow;

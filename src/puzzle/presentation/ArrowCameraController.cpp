@@ -277,6 +277,9 @@ Task<bool> ArrowCameraController::PlayEffectAsync(Seconds duration, std::functio
         if (version != _effectVersion) return false;
         ShowPose(poseAt(progress));
         SyncTargetsFromCurrentCamera();
+        // The move carries the camera, and a drift left over from before would throw it on once the move ends.
+        _positionVelocity = _softBoundsVelocity = Vec2(0);
+        _zoomVelocity = 0;
         return true;
     };
     co_return co_await EaseUtility::Play(std::max<float>(duration, Least), EaseType::Linear, step, token);
@@ -300,7 +303,8 @@ Task<> ArrowCameraController::PlayNudgeAsync(Vec2 direction, float distance, Sec
 
 Task<> ArrowCameraController::PlayFocusOnWorldPositionAsync(Vec2 position, Seconds duration, CancellationToken token) {
     const float size = Clamp(_entryOrthoSize.value_or(CurrentPose().OrthoSize), _minOrthoSize, GetMaxOrthoSize());
-    co_await LerpPoseAsync({position, size}, duration, token);
+    // As near the point as the camera may rest, or it would glide there and then spring back.
+    co_await LerpPoseAsync({ClampPosition(position, size), size}, duration, token);
 }
 
 Task<> ArrowCameraController::PlayCenteringAsync(Seconds duration, CancellationToken token) {

@@ -39,7 +39,10 @@ TEST_F(LevelCat, RunsToTheFirstArrowWhenAskedAndGroomsAfterTheWin) {
     EnterWithCatAt(1, {-3, 0});
     const Handle<ArrowCore> first = Arrow(0);
     Cat().ForceEnterTouchingArrowImmediate();
-    for (int frame = 0; frame < 300 && first->State() == ArrowState::Idle; ++frame) Tick();
+    for (int frame = 0; frame < 300 && ClipOf(Cat().Object()) != "behavior@paw_hit_1shot"; ++frame) Tick();
+    // The arrow goes as the paw comes down, not as the swing begins.
+    EXPECT_EQ(first->State(), ArrowState::Idle);
+    RunFor(0.3f);
     EXPECT_EQ(first->State(), ArrowState::Moving);
     EXPECT_EQ(Feet(), first->OccupiedPoints()[0] - Vec2(1.25f, 0));
 

@@ -129,6 +129,9 @@ TEST_F(Play, AHintComesAfterAPauseAndStaysOnAFreeArrowUntilItLeaves) {
     const auto hinted = Arrow(*Game().Session()->HintedArrowIds().begin());
     EXPECT_TRUE(hinted->WouldEscape());
     EXPECT_EQ(hinted->GetVisualColor(), ArrowGameSession::NatureHintArrowColor);
+    const auto isSewnAsHinted = [](const Handle<ArrowCore>& arrow) { return arrow->HasHintedLook(); };
+    EXPECT_EQ(std::ranges::count_if(Game().SpawnedArrows(), isSewnAsHinted), 1);
+    EXPECT_TRUE(hinted->HasHintedLook());
     EXPECT_EQ(Scenes::FindComponents<ArrowCore>().size(), arrows);
     EXPECT_FALSE(Await(Game().PlayHintPresentationAsync({})));
 

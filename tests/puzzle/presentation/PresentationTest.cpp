@@ -122,11 +122,12 @@ TEST_F(Presentation, TheCameraSpringsBackAndObeysItsLock) {
 TEST_F(Presentation, ACancelledMoveFreesTheCameraButNotFromALaterMove) {
     CancellationSource cancel;
     const auto first = Completes(Lens().PlayFocusOnWorldPositionAsync({0, 0}, 1, cancel.Token()));
-    const auto second = Lens().PlayFocusOnWorldPositionAsync({40, 4}, 1);
+    const Vec2 middle = Puzzle.Board->Bounds().Center();
+    const auto second = Lens().PlayFocusOnWorldPositionAsync(middle, 1);
     cancel.Cancel();
     EXPECT_FALSE(Await(first));
     Await(second);
-    EXPECT_EQ(Eye(), Vec2(40, 4));
+    EXPECT_EQ(Eye(), middle);
 
     const auto third = Completes(Lens().PlayCenteringAsync(1, cancel.Restart()));
     Tick(5);
@@ -134,6 +135,21 @@ TEST_F(Presentation, ACancelledMoveFreesTheCameraButNotFromALaterMove) {
     Lens().HandleMouseZoomDelta(-100);
     RunFor(2);
     EXPECT_NEAR(Zoom(), Lens().GetMaxOrthoSize(), 0.01f);
+}
+
+TEST_F(Presentation, AFocusGlidesOnceToWhereTheCameraMayRestAfterAPan) {
+    Lens().HandlePanDelta({-30, 0});
+    Tick(3);
+    const auto focus = Lens().PlayFocusOnWorldPositionAsync({40, 4}, 0.5f);
+    std::vector<float> steps;
+    for (Vec2 last = Eye(); steps.size() < 60; last = Eye()) {
+        Tick();
+        steps.push_back(glm::distance(Eye(), last));
+    }
+    // Slowing all the way, with no leap once the move ends, and no spring back from beyond the board.
+    EXPECT_TRUE(std::ranges::is_sorted(steps, std::greater<>())) << testing::PrintToString(steps);
+    EXPECT_EQ(steps.back(), 0);
+    EXPECT_LT(Eye().x, 40);
 }
 
 TEST_F(Presentation, TheIntroPullsBackHoldsAndReturns) {

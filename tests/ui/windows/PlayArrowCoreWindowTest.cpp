@@ -202,6 +202,23 @@ TEST_F(PuzzleScreen, TheTargetPreviewSeesATownWhoseOwnCameraSeesNothing) {
     EXPECT_FALSE(Shows("CatPlayActionTargetView"));
 }
 
+TEST_F(PuzzleScreen, TheFrameGivesWayToTheTutorialsPictureAndLineOnEveryShapeOfScreen) {
+    for (const Vec2Int size : {Vec2Int(540, 960), Vec2Int(540, 1260)}) {
+        Screen::SetSize(size);
+        Enter(5);
+        // After the cat that the level offers has been shown.
+        ASSERT_TRUE(RunUntil([] { return Shows("PinchZoomTutorialRoot"); }, 8));
+        RunFor(0.5f);
+        ASSERT_TRUE(Shows("TutorialLine"));
+        const Rect frame = UIRect::Of(*Named("BoardFrame"))->ScreenBounds();
+        for (const char* piece : {"PinchZoomTutorialRoot", "TutorialLine", "LifeCellRoot", "Heading"})
+            EXPECT_FALSE(frame.Overlaps(UIRect::Of(*Named(piece))->ScreenBounds())) << piece << " at " << size.y;
+        for (const auto& arrow : Puzzle.GameController->SpawnedArrows())
+            EXPECT_TRUE(Puzzle.Camera->WorldRect().Contains(arrow->CurrentHeadPoint())) << size.y;
+        Leave();
+    }
+}
+
 TEST_F(PuzzleScreen, ThePinchPictureAlwaysBeginsInTheSamePlace) {
     Open(WindowIds::PlayArrowCore);
     const UIRect& finger = *UIRect::Of(*Named("ImageA"));

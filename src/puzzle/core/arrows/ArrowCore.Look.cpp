@@ -84,6 +84,14 @@ void ArrowCore::SetVisualColor(Color color) {
         sprite->SetColor(color);
 }
 
+void ArrowCore::SetHintedLook(bool isHinted) {
+    if (std::exchange(_hasHintedLook, isHinted) == isHinted || !_hintedFelt || !_stitches) return;
+    if (!_plainLook) _plainLook = SewnLook{_lineRenderer->Sprite(), _stitches->Sprite(), _stitches->Width()};
+    _lineRenderer->SetSprite(isHinted ? _hintedFelt : _plainLook->Felt);
+    _stitches->SetSprite(isHinted ? _hintedStitches : _plainLook->Stitches);
+    _stitches->SetWidth(_plainLook->StitchWidth * (isHinted ? _hintedStitchWidthScale : 1));
+}
+
 void ArrowCore::SetVisualAlpha(float alpha) {
     alpha = Clamp01(alpha);
     for (const auto& line : Lines()) {

@@ -28,6 +28,9 @@ void SpawnRevealSpeedStep::Bind(Fields& fields) {
 void ArrowCore::Bind(Fields& fields) {
     fields.Required("_lineRenderer", _lineRenderer);
     fields.Optional("_stitches", _stitches);
+    fields.Value("_hintedFelt", _hintedFelt);
+    fields.Value("_hintedStitches", _hintedStitches);
+    fields.Value("_hintedStitchWidthScale", _hintedStitchWidthScale);
     fields.Optional("_headSprite", _headSprite);
     fields.Optional("_tailSprite", _tailSprite);
     fields.Optional("_bodyCollider", _bodyCollider);

@@ -7,6 +7,7 @@
 
 #include "core/Color.h"
 #include "core/Event.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/tasks/Routine.h"
 #include "engine/tween/Tween.h"
 #include "puzzle/core/arrows/ArrowTuning.h"
@@ -105,6 +106,10 @@ public:
     Color OriginalColor() const { return _originalColor; }
     Color GetVisualColor() const;
     void SetVisualColor(Color color);
+    /// A hinted arrow is sewn otherwise, in quilted felt with cross-stitches, so that it reads apart from an arrow of
+    /// a colour near the hint's.
+    void SetHintedLook(bool isHinted);
+    bool HasHintedLook() const { return _hasHintedLook; }
     void SetVisualAlpha(float alpha);
     Vec2 GetVisualCenterWorldPosition() const;
     void SetLineCapStyle(int capVertices, int cornerVertices);
@@ -181,6 +186,17 @@ private:
 
     Handle<LineRenderer> _lineRenderer;
     Handle<LineRenderer> _stitches;
+    SpriteRef _hintedFelt;
+    SpriteRef _hintedStitches;
+    /// The stitches' line is this much wider for the cross-stitches.
+    float _hintedStitchWidthScale = 2.5f;
+    struct SewnLook {
+        SpriteRef Felt;
+        SpriteRef Stitches;
+        float StitchWidth = 0;
+    };
+    std::optional<SewnLook> _plainLook;
+    bool _hasHintedLook = false;
     Handle<SpriteRenderer> _headSprite;
     Handle<SpriteRenderer> _tailSprite;
     Handle<PolylineCollider> _bodyCollider;

@@ -49,7 +49,9 @@ void ArrowGameController::ResetHintState(bool clearHintedArrows) {
     RestartHintClock();
     if (clearHintedArrows && _session) {
         for (const auto& arrow : SpawnedArrows()) {
-            if (arrow && IsHintedArrow(*arrow)) arrow->SetVisualColor(arrow->OriginalColor());
+            if (!arrow || !IsHintedArrow(*arrow)) continue;
+            arrow->SetVisualColor(arrow->OriginalColor());
+            arrow->SetHintedLook(false);
         }
         _session->ClearHints();
     }
@@ -112,6 +114,7 @@ Task<> ArrowGameController::PresentHintAsync(Handle<ArrowCameraController> camer
     }
     if (!canContinue()) co_return;
 
+    target->SetHintedLook(true);
     const Color from = target->GetVisualColor();
     const auto tint = [&](float progress) {
         if (!canContinue()) return false;

@@ -133,6 +133,7 @@ void ArrowGameController::RefreshPersistentArrowVisual(ArrowCore& arrow) const {
     // A colour never brings back an arrow that a lost level has faded out.
     if (const auto color = TryGetPersistentArrowColor(arrow))
         arrow.SetVisualColor(color->WithAlpha(arrow.GetVisualColor().A));
+    arrow.SetHintedLook(IsHintedArrow(arrow));
 }
 
 void ArrowGameController::ApplyPersistentColors() {

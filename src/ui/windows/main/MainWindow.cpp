@@ -1,11 +1,13 @@
 #include "ui/windows/main/MainWindow.h"
 
+#include <array>
 #include <utility>
 
 #include "app/auth/AuthSession.h"
 #include "app/notifications/LocalNotificationManager.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
@@ -25,6 +27,7 @@
 #include "town/edit/ITownEditMode.h"
 #include "town/land/TownRegionController.h"
 #include "town/spectate/ISpectateModeControl.h"
+#include "town/worldui/HudCover.h"
 #include "ui/bottombar/MainBottomBarButton.h"
 #include "ui/cells/ResourcePanel.h"
 #include "ui/collect/CollectEffectManager.h"
@@ -154,12 +157,21 @@ void MainWindow::OnApplicationFocus(bool focused) {
 }
 
 void MainWindow::Update() {
+    PublishHudCover();
     if (Time::UnscaledNow() < _nextStateRefreshTime || !FindCurrentSave()) return;
     RefreshState();
     DrainLateCollectEffects();
 }
 
+void MainWindow::PublishHudCover() const {
+    if (!IsVisible() || WindowGroup()->Alpha() <= 0) return HudCover::Clear();
+    const std::array counters{UIRect::Of(_resourcePanel->Object())->ScreenBounds(),
+                              UIRect::Of(_profile->Object())->ScreenBounds()};
+    HudCover::Set(counters);
+}
+
 void MainWindow::OnDestroy() {
+    HudCover::Clear();
     const auto regions = SceneServices::TryGet<ITownRegionTutorial>();
     if (regions && _regionUnlockTutorialRegionIndex >= 0)
         regions->SetRegionTutorialIndicatorActive(_regionUnlockTutorialRegionIndex, false);

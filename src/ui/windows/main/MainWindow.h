@@ -42,6 +42,8 @@ private:
     void OnDestroy() override;
 
     bool IsOnTop() const;
+    /// Tells the town where the counters lie, so that its signposts fade there.
+    void PublishHudCover() const;
     bool CanEnterTownEdit() const;
     void RefreshAll();
     void RefreshState();

@@ -20,6 +20,7 @@ constexpr float LevelEndingTextStartDelaySeconds = 0.8f;
 constexpr float EndingTextGrowthShare = 0.2f;
 constexpr float LevelFinalFailureTextMoveDurationSeconds = 2;
 constexpr float ReactionTextRise = 100;
+constexpr float ToyWonTextGrowthSeconds = 0.3f;
 constexpr float ReactionTextFadeDurationSeconds = 0.2f;
 
 std::string GetRandomLocalizedTermByPrefix(std::string_view prefix) {
@@ -35,6 +36,15 @@ Task<> PlayArrowCoreWindow::PlayLevelClearEffectAsync() {
     const Task<> pulse = _scene.Board ? _scene.Board->PlayPointPulseAsync() : Task<>();
     co_await PlayEndingTextAsync(GetRandomLocalizedTermByPrefix(LevelEndingSuccessTermPrefix), true);
     co_await pulse;
+}
+
+void PlayArrowCoreWindow::PlayToyWonLook() {
+    if (_scene.Board) _scene.Board->PlayPointPulseAsync().Forget();
+    ResetEndingTextState();
+    _endingText->SetText(GetRandomLocalizedTermByPrefix(LevelEndingSuccessTermPrefix));
+    SetActive(_endingText, true);
+    Tween::Scale(_endingText, 1.f, ToyWonTextGrowthSeconds).SetEase(Easing::OutBack).SetUnscaled();
+    SetActive(_endingParticleSystem, IsVisible());
 }
 
 Task<> PlayArrowCoreWindow::PlayLevelFailureEffectAsync() {

@@ -181,6 +181,7 @@ Task<> PlayArrowCoreWindow::OnCatPlayActionLevelClearAsync(int catPlayActionId) 
     if (const auto camera = SceneServices::TryGet<ITownCamera>())
         camera->SetOrthoSize(CatPlayActionExitOrthoSize, true);
     PlaySfx(LevelCompleteSfxKey);
+    PlayToyWonLook();
     co_await DelayUnscaled(_virtualLevelClearEffectDurationSeconds);
     if (!self) co_return;
     co_await UIManager::Instance()->RemoveWindow(WindowId());

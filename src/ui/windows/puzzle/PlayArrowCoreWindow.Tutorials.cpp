@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <utility>
 
 #include "core/Log.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
@@ -14,6 +16,16 @@ namespace {
 constexpr float HardModeEntryZoomOutIntroPullBackSeconds = 1;
 constexpr float HardModeEntryZoomOutIntroHoldSeconds = 1;
 constexpr float HardModeEntryZoomOutIntroDurationSeconds = 1.5f;
+/// Between the frame and a tutorial's picture or line.
+constexpr float TutorialFrameGap = 24;
+
+/// Its rectangle in its parent's space.
+Rect InParent(const UIRect& rect) {
+    const Rect screen = rect.ScreenBounds();
+    const UIRect& parent = *rect.ParentRect();
+    const Vec2 a = parent.ScreenToLocal(screen.Min), b = parent.ScreenToLocal(screen.Max);
+    return {glm::min(a, b), glm::max(a, b)};
+}
 
 }  // namespace
 
@@ -68,6 +80,25 @@ void PlayArrowCoreWindow::ResetTutorials() {
     SetActive(_coreplayTutorialImage, false);
     SetActive(_pinchZoomTutorialRoot, false);
     SetActive(_tutorialLine, false);
+}
+
+void PlayArrowCoreWindow::FitBoardFrameToTutorials() {
+    if (!_boardFrameOffsets) _boardFrameOffsets = {_boardFrame->OffsetMin(), _boardFrame->OffsetMax()};
+    auto [least, most] = *_boardFrameOffsets;
+    const Rect content = _boardFrame->ParentRect()->LocalRect();
+    for (const Handle<SceneObject>& piece : {_coreplayTutorialImage, _tutorialLine, _pinchZoomTutorialRoot}) {
+        if (!piece->IsActiveSelf()) continue;
+        UIRect& rect = *UIRect::Of(*piece);
+        // A line that was just given its text has not been laid out yet.
+        rect.RebuildLayout();
+        const Rect place = InParent(rect);
+        if (place.Center().y > content.Center().y) {
+            most.y = std::min(most.y, place.Min.y - TutorialFrameGap - content.Max.y);
+        } else {
+            least.y = std::max(least.y, place.Max.y + TutorialFrameGap - content.Min.y);
+        }
+    }
+    _boardFrame->SetOffsets(least, most);
 }
 
 }  // namespace qm

@@ -92,6 +92,7 @@ void PlayArrowCoreWindow::Bind(Fields& fields) {
     fields.Required("_tutorialText", _tutorialText);
     fields.Required("_coreplayTutorialImage", _coreplayTutorialImage);
     fields.Required("_pinchZoomTutorialRoot", _pinchZoomTutorialRoot);
+    fields.Required("_boardFrame", _boardFrame);
 
     fields.Required("_failedEffectRoot", _failedEffectRoot);
     fields.Required("_endingText", _endingText);
@@ -197,6 +198,7 @@ void PlayArrowCoreWindow::BindArrowScene(const ArrowScene& scene, const std::str
     SetEndingSequenceInProgress(false);
     ResetHintStateRuntime();
     TryPlayCatPlayTutorialText();
+    FitBoardFrameToTutorials();
     ConfigureResultAdoptionCandidateBySession();
     TryPlayCatOpportunityIntroAsync().Forget();
 }
@@ -209,6 +211,7 @@ void PlayArrowCoreWindow::BeginPlay() {
     TryShowCoreplayTutorial();
     TryShowPinchZoomTutorial();
     TryPlayLevelCatMoveTutorialText();
+    FitBoardFrameToTutorials();
 }
 
 ArrowSessionRef PlayArrowCoreWindow::Session() const {
@@ -337,6 +340,7 @@ void PlayArrowCoreWindow::ResetSessionVisuals() {
     SetDifficultyBadgeVisible(false);
     RefreshArrowProgressSlider();
     ResetTutorials();
+    FitBoardFrameToTutorials();
     ResetEndingTextState();
     ResetEndingFailedTextState();
     SetFailureOverlayVisible(false);

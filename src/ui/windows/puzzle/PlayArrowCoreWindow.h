@@ -19,6 +19,7 @@ namespace qm {
 class Button;
 class CatPlayTargetPreview;
 class Label;
+class UIRect;
 class ParticleSystem;
 class PlayArrowLifeCell;
 class RawImage;
@@ -139,6 +140,9 @@ private:
     void TryPlayHardModeEntryZoomOutIntro();
     /// The pictures and the line of text.
     void ResetTutorials();
+    /// The board's frame gives way to the tutorial's pictures and line, so that none lies over the board. It keeps
+    /// the room they took until the next board, so that the board does not jump when one goes.
+    void FitBoardFrameToTutorials();
 
     // PlayArrowCoreWindow.BoardCat.cpp
 
@@ -199,6 +203,8 @@ private:
     // PlayArrowCoreWindow.Endings.cpp
 
     Task<> PlayLevelClearEffectAsync();
+    /// A won toy game cheers during its plain wait: a word of praise at once, confetti and the dots' pulse.
+    void PlayToyWonLook();
     /// For a lost game with a cat.
     Task<> PlayLevelFailureEffectAsync();
     Task<> PlayEndingTextAsync(std::string text, bool isCheering);
@@ -271,6 +277,9 @@ private:
     Handle<Label> _tutorialText;
     Handle<SceneObject> _coreplayTutorialImage;
     Handle<SceneObject> _pinchZoomTutorialRoot;
+    Handle<UIRect> _boardFrame;
+    /// The frame's offsets as the template has them: (left, bottom) and (-right, -top).
+    std::optional<std::pair<Vec2, Vec2>> _boardFrameOffsets;
     bool _didRequestHardModeEntryZoomOutIntro = false;
 
     // Endings.

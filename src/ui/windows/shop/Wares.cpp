@@ -37,10 +37,8 @@ std::string FormatHappinessGain(int feedIndex) {
 
 void ShowToast(std::string message, Seconds duration) {
     constexpr Color TextColor = Color::FromBytes({17, 19, 26, 255});
-    // Low on the screen, clear of the first row of wares and the tutorial's arrow.
-    constexpr float Height = -620;
     if (message.empty()) return;
-    SystemMessageWindow::ShowMessageAsync(std::move(message), TextColor, duration, true, Height).Forget();
+    SystemMessageWindow::ShowMessageAsync(std::move(message), TextColor, duration).Forget();
 }
 
 void Celebrate(const GameItem& reward, const GameItemVisual& picture) {
