@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "engine/canvas/layout/LayoutElement.h"
 #include "engine/canvas/layout/LayoutGroup.h"
+#include "engine/canvas/layout/LayoutStats.h"
 
 namespace qm {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 struct LayoutQueue {
     std::vector<Handle<UIRect>> Waiting;
     bool IsSolving = false;
+    std::uint64_t SolvedCount = 0;
 };
 
 ProcessState<LayoutQueue> queue;
@@ -28,6 +30,10 @@ float MeasureContent(const UIRect::Parts& parts, const LayoutGroup* layout, Meas
 }
 
 }  // namespace
+
+std::uint64_t LayoutStats::SolvedCount() {
+    return queue->SolvedCount;
+}
 
 void UIRect::SetFitsContent(int axis) {
     if (FitsContent(axis) || IsStretched(axis)) return;
@@ -104,7 +110,10 @@ void UIRect::SolveQueue(Inactive inactive) {
     for (size_t i = 0; i < queue->Waiting.size(); ++i) {
         UIRect* rect = queue->Waiting[i].Get();
         if (!rect) continue;
-        if (inactive == Inactive::Include || rect->Object().IsActive()) Guarded([rect] { rect->SolveLayout(); });
+        if (inactive == Inactive::Include || rect->Object().IsActive()) {
+            ++queue->SolvedCount;
+            Guarded([rect] { rect->SolveLayout(); });
+        }
         rect->_isQueued = false;
     }
     queue->Waiting.clear();

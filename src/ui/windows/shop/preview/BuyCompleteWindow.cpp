@@ -27,6 +27,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/ownedcat/OwnedCatContextWindow.h"
+#include "ui/windows/profile/ProfileEditWindow.h"
 #include "ui/windows/shop/Wares.h"
 #include "ui/windows/shop/preview/PreviewWindow.h"
 
@@ -47,6 +48,10 @@ bool IsStartedFromClosedLiveOpsShop() {
     });
 }
 
+bool IsWornOnProfile(GameItemType type) {
+    return type == GameItemType::ProfileFrame || type == GameItemType::ProfileNicknameTheme;
+}
+
 TextureRef PictureOfPreviewBelow() {
     const auto preview = UIManager::Instance()->GetWindow<PreviewWindow>();
     return preview && preview->Stage() ? preview->Stage()->Texture() : nullptr;
@@ -65,9 +70,14 @@ void BuyCompleteWindow::Setup(const GameItem& purchasedItem) {
     _purchasedItem = purchasedItem;
     _itemNameText->SetText(purchasedItem.GetDisplayName());
     const bool isWorn = purchasedItem.Type == GameItemType::CatSkin;
-    _moveButtonArea->SetActive((isWorn || purchasedItem.Type == GameItemType::TileObject) &&
+    const bool isCosmetic = IsWornOnProfile(purchasedItem.Type);
+    _moveButtonArea->SetActive((isWorn || isCosmetic || purchasedItem.Type == GameItemType::TileObject) &&
                                !IsStartedFromClosedLiveOpsShop());
-    _moveButtonText->SetTerm(isWorn ? "UI/BuyComplete/BtnCostume" : "UI/BuyComplete/BtnInstall");
+    if (isCosmetic) {
+        _moveButtonText->SetTerm("UI/BuyComplete/BtnProfile");
+    } else {
+        _moveButtonText->SetTerm(isWorn ? "UI/BuyComplete/BtnCostume" : "UI/BuyComplete/BtnInstall");
+    }
 
     const bool isLive = PreviewWindow::IsDrawnLive(purchasedItem.Type);
     _previewRawImage->SetTexture(isLive ? PictureOfPreviewBelow() : nullptr);
@@ -89,6 +99,7 @@ void BuyCompleteWindow::OnInitialize() {
     _closeButton->OnClick.Subscribe(this, [this] { PopIfTop().Forget(); });
     _moveButton->OnClick.Subscribe(this, [this] {
         if (_purchasedItem.Type == GameItemType::CatSkin) return NavigateToOwnedCatAsync().Forget();
+        if (IsWornOnProfile(_purchasedItem.Type)) return NavigateToProfileEditAsync().Forget();
         NavigateToTownEditAsync().Forget();
     });
 }
@@ -130,6 +141,17 @@ Task<> BuyCompleteWindow::NavigateToOwnedCatAsync() {
     if (const CatSkinData* skin = GameLogic::CatSkin().TryGetSkinData(_purchasedItem.Index)) slotType = skin->SlotType;
     co_await OwnedCatContextWindow::OpenCatSkinTabAsync(slotType, {});
     co_await RemovePurchaseFlowWindowsAsync();
+}
+
+Task<> BuyCompleteWindow::NavigateToProfileEditAsync() {
+    if (std::exchange(_isMoveProcessing, true)) co_return;
+    const ScopeGuard ended([self = Handle(this)] {
+        if (self) self->_isMoveProcessing = false;
+    });
+    const GameItemType itemType = _purchasedItem.Type;
+    const auto profile = co_await UIManager::Instance()->Push<ProfileEditWindow>(WindowIds::ProfileEdit, true, true);
+    co_await RemovePurchaseFlowWindowsAsync();
+    if (profile) profile->ApplyInitialCosmeticTab(itemType);
 }
 
 Task<> BuyCompleteWindow::RemovePurchaseFlowWindowsAsync() {

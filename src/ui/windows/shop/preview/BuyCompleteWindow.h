@@ -12,8 +12,8 @@ class Image;
 class Label;
 class RawImage;
 
-/// Celebrates a purchase over its preview, and takes the player on to put a bought object in the town or a costume on
-/// a cat.
+/// Celebrates a purchase over its preview, and takes the player on to put a bought object in the town, a costume on
+/// a cat, or a frame or name tag on their profile.
 class BuyCompleteWindow final : public UIWindow {
 public:
     /// Closed, in this order, once the player has gone on to wear a purchase.
@@ -31,6 +31,7 @@ private:
 
     Task<> NavigateToTownEditAsync();
     Task<> NavigateToOwnedCatAsync();
+    Task<> NavigateToProfileEditAsync();
     static Task<> RemovePurchaseFlowWindowsAsync();
 
     Handle<Label> _itemNameText;
