@@ -365,7 +365,10 @@ Task<> SettingWindow::SignOutFlowAsync(bool isLossAccepted) {
 // The hidden gesture.
 
 void SettingWindow::OnVersionLabelTapped() {
-    const double now = Time::UnscaledNow();
+    CountVersionLabelTap(Time::UnscaledNow());
+}
+
+void SettingWindow::CountVersionLabelTap(double now) {
     if (now - _abTestGestureLastTapUnscaledTime > AbTestGestureMaxTapIntervalSeconds) {
         _abTestGestureLastTapUnscaledTime = now;
         _abTestGestureTapCount = 1;

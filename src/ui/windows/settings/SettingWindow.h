@@ -39,6 +39,8 @@ public:
     bool IsSaveCoolingDown() const;
     /// The taps of the hidden gesture on the version label, counted on unscaled time.
     void OnVersionLabelTapped();
+    /// One tap at that moment: the seventh of a quick series runs the diagnostics, the twelfth switches verbose logs.
+    void CountVersionLabelTap(double unscaledNow);
     int AbTestGestureTapCount() const { return _abTestGestureTapCount; }
     void ShiftLanguage(int offset);
 
