@@ -57,9 +57,7 @@ void AccountDeleteWindow::UpdateDeleteButtonInteractable() {
 }
 
 void AccountDeleteWindow::SetButtonsInteractable(bool interactable) {
-    for (const Handle<Button>* button : {&_deleteButton, &_cancelButton}) {
-        if (*button) (*button)->SetInteractable(interactable);
-    }
+    AccountDialogs::SetInteractable({_deleteButton, _cancelButton}, interactable);
 }
 
 Task<> AccountDeleteWindow::DeleteFlowAsync() {

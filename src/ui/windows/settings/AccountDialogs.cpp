@@ -1,6 +1,7 @@
 #include "ui/windows/settings/AccountDialogs.h"
 
 #include "app/auth/AuthManager.h"
+#include "engine/canvas/controls/Button.h"
 #include "logic/support/ContactSettings.h"
 #include "platform/Device.h"
 #include "platform/Ports.h"
@@ -14,6 +15,12 @@ namespace qm::AccountDialogs {
 std::vector<AuthProviderType> SupportedProviders() {
     return AuthManager::HasInstance() ? AuthManager::SupportedProviders()
                                       : AuthAccountLogic::GetSupportedProviders(Ports::Get<IDevice>().Info().Platform);
+}
+
+void SetInteractable(std::initializer_list<Handle<Button>> buttons, bool interactable) {
+    for (const Handle<Button>& button : buttons) {
+        if (button) button->SetInteractable(interactable);
+    }
 }
 
 void Toast(std::string text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 
 namespace qm {
 
+class Button;
 class ConfirmWindow;
 
 /// What the settings and account windows share: their toasts, their dialogs and the pages they open.
@@ -22,6 +24,9 @@ inline constexpr float ToastDurationSeconds = 2;
 
 /// The sign-in providers of this platform.
 std::vector<AuthProviderType> SupportedProviders();
+
+/// The optional buttons of a template that are there.
+void SetInteractable(std::initializer_list<Handle<Button>> buttons, bool interactable);
 
 /// A two-second toast, not awaited.
 void Toast(std::string text);

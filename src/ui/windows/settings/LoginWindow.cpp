@@ -134,9 +134,7 @@ Task<> LoginWindow::SignInFlowAsync(AuthProviderType provider) {
 }
 
 void LoginWindow::SetProviderButtonsInteractable(bool interactable) {
-    for (const Handle<Button>* button : {&_appleSignInButton, &_googleSignInButton}) {
-        if (*button) (*button)->SetInteractable(interactable);
-    }
+    AccountDialogs::SetInteractable({_appleSignInButton, _googleSignInButton}, interactable);
 }
 
 Task<> LoginWindow::CloseIfTopAsync() {

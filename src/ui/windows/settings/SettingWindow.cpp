@@ -37,10 +37,6 @@ bool IsSignedIn() {
     return AuthManager::HasInstance() && AuthManager::Instance()->IsSignedIn();
 }
 
-void SetButtonInteractable(const Handle<Button>& button, bool interactable) {
-    if (button) button->SetInteractable(interactable);
-}
-
 }  // namespace
 
 bool SettingWindow::IsSaveCoolingDown() const {
@@ -268,7 +264,7 @@ void SettingWindow::RefreshSaveCooldownVisual() {
     SetActive(_saveLabelObject, !isCoolingDown);
     SetActive(_saveCooldownText, isCoolingDown);
     if (isCoolingDown) UpdateSaveCooldownText();
-    SetButtonInteractable(_saveButton, !isCoolingDown && !_isProcessingAuthAction);
+    AccountDialogs::SetInteractable({_saveButton}, !isCoolingDown && !_isProcessingAuthAction);
 }
 
 void SettingWindow::UpdateSaveCooldownText() {
@@ -327,10 +323,8 @@ Task<> SettingWindow::CopyConfirmFlowAsync() {
 // Signing out.
 
 void SettingWindow::SetAccountButtonsInteractable(bool on) {
-    for (const Handle<Button>* button : {&_goLoginButton, &_copyUidButton, &_signOutButton, &_deleteAccountButton}) {
-        SetButtonInteractable(*button, on);
-    }
-    SetButtonInteractable(_saveButton, on && !IsSaveCoolingDown());
+    AccountDialogs::SetInteractable({_goLoginButton, _copyUidButton, _signOutButton, _deleteAccountButton}, on);
+    AccountDialogs::SetInteractable({_saveButton}, on && !IsSaveCoolingDown());
 }
 
 Task<> SettingWindow::ShowSignOutConfirmAsync() {
