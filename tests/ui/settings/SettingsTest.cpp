@@ -1,13 +1,18 @@
 #include "analytics/wiring/AbTestDeviceDiagnostics.h"
+#include "app/auth/AuthManager.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/TextField.h"
 #include "engine/canvas/controls/Toggle.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Localization.h"
 #include "framework/core/LogPolicy.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/phone/DesktopShell.h"
+#include "platform/localcloud/LocalSignIn.h"
+#include "support/CloudTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
+#include "ui/text/ScriptLocalization.h"
 #include "ui/windows/settings/AccountDeleteWindow.h"
 #include "ui/windows/settings/CustomerSupportInquiryRunner.h"
 #include "ui/windows/settings/LanguageWindow.h"
@@ -169,6 +174,73 @@ TEST_F(Settings, TheSupportDialogOpensOnceAndItsLinkLeavesItOpen) {
     EXPECT_EQ(DesktopShell::Current().OpenedUrls().size(), opened + 1);
     EXPECT_TRUE(DesktopShell::Current().OpenedUrls().back().ends_with("/order-id"));
     EXPECT_EQ(Top(), WindowIds::CustomerService);
+}
+
+/// A backup that answers only when the test lets it.
+struct HeldBackup {
+    int Count = 0;
+    bool IsAnswered = false;
+    bool IsSaved = false;
+};
+
+Task<bool> AnswerWhenLet(std::shared_ptr<HeldBackup> backup) {
+    ++backup->Count;
+    co_await WaitUntil([backup] { return backup->IsAnswered; });
+    co_return backup->IsSaved;
+}
+
+class SignedInSettings : public WithCloud<Settings> {
+protected:
+    SignedInSettings() {
+        LocalSignIn::Current().Chooser = [](const auto&) { return TaskFromResult(std::optional<std::string>("ann")); };
+        AuthManager& auth = *AuthManager::Instance();
+        auth.PreSignOutBackupHook = [backup = _backup] { return AnswerWhenLet(backup); };
+        EXPECT_EQ(Await(auth.SignInAsync(AuthProviderType::Google)), AuthSignInResult::Success);
+    }
+
+    std::shared_ptr<HeldBackup> _backup = std::make_shared<HeldBackup>();
+};
+
+TEST_F(SignedInSettings, SaveAndSignOutExcludeEachOtherAndTheCooldownRunsItsMinuteWhateverTheAnswer) {
+    const auto window = Open<SettingWindow>(WindowIds::Setting);
+    EXPECT_TRUE(IsActive("SignedInGroup"));
+    EXPECT_EQ(TextOf("UidTagText"), "#" + AuthManager::Instance()->DisplayTag());
+    Click("SaveButton");
+    EXPECT_TRUE(IsActive("SaveCooldownText"));
+    EXPECT_FALSE(IsActive("SaveLabelObject"));
+
+    // Confirming a sign-out while the save runs does nothing, and the dialog stays until it is cancelled.
+    Click("SignOutButton");
+    Click("ConfirmButton");
+    EXPECT_EQ(Top(), WindowIds::Confirm);
+    EXPECT_EQ(_backup->Count, 1);
+    Click("CancelButton");
+
+    _backup->IsAnswered = true;
+    Settle();
+    EXPECT_EQ(TextOf("MessageText"), Localize("UI/Setting/Account/SaveFailed"));
+    EXPECT_TRUE(AuthManager::Instance()->IsSignedIn());
+    RunFor(30);
+    Click("SaveButton");
+    EXPECT_EQ(_backup->Count, 1);
+    EXPECT_TRUE(window->IsSaveCoolingDown());
+    RunFor(31);
+    EXPECT_FALSE(window->IsSaveCoolingDown());
+    EXPECT_TRUE(IsActive("SaveLabelObject"));
+    EXPECT_FALSE(IsActive("SaveCooldownText"));
+    Click("SaveButton");
+    EXPECT_EQ(_backup->Count, 2);
+}
+
+TEST_F(SignedInSettings, CopyingTheUidShowsItsConfirmationForThreeSeconds) {
+    Open<SettingWindow>(WindowIds::Setting);
+    Click("CopyUidButton");
+    EXPECT_EQ(DesktopShell::Current().Clipboard(), AuthManager::Instance()->UserId());
+    EXPECT_TRUE(IsActive("CopyConfirmObject"));
+    EXPECT_FALSE(IsActive("CopyUidButton"));
+    RunFor(3.1f);
+    EXPECT_TRUE(IsActive("CopyUidButton"));
+    EXPECT_FALSE(IsActive("CopyConfirmObject"));
 }
 
 TEST_F(Settings, TheLanguageWindowChangesOnlyForAToggleSwitchedOnToAnotherLanguage) {
