@@ -8,6 +8,7 @@
 #include "platform/localcloud/LocalSignIn.h"
 #include "platform/localcloud/server/AccessRules.h"
 #include "platform/localcloud/server/ServerFunctions.h"
+#include "platform/localcloud/server/ServerRecords.h"
 #include "support/CloudTest.h"
 
 namespace qm {
@@ -257,6 +258,28 @@ TEST_F(LocalCloudTest, ASessionLastsUntilItsAccountEnds) {
     EXPECT_EQ(RefusalOf(Auth().ReloadAsync()), AuthErrorCode::UserNotFound);
     DesktopDevice::Current().SetReachability(Reachability::NotReachable);
     EXPECT_EQ(RefusalOf(Auth().ReloadAsync()), AuthErrorCode::NetworkRequestFailed);
+}
+
+TEST_F(LocalCloudTest, ADeletedAccountLeavesNothingThatOthersCouldRead) {
+    const std::string bob = UidOf("bob");
+    const std::string ann = SignIn("ann");
+    DocumentStore server = Server();
+    const std::vector<DocumentPath> anns{CloudPaths::Profile(ann),
+                                         CloudPaths::RankEntries(ann) / "2026-W24",
+                                         CloudPaths::RankEntries(ann) / "2026-W25",
+                                         CloudPaths::Visit(ann),
+                                         CloudPaths::InviteState(ann),
+                                         CloudPaths::PushState(ann)};
+    for (const DocumentPath& path : anns) server.Set(path, Json::Object({{"score", 1}}));
+    server.Set(CloudPaths::Profile(bob), Json::Object({{"score", 2}}));
+    ServerRecords::StoreEdge(server, {ann, bob, true, Clock::UtcNow()});
+
+    Await(Auth().DeleteUserAsync());
+
+    const DocumentStore after = Server();
+    for (const DocumentPath& path : anns) EXPECT_FALSE(after.Get(path)) << path.Text();
+    EXPECT_TRUE(ServerRecords::LoadEdges(after, bob).empty());
+    EXPECT_TRUE(after.Get(CloudPaths::Profile(bob)));
 }
 
 TEST_F(LocalCloudTest, ThePickerOffersTheAccountsAndRemembersTheChoice) {

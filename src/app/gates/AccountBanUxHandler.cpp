@@ -1,11 +1,13 @@
 #include "app/gates/AccountBanUxHandler.h"
 
 #include "app/gates/BlockingNotice.h"
-#include "app/support/SupportMailManager.h"
 #include "core/Log.h"
 #include "core/ProcessState.h"
 #include "engine/Application.h"
+#include "engine/tasks/Waits.h"
+#include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
+#include "ui/windows/settings/CustomerSupportInquiryRunner.h"
 
 namespace qm {
 namespace {
@@ -27,8 +29,10 @@ Task<> ShowSevereAsync(std::string description) {
 Task<> ShowStandardAsync(std::string description) {
     const std::string button = LocalizeRequired(Tag, "UI/Setting/CustomerSupport");
     while (co_await BlockingNotice::ShowAsync(Tag, description, button)) {
-        SupportMailManager::RequestSupportMail(Localize("UI/System/BanMailSubject"),
-                                               Localize("UI/System/BanMailPrompt"));
+        co_await CustomerSupportInquiryRunner::ShowInquiryChoiceAsync();
+        co_await WaitUntil([] {
+            return !UIManager::HasInstance() || !UIManager::Instance()->IsWindowInStack(WindowIds::CustomerService);
+        });
     }
     Log::Error("[AccountBanUxHandler] 제재 팝업 표시 실패 — 진행을 정지합니다.");
 }

@@ -12,6 +12,10 @@ ContactSettings ContactSettings::Read() {
 
 void ContactSettings::Bind(Fields& fields) {
     fields.Value("_supportAddress", SupportAddress);
+    fields.Value("_privacyPolicyUrl", PrivacyPolicyUrl);
+    fields.Value("_termsOfServiceUrl", TermsOfServiceUrl);
+    fields.Value("_supportPortalUrl", SupportPortalUrl);
+    fields.Value("_orderIdArticleUrl", OrderIdArticleUrl);
     fields.Value("_facebookGlobalUrl", FacebookGlobalUrl);
     fields.Value("_facebookKoreanUrl", FacebookKoreanUrl);
     fields.Value("_instagramGlobalUrl", InstagramGlobalUrl);

@@ -11,6 +11,11 @@ class Fields;
 /// Where the team can be reached, from the resource "Settings/Contact".
 struct ContactSettings {
     std::string SupportAddress;
+    std::string PrivacyPolicyUrl;
+    std::string TermsOfServiceUrl;
+    std::string SupportPortalUrl;
+    /// The help article on finding a purchase's order id.
+    std::string OrderIdArticleUrl;
     std::string FacebookGlobalUrl;
     std::string FacebookKoreanUrl;
     std::string InstagramGlobalUrl;

@@ -63,5 +63,12 @@ Finding HasDocument(Driver&, const Arguments& arguments) {
 }
 QM_CONDITION("document", "PATH [FIELD JSON]: the cloud has it, as in users/@ann/meta/summary level 3", HasDocument);
 
+Finding CountsDocuments(Driver&, const Arguments& arguments) {
+    LocalCloud cloud = OpenCloud();
+    const auto count = cloud.Documents().Count(DocumentQuery::In(Operator::ResolvePath(cloud, arguments.Text(0))));
+    return {count == arguments.Integer(1), std::to_string(count)};
+}
+QM_CONDITION("documents", "COLLECTION COUNT: the cloud holds that many in it, as in publicProfiles 2", CountsDocuments);
+
 }  // namespace
 }  // namespace qm

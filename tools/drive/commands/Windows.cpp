@@ -3,10 +3,13 @@
 #include "core/ProcessState.h"
 #include "core/json/Json.h"
 #include "drive/Script.h"
+#include "engine/canvas/controls/Toggle.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "ui/stack/UIManager.h"
+#include "ui/widgets/input/ToggleSwitch.h"
 
 namespace qm {
 namespace {
@@ -59,6 +62,15 @@ Finding ShowsText(Driver&, const Arguments& arguments) {
     return {false, seen.empty() ? "no such label shows" : seen};
 }
 QM_CONDITION("text", "NAME TEXT: a label of that name, or PARENT/NAME, shows and contains the text", ShowsText);
+
+Finding IsSwitchedOn(Driver&, const Arguments& arguments) {
+    const auto object = Scenes::FindObject(arguments.Text(0));
+    if (!object) return {false, "there is no such object"};
+    if (const auto toggle = object->GetComponent<ToggleSwitch>()) return toggle->IsOn();
+    if (const auto toggle = object->GetComponent<Toggle>()) return toggle->IsOn();
+    return {false, "it is neither a switch nor a toggle"};
+}
+QM_CONDITION("switched", "NAME or PARENT/NAME: that switch or toggle is on", IsSwitchedOn);
 
 ProcessState<ScopeGuard> emptyScreen;
 

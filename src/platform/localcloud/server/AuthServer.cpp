@@ -2,6 +2,7 @@
 
 #include "platform/localcloud/server/AccessRules.h"
 #include "platform/localcloud/server/LocalCloud.h"
+#include "platform/localcloud/server/ServerRecords.h"
 
 namespace qm::AuthServer {
 namespace {
@@ -85,6 +86,8 @@ void DeleteAccount(LocalCloud& cloud, std::string_view sessionToken) {
         throw AuthError(AuthErrorCode::RequiresRecentLogin, "Deleting an account needs a recent sign-in.");
     }
     cloud.Players().Delete(account.Uid);
+    DocumentStore documents = cloud.Documents();
+    ServerRecords::PruneDeletedAccount(documents, account.Uid);
 }
 
 std::string CallerOf(LocalCloud& cloud, TokenUse use, std::string_view token) {

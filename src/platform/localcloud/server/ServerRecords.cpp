@@ -46,6 +46,15 @@ void DeleteEdge(DocumentStore& store, const FriendEdge& edge) {
     store.Delete(PathOf(edge));
 }
 
+void PruneDeletedAccount(DocumentStore& store, std::string_view uid) {
+    for (const FriendEdge& edge : LoadEdges(store, uid)) DeleteEdge(store, edge);
+    for (const Document& entry : store.Query(DocumentQuery::In(CloudPaths::RankEntries(uid)))) store.Delete(entry.Path);
+    for (const DocumentPath& path :
+         {CloudPaths::Visit(uid), CloudPaths::Profile(uid), CloudPaths::InviteState(uid), CloudPaths::PushState(uid)}) {
+        store.Delete(path);
+    }
+}
+
 InviteState LoadInviteState(const DocumentStore& store, std::string_view uid) {
     const Json fields = store.FieldsOf(CloudPaths::InviteState(uid));
     return {fields["referrerUid"].StringOr(), fields["receivedCount"].IntOr(0)};

@@ -14,6 +14,10 @@ std::vector<ServerRules::FriendEdge> LoadEdges(const DocumentStore& store, std::
 void StoreEdge(DocumentStore& store, const ServerRules::FriendEdge& edge);
 void DeleteEdge(DocumentStore& store, const ServerRules::FriendEdge& edge);
 
+/// What others could still read of a deleted account: its public profile with its weekly entries and its visit
+/// snapshot, its friend edges, and its invitation and push state.
+void PruneDeletedAccount(DocumentStore& store, std::string_view uid);
+
 ServerRules::InviteState LoadInviteState(const DocumentStore& store, std::string_view uid);
 void StoreInviteState(DocumentStore& store, std::string_view uid, const ServerRules::InviteState& state);
 

@@ -1,0 +1,64 @@
+#include "ui/windows/settings/AccountDialogs.h"
+
+#include "app/auth/AuthManager.h"
+#include "engine/canvas/controls/Button.h"
+#include "logic/support/ContactSettings.h"
+#include "platform/Device.h"
+#include "platform/Ports.h"
+#include "platform/Shell.h"
+#include "ui/dialogs/ConfirmWindow.h"
+#include "ui/dialogs/SystemMessageWindow.h"
+#include "ui/stack/UIManager.h"
+
+namespace qm::AccountDialogs {
+
+std::vector<AuthProviderType> SupportedProviders() {
+    return AuthManager::HasInstance() ? AuthManager::SupportedProviders()
+                                      : AuthAccountLogic::GetSupportedProviders(Ports::Get<IDevice>().Info().Platform);
+}
+
+void SetInteractable(std::initializer_list<Handle<Button>> buttons, bool interactable) {
+    for (const Handle<Button>& button : buttons) {
+        if (button) button->SetInteractable(interactable);
+    }
+}
+
+void Toast(std::string text) {
+    SystemMessageWindow::ShowMessageAsync(std::move(text), ToastTextColor, ToastDurationSeconds).Forget();
+}
+
+Task<Handle<ConfirmWindow>> TryOpenConfirmWindowAsync() {
+    if (!UIManager::HasInstance() || UIManager::Instance()->GetTopWindowId() == WindowIds::Confirm) co_return {};
+    co_return co_await UIManager::Instance()->Push<ConfirmWindow>(WindowIds::Confirm);
+}
+
+Task<> PopConfirmIfTopAsync() {
+    if (UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == WindowIds::Confirm) {
+        co_await UIManager::Instance()->Pop();
+    }
+}
+
+Task<> ShowSingleConfirmAsync(std::string description) {
+    if (const Handle<ConfirmWindow> dialog = co_await TryOpenConfirmWindowAsync()) {
+        dialog->SetDescriptionText(std::move(description));
+        dialog->SetSingleConfirmMode(true);
+    }
+}
+
+void OpenPrivacyPolicy() {
+    OpenUrl(ContactSettings::Read().PrivacyPolicyUrl);
+}
+
+void OpenTermsOfService() {
+    OpenUrl(ContactSettings::Read().TermsOfServiceUrl);
+}
+
+void OpenUrl(std::string_view url) {
+    if (!url.empty()) Ports::Get<IShell>().OpenUrl(std::string(url));
+}
+
+void CopyToClipboard(std::string_view text) {
+    Ports::Get<IShell>().SetClipboard(std::string(text));
+}
+
+}  // namespace qm::AccountDialogs
