@@ -38,7 +38,10 @@ protected:
         Happiness = Make("<HappinessSystem/>")->GetComponent<HappinessSystem>();
         Tick();
     }
-    static void UnlockEverything() { Save().SetLevel(100000); }
+    static void UnlockEverything() {
+        Save().SetLevel(100000);
+        Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    }
     static CatSaveRecord& Record(int index) { return *Save().Cats()[index]; }
     Cat CatAt(int index) const { return Cats->TryGetSpawnedCat(Record(index).CatInstanceId); }
     CatTargetHandle Build(int id, int x, int y) {

@@ -53,6 +53,8 @@ void MainProfileView::RefreshLock() {
     SetActive(_profileLockedObject, !isUnlocked);
     SetActive(_profileUnlockedObject, isUnlocked);
     SetActive(_townScoreObject, isUnlocked);
+    // The score's breakdown belongs to the weekly ranking, and opens with it.
+    SetActive(_scoreInfoButton, isUnlocked && GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::TownRank));
 }
 
 void MainProfileView::Bind(Fields& fields) {
