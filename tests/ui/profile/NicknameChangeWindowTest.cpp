@@ -76,6 +76,8 @@ TEST_F(NicknameChangeTest, TheErrorLineFollowsTheTypingAndOnlyAValidNameCanBeCon
     Type(" ab ");
     EXPECT_FALSE(ShowsError());
     EXPECT_TRUE(CanConfirm());
+    Type("\u3000ab\u00A0");  // any Unicode white space around the name is trimmed
+    EXPECT_TRUE(CanConfirm());
 
     // A syllable being composed counts once the input method commits it.
     Field().SetText("");

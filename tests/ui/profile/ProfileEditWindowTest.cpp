@@ -123,6 +123,16 @@ TEST_F(ProfileEditTest, CloseForgetsTheChoiceAndSaveKeepsAllOfIt) {
     EXPECT_FALSE(CanSave());
 }
 
+TEST_F(ProfileEditTest, ANameTagShowsTheNicknameAsTypedEvenWhenItLooksLikeMarkup) {
+    Save().Profile().SetNickname("<b>Mo</b>");
+    OpenWindow();
+    Click("NicknameThemeTab");
+    const auto label = Named("NicknameTheme0")->GetComponentInChildren<Label>(Inactive::Include);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Text(), "<b>Mo</b>");
+    EXPECT_FALSE(label->IsRichText());
+}
+
 TEST_F(ProfileEditTest, ASignedOutPlayerSeesNoPreview) {
     OpenWindow();
     EXPECT_FALSE(Shows("ProfileEditWindow/AccountGroup"));
