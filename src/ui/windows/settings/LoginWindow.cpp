@@ -39,8 +39,8 @@ void LoginWindow::Bind(Fields& fields) {
     fields.Record("_agreeAllRow", _agreeAllRow);
     fields.Optional("_tosLinkButton", _tosLinkButton);
     fields.Optional("_privacyLinkButton", _privacyLinkButton);
-    fields.Optional("_appleSignInButton", _appleSignInButton);
-    fields.Optional("_googleSignInButton", _googleSignInButton);
+    fields.Optional("_keySignInButton", _appleSignInButton);
+    fields.Optional("_phoneSignInButton", _googleSignInButton);
 }
 
 void LoginWindow::OnInitialize() {

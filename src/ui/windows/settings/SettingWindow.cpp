@@ -45,6 +45,7 @@ bool SettingWindow::IsSaveCoolingDown() const {
 
 void SettingWindow::Bind(Fields& fields) {
     UIWindow::Bind(fields);
+    // The game's art and templates name the providers and pages by their own pictograms.
     fields.Optional("_bgmToggle", _bgmToggle);
     fields.Optional("_sfxToggle", _sfxToggle);
     fields.Optional("_notificationToggle", _notificationToggle);
@@ -58,9 +59,9 @@ void SettingWindow::Bind(Fields& fields) {
     fields.Optional("_couponButton", _couponButton);
     fields.Optional("_consentSettingsButton", _consentSettingsButton);
     fields.Optional("_backButton", _backButton);
-    fields.Optional("_facebookButton", _facebookButton);
-    fields.Optional("_instagramButton", _instagramButton);
-    fields.Optional("_twitterButton", _twitterButton);
+    fields.Optional("_boardButton", _facebookButton);
+    fields.Optional("_snapshotButton", _instagramButton);
+    fields.Optional("_megaphoneButton", _twitterButton);
     fields.Optional("_accountSection", _accountSection);
     fields.Optional("_signedOutGroup", _signedOutGroup);
     fields.Optional("_signedInGroup", _signedInGroup);
@@ -68,8 +69,8 @@ void SettingWindow::Bind(Fields& fields) {
     fields.Optional("_uidText", _uidText);
     fields.Optional("_uidTagText", _uidTagText);
     fields.Optional("_signedInProviderImage", _signedInProviderImage);
-    fields.Value("_appleProviderSprite", _appleProviderSprite);
-    fields.Value("_googleProviderSprite", _googleProviderSprite);
+    fields.Value("_keyProviderSprite", _appleProviderSprite);
+    fields.Value("_phoneProviderSprite", _googleProviderSprite);
     fields.Optional("_saveButton", _saveButton);
     fields.Optional("_saveLabelObject", _saveLabelObject);
     fields.Optional("_saveCooldownText", _saveCooldownText);

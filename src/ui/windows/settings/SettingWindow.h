@@ -3,8 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "app/auth/AuthSession.h"
-#include "core/Event.h"
 #include "engine/canvas/pointer/PointerHandlers.h"
 #include "engine/render/image/Sprite.h"
 #include "ui/stack/UIWindow.h"
