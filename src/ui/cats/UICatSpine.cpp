@@ -26,6 +26,7 @@ QM_COMPONENT(UICatSpine);
 void UICatSpine::Bind(Fields& fields) {
     fields.Optional("_skeletonGraphic", _skeletonGraphic);
     fields.Optional("_moveEffect", _moveEffect);
+    fields.Value("_tint", _tint);
 }
 
 void UICatSpine::OnEnable() {
@@ -49,6 +50,7 @@ bool UICatSpine::ApplySkin(int catId, std::span<const int> equippedSkinIds, CatB
                            CatTailLength tailLength) {
     Skeleton* skeleton = Graphic() ? _skeletonGraphic->Skeleton() : nullptr;
     if (!CatSkeletalSkinUtility::ApplyMergedSkin(skeleton, catId, equippedSkinIds, bodyShape, tailLength)) return false;
+    skeleton->SetColor(_tint);
     FindState()->Apply(*skeleton);
     ApplyMoveEffect(FindCatEffectSkin(equippedSkinIds));
     return true;

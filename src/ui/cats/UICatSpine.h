@@ -34,6 +34,8 @@ private:
     void ApplyMoveEffect(const CatSkinData* costume);
 
     Handle<SkeletonGraphic> _skeletonGraphic;
+    /// Laid over the cat's colours, as for the shadow of a cat not met yet.
+    Color _tint = Colors::White;
     /// Shows an effect costume, with the material that the costume names.
     Handle<ParticleSystem> _moveEffect;
     int _appliedMoveEffectSkinId = 0;

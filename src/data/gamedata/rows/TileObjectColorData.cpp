@@ -23,6 +23,10 @@ std::uint8_t ToByte(float channel) {
 
 Color32 TileObjectPaletteData::RepresentativeColor() const {
     if (PaletteIndex == PaintPaletteIds::Grayscale) return PaletteChipColor::GrayscaleChip;
+    return ChipColorOfItsOwn();
+}
+
+Color32 TileObjectPaletteData::ChipColorOfItsOwn() const {
     const bool isSlotValid = RepresentativeSlot >= 0 && RepresentativeSlot < std::ssize(Colors);
     return PaletteChipColor::Resolve(Colors[isSlotValid ? RepresentativeSlot : 0], Colors);
 }

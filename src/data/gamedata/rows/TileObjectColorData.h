@@ -29,6 +29,8 @@ struct TileObjectPaletteData {
 
     /// The colour of the palette's chip in the picker.
     Color32 RepresentativeColor() const;
+    /// That of its representative slot, also for palette 0, whose chip in the picker is blank.
+    Color32 ChipColorOfItsOwn() const;
 };
 
 /// Picks chip colours so that none can be mistaken for the white chip of the grey palette.

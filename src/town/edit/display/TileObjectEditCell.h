@@ -21,8 +21,8 @@ public:
 
     /// The rectangle's side for a footprint of one cell.
     static constexpr float SingleCellSize = 150;
-    /// From the rectangle's top to the middle of the row.
-    static constexpr float ActionRowLift = 115;
+    /// Between the rectangle's right side and the row, which stands beside the piece, level with its middle.
+    static constexpr float ActionRowGap = 16;
 
     Event<> OnFlipClicked;
     Event<> OnConfirmClicked;

@@ -5,6 +5,8 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/events/LiveOpsEventData.h"
 #include "data/gamedata/rows/CatSkinData.h"
+#include "data/gamedata/rows/TileObjectColorData.h"
+#include "data/types/PaintColorRef.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/render/image/Texture.h"
@@ -262,6 +264,12 @@ void PreviewWindow::RefreshPaletteSelector() {
     auto options = GameLogic::PaintWorkshop().GetTileObjectPaletteOptions(_previewGameItem.Index);
     if (_offersOnlySelectedPalette)
         std::erase_if(options, [selected](const PaletteOption& option) { return option.PaletteIndex != selected; });
+    // Elsewhere the washed-out palette's chip is blank, but a card that sells it shows the colour that comes.
+    for (PaletteOption& option : options) {
+        const auto* palette = GameDataContainer::GetTileObjectPalette(_previewGameItem.Index, option.PaletteIndex);
+        if (option.PaletteIndex == PaintPaletteIds::Grayscale && palette)
+            option.RepresentativeColor = palette->ChipColorOfItsOwn();
+    }
     _paletteSelector->Bind(options, selected);
 }
 
