@@ -176,6 +176,10 @@ void OwnedCatListView::RefreshEquippedSkins(const CatSaveRecord& cat) {
         cell->RefreshEquippedSkins(CatSkinLogic::GetAllEquippedSkinIds(cat));
 }
 
+void OwnedCatListView::RefreshCatName(const CatSaveRecord& cat) {
+    if (const auto cell = FindCell(cat.CatInstanceId)) cell->SetCatName(ResolveCatName(cat));
+}
+
 void OwnedCatListView::RefreshEquippedSkins(PlayerSaveData& playerData,
                                             const std::set<std::string>& dirtyCatInstanceIds) {
     for (const std::string& id : dirtyCatInstanceIds) {

@@ -42,6 +42,8 @@ public:
     /// Shows the cat's heart as the save has it, and sorts the list again.
     void RefreshFavorite(std::string_view catInstanceId);
     void RefreshEquippedSkins(const CatSaveRecord& cat);
+    /// Shows the cat's name, if it is listed, as the save has it now.
+    void RefreshCatName(const CatSaveRecord& cat);
     void RefreshEquippedSkins(PlayerSaveData& playerData, const std::set<std::string>& dirtyCatInstanceIds);
     /// Redraws the cat, if it is listed, with the costumes that the save gives it now.
     void HandleEquippedSkinsChanged(const std::string& catInstanceId);
