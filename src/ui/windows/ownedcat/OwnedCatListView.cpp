@@ -18,6 +18,7 @@
 #include "logic/reddot/UnreadRedDotServices.h"
 #include "town/rules/cats/CatSkinLogic.h"
 #include "ui/stack/UITemplateInstantiator.h"
+#include "ui/windows/catskin/CatSkinWindow.h"
 #include "ui/windows/ownedcat/OwnedCatCell.h"
 
 namespace qm {
@@ -46,6 +47,15 @@ void OwnedCatListView::Bind(Fields& fields) {
 
 void OwnedCatListView::Awake() {
     if (_scrollRect) _scrollRect->OnValueChanged.Subscribe(this, [this](Vec2) { CullHiddenCells(); });
+}
+
+// While it is shown, the list dresses its cats as the costume window changes them.
+void OwnedCatListView::OnEnable() {
+    CatSkinWindow::OnEquippedSkinsChanged().Subscribe(this, &OwnedCatListView::HandleEquippedSkinsChanged);
+}
+
+void OwnedCatListView::OnDisable() {
+    CatSkinWindow::OnEquippedSkinsChanged().Unsubscribe(this, &OwnedCatListView::HandleEquippedSkinsChanged);
 }
 
 void OwnedCatListView::Update() {
