@@ -7,6 +7,7 @@
 #include "data/savedata/cats/CatSaveRecord.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "support/WindowTest.h"
 #include "town/rules/cats/CatSkinLogic.h"
 #include "ui/cats/CatSkinSprites.h"
@@ -151,8 +152,18 @@ TEST_F(CostumeWindow, OpensFromTheListOfCatsOnTheTappedCat) {
     ASSERT_EQ(UI().GetTopWindowId(), WindowIds::CatSkin);
     EXPECT_EQ(TextOf("CatSkinWindow/CatNameInputField/Text"), "Bun");
 
+    // The list below, still shown, dresses the cat at once.
+    const auto worn = [&cells] {
+        std::vector<Skin::Key> keys;
+        for (const auto& [key, attachment] :
+             cells[1]->Object().GetComponentInChildren<SkeletonGraphic>()->Skeleton()->Skin().Attachments)
+            keys.push_back(key);
+        return keys;
+    };
+    const auto bare = worn();
     Click("Skin1004");
     EXPECT_EQ(_changed, (std::vector<std::string>{"second"}));
+    EXPECT_NE(worn(), bare);
     Click("CatSkinWindow/CloseButton");
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::OwnedCat);
 }

@@ -9,6 +9,7 @@
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/TextField.h"
 #include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
 #include "logic/reddot/UnreadRedDotServices.h"
 #include "support/WindowTest.h"
 #include "ui/windows/ownedcat/OwnedCatCell.h"
@@ -177,6 +178,9 @@ TEST_F(OwnedCatScreen, ARenameIsNormalisedAndBlanksChangeNothing) {
         field->Blur();
         Tick(2);
         EXPECT_EQ(cat->CatName, row.Stored) << row.Typed;
+        const auto row0 = Get<OwnedCatListView>("CatListView")->SpawnedCells()[0];
+        EXPECT_EQ(row0->Object().GetComponentInChildren<Label>()->Text(), row.Stored)
+            << "the cat's row follows the rename";
         EXPECT_FALSE(field->IsInteractable());
     }
 }

@@ -182,6 +182,30 @@ TEST_F(OpenTownHall, PlayOpensTheToysOnce) {
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownHall);
 }
 
+TEST_F(TownHall, TheGuideBadgeWaitsForHappinessToOpen) {
+    GiveCat("a", 5);
+    OpenHall();
+    EXPECT_FALSE(Named("HappinessGuideBadge/BadgeButton")->IsActive());
+}
+
+class HappyTownHall : public TownHall {
+protected:
+    HappyTownHall() : TownHall("TownHall,Always,0\nHappiness,Always,0\n") {}
+};
+
+TEST_F(HappyTownHall, TheBadgeOverAnUnhappyCatOpensTheHappinessGuide) {
+    GiveCat("sad", 5);
+    GiveCat("glad", 95);
+    OpenHall();
+    ASSERT_TRUE(Named("HappinessGuideBadge/BadgeButton")->IsActive());
+    Click("HappinessGuideBadge/BadgeButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::HappinessGuide);
+    Await(UI().Pop());
+
+    Click("RightButton");
+    EXPECT_FALSE(Named("HappinessGuideBadge/BadgeButton")->IsActive()) << "a happy cat has no badge";
+}
+
 TEST_F(OpenTownHall, FeedingClosesEveryWindowAndSaysWhenThereIsNoFood) {
     GiveCat("a", 10);
     OpenHall();

@@ -62,6 +62,19 @@ void SetPreference(Driver&, const Arguments& arguments) {
 }
 QM_COMMAND("set preference", "KEY VALUE", SetPreference);
 
+Finding HoldsPreference(Driver&, const Arguments& arguments) {
+    const std::string& key = arguments.Text(0);
+    if (!Preferences::HasKey(key)) return {false, "no such key"};
+    const auto number = ParseInt(arguments.Text(1));
+    if (number) {
+        const int held = Preferences::GetInt(key);
+        return {held == *number, std::to_string(held)};
+    }
+    std::string held = Preferences::GetString(key);
+    return {held == arguments.Rest(1), held};
+}
+QM_CONDITION("preference", "KEY VALUE: the local store holds that value", HoldsPreference);
+
 void ExpectError(Driver& driver, const Arguments& arguments) {
     driver.ExpectError(arguments.Rest());
 }

@@ -95,9 +95,6 @@ void CatSkinWindow::OnContextInitialize() {
     _gotoShopButton->OnClick.Subscribe(this, [this] { OpenShopAsync().Forget(); });
     for (const auto& cell : _slotCells) cell->OnClicked.Subscribe(this, &CatSkinWindow::HandleSlotClicked);
     for (const auto& cell : _tabCells) cell->OnClicked.Subscribe(this, &CatSkinWindow::HandleSlotClicked);
-    // The list redraws its cats by itself; a method is subscribed once, however many subscribe it.
-    if (const auto& list = CatListView())
-        OnEquippedSkinsChanged().Subscribe(list.Get(), &OwnedCatListView::HandleEquippedSkinsChanged);
     _skinCellPrefab->Object().SetActive(false);
     SetActive(_emptyInventoryObject, false);
     _activeTab = DefaultTab();

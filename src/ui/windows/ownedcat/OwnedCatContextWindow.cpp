@@ -197,6 +197,8 @@ void OwnedCatContextWindow::ApplyCatName(std::string_view text) {
     if (name.empty() || name == cat->CatName) return;
     cat->CatName = std::move(name);
     playerData->MarkDirty();
+    // The cat's row shows the new name at once, not only after the list is next built.
+    if (_catListView) _catListView->RefreshCatName(*cat);
 }
 
 Task<> OwnedCatContextWindow::ReleaseNameFieldNextFrame() {

@@ -18,6 +18,7 @@
 #include "logic/reddot/UnreadRedDotServices.h"
 #include "town/rules/cats/CatSkinLogic.h"
 #include "ui/stack/UITemplateInstantiator.h"
+#include "ui/windows/catskin/CatSkinWindow.h"
 #include "ui/windows/ownedcat/OwnedCatCell.h"
 
 namespace qm {
@@ -46,6 +47,15 @@ void OwnedCatListView::Bind(Fields& fields) {
 
 void OwnedCatListView::Awake() {
     if (_scrollRect) _scrollRect->OnValueChanged.Subscribe(this, [this](Vec2) { CullHiddenCells(); });
+}
+
+// While it is shown, the list dresses its cats as the costume window changes them.
+void OwnedCatListView::OnEnable() {
+    CatSkinWindow::OnEquippedSkinsChanged().Subscribe(this, &OwnedCatListView::HandleEquippedSkinsChanged);
+}
+
+void OwnedCatListView::OnDisable() {
+    CatSkinWindow::OnEquippedSkinsChanged().Unsubscribe(this, &OwnedCatListView::HandleEquippedSkinsChanged);
 }
 
 void OwnedCatListView::Update() {
@@ -174,6 +184,10 @@ void OwnedCatListView::RefreshFavorite(std::string_view catInstanceId) {
 void OwnedCatListView::RefreshEquippedSkins(const CatSaveRecord& cat) {
     if (const auto cell = FindCell(cat.CatInstanceId))
         cell->RefreshEquippedSkins(CatSkinLogic::GetAllEquippedSkinIds(cat));
+}
+
+void OwnedCatListView::RefreshCatName(const CatSaveRecord& cat) {
+    if (const auto cell = FindCell(cat.CatInstanceId)) cell->SetCatName(ResolveCatName(cat));
 }
 
 void OwnedCatListView::RefreshEquippedSkins(PlayerSaveData& playerData,

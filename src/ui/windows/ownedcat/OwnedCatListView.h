@@ -42,9 +42,9 @@ public:
     /// Shows the cat's heart as the save has it, and sorts the list again.
     void RefreshFavorite(std::string_view catInstanceId);
     void RefreshEquippedSkins(const CatSaveRecord& cat);
+    /// Shows the cat's name, if it is listed, as the save has it now.
+    void RefreshCatName(const CatSaveRecord& cat);
     void RefreshEquippedSkins(PlayerSaveData& playerData, const std::set<std::string>& dirtyCatInstanceIds);
-    /// Redraws the cat, if it is listed, with the costumes that the save gives it now.
-    void HandleEquippedSkinsChanged(const std::string& catInstanceId);
     /// Saves the preferences once if anything was cleared.
     void ClearAllUnreadRedDots();
 
@@ -57,7 +57,11 @@ public:
 private:
     void Bind(Fields& fields) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+    /// Redraws the cat, if it is listed, with the costumes that the save gives it now.
+    void HandleEquippedSkinsChanged(const std::string& catInstanceId);
     void OnDestroy() override { Clear(); }
 
     Handle<OwnedCatCell> FindCell(std::string_view catInstanceId) const;
