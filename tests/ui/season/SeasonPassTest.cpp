@@ -240,6 +240,42 @@ TEST_F(SeasonPass, TheEntryTakesTheNextSeasonsColourWithinASecondOfThePeriodsEnd
     EXPECT_NE(Get<Image>("IconImage")->Color(), before);
 }
 
+/// One level in every season, whose free reward is a theme that can be had.
+class SeasonTheme : public WindowTest {
+protected:
+    SeasonTheme()
+        : WindowTest({{"data_feature_unlock", "UnlockFeature,ConditionType,ConditionValue\nSeasonPass,Always,0\n"},
+                      {"data_season_reward", ThemeRewards()}}) {
+        FirstEntryGuide::TryConsume("HasShownSeasonPassGuide");
+        GameLogic::SeasonPass().SyncSeasonOnEntry();
+    }
+
+    static std::string ThemeRewards() {
+        std::string table =
+            "SeasonIndex,Level,RequireExp,FreeRewardType,FreeRewardAmount,FreeRewardIndex,PaidRewardType,"
+            "PaidRewardAmount,PaidRewardIndex\n";
+        for (int season = 1; season <= 4; ++season)
+            table += fmt::format("{},1,3,TileObjectTheme,1,1,Gem,3,-1\n", season);
+        return table;
+    }
+};
+
+TEST_F(SeasonTheme, AThemeOutOfReachIsShownAndOnceReachedATapClaimsIt) {
+    Open<SeasonPassWindow>(WindowIds::SeasonPass);
+    Click("TrackLevel1/FreeItemCell");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TileObjectThemePreview);
+    Await(UI().Pop());
+    Settle();
+
+    GameLogic::SeasonPass().AddExp(3);
+    Click("TrackLevel1/FreeItemCell");
+    EXPECT_TRUE(GameLogic::SeasonPass().GetActiveSeasonSaveData()->HasClaimedFreeLevel(1));
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::SeasonPass);
+    Click("TrackLevel1/FreeItemCell");
+    EXPECT_TRUE(UI().GetWindow(WindowIds::SystemMessage));
+    EXPECT_NE(UI().GetTopWindowId(), WindowIds::TileObjectThemePreview);
+}
+
 class SeasonEnd : public SeasonPass {
 protected:
     /// The season before, ended at level 4 with levels 2 and 3 claimed.
