@@ -50,7 +50,10 @@ TimeSpan SeasonPassLogic::GetRemainingTime(DateTime utcNow) const {
 std::shared_ptr<PassSaveRecord> SeasonPassLogic::GetActiveSeasonSaveData() const {
     const auto* save = FindCurrentSave();
     const auto* period = GetActivePeriod(ServerTimeProvider::UtcNow());
-    return save && period ? save->Season().FindPassSaveData(period->SeasonIndex) : nullptr;
+    if (!save || !period) return nullptr;
+    // A season comes round again; its record of an earlier period is not this one's until the next sync resets it.
+    auto record = save->Season().FindPassSaveData(period->SeasonIndex);
+    return record && record->PeriodIndex == period->Index ? record : nullptr;
 }
 
 bool SeasonPassLogic::SyncSeasonOnEntry() {

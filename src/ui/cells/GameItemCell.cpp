@@ -115,7 +115,9 @@ void GameItemCell::OnLoaded() {
 
 void GameItemCell::HandleClick() {
     OnAnyClicked.Raise();
-    if (_gameItemType == GameItemType::TileObjectTheme) {
+    if (_raisesEveryClick) {
+        OnClicked.Raise();
+    } else if (_gameItemType == GameItemType::TileObjectTheme) {
         TileObjectThemePreviewWindow::OpenAsync(_gameItemIndex, TileObjectThemePreviewWindow::Mode::Showcase, 1)
             .Forget();
     } else if (_previewGameItem) {

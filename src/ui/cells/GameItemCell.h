@@ -27,7 +27,7 @@ public:
 
     /// Raised first, for every tap.
     Event<> OnAnyClicked;
-    /// Only for a tap that opens no preview.
+    /// Only for a tap that opens no preview (see `RaiseEveryClick`).
     Event<> OnClicked;
 
     /// Whether a single one of the kind shows no amount.
@@ -47,6 +47,9 @@ public:
     /// From now on a tap previews that item.
     void EnableJustPreviewOnClick(const GameItem& previewGameItem, PaletteSelectionRef paletteSelection = {});
     void DisableJustPreviewOnClick();
+    /// From now on every tap raises `OnClicked` and opens nothing by itself, a theme's preview included: for an owner
+    /// whose tap may claim the item, as the season pass's track does.
+    void RaiseEveryClick() { _raisesEveryClick = true; }
 
 private:
     struct DimmedGraphic {
@@ -73,6 +76,7 @@ private:
     std::optional<GameItem> _previewGameItem;
     PaletteSelectionRef _previewPaletteSelection;
     std::vector<DimmedGraphic> _dimmedGraphics;
+    bool _raisesEveryClick = false;
 };
 
 }  // namespace qm

@@ -96,6 +96,17 @@ TEST_F(SeasonPassLogicTest, WithoutThePaidPassOnlyTheFreeTrackIsOwed) {
     EXPECT_FALSE(Pass().HasPendingMissedRewardsClaim() || Pass().AddExp(1));
 }
 
+TEST_F(SeasonPassLogicTest, ARecordOfTheSameSeasonsEarlierPeriodIsNotTheActiveOne) {
+    Pass().AddExp(10);
+    Clock::Advance(TimeSpan::FromDays(30));
+    EXPECT_EQ(Pass().GetActiveSeasonSaveData(), nullptr);
+    EXPECT_FALSE(Pass().AddExp(25) || Pass().CanClaimFreeReward(1) || Pass().CanUnlockNextLevel());
+
+    ASSERT_TRUE(Pass().SyncSeasonOnEntry());
+    EXPECT_EQ(Pass().GetActiveSeasonSaveData()->Exp, 0);
+    EXPECT_EQ(Save().Season().FindPendingBonusBank()->MaxLevel, 1);
+}
+
 TEST_F(SeasonPassLogicTest, APeriodIsForgottenOnlyOnceItOwesNothing) {
     Pass().AddExp(10);
     EnterNextPeriod();

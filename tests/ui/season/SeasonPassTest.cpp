@@ -25,29 +25,34 @@
 namespace qm {
 namespace {
 
-/// Four levels in every season; the second's theme has no members, so that granting it is refused.
-std::string Rewards() {
+/// The same levels in every season; `{0}` in `levels` is the season.
+std::string RewardsOfEverySeason(std::string_view levels) {
     std::string table =
         "SeasonIndex,Level,RequireExp,FreeRewardType,FreeRewardAmount,FreeRewardIndex,PaidRewardType,"
         "PaidRewardAmount,PaidRewardIndex\n";
-    for (int season = 1; season <= 4; ++season) {
-        table += fmt::format(
-            "{0},1,3,Coin,3,-1,Coin,5,-1\n{0},2,3,TileObjectTheme,1,999,Gem,3,-1\n"
-            "{0},3,4,Coin,2,-1,Gem,4,-1\n{0},4,5,Coin,2,-1,Coin,6,-1\n",
-            season);
-    }
+    for (int season = 1; season <= 4; ++season) table += fmt::format(fmt::runtime(levels), season);
     return table;
 }
 
-class SeasonPass : public WindowTest {
+/// The season pass open from the start, over the given levels, its guide already seen.
+class SeasonPassTest : public WindowTest {
 protected:
-    SeasonPass()
+    explicit SeasonPassTest(std::string_view levels)
         : WindowTest({{"data_feature_unlock", "UnlockFeature,ConditionType,ConditionValue\nSeasonPass,Always,0\n"},
-                      {"data_season_reward", Rewards()}}) {
+                      {"data_season_reward", RewardsOfEverySeason(levels)}}) {
         FirstEntryGuide::TryConsume("HasShownSeasonPassGuide");
-        Pass().SyncSeasonOnEntry();
+        GameLogic::SeasonPass().SyncSeasonOnEntry();
         Save().Currency().SetCoin(0);
     }
+};
+
+/// Four levels in every season; the second's theme has no members, so that granting it is refused.
+class SeasonPass : public SeasonPassTest {
+protected:
+    SeasonPass()
+        : SeasonPassTest(
+              "{0},1,3,Coin,3,-1,Coin,5,-1\n{0},2,3,TileObjectTheme,1,999,Gem,3,-1\n"
+              "{0},3,4,Coin,2,-1,Gem,4,-1\n{0},4,5,Coin,2,-1,Coin,6,-1\n") {}
 
     static SeasonPassLogic& Pass() { return GameLogic::SeasonPass(); }
     static PassSaveRecord& Record() { return *Pass().GetActiveSeasonSaveData(); }
@@ -238,6 +243,28 @@ TEST_F(SeasonPass, TheEntryTakesTheNextSeasonsColourWithinASecondOfThePeriodsEnd
     EXPECT_TRUE(entry->Object().IsActiveSelf());
     EXPECT_EQ(Get<Image>("IconImage")->Color(), Pass().GetCurrentSeason(ServerTimeProvider::UtcNow())->CoreColor);
     EXPECT_NE(Get<Image>("IconImage")->Color(), before);
+}
+
+/// One level in every season, whose free reward is a theme that can be had.
+class SeasonTheme : public SeasonPassTest {
+protected:
+    SeasonTheme() : SeasonPassTest("{0},1,3,TileObjectTheme,1,1,Gem,3,-1\n") {}
+};
+
+TEST_F(SeasonTheme, AThemeOutOfReachIsShownAndOnceReachedATapClaimsIt) {
+    Open<SeasonPassWindow>(WindowIds::SeasonPass);
+    Click("TrackLevel1/FreeItemCell");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TileObjectThemePreview);
+    Await(UI().Pop());
+    Settle();
+
+    GameLogic::SeasonPass().AddExp(3);
+    Click("TrackLevel1/FreeItemCell");
+    EXPECT_TRUE(GameLogic::SeasonPass().GetActiveSeasonSaveData()->HasClaimedFreeLevel(1));
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::SeasonPass);
+    Click("TrackLevel1/FreeItemCell");
+    EXPECT_TRUE(UI().GetWindow(WindowIds::SystemMessage));
+    EXPECT_NE(UI().GetTopWindowId(), WindowIds::TileObjectThemePreview);
 }
 
 class SeasonEnd : public SeasonPass {

@@ -18,8 +18,6 @@ namespace qm {
 
 QM_COMPONENT(IapPackageCardCell);
 
-namespace {}  // namespace
-
 void IapPackageCardCell::PackageBackgroundBinding::Bind(Fields& fields) {
     fields.Value("_shopIndex", ShopIndex);
     fields.Optional("_root", Root);

@@ -130,6 +130,10 @@ void SeasonPassTrackCell::Bind(Fields& fields) {
 }
 
 void SeasonPassTrackCell::OnInitialize() {
+    // A reached theme is claimed with a tap like any reward; the cell previews it only while it is out of reach.
+    for (const auto& cell : {_freeItemCell, _paidItemCell}) {
+        if (cell) cell->RaiseEveryClick();
+    }
     if (_freeItemCell) _freeItemCell->OnClicked.Subscribe(this, &SeasonPassTrackCell::OnFreeRewardClicked);
     if (_paidItemCell) _paidItemCell->OnClicked.Subscribe(this, &SeasonPassTrackCell::OnPaidRewardClicked);
     if (_buyLevelButton) _buyLevelButton->OnClick.Subscribe(this, &SeasonPassTrackCell::OnBuyLevelClicked);
