@@ -243,6 +243,8 @@ void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::opt
     }
     const Vec2Int size = target ? target->Size() : _window.PixelSize();
     glViewport(0, 0, size.x, size.y);
+    // Premultiplied blending keeps an opaque picture opaque.
+    if (target && background) target->_isOpaque = background->A >= 1;
     if (background) {
         const auto [red, green, blue, alpha] = *background;
         glClearColor(red * alpha, green * alpha, blue * alpha, alpha);
