@@ -270,7 +270,10 @@ void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size)
             GpuTexture& copy = Resident(*batch.Texture, batch.Texture->CanBeHalved() ? FinestLevel(levels) : 0);
             copy.BindForSampling();
             // Choosing a level at each pixel costs the rasteriser a fifth of a textured pixel.
-            if (hasLevels) copy.SampleOnly(OnlyLevel(levels, copy.SkippedLevels(), copy.LevelCount()));
+            if (hasLevels) {
+                copy.SampleOnly(_takesShortcuts ? OnlyLevel(levels, copy.SkippedLevels(), copy.LevelCount())
+                                                : std::nullopt);
+            }
         }
 
         const Program& program = !batch.Texture ? _flat : batch.Grayscale > 0 ? _gray : _textured;
@@ -280,7 +283,7 @@ void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size)
         }
         if (program.Grayscale >= 0) glUniform1f(program.Grayscale, batch.Grayscale);
         // A pixel painted over in full costs less unblended, and the rasteriser then skips what it hides.
-        if (std::exchange(isBlending, !batch.IsOpaque) != isBlending) {
+        if (std::exchange(isBlending, !batch.IsOpaque || !_takesShortcuts) != isBlending) {
             isBlending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
         }
         SetScissor(batch.Clip, view, size);
