@@ -39,6 +39,16 @@ protected:
         </svg>)");
     }
 
+    /// How many pixels of a picture differ from those of the long way, which blends and filters every call.
+    static std::ptrdiff_t DifferingFromTheLongWay() {
+        Gpu::Instance().SetTakesShortcuts(false);
+        const Bitmap longWay = Display::Capture();
+        Gpu::Instance().SetTakesShortcuts(true);
+        const Bitmap picture = Display::Capture();
+        return std::ranges::count_if(std::views::iota(size_t{0}, picture.Pixels().size()),
+                                     [&](size_t i) { return picture.Pixels()[i] != longWay.Pixels()[i]; });
+    }
+
     static Handle<SpriteRenderer> Show(std::string_view sprite, std::string_view attributes = "") {
         return Make(fmt::format(R"(<SpriteRenderer sprite="Art/{}" {}/>)", sprite, attributes))
             ->GetComponent<SpriteRenderer>();
@@ -292,21 +302,26 @@ TEST_F(DrawingTest, TheShortcutsOfDrawingLeaveThePictureAsItIs) {
     const auto stripes = Show("Stripes");
     Make(R"(<LineRenderer points="-5 -4|5 4" width="0.8" startColor="green" endColor="green" sortingOrder="1"/>)");
     Make(R"(<LineRenderer points="-5 4|5 -4" width="0.8" startColor="white 0.5" endColor="white 0.5"/>)");
-    const auto differingPixels = [] {
-        Gpu::Instance().SetTakesShortcuts(false);
-        const Bitmap longWay = Display::Capture();
-        Gpu::Instance().SetTakesShortcuts(true);
-        const Bitmap picture = Display::Capture();
-        return std::ranges::count_if(std::views::iota(size_t{0}, picture.Pixels().size()),
-                                     [&](size_t i) { return picture.Pixels()[i] != longWay.Pixels()[i]; });
-    };
     // From full size to a tenth, across every level and near the middle between two, upright and turned.
     for (const float scale : {1.f, 0.8f, 0.62f, 0.5f, 0.4f, 0.3f, 0.22f, 0.15f, 0.1f}) {
         for (const float angle : {0.f, 30.f, 45.f}) {
             stripes->Object().SetLocalScale(Vec3(2 * scale, 2 * scale, 1));
             stripes->Object().SetLocalRotation(angle);
-            EXPECT_EQ(differingPixels(), 0) << fmt::format("at {} turned {}", scale, angle);
+            EXPECT_EQ(DifferingFromTheLongWay(), 0) << fmt::format("at {} turned {}", scale, angle);
         }
+    }
+}
+
+TEST_F(DrawingTest, ACameraTextureShownTexelForPixelLooksTheSameUnfiltered) {
+    View->SetCullingMask(1);
+    Show("Stripes", R"(layer="Preview")");
+    const auto preview =
+        Make(R"(<Camera cullingMask="Preview" orthographicSize="2" targetTexture="40 40"/>)")->GetComponent<Camera>();
+    const auto shown = Show("Square", R"(scale="10")");
+    shown->SetSprite(Sprite::FromTexture(preview->TargetTexture()));
+    for (const float offset : {0.f, 0.05f, 0.013f, 1.f}) {
+        shown->Object().SetPosition(Vec2(offset, 0));
+        EXPECT_EQ(DifferingFromTheLongWay(), 0) << fmt::format("{} pixels off", offset * 10);
     }
 }
 

@@ -137,6 +137,23 @@ std::optional<int> OnlyLevel(LevelRange range, int skipped, int levels) {
     return std::clamp(static_cast<int>(std::floor(range.Least + 0.5f)), 0, levels);
 }
 
+/// Whether every pixel of a batch lies on the centre of a texel, one texel to a pixel, where filtering adds nothing.
+bool IsTexelForPixel(const DrawList& list, const DrawList::Batch& batch, Vec2 pixelsPerUnit, Vec2 texels,
+                     const Rect& view) {
+    constexpr float Slack = 1.f / 1024;
+    const std::span<const Vertex> vertices = list.Vertices();
+    const std::span<const VertexIndex> indices = list.Indices().subspan(batch.FirstIndex, batch.IndexCount);
+    if (indices.empty()) return false;
+    const auto offset = [&](const Vertex& vertex) {
+        return vertex.Uv * texels - (vertex.Position - view.Min) * pixelsPerUnit;
+    };
+    const Vec2 first = offset(vertices[indices[0]]);
+    if (glm::any(glm::greaterThan(glm::abs(first - glm::round(first)), Vec2(Slack)))) return false;
+    return std::ranges::all_of(indices, [&](VertexIndex index) {
+        return glm::all(glm::lessThanEqual(glm::abs(offset(vertices[index]) - first), Vec2(Slack)));
+    });
+}
+
 void SetScissor(const std::optional<Rect>& clip, const Rect& view, Vec2Int size) {
     if (!clip) return glDisable(GL_SCISSOR_TEST);
     const auto toPixels = [&](Vec2 point) {
@@ -270,7 +287,10 @@ void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size)
             GpuTexture& copy = Resident(*batch.Texture, batch.Texture->CanBeHalved() ? FinestLevel(levels) : 0);
             copy.BindForSampling();
             // Choosing a level at each pixel costs the rasteriser a fifth of a textured pixel.
-            if (hasLevels) {
+            if (!hasLevels) {
+                copy.SampleNearest(_takesShortcuts && IsTexelForPixel(list, batch, Vec2(size) / view.Size(),
+                                                                      Vec2(batch.Texture->Size()), view));
+            } else {
                 copy.SampleOnly(_takesShortcuts ? OnlyLevel(levels, copy.SkippedLevels(), copy.LevelCount())
                                                 : std::nullopt);
             }

@@ -53,6 +53,14 @@ void GpuTexture::FinishFilling(size_t byteCount) {
     _byteCount = _levelCount > 0 ? byteCount * 4 / 3 : byteCount;
 }
 
+void GpuTexture::SampleNearest(bool isNearest) {
+    if (_hasMipmaps || isNearest == _isNearest) return;
+    _isNearest = isNearest;
+    const GLint filter = isNearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 void GpuTexture::SampleOnly(std::optional<int> level) {
     if (!_hasMipmaps || level == _onlyLevel) return;
     _onlyLevel = level;

@@ -33,6 +33,8 @@ public:
     /// Samples only that level, which must be one that it holds, as if it had no others; none lets each pixel choose
     /// its own. It must be bound.
     void SampleOnly(std::optional<int> level);
+    /// For one without levels of detail: takes the nearest texel instead of filtering. It must be bound.
+    void SampleNearest(bool isNearest);
 
 private:
     void FinishFilling(size_t byteCount);
@@ -44,6 +46,7 @@ private:
     int _skippedLevels = 0;
     int _levelCount = 0;
     std::optional<int> _onlyLevel;
+    bool _isNearest = false;
 };
 
 }  // namespace qm
