@@ -24,7 +24,7 @@ measure() {
 }
 
 scenes=(town puzzle)
-declare -A leads=([town]='run 3' [puzzle]=$'run 1\nenter-level 80\nrun 6')
+declare -A leads=([town]=$'run 3\nclose-windows\nrun 1' [puzzle]=$'run 1\nenter-level 80\nrun 6')
 for scene in "${scenes[@]}"; do
     for i in "${!builds[@]}"; do measure "${builds[$i]}" "$folder/$scene-$i" "${leads[$scene]}" & done
 done

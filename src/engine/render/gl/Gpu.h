@@ -35,8 +35,8 @@ public:
     /// has gone unseen for a while, so that it comes back without it.
     void FinishPicture();
 
-    /// Off, every call is drawn the long way, blended and choosing a level of detail at each pixel, so that a test can
-    /// hold the picture of the shortcuts to it.
+    /// Off, every call is drawn the long way, blended, filtered and choosing a level of detail at each pixel, so that a
+    /// test can hold the picture of the shortcuts to it.
     void SetTakesShortcuts(bool takesShortcuts) { _takesShortcuts = takesShortcuts; }
 
     void Release(const Texture& texture);
