@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the real game in a 540x960 window on a virtual display, drawn by the software rasteriser, on a level-12
-# save: frames a second and processor time a frame in the town and the puzzle, peak and resident memory, and the
-# processor time and wake-ups of the minimised game. Needs a release build and: apt-get install xvfb openbox xdotool
+# save: frames a second and processor time a frame in the town and the puzzle, peak and resident memory, the processor
+# time and wake-ups of the minimised game, and the quality manager's steps between its levels. Needs a release build
+# and: apt-get install xvfb openbox xdotool
 #   scripts/window-figures.sh [GAME]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,4 +66,7 @@ sleep 3
 read -r ticks0 wakeups0 < <(echo "$(ticks) $(wakeups)")
 sleep 10
 echo "Minimised for 10 s: $(($(ticks) - ticks0)) hundredths of a second of processor time, $(($(wakeups) - wakeups0)) wake-ups"
+# The quality manager writes each step down or back up with an arrow between the levels.
+echo "Quality steps: $(grep -c '\[AutoQualityManager\].*→' "$folder/log" || true)"
+grep '\[AutoQualityManager\].*→' "$folder/log" | sed 's/^/  /' || true
 echo "Load average: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) processors"

@@ -113,6 +113,26 @@ Bitmap MapSlots(const SpriteRecipe& recipe, const Rect& box, const Bitmap& base)
     return slots;
 }
 
+/// Whether the middle of a nine-slice picture is clear, and so far from its ink that neither filtering nor the coarsest
+/// level of detail, which averages 8 by 8 pixels, brings any in.
+bool HasClearMiddle(const Bitmap& pixels, const SpriteBorder& border, Vec2 pixelsPerUnit) {
+    constexpr int Reach = 16;
+    if (border == SpriteBorder{}) return false;
+    const int left = FloorToInt(border.Left * pixelsPerUnit.x) - Reach;
+    const int right = pixels.Width() - CeilToInt(border.Right * pixelsPerUnit.x) + Reach;
+    const int top = FloorToInt(border.Top * pixelsPerUnit.y) - Reach;
+    const int bottom = pixels.Height() - CeilToInt(border.Bottom * pixelsPerUnit.y) + Reach;
+    if (left < 0 || top < 0 || right > pixels.Width() || bottom > pixels.Height() || left >= right || top >= bottom) {
+        return false;
+    }
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (pixels.At(x, y).A != 0) return false;
+        }
+    }
+    return true;
+}
+
 BakedSprite RasterizeOne(const SpriteRecipe& recipe) {
     const Rect box = MeasureBox(recipe);
     const SpriteBorder& border = recipe.Border;
@@ -125,6 +145,7 @@ BakedSprite RasterizeOne(const SpriteRecipe& recipe) {
     BakedSprite sprite{&recipe,
                        {recipe.Name, {0, 0}, size, box.Size(), {pivot.x, 1 - pivot.y}, border, recipe.PixelsPerUnit}};
     sprite.Pixels.Base = SvgView(recipe, recipe.Drawing, box, size).Draw();
+    sprite.Entry.HasClearMiddle = HasClearMiddle(sprite.Pixels.Base, border, Vec2(size) / box.Size());
     sprite.Pixels.Unpainted = recipe.Unpainted;
     if (recipe.Unpainted) sprite.Pixels.Slots = MapSlots(recipe, box, sprite.Pixels.Base);
     return sprite;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <ranges>
 
 #include "engine/render/ArtTest.h"
 #include "engine/render/draw/DrawQueue.h"
@@ -10,10 +12,20 @@
 namespace qm {
 namespace {
 
+/// Stripes a pixel wide, which each level of detail shows otherwise.
+std::string Stripes() {
+    std::string rects;
+    for (int x = 0; x < 40; x += 2) rects += fmt::format(R"(<rect x="{}" width="1" height="40" fill="#F00"/>)", x);
+    return R"(<g id="Stripes"><rect width="40" height="40" fill="#00F"/>)" + rects + "</g>";
+}
+
 class DrawingTest : public ArtTest {
 protected:
     DrawingTest() {
-        Install(R"(<svg ppu="10" box="40 40">
+        Install(R"(<svg ppu="10" box="40 40">)" + Stripes() + R"(
+            <g id="Hoop" box="100 100" border="40">
+                <path d="M0 0h100v100h-100z M20 20v60h60v-60z" fill-rule="evenodd" fill="#F00"/>
+            </g>
             <rect id="Square" width="40" height="40" fill="#FFF"/>
             <g id="Corner"><rect width="20" height="20" fill="#FFF"/></g>
             <g id="Frame" border="10">
@@ -25,6 +37,16 @@ protected:
                 <rect width="40" height="10" fill="#FF0"/><rect y="30" width="20" height="10" fill="$0-light"/>
             </g>
         </svg>)");
+    }
+
+    /// How many pixels of a picture differ from those of the long way, which blends and filters every call.
+    static std::ptrdiff_t DifferingFromTheLongWay() {
+        Gpu::Instance().SetTakesShortcuts(false);
+        const Bitmap longWay = Display::Capture();
+        Gpu::Instance().SetTakesShortcuts(true);
+        const Bitmap picture = Display::Capture();
+        return std::ranges::count_if(std::views::iota(size_t{0}, picture.Pixels().size()),
+                                     [&](size_t i) { return picture.Pixels()[i] != longWay.Pixels()[i]; });
     }
 
     static Handle<SpriteRenderer> Show(std::string_view sprite, std::string_view attributes = "") {
@@ -259,6 +281,48 @@ TEST_F(DrawingTest, AnAtlasKeepsOnlyTheDetailThatIsShown) {
     for (int picture = 0; picture < 1000 && bytes() != small; ++picture) Look();
     EXPECT_EQ(bytes(), small) << "drawn small for long, it lets the finer detail go";
     EXPECT_THAT(At(0, 0), IsColor(Colors::White));
+}
+
+TEST_F(DrawingTest, AFrameWithAClearMiddleIsDrawnWithoutIt) {
+    const auto hoop = Show("Hoop", R"(drawMode="Sliced" drawSize="10 10")");
+    EXPECT_TRUE(hoop->Sprite()->HasClearMiddle);
+    EXPECT_FALSE(Sprite::Load("Art/Frame")->HasClearMiddle) << "its middle has ink";
+    DrawList list;
+    DrawQueue::Instance().Collect(View.Get(), list);
+    EXPECT_EQ(list.Indices().size(), 8 * 6u) << "the eight pieces round the middle";
+
+    Look();
+    EXPECT_THAT(At(-4.5f, 0), IsColor(Colors::Red));
+    EXPECT_THAT(At(-2.5f, 0), IsColor(Colors::Black));
+    EXPECT_THAT(At(0, 0), IsColor(Colors::Black));
+}
+
+// Sampling one level for a whole call, and leaving opaque calls unblended, must not change a single pixel.
+TEST_F(DrawingTest, TheShortcutsOfDrawingLeaveThePictureAsItIs) {
+    const auto stripes = Show("Stripes");
+    Make(R"(<LineRenderer points="-5 -4|5 4" width="0.8" startColor="green" endColor="green" sortingOrder="1"/>)");
+    Make(R"(<LineRenderer points="-5 4|5 -4" width="0.8" startColor="white 0.5" endColor="white 0.5"/>)");
+    // From full size to a tenth, across every level and near the middle between two, upright and turned.
+    for (const float scale : {1.f, 0.8f, 0.62f, 0.5f, 0.4f, 0.3f, 0.22f, 0.15f, 0.1f}) {
+        for (const float angle : {0.f, 30.f, 45.f}) {
+            stripes->Object().SetLocalScale(Vec3(2 * scale, 2 * scale, 1));
+            stripes->Object().SetLocalRotation(angle);
+            EXPECT_EQ(DifferingFromTheLongWay(), 0) << fmt::format("at {} turned {}", scale, angle);
+        }
+    }
+}
+
+TEST_F(DrawingTest, ACameraTextureShownTexelForPixelLooksTheSameUnfiltered) {
+    View->SetCullingMask(1);
+    Show("Stripes", R"(layer="Preview")");
+    const auto preview =
+        Make(R"(<Camera cullingMask="Preview" orthographicSize="2" targetTexture="40 40"/>)")->GetComponent<Camera>();
+    const auto shown = Show("Square", R"(scale="10")");
+    shown->SetSprite(Sprite::FromTexture(preview->TargetTexture()));
+    for (const float offset : {0.f, 0.05f, 0.013f, 1.f}) {
+        shown->Object().SetPosition(Vec2(offset, 0));
+        EXPECT_EQ(DifferingFromTheLongWay(), 0) << fmt::format("{} pixels off", offset * 10);
+    }
 }
 
 TEST_F(DrawingTest, AScreenshotThatCannotBeWrittenThrows) {

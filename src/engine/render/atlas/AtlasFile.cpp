@@ -132,11 +132,11 @@ std::string AtlasIndex::Format(const std::vector<AtlasPageInfo>& pages) {
         text << std::quoted(page.File)
              << fmt::format(" {} {} {:d} {:d} {}\n", page.Size.x, page.Size.y, page.Repeats, page.IsPaintable,
                             page.Entries.size());
-        for (const auto& [name, position, pixels, size, pivot, border, pixelsPerUnit] : page.Entries) {
+        for (const auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle] : page.Entries) {
             text << "  " << std::quoted(name)
-                 << fmt::format(" {} {} {} {} {} {} {} {} {} {} {} {} {}\n", position.x, position.y, pixels.x, pixels.y,
-                                size.x, size.y, pivot.x, pivot.y, border.Left, border.Bottom, border.Right, border.Top,
-                                pixelsPerUnit);
+                 << fmt::format(" {} {} {} {} {} {} {} {} {} {} {} {} {} {:d}\n", position.x, position.y, pixels.x,
+                                pixels.y, size.x, size.y, pivot.x, pivot.y, border.Left, border.Bottom, border.Right,
+                                border.Top, pixelsPerUnit, hasClearMiddle);
         }
     }
     return text.str();
@@ -150,9 +150,11 @@ std::vector<AtlasPageInfo> AtlasIndex::Parse(std::string_view source) {
         size_t count = 0;
         text >> page.Size.x >> page.Size.y >> page.Repeats >> page.IsPaintable >> count;
         while (text && page.Entries.size() < count) {
-            auto& [name, position, pixels, size, pivot, border, pixelsPerUnit] = page.Entries.emplace_back();
+            auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle] =
+                page.Entries.emplace_back();
             text >> std::quoted(name) >> position.x >> position.y >> pixels.x >> pixels.y >> size.x >> size.y >>
-                pivot.x >> pivot.y >> border.Left >> border.Bottom >> border.Right >> border.Top >> pixelsPerUnit;
+                pivot.x >> pivot.y >> border.Left >> border.Bottom >> border.Right >> border.Top >> pixelsPerUnit >>
+                hasClearMiddle;
         }
         if (!text || !IsPageSize(page.Size)) throw FormatError(fmt::format("The sprite index is damaged at {}.", file));
     }

@@ -41,6 +41,8 @@ struct AtlasEntry {
     Vec2 Pivot;
     SpriteBorder Border;
     float PixelsPerUnit = Sprite::DefaultPixelsPerUnit;
+    /// A nine-slice picture with nothing in its middle, which need not be drawn.
+    bool HasClearMiddle = false;
 };
 
 struct AtlasPageInfo {

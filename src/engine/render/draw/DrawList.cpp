@@ -100,7 +100,8 @@ void DrawList::Extend(const Brush& brush, size_t indexCount) {
     const float grayscale = GrayscaleOf(brush);
     const Batch* last = _batches.empty() ? nullptr : &_batches.back();
     if (!last || last->Texture != texture || last->Grayscale != grayscale || last->Clip != _clip) {
-        _batches.push_back({texture, grayscale, _clip, static_cast<uint32_t>(_indices.size()), 0, !texture});
+        _batches.push_back(
+            {texture, grayscale, _clip, static_cast<uint32_t>(_indices.size()), 0, !texture || texture->IsOpaque()});
     }
     _batches.back().IndexCount += static_cast<uint32_t>(indexCount);
 }

@@ -32,7 +32,7 @@ public:
         uint32_t FirstIndex = 0;
         uint32_t IndexCount = 0;
         /// Whether every pixel it covers is painted over in full, so that it needs no blending and hides what lies
-        /// beneath. Only untextured triangles of full opacity are known to be.
+        /// beneath: triangles of full opacity, untextured or on an opaque texture.
         bool IsOpaque = false;
     };
 

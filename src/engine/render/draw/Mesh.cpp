@@ -14,6 +14,7 @@ constexpr float TightestRepeat = 0.75f;
 struct Band {
     float From, To;
     float UvFrom, UvTo;
+    bool IsMiddle = false;
 };
 
 /// One axis of a nine-slice picture laid over an area.
@@ -29,7 +30,7 @@ public:
 
         _low = {min, min + low * fitted, uvMin, uvMin + low * uvPerUnit};
         _high = {max - high * fitted, max, uvMax - high * uvPerUnit, uvMax};
-        _middle = {_low.To, _high.From, _low.UvTo, _high.UvFrom};
+        _middle = {_low.To, _high.From, _low.UvTo, _high.UvFrom, true};
         _tileLength = (sprite.Size[axis] - low - high) * scale;
         // Where a middle ends and the next begins, filtering would blend in the border's texels beside it.
         if ((low > 0 || high > 0) && sprite.Texture) {
@@ -79,7 +80,7 @@ private:
     Band Repeat(float from, float to, float share, int count) const {
         const float inset = count > 1 ? _uvInset : 0;
         const float uvFrom = _middle.UvFrom + inset;
-        return {from, to, uvFrom, Lerp(uvFrom, _middle.UvTo - inset, share)};
+        return {from, to, uvFrom, Lerp(uvFrom, _middle.UvTo - inset, share), true};
     }
     bool HasBorders() const { return _low.To > _low.From || _high.To > _high.From; }
 
@@ -88,11 +89,17 @@ private:
     float _uvInset = 0;
 };
 
+/// A piece of the middle of a picture that shows nothing there costs the rasteriser a pass over every pixel it covers.
+bool IsClear(const Sprite& sprite, const Band& x, const Band& y) {
+    return sprite.HasClearMiddle && x.IsMiddle && y.IsMiddle;
+}
+
 void AddSlices(Mesh& mesh, const Sprite& sprite, const Rect& area, float scale, Color32 color, bool isTiled) {
     if (area.IsEmpty() || sprite.Size.x <= 0 || sprite.Size.y <= 0) return;
     const SliceAxis columns(sprite, area, scale, 0);
     SliceAxis(sprite, area, scale, 1).ForEachBand(isTiled, [&](const Band& y) {
         columns.ForEachBand(isTiled, [&](const Band& x) {
+            if (IsClear(sprite, x, y)) return;
             mesh.AddRect({{x.From, y.From}, {x.To, y.To}}, {{x.UvFrom, y.UvFrom}, {x.UvTo, y.UvTo}}, color);
         });
     });
@@ -140,6 +147,7 @@ void Mesh::AddSewn(const Sprite& sprite, const Rect& area, float scale, Color32 
     const SliceAxis columns(sprite, area, scale, 0);
     SliceAxis(sprite, area, scale, 1).ForEachRepeat([&](const Band& y) {
         columns.ForEachRepeat([&](const Band& x) {
+            if (IsClear(sprite, x, y)) return;
             AddRect({{x.From, y.From}, {x.To, y.To}}, {{x.UvFrom, y.UvFrom}, {x.UvTo, y.UvTo}}, color);
         });
     });

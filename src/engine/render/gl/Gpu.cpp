@@ -75,11 +75,20 @@ void DescribeAttribute(GLuint location, GLint count, GLenum type, size_t offset)
     glVertexAttribPointer(location, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
 }
 
-/// The finest mipmap level that a batch samples: the one that the GPU picks for its most magnified triangle.
-int FinestLevel(const DrawList& list, const DrawList::Batch& batch, Vec2 pixelsPerUnit, Vec2 texels) {
+/// The levels of detail that the GPU would pick across a batch's triangles, before they are rounded to a level.
+struct LevelRange {
+    float Least = std::numeric_limits<float>::max();
+    float Most = std::numeric_limits<float>::lowest();
+    /// The least by length alone, which says what detail a copy keeps.
+    float LeastByLength = std::numeric_limits<float>::max();
+};
+
+/// The GPU measures a pixel's step across the texture by its length, or by its longest side where it saves the work;
+/// both are taken, so that a range holds whichever it does.
+LevelRange LevelsOf(const DrawList& list, const DrawList::Batch& batch, Vec2 pixelsPerUnit, Vec2 texels) {
     const std::span<const Vertex> vertices = list.Vertices();
     const std::span<const VertexIndex> indices = list.Indices().subspan(batch.FirstIndex, batch.IndexCount);
-    float fewestTexelsSquared = std::numeric_limits<float>::max();
+    LevelRange range;
     for (size_t corner = 0; corner + 2 < indices.size(); corner += 3) {
         const Vertex& a = vertices[indices[corner]];
         const Vertex& b = vertices[indices[corner + 1]];
@@ -93,12 +102,56 @@ int FinestLevel(const DrawList& list, const DrawList::Batch& batch, Vec2 pixelsP
         // The texels that a step of one pixel crosses, to the right and upwards; the GPU goes by the longer.
         const Vec2 right = (uvAcross * up.y - uvUp * across.y) / area;
         const Vec2 upwards = (uvUp * across.x - uvAcross * up.x) / area;
-        fewestTexelsSquared =
-            std::min(fewestTexelsSquared, std::max(glm::dot(right, right), glm::dot(upwards, upwards)));
+        const float length =
+            0.5f * std::log2(std::max(std::max(glm::dot(right, right), glm::dot(upwards, upwards)), 1e-6f));
+        const Vec2 longest = glm::max(glm::abs(right), glm::abs(upwards));
+        const float side = std::log2(std::max(std::max(longest.x, longest.y), 1e-6f));
+        range.LeastByLength = std::min(range.LeastByLength, length);
+        range.Least = std::min({range.Least, length, side});
+        range.Most = std::max({range.Most, length, side});
     }
-    const float level = 0.5f * std::log2(std::max(fewestTexelsSquared, 1e-6f)) + LevelBias - LevelMargin;
+    range.Least += LevelBias;
+    range.Most += LevelBias;
+    range.LeastByLength += LevelBias;
+    return range;
+}
+
+/// The finest mipmap level that a batch samples: the one that the GPU picks for its most magnified triangle.
+int FinestLevel(const LevelRange& range) {
+    const float level = std::min(range.LeastByLength, 1e6f) - LevelMargin;
     // The nearest level, where up to a half is still the finest.
     return static_cast<int>(std::ceil(std::clamp(level - 0.5f, 0.f, static_cast<float>(MaxSkippedLevels))));
+}
+
+/// The one level of a copy that holds `levels` more below its finest, with `skipped` left out above it, that the GPU
+/// would pick at every pixel of the batch; none where some pixels may go to another.
+std::optional<int> OnlyLevel(LevelRange range, int skipped, int levels) {
+    if (range.Least > range.Most) return std::nullopt;
+    range.Least -= static_cast<float>(skipped);
+    range.Most -= static_cast<float>(skipped);
+    // A level reaches halfway to its neighbours; rounding in the GPU's own measure may move that a little.
+    for (int level = 0; level < levels; ++level) {
+        const float boundary = static_cast<float>(level) + 0.5f;
+        if (range.Least - LevelMargin < boundary && boundary < range.Most + LevelMargin) return std::nullopt;
+    }
+    return std::clamp(static_cast<int>(std::floor(range.Least + 0.5f)), 0, levels);
+}
+
+/// Whether every pixel of a batch lies on the centre of a texel, one texel to a pixel, where filtering adds nothing.
+bool IsTexelForPixel(const DrawList& list, const DrawList::Batch& batch, Vec2 pixelsPerUnit, Vec2 texels,
+                     const Rect& view) {
+    constexpr float Slack = 1.f / 1024;
+    const std::span<const Vertex> vertices = list.Vertices();
+    const std::span<const VertexIndex> indices = list.Indices().subspan(batch.FirstIndex, batch.IndexCount);
+    if (indices.empty()) return false;
+    const auto offset = [&](const Vertex& vertex) {
+        return vertex.Uv * texels - (vertex.Position - view.Min) * pixelsPerUnit;
+    };
+    const Vec2 first = offset(vertices[indices[0]]);
+    if (glm::any(glm::greaterThan(glm::abs(first - glm::round(first)), Vec2(Slack)))) return false;
+    return std::ranges::all_of(indices, [&](VertexIndex index) {
+        return glm::all(glm::lessThanEqual(glm::abs(offset(vertices[index]) - first), Vec2(Slack)));
+    });
 }
 
 void SetScissor(const std::optional<Rect>& clip, const Rect& view, Vec2Int size) {
@@ -207,6 +260,8 @@ void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::opt
     }
     const Vec2Int size = target ? target->Size() : _window.PixelSize();
     glViewport(0, 0, size.x, size.y);
+    // Premultiplied blending keeps an opaque picture opaque.
+    if (target && background) target->_isOpaque = background->A >= 1;
     if (background) {
         const auto [red, green, blue, alpha] = *background;
         glClearColor(red * alpha, green * alpha, blue * alpha, alpha);
@@ -226,10 +281,19 @@ void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size)
         // A camera that sees its own picture would read what it writes.
         if (target && batch.Texture == target) continue;
         if (batch.Texture) {
-            const bool canBeHalved = batch.Texture->CanBeHalved();
-            const int level =
-                canBeHalved ? FinestLevel(list, batch, Vec2(size) / view.Size(), Vec2(batch.Texture->Size())) : 0;
-            Resident(*batch.Texture, level).BindForSampling();
+            const bool hasLevels = batch.Texture->_sampling.HasMipmaps;
+            const LevelRange levels =
+                hasLevels ? LevelsOf(list, batch, Vec2(size) / view.Size(), Vec2(batch.Texture->Size())) : LevelRange{};
+            GpuTexture& copy = Resident(*batch.Texture, batch.Texture->CanBeHalved() ? FinestLevel(levels) : 0);
+            copy.BindForSampling();
+            // Choosing a level at each pixel costs the rasteriser a fifth of a textured pixel.
+            if (!hasLevels) {
+                copy.SampleNearest(_takesShortcuts && IsTexelForPixel(list, batch, Vec2(size) / view.Size(),
+                                                                      Vec2(batch.Texture->Size()), view));
+            } else {
+                copy.SampleOnly(_takesShortcuts ? OnlyLevel(levels, copy.SkippedLevels(), copy.LevelCount())
+                                                : std::nullopt);
+            }
         }
 
         const Program& program = !batch.Texture ? _flat : batch.Grayscale > 0 ? _gray : _textured;
@@ -239,7 +303,7 @@ void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size)
         }
         if (program.Grayscale >= 0) glUniform1f(program.Grayscale, batch.Grayscale);
         // A pixel painted over in full costs less unblended, and the rasteriser then skips what it hides.
-        if (std::exchange(isBlending, !batch.IsOpaque) != isBlending) {
+        if (std::exchange(isBlending, !batch.IsOpaque || !_takesShortcuts) != isBlending) {
             isBlending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
         }
         SetScissor(batch.Clip, view, size);

@@ -35,6 +35,10 @@ public:
     /// has gone unseen for a while, so that it comes back without it.
     void FinishPicture();
 
+    /// Off, every call is drawn the long way, blended, filtered and choosing a level of detail at each pixel, so that a
+    /// test can hold the picture of the shortcuts to it.
+    void SetTakesShortcuts(bool takesShortcuts) { _takesShortcuts = takesShortcuts; }
+
     void Release(const Texture& texture);
     size_t TextureByteCount() const;
 
@@ -62,6 +66,7 @@ private:
     std::vector<const Texture*> _residents;
     int64_t _pictureCount = 0;
     int _mipmapLimit = 0;
+    bool _takesShortcuts = true;
 };
 
 }  // namespace qm

@@ -8,6 +8,8 @@ namespace {
 
 /// As deep as the padding of an atlas keeps its sprites apart.
 constexpr int MaxMipmapLevel = 3;
+/// Blending two levels would double the cost of every pixel where there is no GPU.
+constexpr GLint ChoosingFilter = GL_LINEAR_MIPMAP_NEAREST;
 
 }  // namespace
 
@@ -18,8 +20,7 @@ GpuTexture::GpuTexture(Texture::Sampling sampling) : _hasMipmaps(sampling.HasMip
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Blending two levels would double the cost of every pixel where there is no GPU.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, _hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, _hasMipmaps ? ChoosingFilter : GL_LINEAR);
 }
 
 GpuTexture::~GpuTexture() {
@@ -45,10 +46,26 @@ void GpuTexture::FillAlpha(Vec2Int size, std::span<const uint8_t> bytes) {
 
 void GpuTexture::FinishFilling(size_t byteCount) {
     // The coarsest level stays where it was however many finer ones were left out.
-    const int levels = _hasMipmaps ? std::max(MaxMipmapLevel - _skippedLevels, 0) : 0;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
-    if (levels > 0) glGenerateMipmap(GL_TEXTURE_2D);
-    _byteCount = levels > 0 ? byteCount * 4 / 3 : byteCount;
+    SampleOnly(std::nullopt);
+    _levelCount = _hasMipmaps ? std::max(MaxMipmapLevel - _skippedLevels, 0) : 0;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _levelCount);
+    if (_levelCount > 0) glGenerateMipmap(GL_TEXTURE_2D);
+    _byteCount = _levelCount > 0 ? byteCount * 4 / 3 : byteCount;
+}
+
+void GpuTexture::SampleNearest(bool isNearest) {
+    if (_hasMipmaps || isNearest == _isNearest) return;
+    _isNearest = isNearest;
+    const GLint filter = isNearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void GpuTexture::SampleOnly(std::optional<int> level) {
+    if (!_hasMipmaps || level == _onlyLevel) return;
+    _onlyLevel = level;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level.value_or(0));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, level ? GL_LINEAR : ChoosingFilter);
 }
 
 void GpuTexture::BindForSampling() const {

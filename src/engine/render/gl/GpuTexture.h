@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "core/Math.h"
@@ -27,6 +28,13 @@ public:
     /// How many of the finest levels of detail the next fill leaves out; its pixels are halved that often already.
     int SkippedLevels() const { return _skippedLevels; }
     void SetSkippedLevels(int count) { _skippedLevels = count; }
+    /// How many coarser levels it holds below its finest.
+    int LevelCount() const { return _levelCount; }
+    /// Samples only that level, which must be one that it holds, as if it had no others; none lets each pixel choose
+    /// its own. It must be bound.
+    void SampleOnly(std::optional<int> level);
+    /// For one without levels of detail: takes the nearest texel instead of filtering. It must be bound.
+    void SampleNearest(bool isNearest);
 
 private:
     void FinishFilling(size_t byteCount);
@@ -36,6 +44,9 @@ private:
     unsigned _framebuffer = 0;
     size_t _byteCount = 0;
     int _skippedLevels = 0;
+    int _levelCount = 0;
+    std::optional<int> _onlyLevel;
+    bool _isNearest = false;
 };
 
 }  // namespace qm

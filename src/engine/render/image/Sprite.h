@@ -37,6 +37,8 @@ struct Sprite {
     Vec2 Pivot{0.5f, 0.5f};
     SpriteBorder Border;
     float PixelsPerUnit = DefaultPixelsPerUnit;
+    /// Nothing shows between its borders, nor near enough to them that filtering would bring it out.
+    bool HasClearMiddle = false;
 
     /// The baked sprite at a resource path, or none. Cheap: no pixels are read until it is drawn.
     static SpriteRef Load(std::string_view path);

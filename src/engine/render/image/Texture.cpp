@@ -59,6 +59,7 @@ RenderTexture::RenderTexture(Vec2Int size) : Texture(size, {}) {}
 
 void RenderTexture::Clear() {
     DropGpuCopy();
+    _isOpaque = false;
 }
 
 Bitmap RenderTexture::ReadPixels() const {
@@ -68,6 +69,7 @@ Bitmap RenderTexture::ReadPixels() const {
 }
 
 void RenderTexture::Upload(GpuTexture& gpu) const {
+    _isOpaque = false;
     gpu.Fill(Bitmap(Width(), Height()));
 }
 

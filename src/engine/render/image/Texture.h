@@ -34,6 +34,8 @@ public:
     virtual Bitmap ReadPixels() const = 0;
     /// This texture in the colours of `palette`; itself when it is not paintable. Good until the frame ends.
     virtual const Texture& Painted(const Palette&) const { return *this; }
+    /// Whether every one of its pixels is known to be opaque.
+    virtual bool IsOpaque() const { return false; }
 
 protected:
     Texture(Vec2Int size, Sampling sampling);
@@ -99,10 +101,16 @@ public:
 
     void Clear();
     Bitmap ReadPixels() const override;
+    /// Once a camera has painted it all with an opaque background, until it is cleared.
+    bool IsOpaque() const override { return _isOpaque; }
 
 private:
+    friend class Gpu;
+
     void Upload(GpuTexture& gpu) const override;
     bool CanReload() const override { return false; }
+
+    mutable bool _isOpaque = false;
 };
 
 /// In a template, a render texture is its size: "512 512".
