@@ -201,6 +201,55 @@ protected:
     std::shared_ptr<HeldBackup> _backup = std::make_shared<HeldBackup>();
 };
 
+/// The account chooser, held open until the test answers for the player.
+struct HeldChooser {
+    int Count = 0;
+    bool IsAnswered = false;
+    std::optional<std::string> Choice;
+};
+
+Task<std::optional<std::string>> ChooseWhenLet(std::shared_ptr<HeldChooser> chooser) {
+    ++chooser->Count;
+    co_await WaitUntil([chooser] { return chooser->IsAnswered; });
+    chooser->IsAnswered = false;
+    co_return chooser->Choice;
+}
+
+class SigningIn : public WithCloud<Settings> {
+protected:
+    SigningIn() { AuthManager::Instance(); }
+};
+
+TEST_F(SigningIn, TheLoginWindowWaitsOutOneSignInAndClosesOnlyFromTheTop) {
+    const auto chooser = std::make_shared<HeldChooser>();
+    LocalSignIn::Current().Chooser = [chooser](const auto&) { return ChooseWhenLet(chooser); };
+    Open<LoginWindow>(WindowIds::Login);
+    Click("AgreeAllRow");
+    Click("PhoneSignInButton");
+    EXPECT_FALSE(Get<Button>("PhoneSignInButton")->IsInteractable());
+    Click("PhoneSignInButton");
+    EXPECT_EQ(chooser->Count, 1);
+
+    // Closing the chooser leaves the window open, its agreements given and its button usable.
+    chooser->IsAnswered = true;
+    Settle();
+    EXPECT_EQ(Top(), WindowIds::Login);
+    EXPECT_TRUE(Get<Button>("PhoneSignInButton")->IsInteractable());
+    EXPECT_FALSE(AuthManager::Instance()->IsSignedIn());
+
+    // A sign-in that ends under another window leaves the login window where it is.
+    Click("PhoneSignInButton");
+    EXPECT_EQ(chooser->Count, 2);
+    AddWindow("Above", R"(<UIWindow><Button name="Cover" anchor="stretch"/></UIWindow>)");
+    Open("Above");
+    chooser->Choice = "ann";
+    chooser->IsAnswered = true;
+    RunFor(3);
+    EXPECT_TRUE(AuthManager::Instance()->IsSignedIn());
+    EXPECT_EQ(Top(), "Above");
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::Login));
+}
+
 TEST_F(SignedInSettings, SaveAndSignOutExcludeEachOtherAndTheCooldownRunsItsMinuteWhateverTheAnswer) {
     const auto window = Open<SettingWindow>(WindowIds::Setting);
     EXPECT_TRUE(IsActive("SignedInGroup"));
@@ -230,6 +279,21 @@ TEST_F(SignedInSettings, SaveAndSignOutExcludeEachOtherAndTheCooldownRunsItsMinu
     EXPECT_FALSE(IsActive("SaveCooldownText"));
     Click("SaveButton");
     EXPECT_EQ(_backup->Count, 2);
+}
+
+TEST_F(SignedInSettings, AWindowShownAgainKeepsItsCooldown) {
+    const auto window = Open<SettingWindow>(WindowIds::Setting);
+    Click("SaveButton");
+    _backup->IsAnswered = true;
+    Settle();
+    Click("CloseButton");
+    ASSERT_NE(Top(), WindowIds::Setting);
+    RunFor(20);
+    EXPECT_EQ(Open<SettingWindow>(WindowIds::Setting), window);
+    EXPECT_TRUE(IsActive("SaveCooldownText"));
+    EXPECT_FALSE(Get<Button>("SaveButton")->IsInteractable());
+    Click("SaveButton");
+    EXPECT_EQ(_backup->Count, 1);
 }
 
 TEST_F(SignedInSettings, CopyingTheUidShowsItsConfirmationForThreeSeconds) {
