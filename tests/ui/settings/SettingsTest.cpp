@@ -317,8 +317,11 @@ TEST_F(Settings, TheLanguageWindowChangesOnlyForAToggleSwitchedOnToAnotherLangua
     EXPECT_EQ(Localization::CurrentLanguage(), "Korean");
     EXPECT_FALSE(Get<Toggle>("EnglishButton")->IsOn());
     EXPECT_TRUE(Get<Toggle>("KoreanButton")->IsOn());
+    // Unticking the current language leaves it, ticked.
     Click("KoreanButton");
     EXPECT_EQ(Localization::CurrentLanguage(), "Korean");
+    EXPECT_TRUE(Get<Toggle>("KoreanButton")->IsOn());
+    EXPECT_FALSE(Get<Toggle>("EnglishButton")->IsOn());
 }
 
 }  // namespace
