@@ -12,6 +12,7 @@
 #include "support/CloudTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
+#include "ui/dialogs/ConfirmWindow.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/settings/AccountDeleteWindow.h"
 #include "ui/windows/settings/CustomerSupportInquiryRunner.h"
@@ -279,6 +280,29 @@ TEST_F(SignedInSettings, SaveAndSignOutExcludeEachOtherAndTheCooldownRunsItsMinu
     EXPECT_FALSE(IsActive("SaveCooldownText"));
     Click("SaveButton");
     EXPECT_EQ(_backup->Count, 2);
+}
+
+TEST_F(SignedInSettings, ASecondConfirmDuringThePopStartsNoSecondSignOut) {
+    Open<SettingWindow>(WindowIds::Setting);
+    Click("SignOutButton");
+    // Both clicks land before the dialog has gone: the first starts the sign-out, the second finds it running.
+    const auto dialog = Get<ConfirmWindow>("ConfirmWindow");
+    dialog->OnConfirmClicked.Raise();
+    dialog->OnConfirmClicked.Raise();
+    Settle();
+    EXPECT_EQ(_backup->Count, 1);
+    EXPECT_FALSE(Get<Button>("SignOutButton")->IsInteractable());
+
+    // The backup fails: one question whether to sign out anyway, and cancelling it keeps the account.
+    _backup->IsAnswered = true;
+    Settle();
+    EXPECT_EQ(Top(), WindowIds::Confirm);
+    EXPECT_EQ(TextOf("DescriptionText"), Localize("UI/Setting/Account/SignOutBackupFailed"));
+    Click("CancelButton");
+    EXPECT_EQ(Top(), WindowIds::Setting);
+    EXPECT_EQ(_backup->Count, 1);
+    EXPECT_TRUE(AuthManager::Instance()->IsSignedIn());
+    EXPECT_TRUE(Get<Button>("SignOutButton")->IsInteractable());
 }
 
 TEST_F(SignedInSettings, AWindowShownAgainKeepsItsCooldown) {
