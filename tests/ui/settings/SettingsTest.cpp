@@ -12,6 +12,7 @@
 #include "support/CloudTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
+#include "ui/dialogs/ConfirmWindow.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/settings/AccountDeleteWindow.h"
 #include "ui/windows/settings/CustomerSupportInquiryRunner.h"
@@ -201,6 +202,55 @@ protected:
     std::shared_ptr<HeldBackup> _backup = std::make_shared<HeldBackup>();
 };
 
+/// The account chooser, held open until the test answers for the player.
+struct HeldChooser {
+    int Count = 0;
+    bool IsAnswered = false;
+    std::optional<std::string> Choice;
+};
+
+Task<std::optional<std::string>> ChooseWhenLet(std::shared_ptr<HeldChooser> chooser) {
+    ++chooser->Count;
+    co_await WaitUntil([chooser] { return chooser->IsAnswered; });
+    chooser->IsAnswered = false;
+    co_return chooser->Choice;
+}
+
+class SigningIn : public WithCloud<Settings> {
+protected:
+    SigningIn() { AuthManager::Instance(); }
+};
+
+TEST_F(SigningIn, TheLoginWindowWaitsOutOneSignInAndClosesOnlyFromTheTop) {
+    const auto chooser = std::make_shared<HeldChooser>();
+    LocalSignIn::Current().Chooser = [chooser](const auto&) { return ChooseWhenLet(chooser); };
+    Open<LoginWindow>(WindowIds::Login);
+    Click("AgreeAllRow");
+    Click("PhoneSignInButton");
+    EXPECT_FALSE(Get<Button>("PhoneSignInButton")->IsInteractable());
+    Click("PhoneSignInButton");
+    EXPECT_EQ(chooser->Count, 1);
+
+    // Closing the chooser leaves the window open, its agreements given and its button usable.
+    chooser->IsAnswered = true;
+    Settle();
+    EXPECT_EQ(Top(), WindowIds::Login);
+    EXPECT_TRUE(Get<Button>("PhoneSignInButton")->IsInteractable());
+    EXPECT_FALSE(AuthManager::Instance()->IsSignedIn());
+
+    // A sign-in that ends under another window leaves the login window where it is.
+    Click("PhoneSignInButton");
+    EXPECT_EQ(chooser->Count, 2);
+    AddWindow("Above", R"(<UIWindow><Button name="Cover" anchor="stretch"/></UIWindow>)");
+    Open("Above");
+    chooser->Choice = "ann";
+    chooser->IsAnswered = true;
+    RunFor(3);
+    EXPECT_TRUE(AuthManager::Instance()->IsSignedIn());
+    EXPECT_EQ(Top(), "Above");
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::Login));
+}
+
 TEST_F(SignedInSettings, SaveAndSignOutExcludeEachOtherAndTheCooldownRunsItsMinuteWhateverTheAnswer) {
     const auto window = Open<SettingWindow>(WindowIds::Setting);
     EXPECT_TRUE(IsActive("SignedInGroup"));
@@ -232,6 +282,44 @@ TEST_F(SignedInSettings, SaveAndSignOutExcludeEachOtherAndTheCooldownRunsItsMinu
     EXPECT_EQ(_backup->Count, 2);
 }
 
+TEST_F(SignedInSettings, ASecondConfirmDuringThePopStartsNoSecondSignOut) {
+    Open<SettingWindow>(WindowIds::Setting);
+    Click("SignOutButton");
+    // Both clicks land before the dialog has gone: the first starts the sign-out, the second finds it running.
+    const auto dialog = Get<ConfirmWindow>("ConfirmWindow");
+    dialog->OnConfirmClicked.Raise();
+    dialog->OnConfirmClicked.Raise();
+    Settle();
+    EXPECT_EQ(_backup->Count, 1);
+    EXPECT_FALSE(Get<Button>("SignOutButton")->IsInteractable());
+
+    // The backup fails: one question whether to sign out anyway, and cancelling it keeps the account.
+    _backup->IsAnswered = true;
+    Settle();
+    EXPECT_EQ(Top(), WindowIds::Confirm);
+    EXPECT_EQ(TextOf("DescriptionText"), Localize("UI/Setting/Account/SignOutBackupFailed"));
+    Click("CancelButton");
+    EXPECT_EQ(Top(), WindowIds::Setting);
+    EXPECT_EQ(_backup->Count, 1);
+    EXPECT_TRUE(AuthManager::Instance()->IsSignedIn());
+    EXPECT_TRUE(Get<Button>("SignOutButton")->IsInteractable());
+}
+
+TEST_F(SignedInSettings, AWindowShownAgainKeepsItsCooldown) {
+    const auto window = Open<SettingWindow>(WindowIds::Setting);
+    Click("SaveButton");
+    _backup->IsAnswered = true;
+    Settle();
+    Click("CloseButton");
+    ASSERT_NE(Top(), WindowIds::Setting);
+    RunFor(20);
+    EXPECT_EQ(Open<SettingWindow>(WindowIds::Setting), window);
+    EXPECT_TRUE(IsActive("SaveCooldownText"));
+    EXPECT_FALSE(Get<Button>("SaveButton")->IsInteractable());
+    Click("SaveButton");
+    EXPECT_EQ(_backup->Count, 1);
+}
+
 TEST_F(SignedInSettings, CopyingTheUidShowsItsConfirmationForThreeSeconds) {
     Open<SettingWindow>(WindowIds::Setting);
     Click("CopyUidButton");
@@ -253,8 +341,11 @@ TEST_F(Settings, TheLanguageWindowChangesOnlyForAToggleSwitchedOnToAnotherLangua
     EXPECT_EQ(Localization::CurrentLanguage(), "Korean");
     EXPECT_FALSE(Get<Toggle>("EnglishButton")->IsOn());
     EXPECT_TRUE(Get<Toggle>("KoreanButton")->IsOn());
+    // Unticking the current language leaves it, ticked.
     Click("KoreanButton");
     EXPECT_EQ(Localization::CurrentLanguage(), "Korean");
+    EXPECT_TRUE(Get<Toggle>("KoreanButton")->IsOn());
+    EXPECT_FALSE(Get<Toggle>("EnglishButton")->IsOn());
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ void LanguageWindow::SyncLanguageToggles() {
 }
 
 void LanguageWindow::OnLanguageToggled(const std::string& language, bool isOn) {
-    if (!isOn || Localization::CurrentLanguage() == language) return;
-    Localization::SetLanguage(language);
+    // Unticking the current language changes nothing, so its tick comes back.
+    if (isOn && Localization::CurrentLanguage() != language) Localization::SetLanguage(language);
     SyncLanguageToggles();
 }
 
