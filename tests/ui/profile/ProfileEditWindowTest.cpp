@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/auth/AuthManager.h"
 #include "core/time/Clock.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/cats/CatSaveRecord.h"
+#include "engine/canvas/controls/TextField.h"
 #include "logic/reddot/UnreadRedDotServices.h"
+#include "platform/localcloud/LocalSignIn.h"
+#include "support/CloudTest.h"
 #include "support/WindowTest.h"
 #include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/text/ScriptLocalization.h"
@@ -133,9 +137,48 @@ TEST_F(ProfileEditTest, ANameTagShowsTheNicknameAsTypedEvenWhenItLooksLikeMarkup
     EXPECT_FALSE(label->IsRichText());
 }
 
+TEST_F(ProfileEditTest, ALentFrameSaysOnceHowLongItHasLeft) {
+    Save().Profile().GrantFrame(1003, 1, Now() - Day + 90);  // a minute and a half left
+    OpenWindow();
+    Click("FrameTab");
+    const std::string shown = TextOf("Frame1003/RemainingTimeText");
+    EXPECT_NE(shown.find(TimeFormatUtil::FormatRemainingTimeLargestUnit(TimeSpan::FromSeconds(90))), std::string::npos);
+    RunFor(40);
+    EXPECT_EQ(TextOf("Frame1003/RemainingTimeText"), shown);
+}
+
 TEST_F(ProfileEditTest, ASignedOutPlayerSeesNoPreview) {
     OpenWindow();
     EXPECT_FALSE(Shows("ProfileEditWindow/AccountGroup"));
+}
+
+class SignedInProfileEdit : public WithCloud<ProfileEditTest> {
+protected:
+    SignedInProfileEdit() {
+        LocalSignIn::Current().Chooser = [](const auto&) { return TaskFromResult(std::optional<std::string>("ann")); };
+        EXPECT_EQ(Await(AuthManager::Instance()->SignInAsync(AuthProviderType::Google)), AuthSignInResult::Success);
+    }
+    static std::string PreviewName() { return TextOf("ProfileEditWindow/AccountGroup/NicknameRoot"); }
+};
+
+TEST_F(SignedInProfileEdit, ThePreviewTakesTheNewNicknameAsTheRenameCloses) {
+    OpenWindow();
+    ASSERT_TRUE(Shows("ProfileEditWindow/AccountGroup"));
+    EXPECT_EQ(PreviewName(), "LuckyMitten");
+    Click("NicknameChangeButton");
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::NicknameChange);
+    Get<TextField>("NicknameInputField")->SetText("Nabi");
+    Click("NicknameChangeWindow/ConfirmButton");
+    Click("ConfirmWindow/ConfirmButton");
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::ProfileEdit);
+    EXPECT_EQ(PreviewName(), "Nabi");
+}
+
+TEST_F(SignedInProfileEdit, APlayerWithoutANicknameSeesNoPreview) {
+    Save().Profile().SetNickname("");
+    OpenWindow();
+    EXPECT_FALSE(Shows("ProfileEditWindow/AccountGroup"));
+    EXPECT_FALSE(Shows("NicknameChangeButton"));
 }
 
 TEST_F(ProfileEditTest, TheInitialTabFollowsTheKindOfItem) {
