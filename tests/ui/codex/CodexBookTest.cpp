@@ -211,19 +211,15 @@ TEST_F(CodexBook, TheCostumeBookHasACardPerSlotAndDimsWhatIsNotOwned) {
     EXPECT_TRUE((*owned)->ItemCell()->Object().Find("AmountText"));
     EXPECT_EQ(std::ranges::count_if(book->Cells(), [](const auto& c) { return c->IsNewDiscovered(); }), 1);
     const CatSkinSlotType slot = (*owned)->SlotType();
+    // Each slot's icon, by the path its table gives, through the costumes' one loader.
+    EXPECT_TRUE(Named("CodexBookCatSkinWindow/SlotIconImage")->GetComponent<Image>()->IsEnabled());
 
     Click("CodexBookCatSkinWindow/CloseButton");
     EXPECT_TRUE(book->Cells().empty());
     EXPECT_FALSE(Codex::IsCodexBookCatSkinUnread(slot, 1006));
 }
 
-TEST_F(CodexBook, ACostumePathIsTriedAsWrittenAndThenAsOurOwnResource) {
-    const SpriteRef cat = Sprite::Load("UI/Icons/Cat");
-    ASSERT_TRUE(cat);
-    for (const char* path : {"UI/Icons/Cat", "Assets/Resources/UI/Icons/Cat.png", "Resources\\UI\\Icons\\Cat.png"})
-        EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources(path), cat) << path;
-    EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources(""), nullptr);
-    EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources("Assets/Resources/UI/Icons/Nothing.png"), nullptr);
+TEST(CodexBookThemeWindow, NamesEachPictureByThemeAndPalette) {
     EXPECT_EQ(CodexBookThemeWindow::PreviewSpritePath(7, 1), "Art/Sprite/UI/Codex/spr_ui_bg_codex_theme_7_1");
 }
 
