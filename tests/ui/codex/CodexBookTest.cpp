@@ -163,6 +163,7 @@ TEST_F(CodexBook, TheTabBarSwapsOneBookForAnother) {
 TEST_F(CodexBook, AThemeIsCountedWholeAndStampedWhenComplete) {
     for (const int id : {3000, 3001, 3002, 3003, 3004})
         GameLogic::Reward().EarnGameItem({GameItemType::TileObject, 1, id}, GameItemSource::Unknown);
+    Codex::MarkCodexBookThemeMemberUnread(2, 3009, false);  // of a theme with nothing owned: never new
     Open(WindowIds::CodexBookTheme);
     const auto book = UI().GetWindowInStack(WindowIds::CodexBookTheme).As<CodexBookThemeWindow>();
     ASSERT_FALSE(book->Cells().empty());
@@ -174,6 +175,7 @@ TEST_F(CodexBook, AThemeIsCountedWholeAndStampedWhenComplete) {
     const auto second = book->Cells()[1];
     EXPECT_EQ(TextIn(&second->Object(), "ProgressPercentText"), "0%");
     EXPECT_FALSE(second->Object().Find("CompleteStampObject")->IsActiveSelf());
+    EXPECT_FALSE(second->IsNewDiscovered());
     EXPECT_EQ(TextOf("OwnedMemberCountText"), fmt::format("1/{}", book->Cells().size()));
 }
 
