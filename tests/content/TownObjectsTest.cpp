@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/TileObjectData.h"
 #include "data/gamedata/rows/TileObjectThemeData.h"
@@ -70,6 +72,23 @@ TEST_F(TownObjects, EachThemeFitsItsPreview) {
         stage->Setup(id, false);
         ExpectFramed(*stage);
     }
+}
+
+TEST_F(TownObjects, AThemeSetUpOverAnotherIsDrawnAloneAtOnce) {
+    const auto stage = Stage<TileObjectThemePreviewController>("TileObjectThemePreview");
+    const auto draw = [&] {
+        stage->RenderNow();
+        return stage->Texture()->ReadPixels();
+    };
+    stage->Setup(2, false);
+    const Bitmap alone = draw();
+    stage->Setup(1, false);
+    Tick();
+    // As the codex's pictures are baked: no frame ends between two themes.
+    stage->Setup(1, false);
+    stage->Setup(2, false);
+    const Bitmap next = draw();
+    EXPECT_TRUE(std::ranges::equal(next.Pixels(), alone.Pixels()));
 }
 
 TEST_F(TownObjects, EachThemeHasItsWholeCodexPictureInEveryPaletteOffered) {

@@ -15,7 +15,6 @@
 #include "engine/render/image/Texture.h"
 #include "engine/render/view/Camera.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Scheduler.h"
 #include "logic/GameLogic.h"
 #include "logic/items/CodexLogic.h"
 #include "town/rules/workshops/PaintWorkshopLogic.h"
@@ -79,9 +78,6 @@ int Bake(const fs::path& output) {
         for (const PaletteOption& option : GameLogic::PaintWorkshop().GetThemePaletteOptions(theme)) {
             const TileObjectPaletteSelection selection(theme, option.PaletteIndex);
             stage->Setup(theme, false, [&](int tileObjectId) { return selection.GetPalette(tileObjectId); });
-            // No frame ends between two pictures, so the last layout's pieces, which a frame's end would take away,
-            // go now: otherwise they stand in this one.
-            Scheduler::RunDestructions();
             stage->RenderNow();
             AtlasPixels pixels{.Base = TakeLayout(*stage)};
             const Vec2Int size(pixels.Base.Width(), pixels.Base.Height());
