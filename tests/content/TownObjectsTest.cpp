@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/TileObjectData.h"
 #include "data/gamedata/rows/TileObjectThemeData.h"
@@ -72,12 +74,41 @@ TEST_F(TownObjects, EachThemeFitsItsPreview) {
     }
 }
 
-TEST_F(TownObjects, EachThemeHasItsCodexPictureInEveryPaletteOffered) {
+TEST_F(TownObjects, AThemeSetUpOverAnotherIsDrawnAloneAtOnce) {
+    const auto stage = Stage<TileObjectThemePreviewController>("TileObjectThemePreview");
+    const auto draw = [&] {
+        stage->RenderNow();
+        return stage->Texture()->ReadPixels();
+    };
+    stage->Setup(2, false);
+    const Bitmap alone = draw();
+    stage->Setup(1, false);
+    Tick();
+    // As the codex's pictures are baked: no frame ends between two themes.
+    stage->Setup(1, false);
+    stage->Setup(2, false);
+    const Bitmap next = draw();
+    EXPECT_TRUE(std::ranges::equal(next.Pixels(), alone.Pixels()));
+}
+
+TEST_F(TownObjects, EachThemeHasItsWholeCodexPictureInEveryPaletteOffered) {
     for (const auto& [id, row] : GameDataContainer::TileObjectThemesByIndex()) {
         for (const PaletteOption& option : GameLogic::PaintWorkshop().GetThemePaletteOptions(id)) {
             const SpriteRef picture = Sprite::Load(CodexBookThemeWindow::PreviewSpritePath(id, option.PaletteIndex));
             ASSERT_TRUE(picture) << id << " " << option.PaletteIndex;
             EXPECT_EQ(picture->Size.x, 2 * picture->Size.y);
+            // The layout is drawn whole: no piece reaches an edge, where it would be cut.
+            const Bitmap pixels = picture->ReadPixels();
+            int inkOnEdges = 0;
+            int ink = 0;
+            for (int x = 0; x < pixels.Width(); ++x) {
+                inkOnEdges += pixels.At(x, 0).A + pixels.At(x, pixels.Height() - 1).A;
+                ink += pixels.At(x, pixels.Height() / 2).A;
+            }
+            for (int y = 0; y < pixels.Height(); ++y)
+                inkOnEdges += pixels.At(0, y).A + pixels.At(pixels.Width() - 1, y).A;
+            EXPECT_EQ(inkOnEdges, 0) << id << " " << option.PaletteIndex;
+            EXPECT_GT(ink, 0) << id << " " << option.PaletteIndex;
         }
     }
 }

@@ -1,7 +1,10 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/Error.h"
@@ -10,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/render/atlas/AtlasFile.h"
 #include "engine/render/image/Texture.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Scene.h"
 #include "logic/GameLogic.h"
 #include "logic/items/CodexLogic.h"
@@ -23,12 +27,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The band of the stage's square picture where the layout stands, at half its pixels.
-Bitmap TakeLayout(const TileObjectThemePreviewController& stage) {
-    const Bitmap square = stage.Texture()->ReadPixels();
+/// The rows of the picture that hold anything, bottom and top (inclusive); the whole picture when it is empty.
+std::pair<int, int> PaintedRows(const Bitmap& picture) {
+    const auto isPainted = [&](int y) {
+        for (int x = 0; x < picture.Width(); ++x)
+            if (picture.At(x, y).A > 0) return true;
+        return false;
+    };
+    int bottom = 0;
+    while (bottom < picture.Height() && !isPainted(bottom)) ++bottom;
+    if (bottom == picture.Height()) return {0, picture.Height() - 1};
+    int top = picture.Height() - 1;
+    while (top > bottom && !isPainted(top)) --top;
+    return {bottom, top};
+}
+
+/// The 2:1 band of the stage's square picture around what the layout covers, at half its pixels. Layouts stand at
+/// different heights on the stage and some are taller than the band, so the band is centred on the layout, and the
+/// camera draws back for one that would not fit with a margin.
+Bitmap TakeLayout(TileObjectThemePreviewController& stage) {
+    const Handle<Camera> camera = stage.PreviewCamera();
+    const float framedSize = camera->OrthographicSize();
+    Bitmap square = stage.Texture()->ReadPixels();
     const int height = square.Width() / 2;
-    // Rows count from the bottom, and the layouts rise above the middle of the stage, where the ground lies.
-    return square.Crop(0, (square.Height() - height) * 5 / 8, square.Width(), height).Halved();
+    const int margin = height / 48;
+    auto [bottom, top] = PaintedRows(square);
+    if (const int needed = top - bottom + 1 + 2 * margin; needed > height) {
+        camera->SetOrthographicSize(framedSize * static_cast<float>(needed) / static_cast<float>(height));
+        stage.RenderNow();
+        square = stage.Texture()->ReadPixels();
+        std::tie(bottom, top) = PaintedRows(square);
+        camera->SetOrthographicSize(framedSize);
+    }
+    const int middle = (bottom + top + 1) / 2;
+    const int start = std::clamp(middle - height / 2, 0, square.Height() - height);
+    return square.Crop(0, start, square.Width(), height).Halved();
 }
 
 int Bake(const fs::path& output) {

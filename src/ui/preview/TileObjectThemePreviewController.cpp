@@ -83,7 +83,11 @@ void TileObjectThemePreviewController::ClearRenderTexture() {
 }
 
 void TileObjectThemePreviewController::Cleanup() {
-    for (const Member& member : std::exchange(_members, {})) DestroyObject(member.Root);
+    // Out of the picture at once: the objects go only when the frame ends, and a new theme may be drawn before.
+    for (const Member& member : std::exchange(_members, {})) {
+        SetActive(member.Root, false);
+        DestroyObject(member.Root);
+    }
 }
 
 void TileObjectThemePreviewController::Bind(Fields& fields) {

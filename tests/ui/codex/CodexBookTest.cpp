@@ -163,6 +163,7 @@ TEST_F(CodexBook, TheTabBarSwapsOneBookForAnother) {
 TEST_F(CodexBook, AThemeIsCountedWholeAndStampedWhenComplete) {
     for (const int id : {3000, 3001, 3002, 3003, 3004})
         GameLogic::Reward().EarnGameItem({GameItemType::TileObject, 1, id}, GameItemSource::Unknown);
+    Codex::MarkCodexBookThemeMemberUnread(2, 3009, false);  // of a theme with nothing owned: never new
     Open(WindowIds::CodexBookTheme);
     const auto book = UI().GetWindowInStack(WindowIds::CodexBookTheme).As<CodexBookThemeWindow>();
     ASSERT_FALSE(book->Cells().empty());
@@ -174,6 +175,7 @@ TEST_F(CodexBook, AThemeIsCountedWholeAndStampedWhenComplete) {
     const auto second = book->Cells()[1];
     EXPECT_EQ(TextIn(&second->Object(), "ProgressPercentText"), "0%");
     EXPECT_FALSE(second->Object().Find("CompleteStampObject")->IsActiveSelf());
+    EXPECT_FALSE(second->IsNewDiscovered());
     EXPECT_EQ(TextOf("OwnedMemberCountText"), fmt::format("1/{}", book->Cells().size()));
 }
 
@@ -211,19 +213,15 @@ TEST_F(CodexBook, TheCostumeBookHasACardPerSlotAndDimsWhatIsNotOwned) {
     EXPECT_TRUE((*owned)->ItemCell()->Object().Find("AmountText"));
     EXPECT_EQ(std::ranges::count_if(book->Cells(), [](const auto& c) { return c->IsNewDiscovered(); }), 1);
     const CatSkinSlotType slot = (*owned)->SlotType();
+    // Each slot's icon, by the path its table gives, through the costumes' one loader.
+    EXPECT_TRUE(Named("CodexBookCatSkinWindow/SlotIconImage")->GetComponent<Image>()->IsEnabled());
 
     Click("CodexBookCatSkinWindow/CloseButton");
     EXPECT_TRUE(book->Cells().empty());
     EXPECT_FALSE(Codex::IsCodexBookCatSkinUnread(slot, 1006));
 }
 
-TEST_F(CodexBook, ACostumePathIsTriedAsWrittenAndThenAsOurOwnResource) {
-    const SpriteRef cat = Sprite::Load("UI/Icons/Cat");
-    ASSERT_TRUE(cat);
-    for (const char* path : {"UI/Icons/Cat", "Assets/Resources/UI/Icons/Cat.png", "Resources\\UI\\Icons\\Cat.png"})
-        EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources(path), cat) << path;
-    EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources(""), nullptr);
-    EXPECT_EQ(CodexBookCatSkinWindow::LoadSpriteFromResources("Assets/Resources/UI/Icons/Nothing.png"), nullptr);
+TEST(CodexBookThemeWindow, NamesEachPictureByThemeAndPalette) {
     EXPECT_EQ(CodexBookThemeWindow::PreviewSpritePath(7, 1), "Art/Sprite/UI/Codex/spr_ui_bg_codex_theme_7_1");
 }
 

@@ -16,6 +16,7 @@
 #include "logic/GameLogic.h"
 #include "logic/reddot/UnreadRedDotServices.h"
 #include "town/rules/cats/CatSkinLogic.h"
+#include "ui/cats/CatSkinSprites.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/stack/UITemplateInstantiator.h"
 #include "ui/text/ScriptLocalization.h"
@@ -39,24 +40,7 @@ SlotCount CountSlot(const PlayerSaveData* save, CatSkinSlotType slot) {
     return {.Owned = save ? skins.CountOwnedSkinsInSlot(*save, slot) : 0, .Total = skins.CountSkinsInSlot(slot)};
 }
 
-std::string_view StripPrefix(std::string_view path, std::string_view prefix) {
-    return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
-}
-
 }  // namespace
-
-SpriteRef CodexBookCatSkinWindow::LoadSpriteFromResources(std::string_view path) {
-    if (path.empty()) return nullptr;
-    if (SpriteRef sprite = Sprite::Load(path)) return sprite;
-    std::string normalized(path);
-    std::ranges::replace(normalized, '\\', '/');
-    std::string_view relative = normalized;
-    relative = relative.starts_with("Assets/Resources/") ? StripPrefix(relative, "Assets/Resources/")
-                                                         : StripPrefix(relative, "Resources/");
-    const std::size_t dot = relative.rfind('.');
-    if (dot != relative.npos && relative.find('/', dot) == relative.npos) relative = relative.substr(0, dot);
-    return Sprite::Load(relative);
-}
 
 void CodexBookCatSkinWindow::Bind(Fields& fields) {
     CodexBook::Bind(fields);
@@ -108,7 +92,7 @@ void CodexBookCatSkinWindow::BuildSlotCard(const PlayerSaveData* save, CatSkinSl
     if (const CatSkinSlotTypeData* slotData = skins.TryGetSlotTypeData(slot)) {
         if (slotData->ActiveIconPath.empty()) {
             Log::Error("[CodexBookCatSkinWindow] Missing ActiveIconPath for slot: {}", slot);
-        } else if (!(icon = LoadSpriteFromResources(slotData->ActiveIconPath))) {
+        } else if (!(icon = LoadCatSkinSprite(slotData->ActiveIconPath))) {
             Log::Error("[CodexBookCatSkinWindow] Sprite not found: {}", slotData->ActiveIconPath);
         }
         name = LocalizeRequired("CodexBookCatSkinWindow", slotData->NameKey);
@@ -122,7 +106,7 @@ void CodexBookCatSkinWindow::BuildSlotCard(const PlayerSaveData* save, CatSkinSl
     for (const CatSkinData* skin : rows) {
         const int owned = save ? std::max(skins.GetOwnedCount(*save, skin->Index), 0) : 0;
         const auto cell = UITemplateInstantiator::Instantiate(_catSkinCellPrefab, grid);
-        cell->ItemCell()->Setup(LoadSpriteFromResources(skin->IconPath), std::to_string(owned), GameItemType::CatSkin,
+        cell->ItemCell()->Setup(LoadCatSkinSprite(skin->IconPath), std::to_string(owned), GameItemType::CatSkin,
                                 skin->Index);
         cell->ItemCell()->SetDimmed(owned < 1);
         cell->Object().SetName(fmt::format("Skin{}", skin->Index));

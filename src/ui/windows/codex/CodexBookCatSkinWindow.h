@@ -1,10 +1,8 @@
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "data/types/CatTypes.h"
-#include "engine/render/image/Sprite.h"
 #include "engine/templates/Template.h"
 #include "ui/windows/codex/CodexBook.h"
 
@@ -18,9 +16,6 @@ class PlayerSaveData;
 /// The costume book: a card for each slot, with every costume that can be worn in it, dimmed until owned.
 class CodexBookCatSkinWindow final : public CodexBook {
 public:
-    /// A path as the tables write it, or as our own resources name it.
-    static SpriteRef LoadSpriteFromResources(std::string_view path);
-
     const std::vector<Handle<CodexBookCatSkinItemCell>>& Cells() const { return _spawnedCells; }
 
 private:
