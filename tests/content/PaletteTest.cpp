@@ -16,7 +16,7 @@
 namespace qm {
 namespace {
 
-/// The palette, then white for text on colour and for a picture shown as drawn.
+/// The felt's palette. White, for text on colour and for a picture shown as drawn, is allowed besides.
 constexpr std::string_view Palette[] = {"ink", "cream", "linen", "coral", "mint", "butter",
                                         "sky", "lilac", "pink",  "wood",  "grass"};
 
