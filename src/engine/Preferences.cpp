@@ -82,29 +82,20 @@ private:
         }
     }
 
-    /// A table that another program made may take writes that it does not read back as they were, or none at all.
+    /// A table that another program made may take writes that it does not read back as they were, or none at all: it
+    /// must be a table of a key of text and a value, with one row for each key and nothing else to fill in.
     void CheckShape() {
-        const auto columns = _database->Run(
-            "SELECT name = 'key', name = 'value', \"notnull\" AND dflt_value IS NULL, pk != 0 "
-            "FROM pragma_table_info('preferences') "
-            "WHERE EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences')");
-        const auto count = [&](int isKey, int isValue, int column) {
-            return std::ranges::count_if(columns, [&](const SqlRow& row) {
-                return (isKey < 0 || row[0] == SqlValue(int64_t{isKey})) &&
-                       (isValue < 0 || row[1] == SqlValue(int64_t{isValue})) && row[column] == SqlValue(int64_t{1});
-            });
-        };
-        const bool hasBoth = count(1, -1, 0) == 1 && count(-1, 1, 1) == 1;
-        // Another column must fill itself in.
-        const bool takesTwo = count(0, 0, 2) == 0;
-        const bool isKeyThePrimaryKey = count(-1, -1, 3) == 1 && count(1, -1, 3) == 1;
-        const bool isKeyUnique =
-            isKeyThePrimaryKey || !_database
-                                       ->Run(
-                                           "SELECT 1 FROM pragma_index_list('preferences') AS i WHERE i.\"unique\" AND "
-                                           "(SELECT group_concat(name) FROM pragma_index_info(i.name)) = 'key'")
-                                       .empty();
-        if (!hasBoth || !takesTwo || !isKeyUnique) {
+        constexpr std::string_view IsFit = R"(
+            SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences')
+                AND (SELECT count(*) FROM pragma_table_info('preferences') WHERE name IN ('key', 'value')) = 2
+                AND NOT EXISTS (SELECT 1 FROM pragma_table_info('preferences')
+                                WHERE name NOT IN ('key', 'value') AND "notnull" AND dflt_value IS NULL)
+                AND NOT EXISTS (SELECT 1 FROM pragma_table_info('preferences')
+                                WHERE name = 'key' AND pk AND upper(type) = 'INTEGER')
+                AND ((SELECT group_concat(name) FROM pragma_table_info('preferences') WHERE pk) = 'key'
+                     OR EXISTS (SELECT 1 FROM pragma_index_list('preferences') AS i
+                                WHERE i."unique" AND (SELECT group_concat(name) FROM pragma_index_info(i.name)) = 'key')))";
+        if (_database->Run(IsFit).at(0).at(0) != SqlValue(int64_t{1})) {
             throw IoError("its table is not one that this game can keep its settings in");
         }
     }
