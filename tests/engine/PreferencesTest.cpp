@@ -146,6 +146,8 @@ TEST_F(PreferencesTest, AStoreThatCannotOpenReadsAsFallbacksAndOpeningSaysWhy) {
         {"a table that wants a third column",
          [] { Database(File()).Run("CREATE TABLE preferences (key TEXT PRIMARY KEY, value, kind NOT NULL)"); }},
         {"a view", [] { Database(File()).Run("CREATE VIEW preferences AS SELECT 'level' AS key, 1 AS value"); }},
+        {"a table keyed by numbers",
+         [] { Database(File()).Run("CREATE TABLE preferences (key INTEGER PRIMARY KEY, value)"); }},
     };
     for (const auto& [what, breakage] : breakages) {
         RestartEngine();
