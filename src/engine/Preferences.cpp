@@ -182,10 +182,19 @@ private:
         fs::create_hard_link(_file, aside, noLink);
         if (noLink) fs::copy_file(_file, aside);
         // A journal left beside the damaged file belongs to it, not to the new one.
-        if (const fs::path journal = _file.string() + "-journal"; fs::exists(journal)) {
-            fs::rename(journal, aside.string() + "-journal");
+        const fs::path journal = _file.string() + "-journal";
+        const fs::path asideJournal = aside.string() + "-journal";
+        try {
+            if (fs::exists(journal)) fs::rename(journal, asideJournal);
+            fs::rename(Rebuilt(), _file);
+        } catch (const fs::filesystem_error&) {
+            // The damaged file is still in place, whole, for the next try; its copies go.
+            std::error_code ignored;
+            if (fs::exists(asideJournal)) fs::rename(asideJournal, journal, ignored);
+            fs::remove(aside, ignored);
+            fs::remove(Rebuilt(), ignored);
+            throw;
         }
-        fs::rename(Rebuilt(), _file);
         if (_hasLostSome) {
             Log::Error("[Preferences] The store is damaged ({}) and was set aside as {}; {} keys could still be read",
                        reason.what(), aside.string(), carried);
