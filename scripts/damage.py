@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Damages a preferences file as a failing disk would, and tells what of it still reads.
 
-    damage.py break FILE SEED      flips bits in one page, or fills one page with noise; prints what it did
+    damage.py break FILE SEED      flips bits in one page, fills one page with noise or cuts the file short after a
+                                   page; prints what it did
     damage.py readable FILE BASE   prints the keys that still read in FILE, each with "kept" if its value is as in
                                    BASE and "changed" if not
 """
@@ -18,9 +19,13 @@ def damage(path, seed):
     pages = len(data) // PAGE
     with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
         index = db.execute("SELECT rootpage FROM sqlite_master WHERE type = 'index'").fetchone()[0] - 1
-    kind = rng.choice(["index bits", "page bits", "page noise"])
+    kind = rng.choice(["index bits", "page bits", "page noise", "cut after page"])
     page = index if kind == "index bits" else rng.randrange(pages)
-    if kind == "page noise":
+    if kind == "cut after page":
+        page = rng.randrange(1, pages)
+        del data[page * PAGE:]
+        page -= 1
+    elif kind == "page noise":
         data[page * PAGE:(page + 1) * PAGE] = rng.randbytes(PAGE)
     else:
         for _ in range(rng.randint(1, 8)):
@@ -30,21 +35,30 @@ def damage(path, seed):
 
 
 def readable(path, base):
-    """What the game can salvage: the table read without its index, from both ends."""
+    """What the game can salvage: the rows found without the index, from both ends, each read on its own, as far as
+    a file cut short goes."""
     keys = {}
     try:
         db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+        db.execute("PRAGMA writable_schema = ON")
         db.execute("ATTACH ? AS base", (f"file:{base}?mode=ro",))
     except sqlite3.DatabaseError:
         return keys
+    ids = set()
     for order in ("ASC", "DESC"):
         try:
-            for key, value in db.execute(
-                    f"SELECT CAST(key AS TEXT), value FROM main.preferences NOT INDEXED ORDER BY rowid {order}"):
-                stored = db.execute("SELECT value FROM base.preferences WHERE key = ?", (key,)).fetchone()
-                keys.setdefault(key, "kept" if stored and stored[0] == value else "changed")
+            for (rowid,) in db.execute(f"SELECT rowid FROM main.preferences NOT INDEXED ORDER BY rowid {order}"):
+                ids.add(rowid)
         except sqlite3.DatabaseError:
             pass
+    for rowid in ids:
+        try:
+            row = db.execute("SELECT CAST(key AS TEXT), value FROM main.preferences WHERE rowid = ?", (rowid,)).fetchone()
+        except sqlite3.DatabaseError:
+            continue
+        if row and row[0] is not None:
+            stored = db.execute("SELECT value FROM base.preferences WHERE key = ?", (row[0],)).fetchone()
+            keys.setdefault(row[0], "kept" if stored and stored[0] == row[1] else "changed")
     return keys
 
 

@@ -72,7 +72,7 @@ kill)
     ;;
 starts)
     start 'the store is a folder' unlimited 'mkdir preferences.db'
-    for shape in '(a, b, c)' '(key)' '(key TEXT, value, extra NOT NULL)' '(value, key)'; do
+    for shape in '(a, b, c)' '(key)' '(key TEXT, value, extra NOT NULL)' '(value, key)' '(key TEXT PRIMARY KEY, value, note)'; do
         start "the store's table is $shape" unlimited "sqlite3 preferences.db 'CREATE TABLE preferences $shape'"
     done
     start "the store's table is a view" unlimited \

@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
         Display::OpenWindow(std::string(BuildInfo::ProductName), options->ScreenSize);
         game.Boot();
         RunInWindow(game.TheEngine());
+        game.CheckStarted();
     });
 }

@@ -26,10 +26,10 @@ public:
         try {
             Open();
         } catch (const DamagedDatabaseError& error) {
-            auto rows = Salvage();
+            const auto rows = Salvage();
+            Rebuild(rows);
             SetAside(error, rows.size());
             Open();
-            CarryOver(std::move(rows));
         }
     }
 
@@ -62,7 +62,7 @@ public:
         _database->Transact([this] {
             for (const std::string& key : _changed) {
                 if (const SqlValue* value = Find(key)) {
-                    _database->Run("REPLACE INTO preferences VALUES (?, ?)", {key, *value});
+                    _database->Run("REPLACE INTO preferences (key, value) VALUES (?, ?)", {key, *value});
                 } else {
                     _database->Run("DELETE FROM preferences WHERE key = ?", {key});
                 }
@@ -75,54 +75,126 @@ private:
     void Open() {
         _database.emplace(_file);
         _database->CheckIntegrity();
-        _database->Run("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value)");
+        _database->Run(CreateTable);
+        CheckShape();
         for (SqlRow& row : _database->Run("SELECT CAST(key AS TEXT), value FROM preferences WHERE key NOT NULL")) {
             _values.emplace(std::get<std::string>(row[0]), std::move(row[1]));
         }
     }
 
-    /// Every row of a damaged file that still reads. The table is read without its index, from both ends, so that one
-    /// bad page loses only the rows on it.
+    /// A table that another program made may take writes that it does not read back as they were, or none at all: it
+    /// must be a table of a key of text and a value, with one row for each key and nothing else to fill in.
+    void CheckShape() {
+        constexpr std::string_view IsFit = R"(
+            SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences')
+                AND (SELECT count(*) FROM pragma_table_info('preferences') WHERE name IN ('key', 'value')) = 2
+                AND NOT EXISTS (SELECT 1 FROM pragma_table_info('preferences')
+                                WHERE name NOT IN ('key', 'value') AND "notnull" AND dflt_value IS NULL)
+                AND NOT EXISTS (SELECT 1 FROM pragma_table_info('preferences')
+                                WHERE name = 'key' AND pk AND upper(type) = 'INTEGER')
+                AND ((SELECT group_concat(name) FROM pragma_table_info('preferences') WHERE pk) = 'key'
+                     OR EXISTS (SELECT 1 FROM pragma_index_list('preferences') AS i
+                                WHERE i."unique" AND (SELECT group_concat(name) FROM pragma_index_info(i.name)) = 'key')))";
+        if (_database->Run(IsFit).at(0).at(0) != SqlValue(int64_t{1})) {
+            throw IoError("its table is not one that this game can keep its settings in");
+        }
+    }
+
+    /// Every row of a damaged file that still reads. The rows are found without the key index, from both ends, and
+    /// then read one by one, so that a bad page loses only the rows on it; a file cut short is read as far as it goes.
     std::map<std::string, SqlValue, std::less<>> Salvage() {
         _database.reset();
         _values.clear();
-        std::map<std::string, SqlValue, std::less<>> rows;
-        const auto keep = [&](SqlRow&& row) {
-            if (auto* key = std::get_if<std::string>(&row[0])) rows.emplace(std::move(*key), std::move(row[1]));
-        };
-        constexpr std::string_view Scan =
-            "SELECT CAST(key AS TEXT), value FROM preferences NOT INDEXED WHERE key NOT NULL ORDER BY rowid ";
-        _hasLostSome = true;
+        std::set<int64_t> found;
+        bool hasFoundAll = false;
         try {
-            Database damaged(_file);
+            Database damaged = OpenDamaged();
+            const auto keep = [&](SqlRow&& row) { found.insert(std::get<int64_t>(row[0])); };
+            constexpr std::string_view Scan = "SELECT rowid FROM preferences NOT INDEXED ORDER BY rowid ";
             try {
                 damaged.Each(fmt::format("{} ASC", Scan), keep);
-                _hasLostSome = false;
+                hasFoundAll = true;
             } catch (const IoError&) {
                 damaged.Each(fmt::format("{} DESC", Scan), keep);
             }
         } catch (const IoError&) {
-            // What was not read by now is lost.
+            // What was not found by now is lost.
         }
+
+        std::map<std::string, SqlValue, std::less<>> rows;
+        size_t unread = found.size();
+        try {
+            Database damaged = OpenDamaged();
+            for (const int64_t id : found) {
+                try {
+                    auto read = damaged.Run("SELECT CAST(key AS TEXT), value FROM preferences WHERE rowid = ?", {id});
+                    if (auto* key = read.empty() ? nullptr : std::get_if<std::string>(&read[0][0])) {
+                        rows.emplace(std::move(*key), std::move(read[0][1]));
+                    }
+                    --unread;
+                } catch (const IoError&) {
+                    // Only this row is lost.
+                }
+            }
+        } catch (const IoError&) {
+            rows.clear();
+        }
+        _hasLostSome = !hasFoundAll || unread > 0;
         return rows;
     }
 
-    /// Writes what was salvaged into the new file at once.
-    void CarryOver(std::map<std::string, SqlValue, std::less<>> rows) {
-        for (auto& [key, value] : rows) Set(key, std::move(value));
+    /// Reads as far as it can, even a file shorter than its header says.
+    Database OpenDamaged() const {
+        Database damaged(_file);
+        damaged.Run("PRAGMA writable_schema = ON");
+        return damaged;
+    }
+
+    /// Writes what was salvaged into a new file beside the damaged one. Until that is whole, the damaged file stays
+    /// where it is, so that a crash or a full disk on the way loses nothing that the next start cannot salvage again.
+    void Rebuild(const std::map<std::string, SqlValue, std::less<>>& rows) const {
+        const auto removeRebuilt = [this] {
+            std::error_code ignored;
+            fs::remove(Rebuilt(), ignored);
+            fs::remove(Rebuilt().string() + "-journal", ignored);
+        };
+        removeRebuilt();
         try {
-            Flush();
-        } catch (const IoError& error) {
-            Log::Error("[Preferences] Nothing was saved: {}", error.what());
+            Database rebuilt(Rebuilt());
+            rebuilt.Transact([&] {
+                rebuilt.Run(CreateTable);
+                for (const auto& [key, value] : rows) {
+                    rebuilt.Run("INSERT INTO preferences (key, value) VALUES (?, ?)", {key, value});
+                }
+            });
+        } catch (const IoError&) {
+            removeRebuilt();
+            throw;
         }
     }
 
+    /// Keeps the damaged file under another name and puts the rebuilt one in its place, in one step.
     void SetAside(const Error& reason, size_t carried) {
-        _database.reset();
         fs::path aside;
         for (int n = 1; aside.empty() || fs::exists(aside); ++n)
             aside = fmt::format("{}.damaged-{}", _file.string(), n);
-        fs::rename(_file, aside);
+        std::error_code noLink;
+        fs::create_hard_link(_file, aside, noLink);
+        if (noLink) fs::copy_file(_file, aside);
+        // A journal left beside the damaged file belongs to it, not to the new one.
+        const fs::path journal = _file.string() + "-journal";
+        const fs::path asideJournal = aside.string() + "-journal";
+        try {
+            if (fs::exists(journal)) fs::rename(journal, asideJournal);
+            fs::rename(Rebuilt(), _file);
+        } catch (const fs::filesystem_error&) {
+            // The damaged file is still in place, whole, for the next try; its copies go.
+            std::error_code ignored;
+            if (fs::exists(asideJournal)) fs::rename(asideJournal, journal, ignored);
+            fs::remove(aside, ignored);
+            fs::remove(Rebuilt(), ignored);
+            throw;
+        }
         if (_hasLostSome) {
             Log::Error("[Preferences] The store is damaged ({}) and was set aside as {}; {} keys could still be read",
                        reason.what(), aside.string(), carried);
@@ -131,6 +203,11 @@ private:
                          reason.what(), aside.string(), carried);
         }
     }
+
+    static constexpr std::string_view CreateTable =
+        "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value)";
+
+    fs::path Rebuilt() const { return _file.string() + ".rebuilt"; }
 
     fs::path _file;
     std::optional<Database> _database;

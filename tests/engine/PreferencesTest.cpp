@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <functional>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -58,25 +59,30 @@ TEST_F(PreferencesTest, ADamagedFileKeepsEveryRowThatStillReads) {
     struct Damage {
         std::string_view Name;
         std::function<void(std::string& file, size_t indexPage)> Apply;
-        bool LosesSome;
+        /// A key that the damage takes with it, if any.
+        std::optional<int> Lost;
     };
     const Damage damages[] = {
         {"bits flipped in the key index",
          [](std::string& file, size_t index) {
              for (const size_t at : {0, 3, 5, 100, 4000}) file[index + at] ^= 0x24;
          },
-         false},
-        {"the key index overwritten", [](std::string& file, size_t index) { file.replace(index, 4096, 4096, '\xa5'); },
-         false},
+         {}},
+        {"the key index overwritten",
+         [](std::string& file, size_t index) { file.replace(index, 4096, 4096, '\xa5'); },
+         {}},
         {"a page of rows overwritten",
-         [&](std::string& file, size_t) { file.replace(pageWith(file, "value-20"), 4096, 4096, '\xff'); }, true},
+         [&](std::string& file, size_t) { file.replace(pageWith(file, "value-20"), 4096, 4096, '\xff'); }, 20},
+        // Shorter than its header says, as a copy that stopped on the way: what lies before the cut still reads.
+        {"the file cut short", [&](std::string& file, size_t) { file.resize(pageWith(file, "value-37")); }, 39},
     };
     for (const Damage& damage : damages) {
         RestartEngine();
         std::filesystem::remove_all(File().parent_path());
         RestartEngine();
         for (int n = 0; n < Keys; ++n) Preferences::SetString(key(n), value(n));
-        Preferences::SetInt("level", 12);
+        // Written before the keys, so that the file's end does not hold it.
+        Preferences::SetInt("coins", 12);
         ASSERT_TRUE(Preferences::Flush());
         const auto indexPage = std::get<int64_t>(
             Database(File()).Run("SELECT rootpage FROM sqlite_master WHERE type = 'index'").at(0).at(0));
@@ -85,30 +91,63 @@ TEST_F(PreferencesTest, ADamagedFileKeepsEveryRowThatStillReads) {
         RestartEngine();
         WriteFileAtomically(File(), file);
 
-        EXPECT_EQ(Preferences::GetInt("level"), 12) << damage.Name;
-        EXPECT_EQ(Preferences::HasLostSomeOnOpening(), damage.LosesSome) << damage.Name;
-        EXPECT_EQ(TestLog::TakeError("damaged"), damage.LosesSome) << damage.Name;
+        const bool losesSome = damage.Lost.has_value();
+        EXPECT_EQ(Preferences::GetInt("coins"), 12) << damage.Name;
+        EXPECT_EQ(Preferences::HasLostSomeOnOpening(), losesSome) << damage.Name;
+        EXPECT_EQ(TestLog::TakeError("damaged"), losesSome) << damage.Name;
         EXPECT_TRUE(std::filesystem::exists(File().string() + ".damaged-1")) << damage.Name;
         int kept = 0;
         for (int n = 0; n < Keys; ++n) {
             if (Preferences::GetString(key(n)) == value(n)) ++kept;
         }
-        EXPECT_EQ(Preferences::HasKey(key(20)), !damage.LosesSome) << damage.Name;
-        EXPECT_GE(kept, damage.LosesSome ? Keys - 4 : Keys) << damage.Name;
+        if (losesSome) EXPECT_FALSE(Preferences::HasKey(key(*damage.Lost))) << damage.Name;
+        EXPECT_GE(kept, losesSome ? Keys - 4 : Keys) << damage.Name;
 
         // The rows were written to a sound file at once.
         RestartEngine();
         EXPECT_FALSE(Preferences::HasLostSomeOnOpening()) << damage.Name;
-        EXPECT_EQ(Preferences::GetInt("level"), 12) << damage.Name;
+        EXPECT_EQ(Preferences::GetInt("coins"), 12) << damage.Name;
         EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged-2")) << damage.Name;
     }
+}
+
+/// A crash or a full disk while the rows of a damaged file are copied out must leave that file where the next start
+/// finds it.
+TEST_F(PreferencesTest, ADamagedFileStaysInPlaceUntilItsRowsAreWrittenElsewhere) {
+    Preferences::SetInt("level", 12);
+    ASSERT_TRUE(Preferences::Flush());
+    const auto indexPage =
+        std::get<int64_t>(Database(File()).Run("SELECT rootpage FROM sqlite_master WHERE type = 'index'").at(0).at(0));
+    std::string file = ReadFile(File());
+    file[(indexPage - 1) * 4096 + 3] ^= 0x24;
+    RestartEngine();
+    WriteFileAtomically(File(), file);
+    {
+        const FileSizeLimit full(1000);
+        EXPECT_EQ(Preferences::GetInt("level", 7), 7);
+        EXPECT_THROW(Preferences::Open(), IoError);
+    }
+    EXPECT_TRUE(ReadFile(File()) == file) << "the damaged file was moved or changed";
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged-1"));
+
+    Preferences::Open();
+    EXPECT_EQ(Preferences::GetInt("level"), 12);
+    EXPECT_TRUE(std::filesystem::exists(File().string() + ".damaged-1"));
 }
 
 TEST_F(PreferencesTest, AStoreThatCannotOpenReadsAsFallbacksAndOpeningSaysWhy) {
     namespace fs = std::filesystem;
     const std::pair<const char*, std::function<void()>> breakages[] = {
         {"a folder", [] { fs::create_directories(File()); }},
-        {"a table of another shape", [] { Database(File()).Run("CREATE TABLE preferences (name, value, kind)"); }},
+        {"a table without keys", [] { Database(File()).Run("CREATE TABLE preferences (name, value, kind)"); }},
+        // Each of these takes writes that it does not give back: the next start would find an older town.
+        {"a table of the two the other way round",
+         [] { Database(File()).Run("CREATE TABLE preferences (value, key)"); }},
+        {"a table that wants a third column",
+         [] { Database(File()).Run("CREATE TABLE preferences (key TEXT PRIMARY KEY, value, kind NOT NULL)"); }},
+        {"a view", [] { Database(File()).Run("CREATE VIEW preferences AS SELECT 'level' AS key, 1 AS value"); }},
+        {"a table keyed by numbers",
+         [] { Database(File()).Run("CREATE TABLE preferences (key INTEGER PRIMARY KEY, value)"); }},
     };
     for (const auto& [what, breakage] : breakages) {
         RestartEngine();

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
 #include "engine/templates/Template.h"
 #include "engine/text/Label.h"
 #include "platform/Environment.h"
@@ -35,8 +36,15 @@ QM_COMPONENT(BootFailureScreen);
 
 void BootFailureScreen::Show(ObjectRef parent, const std::exception_ptr& failure) {
     const auto screen = Template::Load(ScreenTemplate)->Instantiate<BootFailureScreen>(parent);
-    screen->_reasonText->SetText(ReasonOf(failure));
+    screen->_reason = ReasonOf(failure);
+    screen->_reasonText->SetText(screen->_reason);
     screen->_folderText->SetText(Environment::Current().DataDir.string());
+}
+
+std::optional<std::string> BootFailureScreen::ShownReason() {
+    const Handle<BootFailureScreen> screen = Scenes::FindComponent<BootFailureScreen>();
+    if (!screen) return std::nullopt;
+    return screen->_reason;
 }
 
 void BootFailureScreen::Bind(Fields& fields) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "engine/scene/Component.h"
 
@@ -16,6 +18,8 @@ class BootFailureScreen final : public Component {
 public:
     /// Covers whatever the start-up had shown.
     static void Show(ObjectRef parent, const std::exception_ptr& failure);
+    /// What went wrong, while the screen is shown: a game that ends there did not start, however the player left it.
+    static std::optional<std::string> ShownReason();
 
 private:
     void Bind(Fields& fields) override;
@@ -23,6 +27,7 @@ private:
 
     void TryAgain();
 
+    std::string _reason;
     Handle<Label> _reasonText;
     Handle<Label> _folderText;
     Handle<Button> _tryAgainButton;

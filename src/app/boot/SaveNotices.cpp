@@ -12,6 +12,9 @@ namespace qm {
 namespace {
 
 ProcessState<bool> isSayingCannotSave;
+ProcessState<bool> isTellingOfLoss;
+ProcessState<bool> hasToldOfPreferences;
+ProcessState<SaveDataController*> wiredController;
 
 bool CanSave() {
     const SaveDataController* controller = SaveDataController::Find();
@@ -35,15 +38,26 @@ void ShowCanSave(bool canSave) {
     SystemMessageWindow::ShowMessageAsync(Localize("UI/Save/SavedAgain")).Forget();
 }
 
-/// Once for each start whose load lost anything: the game goes on meanwhile.
-void TellOfLoss(SaveLoadLoss loss) {
-    const bool hasLostPreferences = Preferences::HasLostSomeOnOpening();
+/// One notice at a time: a restart that loads the same text again while one waits adds none.
+Task<> SayLostAsync(const char* term) {
+    if (std::exchange(*isTellingOfLoss, true)) co_return;
+    co_await BlockingNotice::ShowAsync("SaveNotices", Localize(term));
+    *isTellingOfLoss = false;
+}
+
+/// Once for each load that lost anything, at a start or when the cloud's copy was taken: the game goes on meanwhile.
+/// What the preferences file lost is told once.
+void TellOfLoss() {
+    const SaveDataController* controller = SaveDataController::Find();
+    if (!controller) return;
+    const SaveLoadLoss loss = controller->LoadLoss();
+    const bool hasLostPreferences = Preferences::HasLostSomeOnOpening() && !std::exchange(*hasToldOfPreferences, true);
     if (loss == SaveLoadLoss::None && !hasLostPreferences) return;
     // Nothing has been written yet, so a missing text is one that the damaged file lost.
     const bool hasLostTown =
         loss == SaveLoadLoss::Everything || (hasLostPreferences && SaveDataController::LoadRawJsonFromDisk().empty());
     const char* term = hasLostTown ? "UI/Save/AllLost" : "UI/Save/PartLost";
-    BlockingNotice::ShowAsync("SaveNotices", Localize(term)).Forget();
+    SayLostAsync(term).Forget();
 }
 
 }  // namespace
@@ -52,7 +66,10 @@ void SaveNotices::Wire() {
     SaveDataController* controller = SaveDataController::Find();
     if (!controller) return;
     controller->OnCanSaveChanged.Subscribe(ShowCanSave);
-    TellOfLoss(controller->LoadLoss());
+    // A restart loads the save again before its boot wires this anew, and the load has told of itself by then.
+    if (std::exchange(*wiredController, controller) == controller) return;
+    controller->OnReloaded.Subscribe(TellOfLoss);
+    TellOfLoss();
 }
 
 }  // namespace qm

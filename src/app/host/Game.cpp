@@ -3,6 +3,7 @@
 #include <fmt/ranges.h>
 #include <cstdio>
 
+#include "app/boot/BootFailureScreen.h"
 #include "core/Error.h"
 #include "engine/Resources.h"
 #include "engine/render/view/Screen.h"
@@ -27,6 +28,10 @@ const GameOptions& Checked(const GameOptions& options) {
 
 Game::Game(const GameOptions& options) : _lock(Checked(options).Launch.DataDir), _engine(options.Launch) {
     Screen::SetSize(options.ScreenSize);
+}
+
+void Game::CheckStarted() const {
+    if (const auto reason = BootFailureScreen::ShownReason()) throw IoError("the game did not start: " + *reason);
 }
 
 int RunProgram(const char* name, const std::function<void()>& body) {

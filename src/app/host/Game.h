@@ -17,6 +17,9 @@ public:
 
     void Boot() { _engine.Start("Boot"); }
     Engine& TheEngine() { return _engine; }
+    /// Throws what went wrong when the start-up stopped on its failure screen: however the player left it from there,
+    /// the game did not run.
+    void CheckStarted() const;
 
 private:
     FolderLock _lock;

@@ -44,10 +44,13 @@ std::unique_ptr<PlayerSaveData> ReadAndMigrate(std::string_view json,
     return save;
 }
 
-/// The next write replaces the stored text, which may be the only copy of the player's town.
+/// The next write replaces the stored text, which may be the only copy of the player's town. A few are kept, so that a
+/// build that writes what it cannot read does not fill the store: the first ones, which hold the most of what the
+/// player had, and the latest in the last place.
 void KeepUnreadable(const std::string& json) {
+    constexpr int KeptTexts = 3;
     std::string key(SaveDataController::UnreadableSaveKey);
-    for (int number = 2; Preferences::GetString(key, json) != json; ++number) {
+    for (int number = 2; number <= KeptTexts && Preferences::GetString(key, json) != json; ++number) {
         key = fmt::format("{}_{}", SaveDataController::UnreadableSaveKey, number);
     }
     Preferences::SetString(key, json);
@@ -192,6 +195,7 @@ void SaveDataController::ResetData() {
 
 void SaveDataController::ResetForRestart() {
     Load();
+    OnReloaded.Raise();
 }
 
 void SaveDataController::SaveAtEndOfFrame() {

@@ -23,7 +23,8 @@ enum class SaveLoadLoss { None, SomeDomains, Everything };
 class SaveDataController final : public MonoSingleton<SaveDataController> {
 public:
     static constexpr std::string_view SaveKey = "Quiltmoor_SaveData";
-    /// Where a text that could not be read is kept for support; later ones get "_2", "_3"...
+    /// Where a text that could not be read is kept for support; later ones get "_2" and "_3", the last of them the
+    /// latest.
     static constexpr std::string_view UnreadableSaveKey = "Quiltmoor_SaveData_Unreadable";
     /// The text as it was last read, when loading had to fill in or repair anything: one generation back.
     static constexpr std::string_view PreviousSaveKey = "Quiltmoor_SaveData_Previous";
@@ -42,6 +43,8 @@ public:
     /// Raised with false when the written save fails to reach the disk, as on a full disk, and with true once it does
     /// again. Meanwhile the controller tries again every few seconds.
     Event<bool> OnCanSaveChanged;
+    /// Raised when the stored save was loaded again, as after a restore from the cloud.
+    Event<> OnReloaded;
     static constexpr float RetrySeconds = 5;
 
     PlayerSaveData& PlayerData() { return *_playerData; }

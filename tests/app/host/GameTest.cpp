@@ -41,5 +41,14 @@ TEST(Game, RefusesAFolderThatIsInUseOrCannotBeWritten) {
                 ThrowsMessage<IoError>(HasSubstr("cannot write")));
 }
 
+TEST(Game, AStartThatStopsOnItsFailureScreenEndsAsAFailure) {
+    std::filesystem::create_directories(TestFolder() / "data/preferences.db");
+    Game game({.Launch = {.DataDir = TestFolder() / "data"}});
+    game.Boot();
+    for (int frame = 0; frame < 30; ++frame) game.TheEngine().Tick(Seconds(0.1));
+    EXPECT_THAT([&] { game.CheckStarted(); }, ThrowsMessage<IoError>(HasSubstr("preferences.db cannot be read")));
+    EXPECT_TRUE(TestLog::TakeError("cannot be read"));
+}
+
 }  // namespace
 }  // namespace qm

@@ -85,6 +85,9 @@ TEST_F(SaveDataControllerTest, ATextThatIsNoSaveIsKeptAndReportedAndTheGameStart
     EXPECT_EQ(DurableCoins(), 0);
     EXPECT_EQ(OnDisk("Quiltmoor_SaveData_Unreadable"), unreadable[0]);
     EXPECT_EQ(OnDisk("Quiltmoor_SaveData_Unreadable_2"), unreadable[1]);
+    // No more than three are kept, the latest last.
+    EXPECT_EQ(OnDisk("Quiltmoor_SaveData_Unreadable_3"), unreadable[3]);
+    EXPECT_EQ(OnDisk("Quiltmoor_SaveData_Unreadable_4"), "");
 }
 
 /// The save with every field set, damaged in one place as a flipped bit or a bad edit would. What could not be read
