@@ -66,11 +66,9 @@ mkdir -p folder-store/preferences.db full-disk
 stops "preferences.db cannot be read: unable to open" folder-store
 stops "preferences.db cannot be read: disk I/O error" full-disk 2
 # A table that would take writes and give back older ones, or none.
-if command -v sqlite3 >/dev/null; then
-    mkdir -p other-table
-    sqlite3 other-table/preferences.db 'CREATE TABLE preferences (value, key)'
-    stops "preferences.db cannot be read: its table is not one" other-table
-fi
+mkdir -p other-table
+sqlite3 other-table/preferences.db 'CREATE TABLE preferences (value, key)'
+stops "preferences.db cannot be read: its table is not one" other-table
 
 if ! cmp -s save data/preferences.db || [[ -e data/cloud.db || -e home ]]; then
     echo "FAILED: the data folder was written to:" && ls -lR data home
