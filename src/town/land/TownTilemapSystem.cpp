@@ -22,6 +22,7 @@ void TownTilemapSystem::Bind(Fields& fields) {
     fields.Required("_grid", _grid);
     fields.Required("_groundTilemap", _groundTilemap);
     fields.Required("_objectTilemap", _objectTilemap);
+    fields.Optional("_keptClearTilemap", _keptClearTilemap);
     fields.Optional("_blockTilemap", _blockTilemap);
     fields.Optional("_blockRegionRoot", _blockRegionRoot);
 }

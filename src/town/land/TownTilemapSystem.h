@@ -40,6 +40,8 @@ public:
     bool IsCellInsideBounds(Vec3Int cell) const { return _groundTilemap->CellBounds().Contains(cell); }
     bool HasGroundTile(Vec3Int cell) const { return _groundTilemap->HasTile(cell); }
     bool HasRegionBlockTile(Vec3Int cell) const { return GetRegionBlockIndexAtCell(cell).has_value(); }
+    /// Ground where no new object is set down, such as the way in at the gate, which its posts stand over.
+    bool IsKeptClear(Vec3Int cell) const { return _keptClearTilemap && _keptClearTilemap->HasTile(cell); }
     std::optional<int> GetRegionBlockIndexAtCell(Vec3Int cell) const;
 
     bool IsRegionRegistered(int regionIndex) const { return _regionBlocks.Contains(regionIndex); }
@@ -63,6 +65,7 @@ private:
     Handle<qm::Grid> _grid;
     Handle<Tilemap> _groundTilemap;
     Handle<Tilemap> _objectTilemap;
+    Handle<Tilemap> _keptClearTilemap;
     Handle<Tilemap> _blockTilemap;
     Handle<SceneObject> _blockRegionRoot;
 

@@ -100,6 +100,10 @@ bool TownPlacementSystem::CanPlace(TileObjectLayer layer, Vec3Int originCell, Ve
     return AllFootprintCells(originCell, size, [&](Vec3Int cell) { return CanOccupyCell(layer, cell, ignored); });
 }
 
+bool TownPlacementSystem::IsClearOfTheWayIn(Vec3Int originCell, Vec2Int size) const {
+    return AllFootprintCells(originCell, size, [&](Vec3Int cell) { return !_tilemapSystem->IsKeptClear(cell); });
+}
+
 bool TownPlacementSystem::CanPlaceIgnoringOrigin(TileObjectLayer layer, Vec3Int originCell, Vec2Int size,
                                                  Vec3Int ignoreOrigin) const {
     return CanPlace(layer, originCell, size, _occupancy.TryGetEntryByOrigin(layer, ignoreOrigin));
@@ -227,7 +231,8 @@ bool TownPlacementSystem::TryPlaceBatch(std::span<const TilePlacementRequest> re
 std::vector<Vec3Int> TownPlacementSystem::CollectAutoPlaceCandidates(TileObjectLayer layer,
                                                                      std::optional<Vec3Int> nearCell) const {
     std::vector<Vec3Int> cells = _tilemapSystem->GroundTilemap()->Cells();
-    std::erase_if(cells, [&](Vec3Int cell) { return !CanOccupyCell(layer, cell); });
+    std::erase_if(cells,
+                  [&](Vec3Int cell) { return !CanOccupyCell(layer, cell) || _tilemapSystem->IsKeptClear(cell); });
     Random::Shared().Shuffle(cells);
     if (nearCell) {
         std::ranges::stable_sort(
@@ -242,7 +247,7 @@ std::optional<Vec3Int> TownPlacementSystem::TryAutoPlace(int tileObjectId, std::
     if (!row) return std::nullopt;
     const Vec2Int size = TileObjectFootprintUtils::GetFootprintSize(row, false);
     for (const Vec3Int cell : CollectAutoPlaceCandidates(row->Layer, nearCell)) {
-        if (!CanPlace(row->Layer, cell, size)) continue;
+        if (!CanPlace(row->Layer, cell, size) || !IsClearOfTheWayIn(cell, size)) continue;
         if (!TryPlace({tileObjectId, cell, false, {}, PaintColorRef(paletteId)}, {.Animate = true})) continue;
         if (PlayerSaveData* save = FindCurrentSave()) {
             const auto record =

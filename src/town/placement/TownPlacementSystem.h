@@ -91,6 +91,8 @@ private:
     bool CanOccupyCell(TileObjectLayer layer, Vec3Int cell, const IgnoredEntry& ignored = {}) const;
     bool CanPlace(TileObjectLayer layer, Vec3Int originCell, Vec2Int size, const IgnoredEntry& ignored = {}) const;
     bool MayForce(TileObjectLayer layer, const TilePlacementEntry& entry) const;
+    /// New objects keep off the ground kept clear; the player may still put one there by hand.
+    bool IsClearOfTheWayIn(Vec3Int originCell, Vec2Int size) const;
     std::vector<Vec3Int> CollectAutoPlaceCandidates(TileObjectLayer layer, std::optional<Vec3Int> nearCell) const;
     void PaintObstacle(const TilePlacementEntry& entry);
     void EvacuateCats(const TilePlacementEntry& entry);

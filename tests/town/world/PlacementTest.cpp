@@ -114,6 +114,13 @@ TEST_F(PlacementTest, AutoPlacingSavesTheObjectAndGivesBackAKeptLevel) {
     EXPECT_EQ(ObjectAt(5, 5)->TileInstanceId(), returned->InstanceId) << "the floor beneath has a record of its own";
 }
 
+TEST_F(PlacementTest, ANewObjectKeepsOffTheGroundKeptClear) {
+    const Vec3Int cushion = Placement().TryAutoPlace(Cushion, Cell(16, 25)).value();
+    const bool meetsIt = cushion.x <= 17 && cushion.x + 1 >= 15 && cushion.y <= 26 && cushion.y + 1 >= 25;
+    EXPECT_FALSE(meetsIt) << cushion.x << "," << cushion.y;
+    EXPECT_TRUE(Place(Post, 16, 25)) << "by hand, or from the save";
+}
+
 TEST_F(PlacementTest, ALockedRegionHasASizeAndFadesAwayWhenItOpens) {
     EXPECT_EQ(Land().TryGetRegionBlockWorldSize(2), Vec2(4, 2));
     EXPECT_EQ(Land().TryGetRegionBlockCenterWorld(2), Vec3(0, 26, 0));

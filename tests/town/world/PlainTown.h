@@ -34,8 +34,8 @@ public:
     bool Wanders = false;
 };
 
-/// The town's systems on a bare square of 30 by 30 cells, whose strip x = 20 to 29 is the locked region 1. The objects
-/// have their shipped rows, but art of the tests' own.
+/// The town's systems on a bare square of 30 by 30 cells, whose strip x = 20 to 29 is the locked region 1, and whose
+/// cells (15, 25) to (17, 26) are kept clear. The objects have their shipped rows, but art of the tests' own.
 class PlainTown : public TownTest {
 protected:
     static constexpr int Cushion = 1000;  // 2 x 2
@@ -59,6 +59,7 @@ protected:
                 <Grid/>
                 <Tilemap name="GroundTilemap"><fill from="0 0" to="29 29" tiles="Particles/Dot"/></Tilemap>
                 <Tilemap name="ObjectTilemap"><fill from="0 29" to="0 29" tiles="Particles/Dot"/></Tilemap>
+                <Tilemap name="KeptClearTilemap" enabled="false"><fill from="15 25" to="17 26" tiles="Particles/Dot"/></Tilemap>
                 <Object name="BlockRegionRoot">
                   <Tilemap name="BlockRegion_1"><fill from="20 0" to="29 29" tiles="Particles/Dot"/></Tilemap>
                   <Tilemap name="BlockRegion_2"><fill from="50 50" to="53 53" tiles="Particles/Dot"/></Tilemap>
