@@ -18,6 +18,8 @@ QM_COMPONENT(CodexBubble);
 QM_COMPONENT(FeedingStationBubble);
 QM_COMPONENT(PeddlerBubble);
 QM_COMPONENT(StrayFeedBubble);
+QM_COMPONENT(MoleWorkshopBubble);
+QM_COMPONENT(PaintWorkshopBubble);
 
 void WinStreakBubble::Bind(Fields& fields) {
     WorldBubble::Bind(fields);

@@ -55,6 +55,12 @@ private:
     Handle<SceneObject> _tutorialIndicatorObject;
 };
 
+/// Over the mole workshop while a builder rests.
+class MoleWorkshopBubble final : public WorldBubble {};
+
+/// Over the dye works while one flower of each colour waits to be made into paint.
+class PaintWorkshopBubble final : public WorldBubble {};
+
 /// Asks for food, or shows that a stray has come for it.
 class StrayFeedBubble final : public WorldBubble {
 public:
