@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
+#include "ui/dialogs/TooltipBubbleWindow.h"
+#include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 
 namespace qm {
@@ -42,6 +45,21 @@ void TownScoreItemCell::Setup(SpriteRef icon, std::string label, int score, std:
 
 void TownScoreItemCell::SetGuideButtonVisible(bool isVisible) {
     if (_guideButtonRoot && _guideButtonRoot->IsActiveSelf() != isVisible) _guideButtonRoot->SetActive(isVisible);
+}
+
+Task<> TownScoreItemCell::ShowReasonTooltipAsync(Handle<TownScoreItemCell> cell) {
+    if (!UIManager::HasInstance() || !cell || cell->ReasonText().empty()) co_return;
+    std::string reason = cell->ReasonText();
+    const Vec2 spot = cell->GetComponent<UIRect>()->ScreenBounds().Center();
+    const auto bubble = co_await UIManager::Instance()->Push<TooltipBubbleWindow>(WindowIds::TooltipBubble);
+    if (bubble) bubble->SetContent(std::move(reason), spot);
+}
+
+void TownScoreItemCell::DestroyAll(std::vector<Handle<TownScoreItemCell>>& cells) {
+    for (const Handle<TownScoreItemCell>& cell : cells) {
+        if (cell) cell->Object().Destroy();
+    }
+    cells.clear();
 }
 
 }  // namespace qm

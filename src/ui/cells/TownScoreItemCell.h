@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/Event.h"
+#include "core/async/Task.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 
@@ -31,6 +33,10 @@ public:
     void SetReasonText(std::string reasonText) { _reasonText = std::move(reasonText); }
 
     static std::string FormatScore(int score, int weeklyCap);
+
+    /// The bubble with the row's reason, over the row; a row without one opens nothing.
+    static Task<> ShowReasonTooltipAsync(Handle<TownScoreItemCell> cell);
+    static void DestroyAll(std::vector<Handle<TownScoreItemCell>>& cells);
 
 private:
     void Bind(Fields& fields) override;

@@ -2,13 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/scene/Fields.h"
 #include "ui/cells/TownScoreItemCell.h"
-#include "ui/dialogs/TooltipBubbleWindow.h"
-#include "ui/stack/UIManager.h"
 #include "ui/stack/UITemplateInstantiator.h"
 #include "ui/text/ScriptLocalization.h"
 
@@ -80,14 +77,14 @@ void HappinessGuideWindow::OnShow() {
 }
 
 void HappinessGuideWindow::OnHide() {
-    DestroyCells(_spawnedUpCells);
-    DestroyCells(_spawnedDownCells);
+    TownScoreItemCell::DestroyAll(_spawnedUpCells);
+    TownScoreItemCell::DestroyAll(_spawnedDownCells);
 }
 
 void HappinessGuideWindow::BuildList(const std::vector<HappinessGuideRule>& rules,
                                      const Handle<TownScoreItemCell>& cellTemplate, const Handle<SceneObject>& root,
                                      Cells& cells) {
-    DestroyCells(cells);
+    TownScoreItemCell::DestroyAll(cells);
     if (!cellTemplate || !root) return;
     for (const HappinessGuideRule& rule : rules) {
         const auto cell = UITemplateInstantiator::Instantiate(cellTemplate, root);
@@ -96,24 +93,10 @@ void HappinessGuideWindow::BuildList(const std::vector<HappinessGuideRule>& rule
         std::string label = look ? Localize(look->LabelTerm) : "";
         std::string reason = look ? Localize(look->ReasonTerm, {{"VALUE", FormatValue(rule)}}) : "";
         cell->Setup(look ? Sprite::Load(look->IconPath) : nullptr, std::move(label), 0, std::move(reason));
-        cell->OnClicked.Subscribe(this, [this](Handle<TownScoreItemCell> row) { ShowReasonAsync(row).Forget(); });
+        cell->OnClicked.Subscribe(
+            this, [](Handle<TownScoreItemCell> row) { TownScoreItemCell::ShowReasonTooltipAsync(row).Forget(); });
         cells.push_back(cell);
     }
-}
-
-void HappinessGuideWindow::DestroyCells(Cells& cells) {
-    for (const Handle<TownScoreItemCell>& cell : cells) {
-        if (cell) cell->Object().Destroy();
-    }
-    cells.clear();
-}
-
-Task<> HappinessGuideWindow::ShowReasonAsync(Handle<TownScoreItemCell> cell) {
-    if (!UIManager::HasInstance() || !cell || cell->ReasonText().empty()) co_return;
-    std::string reason = cell->ReasonText();
-    const Vec2 spot = cell->GetComponent<UIRect>()->ScreenBounds().Center();
-    const auto bubble = co_await UIManager::Instance()->Push<TooltipBubbleWindow>(WindowIds::TooltipBubble);
-    if (bubble) bubble->SetContent(std::move(reason), spot);
 }
 
 }  // namespace qm

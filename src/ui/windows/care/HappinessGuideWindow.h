@@ -28,8 +28,6 @@ private:
 
     void BuildList(const std::vector<HappinessGuideRule>& rules, const Handle<TownScoreItemCell>& cellTemplate,
                    const Handle<SceneObject>& root, Cells& cells);
-    static void DestroyCells(Cells& cells);
-    Task<> ShowReasonAsync(Handle<TownScoreItemCell> cell);
 
     Handle<Button> _dimCloseButton;
     Handle<Button> _closeButton;
