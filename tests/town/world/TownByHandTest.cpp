@@ -3,6 +3,7 @@
 
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/RegionData.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/render/view/Camera.h"
 #include "framework/core/SceneServices.h"
@@ -297,6 +298,23 @@ TEST_F(TownByHand, AThoughtSeenFromCloseByKeepsTheSizeOnScreenThatItHasFromFurth
     EXPECT_FLOAT_EQ(sizeSeenFrom(5), far);
     // So that it stays clear of the card with the cat's name at the top of the screen.
     EXPECT_NEAR(sizeSeenFrom(3.5f), far * 3.5f / 5, 0.001f);
+}
+
+TEST_F(TownByHand, AThoughtBesideTheRopeNeverHidesTheLandsPrice) {
+    const Vec3 sign = *Land().TryGetRegionBlockCenterWorld(1);
+    TownWorldUiSystem& ui = *TownWorldUiSystem::FindOrCreateInstance();
+    const int thought = ui.PlayCatThinking(nullptr, sign, Sprite::Load("UI/Icons/Cat"), false);
+    RunFor(0.5f);
+    const Handle<Canvas> bubble = Get<Canvas>("UnlockRegionBubble_1");
+    ASSERT_TRUE(bubble);
+    const SortKey price = bubble->Sorting();
+    const SortKey wish = ui.TryGetSpawnedUi(thought)->Instance->GetComponentInParent<Canvas>()->Sorting();
+    EXPECT_EQ(price.Layer, wish.Layer);
+    EXPECT_GT(price.Order, wish.Order);
+    // It stays a bubble of the town's world canvas, seen and touched through the town's camera.
+    EXPECT_EQ(bubble->Mode(), CanvasMode::World);
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
 }
 
 TEST_F(TownByHand, HiddenBubblesTakeNoTapsAndNewOnesComeUpHidden) {
