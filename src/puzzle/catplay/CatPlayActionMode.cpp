@@ -4,8 +4,10 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "engine/Time.h"
 #include "engine/render/renderers/LineRenderer.h"
 #include "engine/scene/Fields.h"
+#include "engine/tasks/Waits.h"
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/arrows/ArrowSpawner.h"
 #include "puzzle/core/board/GridArrowBoard.h"
@@ -22,6 +24,7 @@ void CatPlayActionMode::Bind(Fields& fields) {
     fields.Value("_arrowPrefab", _arrowPrefab);
     fields.Value("_guideLinePrefab", _guideLinePrefab);
     fields.Value("_viewPadding", _viewPadding);
+    fields.Value("_leftoverFadeSeconds", _leftoverFadeSeconds);
 }
 
 void CatPlayActionMode::Initialize(const CatPlayActionData* data, Handle<ArrowGameController> gameController) {
@@ -87,7 +90,29 @@ Handle<SceneObject> CatPlayActionMode::SpawnProp(const TemplateRef& prefab, std:
 }
 
 void CatPlayActionMode::TriggerLevelClear() {
+    FadeAwayLeftovers();
     if (_gameController) _gameController->TriggerLevelClear();
+}
+
+Routine CatPlayActionMode::FadeAwayLeftovers() {
+    // One already on its way out keeps going and fades as it goes; the rest are stopped where they lie.
+    std::vector<std::pair<Handle<ArrowCore>, float>> leftovers;
+    for (const Handle<ArrowCore>& arrow : _arrows) {
+        if (!arrow || KeepsOnWin(*arrow)) continue;
+        if (arrow->State() != ArrowState::Moving) arrow->Freeze();
+        leftovers.emplace_back(arrow, arrow->GetVisualColor().A);
+    }
+    const float duration = std::max(_leftoverFadeSeconds, 0.05f);
+    for (float t = 0; t < 1; t += Time::UnscaledDelta() / duration) {
+        for (const auto& [arrow, alpha] : leftovers)
+            if (arrow) arrow->SetVisualAlpha(alpha * (1 - t) * (1 - t));
+        co_await NextFrame();
+    }
+    for (const auto& [arrow, alpha] : leftovers) {
+        if (!arrow) continue;
+        arrow->SetVisualAlpha(0);
+        if (arrow->State() != ArrowState::Moving) SetActive(arrow, false);
+    }
 }
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 
 #include "core/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/tasks/Routine.h"
 #include "engine/templates/Template.h"
 #include "puzzle/catplay/CatPlayGrid.h"
 
@@ -54,7 +55,10 @@ protected:
     /// An empty object when there is no template.
     Handle<SceneObject> SpawnProp(const TemplateRef& prefab, std::string name);
 
+    /// Tells the game controller that the play is won, and clears the board of all but what shows the win.
     void TriggerLevelClear();
+    /// What the finished board keeps in view during the win's wait, such as a wound ball or the paw on its toy.
+    virtual bool KeepsOnWin(const ArrowCore&) const { return false; }
 
     TemplateRef _arrowPrefab;
     Handle<ArrowSpawner> _spawner;
@@ -64,11 +68,14 @@ protected:
 
 private:
     SceneObject& ArrowRoot() const { return _arrowRoot ? *_arrowRoot : Object(); }
+    /// The arrows left over at a win fade away quickly, well within the wait, so the board reads as finished.
+    Routine FadeAwayLeftovers();
 
     std::string_view _logName;
     Handle<GridArrowBoard> _board;
     Handle<SceneObject> _arrowRoot;
     TemplateRef _guideLinePrefab;
+    float _leftoverFadeSeconds = 0.3f;
 
     Handle<ArrowGameController> _gameController;
     std::vector<Handle<ArrowCore>> _arrows;

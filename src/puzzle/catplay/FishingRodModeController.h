@@ -19,6 +19,8 @@ public:
 private:
     void Bind(Fields& fields) override;
     void Begin(const CatPlayActionData* data) override;
+    /// The paw stays on its toy.
+    bool KeepsOnWin(const ArrowCore& arrow) const override { return &arrow == _mainArrow.Get(); }
 
     void SpawnBlockers(const Template& prefab, const FishingRodLevelData& level);
     void SpawnMainArrow(const Template& prefab, const FishingRodLevelData& level);

@@ -28,6 +28,8 @@ private:
 
     void Bind(Fields& fields) override;
     void Begin(const CatPlayActionData* data) override;
+    /// The strands are the wound ball.
+    bool KeepsOnWin(const ArrowCore&) const override { return true; }
 
     int ResolveArrowCount(const CatPlayActionData* data) const;
     Color ResolveArrowColor(size_t index, size_t total) const;

@@ -51,6 +51,14 @@ protected:
         });
         return strands;
     }
+    /// What the finished board still shows.
+    std::vector<Handle<ArrowCore>> DrawnArrows() const {
+        std::vector<Handle<ArrowCore>> drawn;
+        std::ranges::copy_if(Mode().Arrows(), std::back_inserter(drawn), [](const auto& arrow) {
+            return arrow && arrow->Object().IsActive() && arrow->GetVisualColor().A > 0;
+        });
+        return drawn;
+    }
 
     CatPlayActionData Row;
     int Wins = 0;
@@ -97,6 +105,7 @@ TEST_F(CatPlay, YarnWindsOnlyFromTheInsideOutAndIsWonOnce) {
         TapAndWait(strand);
     }
     EXPECT_EQ(Wins, 1);
+    EXPECT_EQ(DrawnArrows().size(), strands.size()) << "the wound ball stays in view";
     TapAndWait(strands.back());
     TapAndWait(strands.back());
     EXPECT_EQ(strands.back()->State(), ArrowState::StoppedInPath);
@@ -146,6 +155,9 @@ TEST_F(CatPlay, ThePawIgnoresTapsAndReachesTheToyOnceItsRowIsClear) {
     EXPECT_EQ(Wins, 1);
     EXPECT_EQ(paw->CurrentHeadPoint(), Vec2(12, 6));
     EXPECT_EQ(Game().CurrentFailCount(), 0);
+    // The blockers still in the pond have faded away, and only the paw on its toy is left.
+    EXPECT_GT(std::ranges::count_if(Mode().Arrows(), [](const auto& arrow) { return bool(arrow); }), 1);
+    EXPECT_EQ(DrawnArrows(), std::vector{paw});
 }
 
 class CatPlayOnOneDot : public CatPlay {
@@ -184,9 +196,10 @@ TEST_F(CatPlay, ThreeCatchesWinTheMouseAndAMissCountsForNothing) {
         EXPECT_EQ(mode.Arrows()[1]->State(), ArrowState::Idle);
         EXPECT_EQ(mode.MouseToyTarget()->Position(), caughtAt);
         RunFor(2);
-        EXPECT_EQ(up->State(), ArrowState::Idle);
+        if (Wins == 0) EXPECT_EQ(up->State(), ArrowState::Idle);
     }
     EXPECT_EQ(Wins, 1);
+    EXPECT_TRUE(DrawnArrows().empty()) << "the paws leave the board";
 }
 
 TEST_F(CatPlay, APawThatArrivesDuringAnothersCatchComesStraightBack) {
