@@ -299,22 +299,28 @@ void TownPlacementSystem::PaintObstacle(const TilePlacementEntry& entry) {
 void TownPlacementSystem::EvacuateCats(const TilePlacementEntry& entry) {
     const auto registry = SceneServices::TryGet<ICatRegistry>();
     if (!registry) return;
+    // Each cat steps out to a cell of its own, so that no two draw as one shape.
+    std::vector<Vec3Int> taken;
+    for (const Handle<TownCat>& cat : registry->ActiveCats())
+        taken.push_back(_tilemapSystem->WorldToCell(cat->Object().Position()));
     for (const Handle<TownCat>& cat : registry->ActiveCats()) {
         const Vec3Int cell = _tilemapSystem->WorldToCell(cat->Object().Position());
         if (!entry.ContainsCell(cell) || !cat->CanReceiveExternalCommand()) continue;
-        if (const auto refuge = FindFreeCellAround(cell)) {
+        if (const auto refuge = FindFreeCellAround(cell, taken)) {
             cat->TryMoveByExternalCommand(_tilemapSystem->GetCellCenterWorld(*refuge), _catEvacuateMoveSpeed);
+            taken.push_back(*refuge);
         }
     }
 }
 
-std::optional<Vec3Int> TownPlacementSystem::FindFreeCellAround(Vec3Int center) const {
+std::optional<Vec3Int> TownPlacementSystem::FindFreeCellAround(Vec3Int center, std::span<const Vec3Int> taken) const {
     for (int radius = 1; radius <= CatEvacuateSearchRadius; ++radius) {
         for (int dx = -radius; dx <= radius; ++dx) {
             const int step = std::abs(dx) == radius ? 1 : 2 * radius;
             for (int dy = -radius; dy <= radius; dy += step) {
                 const Vec3Int cell = center + Vec3Int(dx, dy, 0);
-                if (CanOccupyCell(TileObjectLayer::Object, cell)) return cell;
+                if (CanOccupyCell(TileObjectLayer::Object, cell) && std::ranges::find(taken, cell) == taken.end())
+                    return cell;
             }
         }
     }

@@ -96,7 +96,8 @@ private:
     std::vector<Vec3Int> CollectAutoPlaceCandidates(TileObjectLayer layer, std::optional<Vec3Int> nearCell) const;
     void PaintObstacle(const TilePlacementEntry& entry);
     void EvacuateCats(const TilePlacementEntry& entry);
-    std::optional<Vec3Int> FindFreeCellAround(Vec3Int center) const;
+    /// The nearest cell that no object covers and that is not among the cells taken.
+    std::optional<Vec3Int> FindFreeCellAround(Vec3Int center, std::span<const Vec3Int> taken) const;
     Task<> RunNavMeshUpdates();
 
     void LoadPlacementsFromSource(const ITownRenderSource& source);

@@ -5,6 +5,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/SaveDataNotifier.h"
 #include "engine/Time.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -168,6 +169,19 @@ TEST_F(TownCatsTest, ARestingCatIsWalkedRoundAndStaysPutAfterASuspension) {
     }));
     EXPECT_GT(closest, 0.4f);
     EXPECT_EQ(sitter->Object().Position(), spot);
+}
+
+TEST_F(TownCatsTest, ACatUnderANewCushionStepsOutToACellNoOtherCatHolds) {
+    Open(2);
+    const Cat under = CatAt(0), beside = CatAt(1);
+    beside->SetAutonomousBehaviorEnabled(false);
+    beside->WarpToWorldPosition(Land().GetCellCenterWorld(Cell(9, 9)));
+    under->WarpToWorldPosition(Land().GetCellCenterWorld(Cell(10, 10)));
+    Build(Cushion, 10, 10);
+    ASSERT_EQ(under->CurrentState(), CatFsmState::Move);
+    const Vec3Int refuge = Land().WorldToCell(under->Object().GetComponent<NavAgent>()->Destination());
+    EXPECT_FALSE(refuge.x >= 10 && refuge.x <= 11 && refuge.y >= 10 && refuge.y <= 11);
+    EXPECT_NE(refuge, Cell(9, 9)) << "two cats on one cell draw as one shape";
 }
 
 TEST_F(TownCatsTest, ACatWalksToASeatSitsInItsDepthAndLeavesItFree) {
