@@ -184,6 +184,33 @@ TEST_F(TownCatsTest, ACatUnderANewCushionStepsOutToACellNoOtherCatHolds) {
     EXPECT_NE(refuge, Cell(9, 9)) << "two cats on one cell draw as one shape";
 }
 
+TEST_F(TownCatsTest, AStrollEndsOffTheGatewayAndAwayFromOtherCats) {
+    Open(3);
+    const Cat stroller = CatAt(0), sitter = CatAt(1), walker = CatAt(2);
+    for (const Cat& cat : {stroller, sitter, walker}) cat->SetAutonomousBehaviorEnabled(false);
+    const auto centre = [&](int x, int y) { return Land().GetCellCenterWorld(Cell(x, y)); };
+    sitter->WarpToWorldPosition(centre(13, 23));
+    walker->WarpToWorldPosition(centre(10, 20));
+    walker->MoveTo(centre(17, 22), 0.1f);
+    const Vec3Int taken[] = {Cell(13, 23), Cell(17, 22)};
+
+    int strolls = 0;
+    for (const int minCells : {0, 2}) {
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            stroller->WarpToWorldPosition(centre(15, 23));
+            stroller->EnterMoveWithMinimumCellDistance(1.2f, minCells);
+            if (stroller->CurrentState() != CatFsmState::Move) continue;
+            ++strolls;
+            const Vec3Int end = Land().WorldToCell(stroller->Object().GetComponent<NavAgent>()->Destination());
+            SCOPED_TRACE(fmt::format("to ({}, {}) at least {} cells away", end.x, end.y, minCells));
+            EXPECT_FALSE(Land().IsKeptClear(end));
+            for (const Vec3Int other : taken)
+                EXPECT_GT(std::max(std::abs(end.x - other.x), std::abs(end.y - other.y)), 1);
+        }
+    }
+    EXPECT_GT(strolls, 60);
+}
+
 TEST_F(TownCatsTest, ACatWalksToASeatSitsInItsDepthAndLeavesItFree) {
     UnlockEverything();
     Open(1);

@@ -8,6 +8,7 @@
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/behavior/CatFooting.h"
 #include "town/land/TownTilemapSystem.h"
+#include "town/registry/TownRuntimeSet.h"
 
 namespace qm {
 namespace {
@@ -17,6 +18,12 @@ constexpr int StoppedAvoidancePriority = 80;
 constexpr float MissingPathGraceSeconds = 0.15f;
 constexpr int StrollAttempts = 8;
 constexpr int FarRunAttempts = 24;
+/// A cat comes to rest no nearer another than this many cells, so that the two never draw as one shape.
+constexpr int RestingRoomCells = 1;
+
+bool AreNeighbourCells(Vec3Int a, Vec3Int b) {
+    return std::abs(a.x - b.x) <= RestingRoomCells && std::abs(a.y - b.y) <= RestingRoomCells;
+}
 
 }  // namespace
 
@@ -120,6 +127,25 @@ std::optional<Vec3> CatBehaviorController::RollDestination(float radius) const {
     return Navigation::SamplePosition(Object().Position() + direction * radius * share, 1);
 }
 
+bool CatBehaviorController::IsFreeToRestAt(Vec3 spot) const {
+    if (!_townTilemapSystem) return true;
+    const TownTilemapSystem& land = *_townTilemapSystem;
+    const Vec3Int cell = land.WorldToCell(spot);
+    // The gateway stays open, and a cat resting there would stand inside the gate's posts.
+    if (land.IsKeptClear(cell)) return false;
+    if (!_townRuntimeSet) return true;
+    for (const Handle<TownCat>& other : _townRuntimeSet->ActiveCats()) {
+        if (&other->Object() == &Object()) continue;
+        if (AreNeighbourCells(cell, land.WorldToCell(other->Object().Position()))) return false;
+        const Handle<NavAgent> agent = other->Object().GetComponent<NavAgent>();
+        if (agent && agent->IsEnabled() && agent->HasPath() &&
+            AreNeighbourCells(cell, land.WorldToCell(agent->Destination()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<Vec3> CatBehaviorController::TryGetRandomNavMeshPosition(int minCells) const {
     if (!IsAgentOn()) return std::nullopt;
     const Vec3 start = Object().Position();
@@ -129,7 +155,7 @@ std::optional<Vec3> CatBehaviorController::TryGetRandomNavMeshPosition(int minCe
         const float leastTravel = std::max(0.25f, 2 * _arrivalDistance);
         for (int attempt = 0; attempt < StrollAttempts; ++attempt) {
             const auto spot = RollDestination(strollRadius);
-            if (spot && glm::distance(*spot, start) > leastTravel) return spot;
+            if (spot && glm::distance(*spot, start) > leastTravel && IsFreeToRestAt(*spot)) return spot;
         }
         return std::nullopt;
     }
@@ -140,7 +166,9 @@ std::optional<Vec3> CatBehaviorController::TryGetRandomNavMeshPosition(int minCe
     const Vec2 startCell(land.WorldToCell(start));
     for (int attempt = 0; attempt < FarRunAttempts; ++attempt) {
         const auto spot = RollDestination(std::max(strollRadius, cells * cellLength + 0.5f));
-        if (spot && glm::distance(Vec2(land.WorldToCell(*spot)), startCell) >= cells) return spot;
+        if (spot && glm::distance(Vec2(land.WorldToCell(*spot)), startCell) >= cells && IsFreeToRestAt(*spot)) {
+            return spot;
+        }
     }
     return std::nullopt;
 }

@@ -203,6 +203,8 @@ private:
     std::optional<Vec3> TrySampleNavMeshPosition(Vec3 point) const;
     std::optional<Vec3> TryGetRandomNavMeshPosition(int minCells) const;
     std::optional<Vec3> RollDestination(float radius) const;
+    /// Off the gateway, and not beside another cat or where one is going.
+    bool IsFreeToRestAt(Vec3 spot) const;
     void UpdateMoveAnimation();
     void PutDown(Vec2 worldPosition);
 
