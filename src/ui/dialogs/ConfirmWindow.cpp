@@ -16,6 +16,15 @@ Task<Handle<ConfirmWindow>> ConfirmWindow::OpenAsync(std::string description) {
     co_return dialog;
 }
 
+Task<Handle<ConfirmWindow>> ConfirmWindow::TryOpenAsync(std::string description) {
+    if (!UIManager::HasInstance() || UIManager::Instance()->GetTopWindowId() == WindowIds::Confirm) co_return nullptr;
+    co_return co_await OpenAsync(std::move(description));
+}
+
+Task<> ConfirmWindow::PopIfTopAsync() {
+    if (UIManager::HasInstance()) co_await UIManager::Instance()->PopIfTop(WindowIds::Confirm);
+}
+
 void ConfirmWindow::Bind(Fields& fields) {
     UIWindow::Bind(fields);
     fields.Required("_descriptionText", _descriptionText);

@@ -22,6 +22,11 @@ public:
 
     /// Pushes the dialog and sets its description; none when it could not be opened.
     static Task<Handle<ConfirmWindow>> OpenAsync(std::string description);
+    /// The rule for every question a window asks: confirmations never stack, so none opens while one is on top.
+    /// Whoever opens it captures what it acts on before the dialog is up.
+    static Task<Handle<ConfirmWindow>> TryOpenAsync(std::string description = {});
+    /// Pops the dialog when it is the top window, and nothing else.
+    static Task<> PopIfTopAsync();
 
     void SetDescriptionText(std::string text);
     void SetConfirmButtonText(std::string text);

@@ -10,15 +10,14 @@ namespace {
 ProcessState<bool> IsPopupOpening;
 
 Task<Handle<ConfirmWindow>> OpenAsync(std::string message) {
-    if (*IsPopupOpening || !UIManager::HasInstance()) co_return nullptr;
-    if (UIManager::Instance()->GetTopWindowId() == WindowIds::Confirm) co_return nullptr;
+    if (*IsPopupOpening) co_return nullptr;
     *IsPopupOpening = true;
     const ScopeGuard opened([] { *IsPopupOpening = false; });
-    co_return co_await ConfirmWindow::OpenAsync(std::move(message));
+    co_return co_await ConfirmWindow::TryOpenAsync(std::move(message));
 }
 
 Task<> AcceptAsync(std::function<Task<>()> onAccepted) {
-    co_await UIManager::Instance()->PopIfTop(WindowIds::Confirm);
+    co_await ConfirmWindow::PopIfTopAsync();
     if (UIManager::HasInstance()) co_await onAccepted();
 }
 

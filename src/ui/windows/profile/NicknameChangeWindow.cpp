@@ -94,7 +94,7 @@ Task<> NicknameChangeWindow::ShowChangeConfirmAsync() {
     std::string newNickname = GetTrimmedInput();
     if (ValidateNickname(newNickname) != NicknameValidation::Valid) co_return;
     const Handle<NicknameChangeWindow> self(this);
-    const Handle<ConfirmWindow> dialog = co_await TryOpenConfirmWindowAsync();
+    const Handle<ConfirmWindow> dialog = co_await ConfirmWindow::TryOpenAsync();
     if (!dialog || !self) co_return;
     dialog->SetDescriptionText(IsFreeChange() ? Localize("UI/NicknameChange/ChangeConfirmFree")
                                               : Localize("UI/NicknameChange/ChangeConfirm"));
@@ -110,7 +110,7 @@ Task<> NicknameChangeWindow::ApplyChangeAsync(std::string newNickname) {
         if (self) self->_isApplyingChange = false;
     });
 
-    co_await PopConfirmIfTopAsync();
+    co_await ConfirmWindow::PopIfTopAsync();
     if (!self) co_return;
     PlayerSaveData* save = FindCurrentSave();
     if (!save) co_return;
@@ -131,15 +131,6 @@ Task<> NicknameChangeWindow::ApplyChangeAsync(std::string newNickname) {
         RemoteSaveManager::Instance()->RequestBackupAsync(BackupTrigger::Manual).Forget();
     }
     if (UIManager::HasInstance()) co_await UIManager::Instance()->PopIfTop(WindowId());
-}
-
-Task<Handle<ConfirmWindow>> NicknameChangeWindow::TryOpenConfirmWindowAsync() {
-    if (!UIManager::HasInstance() || UIManager::Instance()->GetTopWindowId() == WindowIds::Confirm) co_return nullptr;
-    co_return co_await UIManager::Instance()->Push<ConfirmWindow>(WindowIds::Confirm);
-}
-
-Task<> NicknameChangeWindow::PopConfirmIfTopAsync() {
-    if (UIManager::HasInstance()) co_await UIManager::Instance()->PopIfTop(WindowIds::Confirm);
 }
 
 }  // namespace qm

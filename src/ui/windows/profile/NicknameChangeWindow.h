@@ -38,8 +38,6 @@ private:
     void RefreshValidation();
     Task<> ShowChangeConfirmAsync();
     Task<> ApplyChangeAsync(std::string newNickname);
-    static Task<Handle<ConfirmWindow>> TryOpenConfirmWindowAsync();
-    static Task<> PopConfirmIfTopAsync();
 
     Handle<TextField> _nicknameInputField;
     Handle<Label> _costText;

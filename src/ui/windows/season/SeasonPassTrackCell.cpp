@@ -72,16 +72,15 @@ bool HasEnoughGems(int price) {
 
 /// The dialog pops first, so that a prompt that follows it stands on the pass and not under the dialog.
 Task<> UnlockAfterConfirmAsync() {
-    co_await UIManager::Instance()->PopIfTop(WindowIds::Confirm);
+    co_await ConfirmWindow::PopIfTopAsync();
     if (!GameLogic::SeasonPass().TryUnlockNextLevelWithGem())
         InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
 }
 
 Task<> ConfirmBuyLevelAsync(int price) {
-    if (!UIManager::HasInstance() || UIManager::Instance()->GetTopWindowId() == WindowIds::Confirm) co_return;
-    const auto dialog = co_await UIManager::Instance()->Push<ConfirmWindow>(WindowIds::Confirm);
+    const auto dialog =
+        co_await ConfirmWindow::TryOpenAsync(Localize("UI/SeasonPass/BuyNextLevelConfirmMessage", {{"VALUE", price}}));
     if (!dialog) co_return;
-    dialog->SetDescriptionText(Localize("UI/SeasonPass/BuyNextLevelConfirmMessage", {{"VALUE", price}}));
     // Each handler runs once: whichever button is pressed first takes both away.
     const auto removeBoth = [dialog] {
         if (!dialog) return;

@@ -73,7 +73,7 @@ Task<> AccountDeleteWindow::DeleteFlowAsync() {
     });
     switch (co_await AuthManager::Instance()->DeleteAccountAsync()) {
         case AuthDeleteResult::Success: {
-            const Handle<ConfirmWindow> notice = co_await AccountDialogs::TryOpenConfirmWindowAsync();
+            const Handle<ConfirmWindow> notice = co_await ConfirmWindow::TryOpenAsync();
             if (!notice) {
                 ConfirmInvalidationReset();
                 co_return;

@@ -27,19 +27,8 @@ void Toast(std::string text) {
     SystemMessageWindow::ShowMessageAsync(std::move(text), ToastTextColor, ToastDurationSeconds).Forget();
 }
 
-Task<Handle<ConfirmWindow>> TryOpenConfirmWindowAsync() {
-    if (!UIManager::HasInstance() || UIManager::Instance()->GetTopWindowId() == WindowIds::Confirm) co_return {};
-    co_return co_await UIManager::Instance()->Push<ConfirmWindow>(WindowIds::Confirm);
-}
-
-Task<> PopConfirmIfTopAsync() {
-    if (UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == WindowIds::Confirm) {
-        co_await UIManager::Instance()->Pop();
-    }
-}
-
 Task<> ShowSingleConfirmAsync(std::string description) {
-    if (const Handle<ConfirmWindow> dialog = co_await TryOpenConfirmWindowAsync()) {
+    if (const Handle<ConfirmWindow> dialog = co_await ConfirmWindow::TryOpenAsync()) {
         dialog->SetDescriptionText(std::move(description));
         dialog->SetSingleConfirmMode(true);
     }

@@ -31,8 +31,6 @@ void SetInteractable(std::initializer_list<Handle<Button>> buttons, bool interac
 /// A two-second toast, not awaited.
 void Toast(std::string text);
 /// None when there is no window stack or a dialog is already on top; else a dialog over the window below.
-Task<Handle<ConfirmWindow>> TryOpenConfirmWindowAsync();
-Task<> PopConfirmIfTopAsync();
 /// A notice with one button that closes it. Nothing when no dialog could be opened.
 Task<> ShowSingleConfirmAsync(std::string description);
 

@@ -330,7 +330,7 @@ void SettingWindow::SetAccountButtonsInteractable(bool on) {
 
 Task<> SettingWindow::ShowSignOutConfirmAsync() {
     const Handle<SettingWindow> self = this;
-    const Handle<ConfirmWindow> dialog = co_await AccountDialogs::TryOpenConfirmWindowAsync();
+    const Handle<ConfirmWindow> dialog = co_await ConfirmWindow::TryOpenAsync();
     if (!dialog || !self) co_return;
     dialog->SetDescriptionText(Localize("UI/Setting/Account/SignOutConfirm"));
     dialog->OnConfirmClicked.Subscribe(this, [this] { SignOutFlowAsync(false).Forget(); });
@@ -348,10 +348,10 @@ Task<> SettingWindow::SignOutFlowAsync(bool isLossAccepted) {
         self->SetAccountButtonsInteractable(true);
         self->SyncAccountSection();
     });
-    co_await AccountDialogs::PopConfirmIfTopAsync();
+    co_await ConfirmWindow::PopIfTopAsync();
     const AuthSignOutResult result = co_await AuthManager::Instance()->SignOutAsync(isLossAccepted);
     if (result != AuthSignOutResult::BackupFailed || !self) co_return;
-    if (const Handle<ConfirmWindow> dialog = co_await AccountDialogs::TryOpenConfirmWindowAsync(); dialog && self) {
+    if (const Handle<ConfirmWindow> dialog = co_await ConfirmWindow::TryOpenAsync(); dialog && self) {
         dialog->SetDescriptionText(Localize("UI/Setting/Account/SignOutBackupFailed"));
         dialog->OnConfirmClicked.Subscribe(this, [this] { SignOutFlowAsync(true).Forget(); });
     }
