@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "app/sound/SoundManager.h"
 #include "core/Random.h"
 #include "data/gamedata/GameDataContainer.h"
@@ -198,9 +200,16 @@ bool CatPoopSystem::TryPlace(const PlacementCandidate& candidate) {
         if (IsOccupied(candidate.Cell)) return false;
         _occupiedCells.push_back(candidate.Cell);
     }
-    const auto poop = _poopPrefab->Instantiate<CatPoopEntity>(_spawnRoot ? ObjectRef(_spawnRoot) : ObjectRef(Object()));
+    // Named before it wakes, so that its bubble is known by the poop it cleans.
+    const auto object = _poopPrefab->Instantiate(_spawnRoot ? ObjectRef(_spawnRoot) : ObjectRef(Object()),
+                                                 [this](SceneObject& poop) {
+                                                     poop.SetName(fmt::format("{}{}", _poopPrefab->Name(),
+                                                                              ++_spawnedCount));
+                                                 });
+    const auto poop = object ? object->GetComponent<CatPoopEntity>() : nullptr;
     if (!poop) {
         Log::Error("[CatPoopSystem] {}에 CatPoopEntity가 없습니다.", _poopPrefab->Name());
+        if (object) DestroyObject(*object);
         if (candidate.Tile) candidate.Tile->ReleaseBlockedSlot(candidate.SlotIndex);
         std::erase(_occupiedCells, candidate.Cell);
         return false;

@@ -102,6 +102,8 @@ private:
     Handle<ITileObjectRegistry> _subscribedTileObjectRegistry;
     bool _isModeSubscribed = false;
     float _reactionPollAccumulator = 0;
+    /// Gives each poop of the session a name of its own.
+    int _spawnedCount = 0;
     bool _isTranslucent = false;
 };
 
