@@ -6,16 +6,16 @@
 #include "core/time/Clock.h"
 #include "engine/templates/Template.h"
 #include "framework/scenes/SceneName.h"
-#include "support/CrowdedTown.h"
-#include "town/cats/behavior/CatBehaviorController.h"
-#include "town/cats/life/CatLifecycleSystem.h"
-#include "town/poop/CatPoopSystem.h"
 #include "logic/GameLogic.h"
 #include "logic/reddot/RedDotWiring.h"
 #include "support/Allocations.h"
 #include "support/BenchSave.h"
+#include "support/CrowdedTown.h"
+#include "town/cats/behavior/CatBehaviorController.h"
+#include "town/cats/life/CatLifecycleSystem.h"
 #include "town/facilities/TileObjectRegionPresetBehavior.h"
 #include "town/objects/TileObjectBehaviorController.h"
+#include "town/poop/CatPoopSystem.h"
 
 namespace qm {
 namespace {

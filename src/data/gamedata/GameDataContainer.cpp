@@ -85,7 +85,8 @@ void IndexPromotionSlots(Tables& tables) {
         if (product.PromotionGroup() != PromotionGroupType::None)
             tables.PromotionSlotsByGroup[product.PromotionGroup()].push_back(&product);
     }
-    for (auto& [group, slots] : tables.PromotionSlotsByGroup) std::ranges::stable_sort(slots, {}, &ShopProductData::SortOrder);
+    for (auto& [group, slots] : tables.PromotionSlotsByGroup)
+        std::ranges::stable_sort(slots, {}, &ShopProductData::SortOrder);
 }
 
 void IndexSchedules(Tables& tables) {
