@@ -112,6 +112,8 @@ TEST_F(CatTouch, AFocusedCatThinksAloudOnceItsThoughtIsEarnedOrWhenHungry) {
     EXPECT_TRUE(focus(1).starts_with("Bun "));
     EXPECT_TRUE(Scenes::FindComponent<CatThinkingIconView>());
 
+    // The cats' moods open with the third region.
+    Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3});
     Save().Cats()[2]->HappinessValue = 5;
     const std::string line = focus(2);
     EXPECT_TRUE(line == "Cloud seems hungry." || line == "Cloud could do with something tasty.") << line;
