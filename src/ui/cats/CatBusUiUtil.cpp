@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "core/Log.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "logic/GameLogic.h"
-#include "logic/time/ServerTimeProvider.h"
+#include "town/bus/CatBusAnalytics.h"
+#include "town/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "town/rules/bus/CatBusRescuePresentationQueue.h"
 #include "town/rules/cats/CatNames.h"
@@ -15,20 +15,6 @@
 #include "ui/cats/UICatSpine.h"
 
 namespace qm::CatBusUiUtil {
-namespace {
-
-void TrackRescue(const PlayerSaveData& save, const CatSaveRecord& cat, std::int64_t missingSince) {
-    const std::int64_t now = ServerTimeProvider::UtcNow().ToUnixSeconds();
-    const std::int64_t age = missingSince < 1 ? 0 : std::max<std::int64_t>(now - missingSince, 0);
-    Analytics::Track("cat_bus_rescue", {{"level", save.Level()},
-                                        {"cat_id", cat.CatId},
-                                        {"cat_instance_id", cat.CatInstanceId},
-                                        {"missing_age_sec", age},
-                                        {"queue_count_after", GameLogic::CatBus().GetMissingCount(save)}});
-}
-
-}  // namespace
-
 std::string ResolveCatName(const CatSaveRecord* cat) {
     return cat ? GetCatName(*cat) : std::string();
 }
@@ -59,7 +45,8 @@ bool TryRescueMissingCat(const std::string& expectedCatInstanceId) {
         return false;
     }
     CatBusRescuePresentationQueue::Enqueue(restored->CatInstanceId);
-    TrackRescue(*save, *restored, head->MissingAtEpochSeconds);
+    CatBusAnalytics::TrackRescue(head.get(), GameLogic::CatBus().GetMissingCount(*save),
+                                 CatBusClock::NowEpochSeconds());
     return true;
 }
 
