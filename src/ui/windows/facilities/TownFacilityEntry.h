@@ -28,6 +28,8 @@ public:
     /// During the peddler's buy tutorial his page of the shop, after his guide on the first visit; after it his resale
     /// mode. Nothing while he has not come.
     static void OpenPeddler();
+    /// The cat bus window, once the camera has turned to the bus stop.
+    static void OpenCatBus();
 
     /// The running streak's window, or the start window while one can be started. These three refuse, logged, while
     /// their feature is closed.
