@@ -14,6 +14,7 @@
 #include "logic/GameLogic.h"
 #include "logic/offers/PromotionLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
+#include "ui/windows/rank/TownRankCompleteWindow.h"
 #include "logic/peddler/PeddlerLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
@@ -109,6 +110,9 @@ Task<> MainWindow::ProcessSeasonEndWindowsAsync() {
         co_await PresentAsync(WindowIds::ClaimMissedReward);
     }
     if (IsAlive() && hasSeasonPass) GameLogic::SeasonPass().RemovePendingBonusBank();
+    if (IsAlive() && IsUnlocked(FeatureType::TownRank)) {
+        if (const auto result = co_await TownRankCompleteWindow::TryOpenClaimableAsync()) co_await WaitUntilHidden(result);
+    }
 }
 
 Task<> MainWindow::ProcessPendingWinStreakAnimationAsync() {

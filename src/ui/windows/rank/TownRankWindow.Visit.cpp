@@ -1,0 +1,108 @@
+// The visit swaps the town scene itself: the player's own town is not kept while another's shows.
+
+#include "app/auth/AuthManager.h"
+#include "backend/sync/RemoteSaveManager.h"
+#include "core/Log.h"
+#include "framework/core/SceneServices.h"
+#include "framework/scenes/SceneLoadingManager.h"
+#include "framework/scenes/SceneName.h"
+#include "town/bubbles/WorldBubble.h"
+#include "town/camera/ITownCamera.h"
+#include "town/scene/TownRenderContext.h"
+#include "town/scene/TownSimSceneController.h"
+#include "town/scene/VisitTownSource.h"
+#include "ui/stack/UIManager.h"
+#include "ui/windows/rank/TownRankWindow.h"
+#include "ui/windows/rank/TownVisitWindow.h"
+
+namespace qm {
+
+namespace {
+
+void ResetTownCamera() {
+    if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->ResetViewToWorldOrigin(true);
+}
+
+Task<> ReloadTownAsync() {
+    co_await SceneLoadingManager::Instance()->UnloadSceneAsync(SceneName::Town);
+    co_await SceneLoadingManager::Instance()->LoadSceneAsync(SceneName::Town);
+}
+
+/// From a cleared stack under the loading window: the player's town from the save, with the main window over it.
+Task<> RebuildLocalTownAsync() {
+    const auto ui = UIManager::Instance();
+    co_await ui->Clear(false);
+    co_await ReloadTownAsync();
+    co_await TownSimSceneController::LoadAsync();
+    co_await ui->Push(WindowIds::Main, true, false);
+    ResetTownCamera();
+    co_await ui->RemoveWindow(WindowIds::Loading, true);
+}
+
+Task<> EnterVisitAsync(LeaderboardEntryDto entry, VisitDataDto visitData) {
+    const auto ui = UIManager::Instance();
+    co_await ui->Clear(false);
+    co_await TownSimSceneController::UnloadAsync();
+    co_await ReloadTownAsync();
+    const auto window = co_await ui->Push<TownVisitWindow>(WindowIds::TownVisit, true, false);
+    if (window) {
+        window->SetVisitTarget(visitData);
+        window->SetVisitProfile(entry);
+    } else {
+        Log::Error("[TownRankWindow] TownVisitWindow 열기에 실패했습니다.");
+    }
+    ResetTownCamera();
+    co_await ui->RemoveWindow(WindowIds::Loading, true);
+}
+
+}  // namespace
+
+Task<> TownRankWindow::VisitAsync(LeaderboardEntryDto entry) {
+    if (entry.Uid.empty() || !RemoteSaveManager::HasInstance()) co_return;
+    if (AuthManager::HasInstance() && AuthManager::Instance()->UserId() == entry.Uid) co_return;
+
+    const auto visitData = co_await RemoteSaveManager::Instance()->GetVisitDataAsync(entry.Uid);
+    if (!visitData || !UIManager::HasInstance()) co_return;
+    const auto ui = UIManager::Instance();
+    co_await ui->Push(WindowIds::Loading, true, false);
+
+    // The screen is empty on purpose until the visit window shows.
+    const auto holdRepair = ui->HoldEmptyScreenRepair();
+    TownRenderContext::SetPending(std::make_shared<VisitTownSource>(*visitData));
+    WorldBubbleBase::SetAllBubblesVisible(false);
+    std::exception_ptr failure;
+    try {
+        co_await EnterVisitAsync(std::move(entry), *visitData);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (TownRenderContext::ClearPending()) {
+        Log::Error(
+            "[TownRankWindow] 방문 진입이 중단되어 소비되지 못한 렌더 소스 예약을 폐기했습니다 — 그대로 두면 다음 Town "
+            "로드가 이 방문 소스를 이어받습니다.");
+        WorldBubbleBase::SetAllBubblesVisible(true);
+    }
+    if (!failure) co_return;
+    // Half-way, the player may be left with no town and no window: take them home the way the return does.
+    WorldBubbleBase::SetAllBubblesVisible(true);
+    try {
+        co_await RebuildLocalTownAsync();
+    } catch (const std::exception& error) {
+        Log::Error("[TownRankWindow] 방문 실패 후 마을 복구에 실패했습니다: {}", error.what());
+    }
+    std::rethrow_exception(failure);
+}
+
+Task<> TownVisitWindow::ReturnToLocalTownAsync() {
+    if (!UIManager::HasInstance()) co_return;
+    const auto ui = UIManager::Instance();
+    co_await ui->Push(WindowIds::Loading, true, false);
+    const auto holdRepair = ui->HoldEmptyScreenRepair();
+    if (TownRenderContext::ClearPending()) {
+        Log::Error("[TownVisitWindow] 복귀 시점에 소비되지 못한 렌더 소스 예약이 남아 있어 폐기했습니다.");
+    }
+    WorldBubbleBase::SetAllBubblesVisible(true);
+    co_await RebuildLocalTownAsync();
+}
+
+}  // namespace qm
