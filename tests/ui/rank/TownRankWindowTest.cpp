@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/auth/AuthManager.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/ScrollView.h"
+#include "engine/render/image/Sprite.h"
+#include "platform/localcloud/LocalSignIn.h"
+#include "support/CloudTest.h"
+#include "support/WindowTest.h"
+#include "ui/windows/rank/TownRankCell.h"
+#include "ui/windows/rank/TownRankWindow.h"
+
+namespace qm {
+namespace {
+
+class TownRankTest : public WithCloud<WindowTest> {
+protected:
+    TownRankTest() {
+        LocalSignIn::Current().Chooser = [](const auto&) { return TaskFromResult(std::optional<std::string>("ann")); };
+        EXPECT_EQ(Await(AuthManager::Instance()->SignInAsync(AuthProviderType::Google)), AuthSignInResult::Success);
+        MyUid = AuthManager::Instance()->UserId();
+    }
+
+    /// The window shows what it is handed, without a cloud save service to fetch from.
+    Handle<TownRankWindow> Show(std::vector<LeaderboardEntryDto> entries, int myRankOutsideTop = 0) {
+        const auto window = Open<TownRankWindow>(WindowIds::TownRank);
+        Await(window->RenderInjectedAsync(std::move(entries), myRankOutsideTop, ""));
+        Settle();
+        return window;
+    }
+
+    static std::vector<LeaderboardEntryDto> Players(int count) {
+        std::vector<LeaderboardEntryDto> entries;
+        for (int i = 1; i <= count; ++i)
+            entries.push_back({.Uid = fmt::format("uid{}", i), .Nickname = fmt::format("Player{}", i),
+                               .NicknameTag = "1234", .RepCat = {.CatId = 1000}, .Score = 10000 - i * 10});
+        return entries;
+    }
+
+    static bool Shows(std::string_view path) { return Named(path) && Named(path)->IsActive(); }
+
+    std::string MyUid;
+};
+
+TEST_F(TownRankTest, MedalsForTheFirstThreeAndThePlayersOwnRowPinnedAndHighlighted) {
+    auto entries = Players(5);
+    entries[2].Uid = MyUid;
+    entries[4].Nickname.clear();
+    entries[4].NicknameTag.clear();
+    const auto window = Show(entries);
+
+    EXPECT_EQ(window->SpawnedCount(), 5);
+    EXPECT_TRUE(Shows("Rank1/FirstRankObject"));
+    EXPECT_TRUE(Shows("Rank2/SecondRankObject"));
+    EXPECT_TRUE(Shows("Rank3/ThirdRankObject"));
+    EXPECT_FALSE(Shows("Rank3/RankText"));
+    EXPECT_EQ(TextOf("Rank4/RankText"), "4");
+    EXPECT_FALSE(Shows("Rank4/FirstRankObject"));
+    EXPECT_EQ(TextOf("Rank1/ScoreText"), "9,990");
+    // An entry without a name still reads as somebody's.
+    EXPECT_EQ(TextOf("Rank5/NicknameRoot"), "???");
+    EXPECT_EQ(TextOf("Rank5/NicknameTagText"), "#0000");
+
+    // Only the pinned copy of the player's row is highlighted, and their own row offers no visit.
+    EXPECT_FALSE(Shows("Rank3/MyEntryHighlight"));
+    EXPECT_TRUE(Shows("MyEntryCell"));
+    EXPECT_TRUE(Shows("MyEntryCell/MyEntryHighlight"));
+    EXPECT_EQ(window->MyEntryCell()->Rank(), 3);
+    Click("Rank3/CellButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownRank);
+    Click("Rank1/CellButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TooltipBubble);
+}
+
+TEST_F(TownRankTest, APlayerOutsideTheTopIsPinnedWithTheirOwnScoreAndTheLastBand) {
+    Save().Profile().SetNickname("Ann");
+    Show(Players(100), 250);
+    ASSERT_TRUE(Shows("MyEntryCell"));
+    EXPECT_EQ(TextOf("MyEntryCell/RankText"), "250");
+    EXPECT_EQ(TextOf("MyEntryCell/NicknameRoot"), "Ann");
+    // Beyond the hundredth, the band of everyone who entered.
+    EXPECT_EQ(Get<Image>("MyEntryCell/RewardTierImage")->Sprite(),
+              Sprite::Load("Art/Sprite/UI/TownRank/spr_ui_icon_rank_reward_4"));
+    EXPECT_EQ(Get<Image>("Rank5/RewardTierImage")->Sprite(),
+              Sprite::Load("Art/Sprite/UI/TownRank/spr_ui_icon_rank_reward_2"));
+}
+
+TEST_F(TownRankTest, NoRankOfTheirOwnHidesThePinnedRowButShowsTheList) {
+    const auto window = Show(Players(3), -1);
+    EXPECT_FALSE(Shows("MyEntryCell"));
+    EXPECT_EQ(window->SpawnedCount(), 3);
+}
+
+TEST_F(TownRankTest, RowsComeInBatchesNearTheEndAndFarRowsSwitchOffWithoutMovingTheList) {
+    const auto window = Show(Players(100));
+    EXPECT_EQ(window->SpawnedCount(), TownRankWindow::InitialWindow);
+
+    // At the top, the rows far below have their content off; the list keeps its length.
+    const auto& cells = window->SpawnedCells();
+    EXPECT_TRUE(cells.front()->IsContentActive());
+    EXPECT_FALSE(cells.back()->IsContentActive());
+    EXPECT_FALSE(Shows("Rank21/ProfileCell"));
+    const float height = window->Scroll()->Content()->Height();
+
+    int expected = TownRankWindow::InitialWindow;
+    while (expected < 100) {
+        window->Scroll()->SetVerticalNormalizedPosition(0);
+        Tick();
+        Tick();
+        expected = std::min(100, expected + TownRankWindow::EdgeSpawnBatch);
+        ASSERT_EQ(window->SpawnedCount(), expected);
+    }
+    // The last batch came in below the view; reaching it switches it on.
+    window->Scroll()->SetVerticalNormalizedPosition(0);
+    Tick();
+    Tick();
+    EXPECT_TRUE(window->SpawnedCells().back()->IsContentActive());
+    EXPECT_FALSE(window->SpawnedCells().front()->IsContentActive());
+
+    // Switching rows off keeps the cells, so going back up changes no length.
+    const float fullHeight = window->Scroll()->Content()->Height();
+    EXPECT_GT(fullHeight, height);
+    window->Scroll()->SetVerticalNormalizedPosition(1);
+    Tick();
+    Tick();
+    EXPECT_EQ(window->Scroll()->Content()->Height(), fullHeight);
+    EXPECT_EQ(window->SpawnedCount(), 100);
+    EXPECT_TRUE(window->SpawnedCells().front()->IsContentActive());
+}
+
+}  // namespace
+}  // namespace qm
