@@ -13,6 +13,7 @@
 #include "support/CloudTest.h"
 #include "support/WindowTest.h"
 #include "ui/windows/rank/TownRankCell.h"
+#include "town/scene/TownRenderContext.h"
 #include "ui/windows/rank/TownRankWindow.h"
 
 namespace qm {
@@ -131,6 +132,38 @@ TEST_F(TownRankTest, RowsComeInBatchesNearTheEndAndFarRowsSwitchOffWithoutMoving
     EXPECT_EQ(window->Scroll()->Content()->Height(), fullHeight);
     EXPECT_EQ(window->SpawnedCount(), 100);
     EXPECT_TRUE(window->SpawnedCells().front()->IsContentActive());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class TownVisitTest : public WindowTest {
+protected:
+    TownVisitTest() {
+        AddWindow(WindowIds::Main);
+        AllowEmptyScreenRepair();
+    }
+};
+
+TEST_F(TownVisitTest, AVisitThatBreaksOffAfterTheStackIsClearedTakesThePlayerHome) {
+    // With no town scene to unload, the visit fails once the stack is already cleared.
+    Open(WindowIds::Main);
+    Open(WindowIds::TownRank);
+    const Task<> visit = TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{});
+    // The failure itself is passed on to whoever waits for the visit.
+    EXPECT_ANY_THROW(Await(visit));
+    Settle();
+    EXPECT_TRUE(TestLog::TakeError("렌더 소스 예약을 폐기했습니다"));
+    EXPECT_TRUE(TestLog::TakeError("복구 단계 'Town'"));
+
+    EXPECT_FALSE(TownRenderContext::HasPending());
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::TownRank));
+    const auto loading = UI().GetWindow(WindowIds::Loading);
+    EXPECT_TRUE(!loading || !loading->IsVisible());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The visit swaps the town scene itself: the player's own town is not kept while another's shows.
 
+#include <functional>
+
 #include "app/auth/AuthManager.h"
 #include "backend/sync/RemoteSaveManager.h"
 #include "core/Log.h"
@@ -39,6 +41,26 @@ Task<> RebuildLocalTownAsync() {
     co_await ui->RemoveWindow(WindowIds::Loading, true);
 }
 
+/// Runs one step of a recovery, logging its failure in place of passing it on.
+Task<> AttemptAsync(std::string step, std::function<Task<>()> run) {
+    try {
+        co_await run();
+    } catch (const std::exception& error) {
+        Log::Error("[TownRankWindow] 방문 실패 후 복구 단계 '{}'도 실패했습니다: {}", step, error.what());
+    }
+}
+
+/// After a visit broke off half-way: each step is tried whatever the one before did, so that the player is never left
+/// under the loading window with no way out.
+Task<> RecoverLocalTownAsync() {
+    const auto ui = UIManager::Instance();
+    co_await AttemptAsync("Town", ReloadTownAsync);
+    co_await AttemptAsync("TownSim", TownSimSceneController::LoadAsync);
+    if (!ui->IsWindowInStack(WindowIds::Main)) co_await ui->Push(WindowIds::Main, true, false);
+    ResetTownCamera();
+    co_await ui->RemoveWindow(WindowIds::Loading, true);
+}
+
 Task<> EnterVisitAsync(LeaderboardEntryDto entry, VisitDataDto visitData) {
     const auto ui = UIManager::Instance();
     co_await ui->Clear(false);
@@ -63,16 +85,20 @@ Task<> TownRankWindow::VisitAsync(LeaderboardEntryDto entry) {
 
     const auto visitData = co_await RemoteSaveManager::Instance()->GetVisitDataAsync(entry.Uid);
     if (!visitData || !UIManager::HasInstance()) co_return;
+    co_await VisitTownAsync(std::move(entry), *visitData);
+}
+
+Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto visitData) {
     const auto ui = UIManager::Instance();
     co_await ui->Push(WindowIds::Loading, true, false);
 
     // The screen is empty on purpose until the visit window shows.
     const auto holdRepair = ui->HoldEmptyScreenRepair();
-    TownRenderContext::SetPending(std::make_shared<VisitTownSource>(*visitData));
+    TownRenderContext::SetPending(std::make_shared<VisitTownSource>(visitData));
     WorldBubbleBase::SetAllBubblesVisible(false);
     std::exception_ptr failure;
     try {
-        co_await EnterVisitAsync(std::move(entry), *visitData);
+        co_await EnterVisitAsync(std::move(host), std::move(visitData));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -83,13 +109,9 @@ Task<> TownRankWindow::VisitAsync(LeaderboardEntryDto entry) {
         WorldBubbleBase::SetAllBubblesVisible(true);
     }
     if (!failure) co_return;
-    // Half-way, the player may be left with no town and no window: take them home the way the return does.
+    // The stack may be empty and the town gone: take the player home the way the return does.
     WorldBubbleBase::SetAllBubblesVisible(true);
-    try {
-        co_await RebuildLocalTownAsync();
-    } catch (const std::exception& error) {
-        Log::Error("[TownRankWindow] 방문 실패 후 마을 복구에 실패했습니다: {}", error.what());
-    }
+    co_await RecoverLocalTownAsync();
     std::rethrow_exception(failure);
 }
 

@@ -32,6 +32,8 @@ public:
 
     /// Swaps the player's town for the host's, read-only, with the host over it; the visit window brings them back.
     static Task<> VisitAsync(LeaderboardEntryDto entry);
+    /// The same with the host's snapshot in hand. A failure on the way takes the player back to their own town.
+    static Task<> VisitTownAsync(LeaderboardEntryDto host, VisitDataDto visitData);
 
     Task<> RefreshAsync();
     /// Shows a list handed in, without fetching; `myRankOutsideTop` ranks the player when the list does not hold them.
