@@ -115,7 +115,8 @@ void AdoptCats(PlayerSaveData& save, int count, Random& random) {
 }
 
 bool IsNamesake(int number) {
-    return number > SamplePlayers::FirstNamesake && number < SamplePlayers::FirstNamesake + SamplePlayers::NamesakeCount;
+    return number > SamplePlayers::FirstNamesake &&
+           number < SamplePlayers::FirstNamesake + SamplePlayers::NamesakeCount;
 }
 
 bool IsMarkup(int number) {

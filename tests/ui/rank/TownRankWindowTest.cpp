@@ -12,8 +12,8 @@
 #include "platform/localcloud/LocalSignIn.h"
 #include "support/CloudTest.h"
 #include "support/WindowTest.h"
-#include "ui/windows/rank/TownRankCell.h"
 #include "town/scene/TownRenderContext.h"
+#include "ui/windows/rank/TownRankCell.h"
 #include "ui/windows/rank/TownRankWindow.h"
 
 namespace qm {
@@ -38,8 +38,11 @@ protected:
     static std::vector<LeaderboardEntryDto> Players(int count) {
         std::vector<LeaderboardEntryDto> entries;
         for (int i = 1; i <= count; ++i)
-            entries.push_back({.Uid = fmt::format("uid{}", i), .Nickname = fmt::format("Player{}", i),
-                               .NicknameTag = "1234", .RepCat = {.CatId = 1000}, .Score = 10000 - i * 10});
+            entries.push_back({.Uid = fmt::format("uid{}", i),
+                               .Nickname = fmt::format("Player{}", i),
+                               .NicknameTag = "1234",
+                               .RepCat = {.CatId = 1000},
+                               .Score = 10000 - i * 10});
         return entries;
     }
 

@@ -14,7 +14,6 @@
 #include "logic/GameLogic.h"
 #include "logic/offers/PromotionLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
-#include "ui/windows/rank/TownRankCompleteWindow.h"
 #include "logic/peddler/PeddlerLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
@@ -28,6 +27,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/windows/main/PeddlerMigrationClaimWindow.h"
 #include "ui/windows/promotions/PromotionWindows.h"
+#include "ui/windows/rank/TownRankCompleteWindow.h"
 
 namespace qm {
 namespace {
@@ -111,7 +111,8 @@ Task<> MainWindow::ProcessSeasonEndWindowsAsync() {
     }
     if (IsAlive() && hasSeasonPass) GameLogic::SeasonPass().RemovePendingBonusBank();
     if (IsAlive() && IsUnlocked(FeatureType::TownRank)) {
-        if (const auto result = co_await TownRankCompleteWindow::TryOpenClaimableAsync()) co_await WaitUntilHidden(result);
+        if (const auto result = co_await TownRankCompleteWindow::TryOpenClaimableAsync())
+            co_await WaitUntilHidden(result);
     }
 }
 

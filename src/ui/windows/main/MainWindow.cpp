@@ -21,9 +21,9 @@
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "logic/rank/TownRankSeasonLogic.h"
-#include "logic/time/ServerTimeProvider.h"
 #include "logic/reddot/RedDotServices.h"
 #include "logic/social/InviteLogic.h"
+#include "logic/time/ServerTimeProvider.h"
 #include "platform/Device.h"
 #include "platform/Ports.h"
 #include "town/edit/ITownEditMode.h"
@@ -225,8 +225,8 @@ void MainWindow::RefreshSeasonPassEntry() {
 
 void MainWindow::RefreshTownRankEntry() {
     if (!_townRankEntryCell) return;
-    const bool shown = IsUnlocked(FeatureType::TownRank) &&
-                       !TownRankSeasonLogic::GetSeasonId(ServerTimeProvider::UtcNow()).empty();
+    const bool shown =
+        IsUnlocked(FeatureType::TownRank) && !TownRankSeasonLogic::GetSeasonId(ServerTimeProvider::UtcNow()).empty();
     SetActive(_townRankEntryCell, shown);
     if (shown) _townRankEntryCell->Refresh();
 }

@@ -1,6 +1,6 @@
 #include "ui/windows/rank/TownRankCompleteWindow.h"
 
-#include "app/auth/AuthManager.h"
+#include "backend/sync/RemoteSaveManager.h"
 #include "core/Log.h"
 #include "core/text/Format.h"
 #include "data/gamedata/GameDataContainer.h"
@@ -17,7 +17,6 @@
 #include "logic/rank/TownRankSeasonLogic.h"
 #include "logic/rank/TownScoreLogic.h"
 #include "logic/time/ServerTimeProvider.h"
-#include "backend/sync/RemoteSaveManager.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/collect/CollectEffectManager.h"
 #include "ui/stack/UIManager.h"
@@ -29,10 +28,6 @@ namespace qm {
 QM_COMPONENT(TownRankCompleteWindow);
 
 namespace {
-
-std::string SignedInUid() {
-    return AuthManager::HasInstance() ? AuthManager::Instance()->UserId() : std::string();
-}
 
 bool TakesPart(const TownRankSeasonSaveRecord* record) {
     return record && record->Participation != RankParticipationState::NotEntered;
@@ -84,13 +79,13 @@ Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenAsync(std::s
     std::vector<GameItem> rewards;
     if (rank > 0) {
         const int participants = co_await remote->CountSeasonParticipantsAsync(seasonId);
-        rewards = TownRankRewardLogic::Resolve(rank, std::max(rank, participants),
-                                               GameDataContainer::TownRankRewardTiers())
-                      .Rewards;
+        rewards =
+            TownRankRewardLogic::Resolve(rank, std::max(rank, participants), GameDataContainer::TownRankRewardTiers())
+                .Rewards;
     }
 
-    const auto window = co_await UIManager::Instance()->Push<TownRankCompleteWindow>(WindowIds::TownRankComplete,
-                                                                                      true, false);
+    const auto window =
+        co_await UIManager::Instance()->Push<TownRankCompleteWindow>(WindowIds::TownRankComplete, true, false);
     if (!window) {
         Log::Error("[TownRankCompleteWindow] 창 열기에 실패했습니다.");
         co_return nullptr;
@@ -182,8 +177,8 @@ void TownRankCompleteWindow::ShowRank(int rank) {
 void TownRankCompleteWindow::BuildRewardCells() {
     for (const GameItem& item : _pendingRewards) {
         const auto cell = UITemplateInstantiator::Instantiate(_itemCellTemplate, _itemCellRoot);
-        cell->Setup(GameItemLogic::GetSprite(item.Type, item.Index), std::to_string(item.Amount), item.Type,
-                    item.Index, false);
+        cell->Setup(GameItemLogic::GetSprite(item.Type, item.Index), std::to_string(item.Amount), item.Type, item.Index,
+                    false);
         cell->EnableJustPreviewOnClick(item);
         cell->SetInteractable(true);
         _rewardCells.push_back(cell);
@@ -199,8 +194,8 @@ void TownRankCompleteWindow::DestroyRewardCells() {
 void TownRankCompleteWindow::Claim() {
     if (_isClaimed || !_isClaimable || !_claimSeason || _pendingRank <= 0) return;
     _isClaimed = true;
-    const Vec2 start = _claimButton ? _claimButton->GetComponent<UIRect>()->ScreenBounds().Center()
-                                    : Vec2(Screen::Size()) * 0.5f;
+    const Vec2 start =
+        _claimButton ? _claimButton->GetComponent<UIRect>()->ScreenBounds().Center() : Vec2(Screen::Size()) * 0.5f;
     for (const GameItem& item : _pendingRewards) {
         GameLogic::Reward().EarnGameItem(item, GameItemSource::TownRankReward, 0);
         if (CollectEffectManager::HasInstance()) CollectEffectManager::Instance()->PlayCollectEffect(item, start);

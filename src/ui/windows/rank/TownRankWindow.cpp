@@ -34,15 +34,15 @@ QM_COMPONENT(TownRankWindow);
 
 namespace {
 
-std::string SignedInUid() {
-    return AuthManager::HasInstance() ? AuthManager::Instance()->UserId() : std::string();
-}
-
 bool IsReachable() {
     return Ports::Get<IDevice>().InternetReachability() != Reachability::NotReachable;
 }
 
 }  // namespace
+
+std::string TownRankWindow::SignedInUid() {
+    return AuthManager::HasInstance() ? AuthManager::Instance()->UserId() : std::string();
+}
 
 void TownRankWindow::Bind(Fields& fields) {
     UIWindow::Bind(fields);
@@ -97,8 +97,9 @@ void TownRankWindow::RefreshRemainingTime() {
     if (!_remainingTimeText) return;
     const DateTime now = ServerTimeProvider::UtcNow();
     const std::string seasonId = TownRankSeasonLogic::GetSeasonId(now);
-    const TimeSpan remaining =
-        seasonId.empty() ? TimeSpan::Zero() : std::max(TownRankSeasonLogic::GetScoreCloseUtc(seasonId) - now, TimeSpan::Zero());
+    const TimeSpan remaining = seasonId.empty()
+                                   ? TimeSpan::Zero()
+                                   : std::max(TownRankSeasonLogic::GetScoreCloseUtc(seasonId) - now, TimeSpan::Zero());
     _remainingTimeText->SetText(TimeFormatUtil::FormatRemainingTime(remaining));
 }
 
@@ -145,8 +146,7 @@ Task<> TownRankWindow::RenderInjectedAsync(std::optional<std::vector<Leaderboard
 }
 
 Task<> TownRankWindow::ShowIntroGuideAsync() {
-    const auto intro =
-        co_await UIManager::Instance()->Push<TownRankIntroWindow>(WindowIds::TownRankIntro, true, false);
+    const auto intro = co_await UIManager::Instance()->Push<TownRankIntroWindow>(WindowIds::TownRankIntro, true, false);
     if (intro) intro->SetInfoOnlyMode(true);
 }
 

@@ -53,6 +53,9 @@ public:
     Handle<ScrollView> Scroll() const { return _scrollRect; }
 
 protected:
+    /// Empty when nobody is signed in.
+    static std::string SignedInUid();
+
     void Bind(Fields& fields) override;
     void OnInitialize() override;
     void OnShow() override;
