@@ -14,6 +14,7 @@
 #include "support/WindowTest.h"
 #include "town/scene/TownRenderContext.h"
 #include "ui/windows/rank/TownRankCell.h"
+#include "ui/windows/rank/TownRankCompleteWindow.h"
 #include "ui/windows/rank/TownRankWindow.h"
 
 namespace qm {
@@ -167,6 +168,52 @@ TEST_F(TownVisitTest, AVisitThatBreaksOffAfterTheStackIsClearedTakesThePlayerHom
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::TownRank));
     const auto loading = UI().GetWindow(WindowIds::Loading);
     EXPECT_TRUE(!loading || !loading->IsVisible());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class SeasonResultTest : public TownRankTest {
+protected:
+    Handle<TownRankCompleteWindow> ShowResult(bool isClaimable, std::vector<GameItem> rewards) {
+        const auto window = Open<TownRankCompleteWindow>(WindowIds::TownRankComplete);
+        auto entries = Players(10);
+        entries[6].Uid = MyUid;
+        window->SetContext("W1", entries, 7, isClaimable, std::move(rewards));
+        Settle();
+        return window;
+    }
+
+    TownRankSeasonSaveRecord& Season() { return *Save().TownRank().GetOrCreateTownRankSeason("W1"); }
+};
+
+TEST_F(SeasonResultTest, TheClaimGrantsTheRewardOnceHoweverFastItIsTapped) {
+    Season().Participation = RankParticipationState::Entered;
+    const int gems = Save().Gem();
+    ShowResult(true, {{GameItemType::Gem, 10}});
+    EXPECT_EQ(TextOf("RankRow/RankText"), "#7");
+    EXPECT_EQ(TextOf("ResultScoreText"), "9,930");
+    EXPECT_TRUE(Shows("ClaimButton"));
+    EXPECT_FALSE(Shows("TownRankCompleteWindow/CloseButton"));
+
+    Tap("ClaimButton");
+    Tap("ClaimButton");
+    Settle();
+    EXPECT_EQ(Save().Gem(), gems + 10);
+    EXPECT_EQ(Season().RewardState, RankRewardState::Claimed);
+    EXPECT_EQ(Season().ClaimedRank, 7);
+    EXPECT_NE(UI().GetTopWindowId(), WindowIds::TownRankComplete);
+}
+
+TEST_F(SeasonResultTest, AWeekThePlayerSkippedSaysSoAndOffersNothing) {
+    ShowResult(false, {});
+    EXPECT_TRUE(Shows("NotParticipatedText"));
+    EXPECT_FALSE(Shows("ResultGroup"));
+    EXPECT_FALSE(Shows("ClaimButton"));
+    EXPECT_TRUE(Shows("TownRankCompleteWindow/CloseButton"));
 }
 
 }  // namespace
