@@ -153,7 +153,7 @@ protected:
 };
 
 TEST_F(TownVisitTest, AVisitThatBreaksOffAfterTheStackIsClearedTakesThePlayerHome) {
-    // With no town scene to unload, the visit fails once the stack is already cleared.
+    // With no town loaded to swap out, the visit fails once the stack is already cleared.
     Open(WindowIds::Main);
     Open(WindowIds::TownRank);
     const Task<> visit = TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{});
@@ -161,9 +161,10 @@ TEST_F(TownVisitTest, AVisitThatBreaksOffAfterTheStackIsClearedTakesThePlayerHom
     EXPECT_ANY_THROW(Await(visit));
     Settle();
     EXPECT_TRUE(TestLog::TakeError("렌더 소스 예약을 폐기했습니다"));
-    EXPECT_TRUE(TestLog::TakeError("복구 단계 'Town'"));
 
+    // The way home loads the player's own town, which takes no visit source.
     EXPECT_FALSE(TownRenderContext::HasPending());
+    EXPECT_TRUE(TownRenderContext::IsInteractiveContext());
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::TownRank));
     const auto loading = UI().GetWindow(WindowIds::Loading);

@@ -30,6 +30,13 @@ Task<> ReloadTownAsync() {
     co_await SceneLoadingManager::Instance()->LoadSceneAsync(SceneName::Town);
 }
 
+/// A town that the broken visit has already unloaded is only loaded.
+Task<> EnsureTownReloadedAsync() {
+    const auto town = Scenes::Find(SceneName::Town);
+    if (town && town->IsLoaded()) co_await SceneLoadingManager::Instance()->UnloadSceneAsync(SceneName::Town);
+    co_await SceneLoadingManager::Instance()->LoadSceneAsync(SceneName::Town);
+}
+
 /// From a cleared stack under the loading window: the player's town from the save, with the main window over it.
 Task<> RebuildLocalTownAsync() {
     const auto ui = UIManager::Instance();
@@ -54,7 +61,7 @@ Task<> AttemptAsync(std::string step, std::function<Task<>()> run) {
 /// under the loading window with no way out.
 Task<> RecoverLocalTownAsync() {
     const auto ui = UIManager::Instance();
-    co_await AttemptAsync("Town", ReloadTownAsync);
+    co_await AttemptAsync("Town", EnsureTownReloadedAsync);
     co_await AttemptAsync("TownSim", TownSimSceneController::LoadAsync);
     if (!ui->IsWindowInStack(WindowIds::Main)) co_await ui->Push(WindowIds::Main, true, false);
     ResetTownCamera();
