@@ -37,15 +37,20 @@ Task<> EnsureTownReloadedAsync() {
     co_await SceneLoadingManager::Instance()->LoadSceneAsync(SceneName::Town);
 }
 
-/// From a cleared stack under the loading window: the player's town from the save, with the main window over it.
-Task<> RebuildLocalTownAsync() {
+/// The player's own town is back: the main window over it, and the loading window gone.
+Task<> ShowHomeAsync() {
     const auto ui = UIManager::Instance();
-    co_await ui->Clear(false);
-    co_await ReloadTownAsync();
-    co_await TownSimSceneController::LoadAsync();
-    co_await ui->Push(WindowIds::Main, true, false);
+    if (!ui->IsWindowInStack(WindowIds::Main)) co_await ui->Push(WindowIds::Main, true, false);
     ResetTownCamera();
     co_await ui->RemoveWindow(WindowIds::Loading, true);
+}
+
+/// From under the loading window: the player's town from the save, with the main window over it.
+Task<> RebuildLocalTownAsync() {
+    co_await UIManager::Instance()->Clear(false);
+    co_await ReloadTownAsync();
+    co_await TownSimSceneController::LoadAsync();
+    co_await ShowHomeAsync();
 }
 
 /// Runs one step of a recovery, logging its failure in place of passing it on.
@@ -60,12 +65,9 @@ Task<> AttemptAsync(std::string step, std::function<Task<>()> run) {
 /// After a visit broke off half-way: each step is tried whatever the one before did, so that the player is never left
 /// under the loading window with no way out.
 Task<> RecoverLocalTownAsync() {
-    const auto ui = UIManager::Instance();
     co_await AttemptAsync("Town", EnsureTownReloadedAsync);
     co_await AttemptAsync("TownSim", TownSimSceneController::LoadAsync);
-    if (!ui->IsWindowInStack(WindowIds::Main)) co_await ui->Push(WindowIds::Main, true, false);
-    ResetTownCamera();
-    co_await ui->RemoveWindow(WindowIds::Loading, true);
+    co_await ShowHomeAsync();
 }
 
 Task<> EnterVisitAsync(LeaderboardEntryDto entry, VisitDataDto visitData) {
