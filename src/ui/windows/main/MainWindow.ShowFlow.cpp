@@ -28,6 +28,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/windows/main/PeddlerMigrationClaimWindow.h"
 #include "ui/windows/promotions/PromotionWindows.h"
+#include "ui/windows/rank/TownRankCompleteWindow.h"
 #include "ui/windows/townmodes/PendingTileObjectInstall.h"
 
 namespace qm {
@@ -112,6 +113,10 @@ Task<> MainWindow::ProcessSeasonEndWindowsAsync() {
         co_await PresentAsync(WindowIds::ClaimMissedReward);
     }
     if (IsAlive() && hasSeasonPass) GameLogic::SeasonPass().RemovePendingBonusBank();
+    if (IsAlive() && IsUnlocked(FeatureType::TownRank)) {
+        if (const auto result = co_await TownRankCompleteWindow::TryOpenClaimableAsync())
+            co_await WaitUntilHidden(result);
+    }
 }
 
 Task<> MainWindow::ProcessPendingWinStreakAnimationAsync() {
