@@ -156,8 +156,9 @@ void FeedingStationWindow::RefreshFeedCells(const PlayerSaveData& save) {
     for (size_t k = 0; k < _spawnedFeedCells.size(); ++k) {
         const Handle<FeedCell>& cell = _spawnedFeedCells[k];
         SetActive(cell, k < feeds.size());
-        if (k < feeds.size())
-            cell->Setup(feeds[k]->Index, feeds[k]->IconPath, save.Feed().GetInventoryCount(feeds[k]->Index));
+        if (k >= feeds.size()) continue;
+        cell->Object().SetName(fmt::format("Feed{}", feeds[k]->Index));
+        cell->Setup(feeds[k]->Index, feeds[k]->IconPath, save.Feed().GetInventoryCount(feeds[k]->Index));
     }
 }
 
