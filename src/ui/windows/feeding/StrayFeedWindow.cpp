@@ -83,6 +83,7 @@ void StrayFeedWindow::Bind(Fields& fields) {
     fields.Optional("_pickUpCatCellButton", _pickUpCatCellButton);
     fields.Optional("_pickUpCatChanceText", _pickUpCatChanceText);
     fields.Optional("_pickUpCatImage", _pickUpCatImage);
+    fields.Optional("_pickUpCatUnknownObject", _pickUpCatUnknownObject);
     fields.Optional("_closeButton", _closeButton);
 }
 
@@ -187,6 +188,7 @@ void StrayFeedWindow::RefreshPickUpCatCell() {
     const SpriteRef icon = row && !row->IconPath.empty() ? Sprite::Load(row->IconPath) : nullptr;
     _pickUpCatImage->SetSprite(icon);
     _pickUpCatImage->SetEnabled(icon != nullptr);
+    SetActive(_pickUpCatUnknownObject, icon == nullptr);
 }
 
 void StrayFeedWindow::OnPlaceFeedButtonClicked() {

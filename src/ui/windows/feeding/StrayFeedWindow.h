@@ -63,6 +63,8 @@ private:
     Handle<Button> _pickUpCatCellButton;
     Handle<Label> _pickUpCatChanceText;
     Handle<Image> _pickUpCatImage;
+    /// Stands in the portrait while the pool has no stray to feature.
+    Handle<SceneObject> _pickUpCatUnknownObject;
     Handle<Button> _closeButton;
 
     Subscription _playerDataChanges;
