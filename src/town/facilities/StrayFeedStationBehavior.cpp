@@ -47,16 +47,21 @@ void TileObject4003StrayFeedStationBehavior::Bind(Fields& fields) {
 }
 
 void TileObject4003StrayFeedStationBehavior::OnEnable() {
-    EnsureTileObjectController();
-    // The stray sits at a seat, which the controller knows only once it is initialised.
-    if (const auto controller = TileObjectController(); controller && !_initializedSubscription)
-        _initializedSubscription = controller->OnInitialized.Watch([this] { Refresh(); });
+    SubscribeInitialized();
     TileObjectRegionPresetBehavior::OnEnable();
 }
 
 void TileObject4003StrayFeedStationBehavior::Start() {
+    // The town adds the controller after the art, so it may only be there now.
+    SubscribeInitialized();
     TileObjectRegionPresetBehavior::Start();
-    if (const auto controller = TileObjectController()) controller->SetCatInteractionAllowed(false);
+}
+
+void TileObject4003StrayFeedStationBehavior::SubscribeInitialized() {
+    EnsureTileObjectController();
+    // The stray sits at a seat, which the controller knows only once it is initialised.
+    if (const auto controller = TileObjectController(); controller && !_initializedSubscription)
+        _initializedSubscription = controller->OnInitialized.Watch([this] { Refresh(); });
 }
 
 void TileObject4003StrayFeedStationBehavior::OnDisable() {
@@ -72,9 +77,14 @@ bool TileObject4003StrayFeedStationBehavior::EvaluateUnlocked(const PlayerSaveDa
 
 void TileObject4003StrayFeedStationBehavior::OnRefresh(const PlayerSaveData* save, bool isUnlocked, bool wasUnlocked) {
     // A porch that opens during play gets its strays at once; one that was open at start, when food first goes out.
-    if (save && std::exchange(_hasEvaluatedUnlockState, true) && isUnlocked && !wasUnlocked)
-        GameLogic::StrayFeed().EnsurePool(*FindCurrentSave());
+    // A refresh comes in the middle of the purchase that opened it, so the pool is written after it.
+    if (save && std::exchange(_hasEvaluatedUnlockState, true) && isUnlocked && !wasUnlocked) _isPoolDue = true;
     ApplyStateVisuals(StrayFeedOf(save));
+}
+
+void TileObject4003StrayFeedStationBehavior::Update() {
+    if (!std::exchange(_isPoolDue, false)) return;
+    if (PlayerSaveData* save = FindCurrentSave()) GameLogic::StrayFeed().EnsurePool(*save);
 }
 
 void TileObject4003StrayFeedStationBehavior::ApplyStateVisuals(const StrayFeedSaveDomain* strayFeed) {

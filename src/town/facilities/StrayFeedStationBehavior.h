@@ -33,6 +33,8 @@ private:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void Update() override;
+    void SubscribeInitialized();
     bool EvaluateUnlocked(const PlayerSaveData* save) override;
     void OnRefresh(const PlayerSaveData* save, bool isUnlocked, bool wasUnlocked) override;
     void OnTileTapped() override;
@@ -48,6 +50,7 @@ private:
 
     Subscription _initializedSubscription;
     bool _hasEvaluatedUnlockState = false;
+    bool _isPoolDue = false;
     Handle<WorldCatSpine> _spawnedArrivalCat;
     Handle<TileObjectWorldCatSpineBinding> _spawnedArrivalBinding;
     int _spawnedArrivalCatId = 0;

@@ -6,8 +6,11 @@
 #include "support/SaveTest.h"
 #include "town/cats/happiness/IHappiness.h"
 #include "town/facilities/FeedingStationBehavior.h"
+#include "town/facilities/StrayFeedStationBehavior.h"
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/rules/care/FeedLogic.h"
+#include "ui/cats/WorldCatSpine.h"
+#include "ui/preview/TileObjectWorldCatSpineBinding.h"
 
 namespace qm {
 namespace {
@@ -113,6 +116,49 @@ TEST_F(FeedingStationTest, AStationThatGoesTakesItsRulesOffTheController) {
     _controller->TryClaimSlot(7);
     EXPECT_FLOAT_EQ(_controller->GetInteractionDurationSecondsForOwner(7), 6) << "the row's own duration";
     _controller->Release(7);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+/// The porch of a town whose third region is still for sale.
+class StrayPorchTest : public SaveTest {
+protected:
+    StrayPorchTest() {
+        GameLogic::Initialize();
+        Template::Load("Town/Systems/WorldUi")->Instantiate();
+        Save().Town().SetUnlockedRegionIndices({0, 1, 2});
+        const auto art = Template::Load("Town/Objects/4003")->Instantiate();
+        _controller = art->AddComponent<TileObjectBehaviorController>();
+        Tick();
+        _porch = art->GetComponent<TileObject4003StrayFeedStationBehavior>();
+    }
+    ~StrayPorchTest() override { GameLogic::Dispose(); }
+
+    Handle<TileObjectBehaviorController> _controller;
+    Handle<TileObject4003StrayFeedStationBehavior> _porch;
+};
+
+TEST_F(StrayPorchTest, APorchOpenedInPlayGetsItsStraysAndItsStrayWaitsForTheSeatsToBeKnown) {
+    EXPECT_FALSE(_porch->SpawnedBubble());
+    Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3});
+    EXPECT_FALSE(Save().StrayFeed().HasPool()) << "not in the middle of the purchase";
+    Tick();
+    EXPECT_TRUE(Save().StrayFeed().HasPool());
+    EXPECT_TRUE(_porch->SpawnedBubble());
+
+    Save().StrayFeed().State = StrayFeedState::Arrived;
+    Save().StrayFeed().ArrivedCatId = Save().StrayFeed().PoolCatIds.front();
+    Save().MarkDirty();
+    EXPECT_FALSE(_porch->SpawnedArrivalCat()) << "the controller has no seats yet";
+    _controller->Initialize(4003, {0, 0, 0});
+    const auto cat = _porch->SpawnedArrivalCat();
+    ASSERT_TRUE(cat);
+    EXPECT_EQ(Vec2(cat->Object().LocalPosition()), _controller->TryGetSlotLocalPosition(0));
+    EXPECT_TRUE(cat->GetComponent<TileObjectWorldCatSpineBinding>());
 }
 
 }  // namespace
