@@ -26,6 +26,7 @@
 #include "town/cats/flows/ICatAcquisitionFlow.h"
 #include "town/facilities/StrayFeedStationBehavior.h"
 #include "town/rules/care/StrayFeedLogic.h"
+#include "ui/cats/UICatSpine.h"
 #include "ui/prompts/InsufficientResourceShopPrompt.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
@@ -85,6 +86,8 @@ void StrayFeedWindow::Bind(Fields& fields) {
     fields.Optional("_pickUpCatImage", _pickUpCatImage);
     fields.Optional("_pickUpCatUnknownObject", _pickUpCatUnknownObject);
     fields.Optional("_closeButton", _closeButton);
+    fields.Optional("_arrivedCat", _arrivedCat);
+    fields.Optional("_porchImage", _porchImage);
 }
 
 void StrayFeedWindow::OnInitialize() {
@@ -155,7 +158,17 @@ void StrayFeedWindow::Refresh() {
     SetActive(_arrivedPanel, state == StrayFeedState::Arrived);
     RefreshAdoptButtons();
     RefreshPickUpCatCell();
+    RefreshArrivedCat(save->StrayFeed());
     if (state == StrayFeedState::Waiting) RefreshTimer(*save);
+}
+
+void StrayFeedWindow::RefreshArrivedCat(const StrayFeedSaveDomain& stray) {
+    const bool isArrived =
+        stray.State == StrayFeedState::Arrived && stray.ArrivedCatId > 0 && _arrivedCat &&
+        _arrivedCat->ApplySkin(stray.ArrivedCatId, {}, stray.ArrivedBodyShape, stray.ArrivedTailLength);
+    SetActive(_arrivedCat, isArrived);
+    SetActive(_porchImage, !isArrived);
+    if (isArrived) _arrivedCat->PlayAnimation(0, "behavior@loaf_loop", true);
 }
 
 void StrayFeedWindow::RefreshTimer(const PlayerSaveData& save) {

@@ -11,7 +11,9 @@ namespace qm {
 class Button;
 class Image;
 class Label;
+class UICatSpine;
 class PlayerSaveData;
+struct StrayFeedSaveDomain;
 
 /// The stray porch's screen: food goes out, a stray comes after the wait (or at once, for gems), and the player
 /// adopts it with an ad, or with gems when there is none, or lets it go. It shows the pool's featured cat and its
@@ -36,6 +38,7 @@ private:
     void RefreshTimer(const PlayerSaveData& save);
     void RefreshAdoptButtons();
     void RefreshPickUpCatCell();
+    void RefreshArrivedCat(const StrayFeedSaveDomain& stray);
 
     void OnPlaceFeedButtonClicked();
     void OnSkipTimeButtonClicked();
@@ -66,6 +69,9 @@ private:
     /// Stands in the portrait while the pool has no stray to feature.
     Handle<SceneObject> _pickUpCatUnknownObject;
     Handle<Button> _closeButton;
+    /// The stray that has come, as it is, in place of the porch.
+    Handle<UICatSpine> _arrivedCat;
+    Handle<SceneObject> _porchImage;
 
     Subscription _playerDataChanges;
     float _timerRefreshElapsed = 0;
