@@ -21,6 +21,7 @@
 #include "logic/time/ServerTimeProvider.h"
 #include "town/camera/ITownCamera.h"
 #include "town/facilities/IPeddlerWagonFocus.h"
+#include "town/facilities/StrayFeedStationBehavior.h"
 #include "town/land/TownRegionController.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/rules/care/StrayFeedLogic.h"
@@ -199,7 +200,9 @@ Task<> MainWindow::ProcessStrayFeedArrivalAsync() {
     if (!IsUnlocked(FeatureType::StrayFeed)) co_return;
     StrayFeedLogic& strays = GameLogic::StrayFeed();
     strays.TryProcessArrival(CurrentSave(), Clock::UtcNow().ToUnixSeconds());
-    if (strays.MarkAutoEntered(CurrentSave())) co_await UIManager::Instance()->Push(WindowIds::StrayFeed, true, true);
+    if (!strays.MarkAutoEntered(CurrentSave())) co_return;
+    if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->FocusCamera();
+    co_await UIManager::Instance()->Push(WindowIds::StrayFeed, true, true);
 }
 
 void MainWindow::ProcessStoreReviewRequest() {
