@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/time/Clock.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/view/Display.h"
 #include "engine/templates/Template.h"
 #include "engine/text/Localization.h"
 #include "events/frame/LiveOpsEventLogic.h"
@@ -28,6 +32,12 @@ public:
     ProbeCardShowWindow() : LiveOpsEventWindow(4) {}
 };
 QM_COMPONENT(ProbeCardShowWindow);
+
+/// For looking at: a test run with QUILTMOOR_TEST_SCREENSHOTS set leaves the picture in that folder.
+void SaveScreenshot(std::string_view name) {
+    if (const char* folder = std::getenv("QUILTMOOR_TEST_SCREENSHOTS"))
+        Display::SaveScreenshot(std::filesystem::path(folder) / name);
+}
 
 LiveOpsEventLogic& Events() {
     return GameLogic::LiveOpsEvent();
@@ -274,6 +284,16 @@ TEST_F(LockedSlot, ALockedDoorSaysAtWhichLevelItOpensAndNeitherOpensNorCounts) {
     cell->HandleEntryClicked();
     Settle();
     EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), "Clear level 20 to unlock this.");
+    RunFor(0.5f);
+    SaveScreenshot("locked-cell.png");
+
+    Localization::SetLanguage("Korean");
+    RunFor(3.5f);
+    cell->HandleEntryClicked();
+    RunFor(0.5f);
+    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), "20레벨을 클리어하면 열려요.");
+    EXPECT_THAT(TextOf("RemainingTimeText"), testing::HasSubstr("일"));
+    SaveScreenshot("locked-cell-ko.png");
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::LiveOpsEvent4));
     const auto record = Events().GetLiveOpsSaveDataForEvent(CardShow);
     EXPECT_TRUE(!record || !record->HasParticipated);
