@@ -142,6 +142,34 @@ TEST_F(EventFrame, TheExpiryIsForgottenAtEveryShow) {
     EXPECT_FALSE(again->IsPeriodExpired());
 }
 
+TEST_F(EventFrame, EachTokenWarnWindowNamesItsOwnEventAndShowsTheAmount) {
+    const std::pair<const char*, const char*> windows[] = {{WindowIds::LiveOpsEventWarn1, "Litter Dig"},
+                                                           {WindowIds::LiveOpsEventWarn3, "Fish Merge"},
+                                                           {WindowIds::LiveOpsEventWarn4, "Card Show"}};
+    for (const auto& [id, title] : windows) {
+        const auto warn = Open<LiveOpsEventWarnWindow>(id);
+        ASSERT_TRUE(warn) << id;
+        const auto text = [&warn](std::string_view name) {
+            return warn->Object().Find(name)->GetComponent<Label>()->Text();
+        };
+        warn->SetTokenAmount(-5);
+        EXPECT_EQ(text("TokenAmountText"), "0");
+        warn->SetTokenAmount(12);
+        EXPECT_EQ(text("TokenAmountText"), "12");
+        EXPECT_THAT(text("TitleText"), testing::HasSubstr(title));
+        RunFor(0.5f);
+        SaveScreenshot(fmt::format("{}.png", id));
+        warn->HandleStayClicked();
+        Settle();
+    }
+    Localization::SetLanguage("Korean");
+    const auto warn = Open<LiveOpsEventWarnWindow>(WindowIds::LiveOpsEventWarn1);
+    warn->SetTokenAmount(12);
+    EXPECT_THAT(warn->Object().Find("TitleText")->GetComponent<Label>()->Text(), testing::HasSubstr("맛동산 캐기를"));
+    RunFor(0.5f);
+    SaveScreenshot("LiveOpsEventWarnWindow_1-ko.png");
+}
+
 /// Warn window 5, as the main screen and the pinball's window fill it.
 class SeasonWarn : public WindowTest {
 protected:
@@ -260,6 +288,22 @@ TEST_F(EntryCells, RunningEventsComeBeforeOpenShopsAndCellsAreReusedWhenTheCalen
     EXPECT_EQ(shop->Object().Find("EntryButton/Disc/IconImage")->GetComponent<Image>()->Sprite()->Name,
               "Art/Sprite/LiveOpsEvent/5_SummerPinball/spr_icon_shop");
     EXPECT_EQ(group->ActiveCells().size(), 3u) << "the card show's door went back to the pool and came out again";
+}
+
+/// Two periods of the dig overlap on 10 June, which the loader reports as a fault of the calendar.
+class OverlappingPeriods : public EntryCells {
+protected:
+    OverlappingPeriods()
+        : EntryCells({{"data_live_ops_event_period",
+                       "Index,LiveOpsEventIndex,Slot,StartDate,EndDate,ShopEndDate\n"
+                       "1,1,1,2026-06-01 00:00,2026-06-12 00:00,\n"
+                       "2,1,1,2026-06-08 00:00,2026-06-15 00:00,\n"}}) {}
+};
+
+TEST_F(OverlappingPeriods, TwoPeriodsOfOneEventMakeOneDoor) {
+    EXPECT_TRUE(TestLog::TakeError("LiveOpsEventIndex=1"));
+    OpenSlots();
+    EXPECT_THAT(Shown(*MakeGroup()), testing::ElementsAre(1));
 }
 
 /// Slot 1 opens at level 21 here, as it will; the player is at level 5.
