@@ -37,9 +37,8 @@ void LiveOpsEventRewardCell::Bind(int stage, const GameItem& reward, std::string
         LiveOpsRotationRewardCellBinder::Bind(*_gameItemCell, reward, amount);
     }
     if (_stageText) {
-        _stageText->SetText(!stageLabelOverride.empty()
-                                ? std::string(stageLabelOverride)
-                                : Localize("UI/LiveOpsEvent/1/StageLabel", {{"VALUE", stage}}));
+        _stageText->SetText(!stageLabelOverride.empty() ? std::string(stageLabelOverride)
+                                                        : Localize("UI/LiveOpsEvent/1/StageLabel", {{"VALUE", stage}}));
     }
     ApplyStageColor();
 }
