@@ -15,6 +15,7 @@
 #include "logic/reddot/RedDotServices.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "support/WindowTest.h"
+#include "ui/prompts/FirstEntryGuide.h"
 #include "ui/text/FeatureUnlockGuideText.h"
 #include "ui/windows/liveops/LiveOpsEventEntryCell.h"
 #include "ui/windows/liveops/LiveOpsEventWarnWindow.h"
@@ -38,6 +39,13 @@ void SaveScreenshot(std::string_view name) {
     if (const char* folder = std::getenv("QUILTMOOR_TEST_SCREENSHOTS"))
         Display::SaveScreenshot(std::filesystem::path(folder) / name);
 }
+
+/// The fish merge's window, which shows its guide by itself the first time.
+class ProbeFishMergeWindow final : public LiveOpsEventWindow {
+public:
+    ProbeFishMergeWindow() : LiveOpsEventWindow(3) {}
+};
+QM_COMPONENT(ProbeFishMergeWindow);
 
 LiveOpsEventLogic& Events() {
     return GameLogic::LiveOpsEvent();
@@ -168,6 +176,31 @@ TEST_F(EventFrame, EachTokenWarnWindowNamesItsOwnEventAndShowsTheAmount) {
     EXPECT_THAT(warn->Object().Find("TitleText")->GetComponent<Label>()->Text(), testing::HasSubstr("맛동산 캐기를"));
     RunFor(0.5f);
     SaveScreenshot("LiveOpsEventWarnWindow_1-ko.png");
+}
+
+TEST_F(EventFrame, TheGuideShowsItselfOnceAnInstallAndTheCardShowOnlyFromItsButton) {
+    for (const int event : {3, 4}) {
+        AddWindow(
+            fmt::format("LiveOpsEventGuideWindow_{}", event),
+            R"(<Guide term="UI/LiveOpsEvent/3/Title"><GuideStep icon="UI/Icons/Gem" term="UI/LiveOpsEvent/3/Title"/></Guide>)");
+    }
+    AddWindow(WindowIds::LiveOpsEvent3, "<ProbeFishMergeWindow/>");
+    Open<ProbeFishMergeWindow>(WindowIds::LiveOpsEvent3);
+    EXPECT_TRUE(IsOnTop(WindowIds::Guide));
+    EXPECT_TRUE(FirstEntryGuide::HasConsumed("HasShownLiveOpsEventGuide_3"));
+    Await(UI().Clear());
+    Settle();
+    Open<ProbeFishMergeWindow>(WindowIds::LiveOpsEvent3);
+    EXPECT_TRUE(IsOnTop(WindowIds::LiveOpsEvent3)) << "once an install";
+    Await(UI().Clear());
+    Settle();
+
+    const auto cardShow = OpenEvent();
+    EXPECT_TRUE(IsOnTop(WindowIds::LiveOpsEvent4));
+    EXPECT_FALSE(FirstEntryGuide::HasConsumed("HasShownLiveOpsEventGuide_4"));
+    cardShow->HandleGuideClicked();
+    Settle();
+    EXPECT_TRUE(IsOnTop(WindowIds::Guide));
 }
 
 /// Warn window 5, as the main screen and the pinball's window fill it.
