@@ -34,6 +34,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
+#include "ui/windows/liveops/LiveOpsEventEntryCell.h"
 #include "ui/windows/main/MainNotice.h"
 #include "ui/windows/main/MainProfileView.h"
 #include "ui/windows/main/PendingCatButton.h"
@@ -107,6 +108,7 @@ void MainWindow::Bind(Fields& fields) {
     fields.Optional("_inviteButton", _inviteButton);
     fields.Optional("_inviteMissionLabelText", _inviteMissionLabelText);
     fields.Optional("_seasonPassEntryCell", _seasonPassEntryCell);
+    fields.Optional("_liveOpsEventEntryCellGroup", _liveOpsEventEntryCellGroup);
     fields.Optional("_starterPromotionEntryCell", _starterPromotionEntryCell);
     fields.Optional("_levelPromotionEntryCell", _levelPromotionEntryCell);
     fields.Optional("_globalOpenGiftEntryCell", _globalOpenGiftEntryCell);
@@ -125,6 +127,7 @@ void MainWindow::OnInitialize() {
     }
     if (_inviteButton) _inviteButton->OnClick.Subscribe(this, &MainWindow::HandleInviteClicked);
     if (_seasonPassEntryCell) _seasonPassEntryCell->OnInitialize();
+    if (_liveOpsEventEntryCellGroup) _liveOpsEventEntryCellGroup->OnInitialize();
     for (const auto& entry : {_starterPromotionEntryCell, _levelPromotionEntryCell, _globalOpenGiftEntryCell}) {
         if (entry) entry->OnInitialize();
     }
@@ -205,6 +208,8 @@ void MainWindow::RefreshState() {
     SetActive(_settingButton, AreSettingsAvailable());
     SetActive(_townEditButton, MainBottomBarButton::ShouldShowExpandedButtons() && CanEnterTownEdit());
     _profile->RefreshLock();
+    // The events' doors stand beside the pass's, whose missed-reward window claims what they leave behind.
+    SetActive(_liveOpsEventEntryCellGroup, IsUnlocked(FeatureType::SeasonPass));
     RefreshInviteEntry();
     RefreshPromotionEntries();
     RefreshShopArrow();
