@@ -1,5 +1,9 @@
 #include "events/dungdig/scene/DungDigGridCell.h"
 
+#include <algorithm>
+#include <map>
+
+#include "engine/Time.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/physics/ColliderButton.h"
@@ -11,8 +15,47 @@
 #include "framework/utils/components/UIUtil.h"
 
 namespace qm {
+namespace {
+
+bool IsOverUI(Vec2 screenPoint) {
+    std::vector<UIHit> hits;
+    UIRaycast::All(screenPoint, hits);
+    return UIUtil::IsPointerOverUIElement(hits);
+}
+
+/// For each finger that is down, whether it came down over the interface; noted once a frame for all cells.
+struct PressOrigins {
+    int64_t Frame = -1;
+    std::map<int, bool> OverUIByFinger;
+
+    void Note() {
+        if (Frame == Time::FrameCount()) return;
+        Frame = Time::FrameCount();
+        for (const Touch& touch : Input::Touches()) {
+            if (touch.Phase == TouchPhase::Began) OverUIByFinger[touch.FingerId] = IsOverUI(touch.Position);
+        }
+    }
+    bool AnyOverUI() const {
+        for (const Touch& touch : Input::Touches()) {
+            const auto found = OverUIByFinger.find(touch.FingerId);
+            if (found != OverUIByFinger.end() && found->second) return true;
+        }
+        return false;
+    }
+};
+
+PressOrigins& Origins() {
+    static PressOrigins origins;
+    return origins;
+}
+
+}  // namespace
 
 QM_COMPONENT(DungDigGridCell);
+
+void DungDigGridCell::Update() {
+    Origins().Note();
+}
 
 void DungDigGridCell::Bind(Fields& fields) {
     fields.Optional("_sandRenderer", _sandRenderer);
@@ -60,15 +103,10 @@ void DungDigGridCell::HandleClicked() {
 }
 
 bool DungDigGridCell::IsPointerOverUI() {
-    const auto& touches = Input::Touches();
+    const auto touches = Input::Touches();
     if (touches.empty()) return UIUtil::IsPointerOverUIElement();
-    std::vector<UIHit> hits;
-    for (const Touch& touch : touches) {
-        hits.clear();
-        UIRaycast::All(touch.Position, hits);
-        if (UIUtil::IsPointerOverUIElement(hits)) return true;
-    }
-    return false;
+    Origins().Note();
+    return Origins().AnyOverUI() || std::ranges::any_of(touches, [](const Touch& touch) { return IsOverUI(touch.Position); });
 }
 
 }  // namespace qm

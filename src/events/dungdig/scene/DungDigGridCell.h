@@ -28,12 +28,14 @@ public:
     /// Counts as dug at once, so that a second tap on it is ignored while the sand fades.
     Task<> PlayDigAsync(float durationSeconds, CancellationToken token);
 
-    /// The test that keeps a tap through a window from digging.
+    /// The test that keeps a tap through a window from digging: where the finger is now, and where it came down, since
+    /// a button that the finger lifts on may close its window before the sand hears of it.
     static bool IsPointerOverUI();
 
 private:
     void Bind(Fields& fields) override;
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void HandleClicked();
 
