@@ -44,6 +44,7 @@ Handle<DungDigBoard> DungDigSceneController::SpawnBoard() {
     const auto board = _boardPrefab->Instantiate<DungDigBoard>(BoardsRoot());
     if (!board) return nullptr;
     board->Object().SetLocalPosition(Vec2(0));
+    board->SetTokenAmountText(_tokenAmountText);
     board->OnCellClicked.Subscribe(this, [this](int cellIndex) { OnCellClicked.Raise(cellIndex); });
     return board;
 }
@@ -131,6 +132,7 @@ std::optional<DungDigPoopFlyCue> DungDigSceneController::RemovePoopForFly(int pl
 }
 
 void DungDigSceneController::SetTokenAmountText(std::string_view text) {
+    _tokenAmountText = text;
     if (_currentBoard) _currentBoard->SetTokenAmountText(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include "core/Event.h"
 #include "core/async/Cancellation.h"
@@ -61,6 +62,8 @@ private:
 
     Handle<DungDigBoard> _currentBoard;
     Handle<DungDigBoard> _pendingBoard;
+    /// A board that slides in shows the count from the start.
+    std::string _tokenAmountText;
 };
 
 }  // namespace qm
