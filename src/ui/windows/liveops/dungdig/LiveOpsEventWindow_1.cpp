@@ -55,6 +55,16 @@ LiveOpsEventLogic& Events() {
     return GameLogic::LiveOpsEvent();
 }
 
+/// The board's scene as loaded now: a showing that follows a hide at once loads a new one while the last one is still
+/// on its way out.
+Handle<Scene> FindLoadedBoardScene() {
+    const auto scenes = Scenes::All();
+    for (auto scene = scenes.rbegin(); scene != scenes.rend(); ++scene) {
+        if (*scene && (*scene)->Name() == LiveOpsEventWindow_1::SceneName && (*scene)->IsLoaded()) return *scene;
+    }
+    return nullptr;
+}
+
 /// "UI/LiveOps/1/sfx_poop_search_click_01" to "_04", one at random.
 std::string DigClickSfxKey() {
     return fmt::format("UI/LiveOps/1/sfx_poop_search_click_0{}", Random::Shared().Range(1, 5));
@@ -183,14 +193,14 @@ Task<> LiveOpsEventWindow_1::LoadSceneAsync() {
     // A load that ends after the window has gone leaves nothing behind.
     if (IsVisible()) {
         BindScene();
-    } else if (const auto scene = Scenes::Find(SceneName)) {
+    } else if (const auto scene = FindLoadedBoardScene()) {
         Scenes::Unload(scene);
     }
 }
 
 void LiveOpsEventWindow_1::BindScene() {
-    const Handle<Scene> scene = Scenes::Find(SceneName);
-    if (!scene || !scene->IsLoaded()) {
+    const Handle<Scene> scene = FindLoadedBoardScene();
+    if (!scene) {
         Log::Warning("[LiveOpsEventWindow_1] Scene is not valid.");
         return;
     }
@@ -213,7 +223,7 @@ void LiveOpsEventWindow_1::UnloadScene() {
         _sceneController->Cleanup();
         _sceneController = nullptr;
     }
-    if (const auto scene = Scenes::Find(SceneName); scene && scene->IsLoaded()) Scenes::UnloadAsync(SceneName);
+    if (const auto scene = FindLoadedBoardScene()) Scenes::Unload(scene);
 }
 
 // What the window shows.
