@@ -34,19 +34,24 @@ LiveOpsEventLogic& Events() {
     return GameLogic::LiveOpsEvent();
 }
 
-/// The event, while it runs or its shop is open; none otherwise.
-const LiveOpsEventData* ShownEvent(int eventIndex) {
-    if (eventIndex <= 0 || !Events().IsShopOpenForEvent(eventIndex, ServerTimeProvider::UtcNow())) return nullptr;
-    return Events().GetEventData(eventIndex);
-}
+/// The period whose shop is open for the event, and the event; both none while it neither runs nor sells.
+struct ShownEvent {
+    const LiveOpsEventPeriodData* Period = nullptr;
+    const LiveOpsEventData* Event = nullptr;
 
-/// The slot of the event's open period, while it is locked; none while it is open.
-std::optional<int> LockedSlotOf(int eventIndex) {
-    const auto* period = Events().GetShopOpenPeriodForEvent(eventIndex, ServerTimeProvider::UtcNow());
-    if (!period) return 0;
-    if (Events().IsSlotUnlocked(period->Slot)) return std::nullopt;
-    return period->Slot;
-}
+    ShownEvent(int eventIndex, DateTime now) {
+        if (eventIndex <= 0) return;
+        Period = Events().GetShopOpenPeriodForEvent(eventIndex, now);
+        Event = Period ? Events().GetEventData(eventIndex) : nullptr;
+    }
+    explicit operator bool() const { return Event != nullptr; }
+    /// The slot that keeps the event closed; none while the slot is open.
+    std::optional<int> LockedSlot() const {
+        if (!Period) return 0;
+        if (Events().IsSlotUnlocked(Period->Slot)) return std::nullopt;
+        return Period->Slot;
+    }
+};
 
 /// Says at which level the slot opens; nothing when no level opens it.
 void ShowSlotUnlockMessage(int slot) {
@@ -115,22 +120,23 @@ void LiveOpsEventEntryCell::OnDestroy() {
 
 void LiveOpsEventEntryCell::Refresh() {
     _nextRefreshTime = Time::UnscaledNow() + RefreshIntervalSeconds;
-    const LiveOpsEventData* event = ShownEvent(_eventIndex);
     const DateTime now = ServerTimeProvider::UtcNow();
-    _isCarryoverShop = event && !Events().IsActiveForEvent(_eventIndex, now);
-    Object().SetActive(event != nullptr);
-    if (!event) return ClearVisuals();
+    const ShownEvent shown(_eventIndex, now);
+    const LiveOpsEventPeriodData* running = shown ? Events().GetActivePeriodForEvent(_eventIndex, now) : nullptr;
+    _isCarryoverShop = shown && !running;
+    Object().SetActive(static_cast<bool>(shown));
+    if (!shown) return ClearVisuals();
 
-    RefreshIcon(*event);
-    const TimeSpan remaining = _isCarryoverShop ? Events().GetShopRemainingTime(_eventIndex, now)
-                                                : Events().GetRemainingTime(_eventIndex, now);
+    RefreshIcon(*shown.Event);
+    const TimeSpan remaining =
+        _isCarryoverShop ? Events().GetShopRemainingTime(_eventIndex, now) : running->EndDateUtc - now;
     if (remaining <= TimeSpan::Zero()) return Object().SetActive(false);
     // The text changes at most once a second, and is only written then.
     if (const auto seconds = static_cast<std::int64_t>(remaining.TotalSeconds()); seconds != _shownRemainingSeconds) {
         _shownRemainingSeconds = seconds;
         if (_remainingTimeText) _remainingTimeText->SetText(TimeFormatUtil::FormatRemainingTime(remaining));
     }
-    SetActive(_blockObject, LockedSlotOf(_eventIndex).has_value());
+    SetActive(_blockObject, shown.LockedSlot().has_value());
 }
 
 void LiveOpsEventEntryCell::ClearVisuals() {
@@ -168,15 +174,15 @@ void LiveOpsEventEntryCell::SetIcon(const SpriteRef& sprite) {
 
 void LiveOpsEventEntryCell::HandleEntryClicked() {
     if (!UIManager::HasInstance()) return;
-    const LiveOpsEventData* event = ShownEvent(_eventIndex);
-    if (!event || event->WindowPrefab.empty()) return;
-    if (const auto slot = LockedSlotOf(_eventIndex)) return ShowSlotUnlockMessage(*slot);
+    const ShownEvent shown(_eventIndex, ServerTimeProvider::UtcNow());
+    if (!shown || shown.Event->WindowPrefab.empty()) return;
+    if (const auto slot = shown.LockedSlot()) return ShowSlotUnlockMessage(*slot);
     // An event whose window is still to come opens nothing, and is not counted as entered.
-    if (!Template::Load(std::string(UIManager::TemplateFolder) + event->WindowPrefab)) {
+    if (!Template::Load(std::string(UIManager::TemplateFolder) + shown.Event->WindowPrefab)) {
         return Log::Info("[LiveOpsEventEntryCell] Event {} has no window yet.", _eventIndex);
     }
     Events().MarkParticipated(_eventIndex);
-    UIManager::Instance()->Push(event->WindowPrefab, true, true).Forget();
+    UIManager::Instance()->Push(shown.Event->WindowPrefab, true, true).Forget();
 }
 
 // The group.

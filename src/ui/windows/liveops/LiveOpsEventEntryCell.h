@@ -16,7 +16,6 @@ class Image;
 class Label;
 class RedDotContainer;
 struct Sprite;
-class UIRect;
 
 /// One event's door on the main screen: its icon, the time left, its red dot, and a lock while its slot is closed.
 /// An event whose period has ended while its shop stays open shows dimmed, with the shop's badge and time.
@@ -84,7 +83,7 @@ private:
     Handle<LiveOpsEventEntryCell> TakeCell();
 
     TemplateRef _cellPrefab;
-    Handle<UIRect> _cellRoot;
+    Handle<SceneObject> _cellRoot;
     std::vector<Handle<LiveOpsEventEntryCell>> _activeCells;
     std::vector<Handle<LiveOpsEventEntryCell>> _pool;
     std::vector<const LiveOpsEventPeriodData*> _activePeriodsScratch;
