@@ -19,7 +19,7 @@
 #include "logic/GameLogic.h"
 #include "ui/cells/LiveOpsRotationRewardCellBinder.h"
 #include "ui/collect/CollectEffectManager.h"
-#include "ui/windows/liveops/LiveOpsEventRewardCell.h"
+#include "ui/windows/liveops/LiveOpsEventCells.h"
 #include "ui/windows/liveops/dungdig/LiveOpsEventWindow_1.h"
 
 namespace qm {

@@ -30,7 +30,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
-#include "ui/windows/liveops/LiveOpsEventRewardCell.h"
+#include "ui/windows/liveops/LiveOpsEventCells.h"
 
 namespace qm {
 namespace {
