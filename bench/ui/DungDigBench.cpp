@@ -4,14 +4,14 @@
 #include "data/savedata/events/DungDigSaveRecord.h"
 #include "data/savedata/events/LiveOpsSaveDomain.h"
 #include "engine/canvas/layout/LayoutStats.h"
-#include "events/dungdig/DungDigEventLogic.h"
-#include "events/dungdig/scene/DungDigSceneController.h"
-#include "events/frame/LiveOpsEventLogic.h"
-#include "logic/GameLogic.h"
 #include "engine/render/draw/DrawList.h"
 #include "engine/render/draw/DrawQueue.h"
 #include "engine/render/view/Camera.h"
 #include "engine/templates/Template.h"
+#include "events/dungdig/DungDigEventLogic.h"
+#include "events/dungdig/scene/DungDigSceneController.h"
+#include "events/frame/LiveOpsEventLogic.h"
+#include "logic/GameLogic.h"
 #include "support/BenchSave.h"
 #include "ui/windows/liveops/dungdig/LiveOpsEventWindow_1.h"
 
@@ -27,7 +27,8 @@ public:
         Clock::UseVirtual(*DateTime::TryParseUtc("2026-10-20T12:00:00Z"));
         GameLogic::Initialize();
         const auto canvas = Template::Parse(R"(<Object layer="UI"><Canvas/></Object>)")->Instantiate();
-        Window = Template::Load("Art/UI/Prefab/Window/LiveOpsEventWindow_1")->Instantiate(canvas)->GetComponent<UIWindow>();
+        Window =
+            Template::Load("Art/UI/Prefab/Window/LiveOpsEventWindow_1")->Instantiate(canvas)->GetComponent<UIWindow>();
         Dig = Window.As<LiveOpsEventWindow_1>();
         Window->Show(false);
         WaitForBoard();

@@ -9,7 +9,7 @@
 namespace qm::Layers {
 namespace {
 
-constexpr std::string_view Names[] = {"Default",        "UI",    "Preview",     "Arrow", "ArrowBody",
+constexpr std::string_view Names[] = {"Default",        "UI",    "Preview",      "Arrow", "ArrowBody",
                                       "ArrowClickable", "Point", "ThemePreview", "Dig"};
 
 }  // namespace

@@ -27,8 +27,9 @@ namespace {
 class DungDigWindow : public WindowTest {
 protected:
     DungDigWindow()
-        : WindowTest({{"data_feature_unlock",
-                       "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot1,Always,0\nSeasonPass,Always,0\n"}}) {
+        : WindowTest(
+              {{"data_feature_unlock",
+                "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot1,Always,0\nSeasonPass,Always,0\n"}}) {
         Clock::SetUtcNow(*DateTime::TryParseUtc("2026-10-20T12:00:00Z"));
         FirstEntryGuide::TryConsume("HasShownLiveOpsEventGuide_1");
         AddWindow(WindowIds::Main);
@@ -72,19 +73,22 @@ TEST_F(DungDigWindow, BuildsTheBoardOfAHalfDugStageAsSaved) {
     RunFor(3);
     Window->ClosePopAsync().Forget();
     Settle();
-    EXPECT_FALSE(Scenes::Find(LiveOpsEventWindow_1::SceneName) && Scenes::Find(LiveOpsEventWindow_1::SceneName)->IsLoaded());
+    EXPECT_FALSE(Scenes::Find(LiveOpsEventWindow_1::SceneName) &&
+                 Scenes::Find(LiveOpsEventWindow_1::SceneName)->IsLoaded());
 
     OpenDig(0);
     // The found piece has left its slot empty; the others lie at the centre of their cells, row 0 lowest.
     EXPECT_FALSE(Board()->SpawnedPoop(first.Serial));
     for (const DungDigPoopPlacement& piece : Layout().Placements) {
         if (piece.Serial == first.Serial) continue;
-        const Vec3 low = Board()->GetCellLocalCenter(piece.OriginX, piece.OriginY, Layout().GridWidth, Layout().GridHeight);
+        const Vec3 low =
+            Board()->GetCellLocalCenter(piece.OriginX, piece.OriginY, Layout().GridWidth, Layout().GridHeight);
         const Vec3 high = Board()->GetCellLocalCenter(piece.OriginX + piece.Width - 1, piece.OriginY + piece.Height - 1,
                                                       Layout().GridWidth, Layout().GridHeight);
         EXPECT_EQ(Board()->SpawnedPoop(piece.Serial)->Object().LocalPosition(), (low + high) * 0.5f);
     }
-    EXPECT_LT(Board()->SpawnedCell(0)->Object().Position().y, Board()->SpawnedCell(Layout().GridWidth)->Object().Position().y);
+    EXPECT_LT(Board()->SpawnedCell(0)->Object().Position().y,
+              Board()->SpawnedCell(Layout().GridWidth)->Object().Position().y);
     for (int cell = 0; cell < Layout().TotalCells(); ++cell) {
         EXPECT_EQ(Board()->SpawnedCell(cell)->IsDug(), std::ranges::count(first.CellIndices, cell) == 1) << cell;
     }
@@ -138,7 +142,8 @@ TEST_F(DungDigWindow, ClearsAStageAfterItsLastFlightAndSlidesTheNextBoardIn) {
     DigWholeStage();
     // The last piece's flight was started before the stage clear gathered it, and the next board waits for it.
     ASSERT_TRUE(RunUntil([&] { return FlyingCount() > 0; }, 2));
-    ASSERT_TRUE(RunUntil([&] { return Board() && Board()->Stage() == 2 && !Window->SceneController()->PendingBoard(); }, 6));
+    ASSERT_TRUE(
+        RunUntil([&] { return Board() && Board()->Stage() == 2 && !Window->SceneController()->PendingBoard(); }, 6));
     RunFor(0.5f);
     EXPECT_EQ(FlyingCount(), 0);
     EXPECT_EQ(Save().Currency().Coin(), coins + 3);
@@ -159,7 +164,8 @@ TEST_F(DungDigWindow, HidingMidFlightOrMidSweepLeavesNothingBehind) {
     // The sweep: the shovel goes with the silhouettes that it carries, and the row takes its layout back.
     OpenDig(0);
     DigWholeStage();
-    ASSERT_TRUE(RunUntil([&] { return FlyingCount() > 0 && !Named("PoopRoot")->GetComponent<LayoutGroup>()->IsEnabled(); }, 6));
+    ASSERT_TRUE(
+        RunUntil([&] { return FlyingCount() > 0 && !Named("PoopRoot")->GetComponent<LayoutGroup>()->IsEnabled(); }, 6));
     Window->ClosePopAsync().Forget();
     Settle();
     EXPECT_EQ(FlyingCount(), 0);
@@ -205,7 +211,8 @@ TEST_F(DungDigWindow, CancelledSlideLeavesBothBoardsStillUntilTheNextSetup) {
     EXPECT_FALSE(arriving);
     EXPECT_EQ(controller->CurrentBoard()->Object().LocalPosition(), Vec3(0));
     // The boards sit at the middle of the screen's width and a little above its lowest third.
-    const Vec2 viewport = controller->AnchorCamera()->WorldToViewportPoint(Vec2(controller->CurrentBoard()->Object().Position()));
+    const Vec2 viewport =
+        controller->AnchorCamera()->WorldToViewportPoint(Vec2(controller->CurrentBoard()->Object().Position()));
     EXPECT_NEAR(viewport.x, 0.5f, 1e-4f);
     EXPECT_NEAR(viewport.y, 0.345f, 1e-4f);
 }

@@ -125,17 +125,18 @@ void DungDigBoard::SpawnPoops(std::span<const int> alreadyRevealedSerials) {
     for (const DungDigPoopPlacement& placement : _layout->Placements) {
         Handle<SpriteRenderer> piece;
         const DungDigPoopData* row = poops.Find(placement.PoopDataIndex);
-        const bool isFound = std::ranges::find(alreadyRevealedSerials, placement.Serial) != alreadyRevealedSerials.end();
-        SpriteRef sprite = !isFound && _poopPrefab && row && !row->SpritePath.empty() ? Sprite::Load(row->SpritePath)
-                                                                                        : nullptr;
+        const bool isFound =
+            std::ranges::find(alreadyRevealedSerials, placement.Serial) != alreadyRevealedSerials.end();
+        SpriteRef sprite =
+            !isFound && _poopPrefab && row && !row->SpritePath.empty() ? Sprite::Load(row->SpritePath) : nullptr;
         if (sprite) piece = _poopPrefab->Instantiate<SpriteRenderer>(SpawnParent());
         if (piece) {
             piece->SetSprite(std::move(sprite));
-            const Vec3 first = GetCellLocalCenter(placement.OriginX, placement.OriginY, _layout->GridWidth,
-                                                  _layout->GridHeight);
-            const Vec3 last = GetCellLocalCenter(placement.OriginX + placement.Width - 1,
-                                                 placement.OriginY + placement.Height - 1, _layout->GridWidth,
-                                                 _layout->GridHeight);
+            const Vec3 first =
+                GetCellLocalCenter(placement.OriginX, placement.OriginY, _layout->GridWidth, _layout->GridHeight);
+            const Vec3 last =
+                GetCellLocalCenter(placement.OriginX + placement.Width - 1, placement.OriginY + placement.Height - 1,
+                                   _layout->GridWidth, _layout->GridHeight);
             piece->Object().SetLocalPosition((first + last) * 0.5f);
         }
         _spawnedPoops.push_back(std::move(piece));
@@ -177,9 +178,8 @@ void DungDigBoard::HandleCellClicked(int cellIndex) {
 void DungDigBoard::SpawnEffect(const TemplateRef& effect, Vec3 worldPosition, bool destroyWhenDone) {
     if (!effect) return;
     SceneObject& parent = SpawnParent();
-    const auto instance = effect->Instantiate(parent, [&](SceneObject& spawned) {
-        spawned.SetLocalPosition(parent.InverseTransformPoint(worldPosition));
-    });
+    const auto instance = effect->Instantiate(
+        parent, [&](SceneObject& spawned) { spawned.SetLocalPosition(parent.InverseTransformPoint(worldPosition)); });
     if (instance && destroyWhenDone) DestroyWhenClipEnds(*instance);
 }
 

@@ -106,7 +106,8 @@ bool DungDigGridCell::IsPointerOverUI() {
     const auto touches = Input::Touches();
     if (touches.empty()) return UIUtil::IsPointerOverUIElement();
     Origins().Note();
-    return Origins().AnyOverUI() || std::ranges::any_of(touches, [](const Touch& touch) { return IsOverUI(touch.Position); });
+    return Origins().AnyOverUI() ||
+           std::ranges::any_of(touches, [](const Touch& touch) { return IsOverUI(touch.Position); });
 }
 
 }  // namespace qm

@@ -90,8 +90,9 @@ Task<> LiveOpsEventWindow_1::PlayStageTransitionAsync(int clearedStage, Cancella
     const auto record = progress->FindStage(nextStage);
     std::vector<int> dug = record ? record->DugCellIndices : std::vector<int>();
     std::vector<int> found = record ? record->RevealedPoopSerials : std::vector<int>();
-    co_await Quietly(WhenAll(_sceneController->PlayStageTransitionAsync(*layout, std::move(dug), std::move(found), token),
-                             PlayShovelSweepOutAsync(token)));
+    co_await Quietly(
+        WhenAll(_sceneController->PlayStageTransitionAsync(*layout, std::move(dug), std::move(found), token),
+                PlayShovelSweepOutAsync(token)));
     if (token.IsCancelled()) co_return;
     RefreshSilhouettes(*layout, record.get());
     RefreshStageSlider();
@@ -152,10 +153,11 @@ Task<> LiveOpsEventWindow_1::PlayShovelSweepOutAsync(CancellationToken token) {
             state->Carried[i] = true;
         }
     };
-    const Tween sweep = Tween::AnchoredMoveX(shovel, area.Min.x - anchorX - _shovelOffscreenMargin, _shovelSweepDuration)
-                            .SetEase(_shovelSweepEase)
-                            .SetUnscaled()
-                            .OnUpdate(pickUp);
+    const Tween sweep =
+        Tween::AnchoredMoveX(shovel, area.Min.x - anchorX - _shovelOffscreenMargin, _shovelSweepDuration)
+            .SetEase(_shovelSweepEase)
+            .SetUnscaled()
+            .OnUpdate(pickUp);
     try {
         co_await DelayUnscaled(WholeMilliseconds(_shovelSweepDuration), token);
     } catch (const CancelledError&) {

@@ -308,8 +308,9 @@ void LiveOpsEventWindow_1::RefreshStageSlider() {
     const auto progress = ResolveProgress();
     int completed = 0;
     for (int stage = 1; progress && stage <= maxStage; ++stage) completed += progress->IsStageCompleted(stage);
-    const float shown = maxStage >= 2 ? std::clamp(static_cast<float>(completed) / static_cast<float>(maxStage - 1), 0.f, 1.f)
-                                      : (completed > 0 ? 1.f : 0.f);
+    const float shown = maxStage >= 2
+                            ? std::clamp(static_cast<float>(completed) / static_cast<float>(maxStage - 1), 0.f, 1.f)
+                            : (completed > 0 ? 1.f : 0.f);
     _stageSlider->SetRange(0, 1);
     _stageSlider->SetValueWithoutNotify(shown);
 }
@@ -364,7 +365,8 @@ void LiveOpsEventWindow_1::RefreshSilhouettes(const DungDigStageLayout& layout, 
                                            record->RevealedPoopSerials.end();
         silhouette->SetColor(isFound ? FoundSilhouetteColor : HiddenSilhouetteColor);
         if (const auto button = silhouette->Object().GetComponent<Button>()) {
-            button->OnClick.Subscribe(this, [this, target = silhouette] { ShowSilhouetteTooltipAsync(target).Forget(); });
+            button->OnClick.Subscribe(this,
+                                      [this, target = silhouette] { ShowSilhouetteTooltipAsync(target).Forget(); });
         }
         _spawnedSilhouettes.push_back(silhouette);
     }
@@ -470,8 +472,8 @@ Task<> LiveOpsEventWindow_1::PlayPoopFlyAsync(int placementSerial, CancellationT
         const UIRect* slot = UIRect::Of(_spawnedSilhouettes[cue->PlacementSerial]->Object());
         if (slot) {
             targetSize = slot->Size();
-            targetPosition = _flyingPoopRoot->ScreenToLocal(slot->LocalToScreen(Vec2(0))) -
-                             _flyingPoopRoot->LocalRect().Center();
+            targetPosition =
+                _flyingPoopRoot->ScreenToLocal(slot->LocalToScreen(Vec2(0))) - _flyingPoopRoot->LocalRect().Center();
         }
     }
     PlayBatchSfx(_batchSfxFlyingPlayed, FlyingSfxKey);
