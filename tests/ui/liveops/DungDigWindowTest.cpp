@@ -190,6 +190,16 @@ TEST_F(DungDigWindow, DigsItAllOnlyForTheScoopsOfEveryCellLeft) {
     for (int stage = 1; stage <= Dig.GetMaxStage(); ++stage) EXPECT_TRUE(Progress()->IsStageCompleted(stage)) << stage;
 }
 
+TEST_F(DungDigWindow, HidesTheScreenBelowAndBringsTheMainScreenBackWhenItWentMissing) {
+    OpenDig(0);
+    EXPECT_FALSE(UI().GetWindow(WindowIds::Main)->IsVisible());
+    Await(UI().RemoveWindow(WindowIds::Main, false));
+    Window->ClosePopAsync().Forget();
+    Settle();
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::Main));
+    EXPECT_FALSE(Scenes::Find(LiveOpsEventWindow_1::SceneName));
+}
+
 TEST_F(DungDigWindow, CancelledSlideLeavesBothBoardsStillUntilTheNextSetup) {
     OpenDig(0);
     const auto controller = Window->SceneController();

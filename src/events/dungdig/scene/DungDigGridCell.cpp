@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/ProcessState.h"
 #include "engine/Time.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
@@ -44,9 +45,10 @@ struct PressOrigins {
     }
 };
 
+ProcessState<PressOrigins> TheOrigins;
+
 PressOrigins& Origins() {
-    static PressOrigins origins;
-    return origins;
+    return *TheOrigins;
 }
 
 }  // namespace
