@@ -20,6 +20,7 @@ QM_COMPONENT(PeddlerBubble);
 QM_COMPONENT(StrayFeedBubble);
 QM_COMPONENT(MoleWorkshopBubble);
 QM_COMPONENT(PaintWorkshopBubble);
+QM_COMPONENT(CatBusBubble);
 
 void WinStreakBubble::Bind(Fields& fields) {
     WorldBubble::Bind(fields);

@@ -61,6 +61,9 @@ class MoleWorkshopBubble final : public WorldBubble {};
 /// Over the dye works while one flower of each colour waits to be made into paint.
 class PaintWorkshopBubble final : public WorldBubble {};
 
+/// Over the bus stop while a bus is back and waits to be claimed.
+class CatBusBubble final : public WorldBubble {};
+
 /// Asks for food, or shows that a stray has come for it.
 class StrayFeedBubble final : public WorldBubble {
 public:
