@@ -39,7 +39,7 @@ void LiveOpsEventRewardCell::Bind(int stage, const GameItem& reward, std::string
     if (_stageText) {
         _stageText->SetText(!stageLabelOverride.empty()
                                 ? std::string(stageLabelOverride)
-                                : Localize("UI/LiveOpsEvent/1/StageLabel", {{ValueToken, stage}}));
+                                : Localize("UI/LiveOpsEvent/1/StageLabel", {{"VALUE", stage}}));
     }
     ApplyStageColor();
 }

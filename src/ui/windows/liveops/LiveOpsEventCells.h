@@ -21,8 +21,6 @@ class Slider;
 /// progress.
 class LiveOpsEventRewardCell final : public Component {
 public:
-    static constexpr std::string_view ValueToken = "VALUE";
-
     int Stage() const { return _stage; }
     const GameItem& Reward() const { return _reward; }
 
