@@ -119,7 +119,7 @@ void LiveOpsEventWindow_1::OnShowContent() {
     UpdateClearAllButtonState();
     // Before the first tap: the rules raise everything inside the dig itself.
     SubscribeRules();
-    WorldBubbleBase::SetAllBubblesVisible(false);
+    WorldBubbleBase::SetAllBubblesVisible(this, false);
     LoadSceneAsync().Forget();
 }
 
@@ -133,7 +133,7 @@ void LiveOpsEventWindow_1::OnHideContent() {
     ClearSilhouettes();
     ClearRewardCells();
     if (_pristineTxt) _pristineTxt->SetActive(false);
-    WorldBubbleBase::SetAllBubblesVisible(true);
+    WorldBubbleBase::SetAllBubblesVisible(this, true);
     if (UIManager::HasInstance() && !UIManager::Instance()->IsWindowInStack(WindowIds::Main)) {
         Log::Warning("[LiveOpsEventWindow_1] MainWindow missing after close. Restoring.");
         UIManager::Instance()->Push(WindowIds::Main, true, false).Forget();
