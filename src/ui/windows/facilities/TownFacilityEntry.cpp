@@ -59,6 +59,11 @@ void TownFacilityEntry::OpenPeddler() {
     OpenPeddlerShopAfterGuideAsync().Forget();
 }
 
+void TownFacilityEntry::OpenCatBus() {
+    FocusTileObject(GameConstants::CatBusTileObjectId);
+    PushWindow(WindowIds::CatBus);
+}
+
 Task<> TownFacilityEntry::OpenPeddlerShopAfterGuideAsync() {
     const Handle<GuideWindow> guide = co_await TryPushPeddlerFirstEntryGuideAsync();
     // The guide forgets its callback as it shows, so the callback goes on only after the push.

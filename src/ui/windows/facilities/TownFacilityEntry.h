@@ -29,6 +29,8 @@ public:
     /// During the peddler's buy tutorial his page of the shop, after his guide on the first visit; after it his resale
     /// mode. Nothing while he has not come.
     static void OpenPeddler();
+    /// The cat bus window, once the camera has turned to the bus stop.
+    static void OpenCatBus();
 
     /// Sends the camera to the first placed object of that kind and lets go at once, so the player may pan away.
     static void FocusTileObject(int tileObjectId);
