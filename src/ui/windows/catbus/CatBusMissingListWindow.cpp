@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/Log.h"
 #include "data/gamedata/rows/CatCareData.h"
 #include "data/savedata/PlayerSaveData.h"
@@ -68,6 +70,7 @@ void CatBusMissingListWindow::Rebuild() {
     } else {
         for (const MissingCatView& view : _views) {
             const auto cell = UITemplateInstantiator::Instantiate(_cellPrefab, _listContent);
+            cell->Object().SetName(fmt::format("Missing{}", view.Ordinal));
             cell->Bind(view, config->MissingQueueCapacity);
             cell->OnAbandonClicked.Subscribe(this, &CatBusMissingListWindow::OnAbandonClicked);
             _cells.push_back(cell);

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/time/Clock.h"
@@ -312,6 +314,7 @@ void CatBusTripWindow::EnsureSeatCells(int seatCount) {
     }
     for (int i = 0; i < seatCount; ++i) {
         const auto cell = UITemplateInstantiator::Instantiate(_seatCellPrefab, _seatCellRoot);
+        cell->Object().SetName(fmt::format("Seat{}", i));
         cell->OnUnseatClicked.Subscribe(this, &CatBusTripWindow::OnSeatUnseatClicked);
         _seatCells.push_back(cell);
     }
@@ -349,6 +352,7 @@ void CatBusTripWindow::RebuildCandidateCells(const std::vector<std::string>& sea
     }
     for (const auto& cat : _candidateBuffer) {
         const auto cell = UITemplateInstantiator::Instantiate(_candidateCellPrefab, _candidateListContent);
+        cell->Object().SetName("Candidate_" + cat->CatInstanceId);
         cell->Bind(cat.get(), Contains(seated, cat->CatInstanceId));
         cell->OnSelected.Subscribe(this, &CatBusTripWindow::OnCandidateSelected);
         _candidateCells.push_back(cell);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/time/TimeSpan.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/UIRect.h"
@@ -128,6 +130,7 @@ void CatBusWindow::RebuildTripIconCells(const PlayerSaveData& save, std::int64_t
         for (int slot = 0; slot < slotCount; ++slot) {
             if (!IsSlotListed(save, slot, isPackageActive, now)) continue;
             const auto cell = UITemplateInstantiator::Instantiate(_tripIconCellPrefab, _tripListContent);
+            cell->Object().SetName(fmt::format("Slot{}", slot));
             cell->Bind(slot, bus.GetSlotState(save, slot, now));
             cell->OnClicked.Subscribe(this, &CatBusWindow::OnTripIconClicked);
             _tripIconCells.push_back(cell);
