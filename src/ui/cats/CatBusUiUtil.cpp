@@ -4,8 +4,16 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/CatData.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/canvas/Image.h"
+#include "engine/text/Localization.h"
+#include "engine/text/Markup.h"
+#include "engine/tween/TweenAnimation.h"
 #include "logic/GameLogic.h"
+#include "logic/items/GameItemLogic.h"
+#include "logic/text/LocalizeExtensions.h"
 #include "town/bus/CatBusAnalytics.h"
 #include "town/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
@@ -15,6 +23,48 @@
 #include "ui/cats/UICatSpine.h"
 
 namespace qm::CatBusUiUtil {
+std::span<const std::string_view> ResolveTripLogTerms(const CatBusTripLogEntry& entry) {
+    switch (entry.Kind) {
+        case CatBusTripLogKind::Flavor: return TripLogFlavorTerms;
+        case CatBusTripLogKind::FlowerFound:
+            if (entry.FlowerColor == FlowerColor::Blue) return TripLogBlueFlowerTerms;
+            if (entry.FlowerColor == FlowerColor::Yellow) return TripLogYellowFlowerTerms;
+            return TripLogRedFlowerTerms;
+        case CatBusTripLogKind::Tangled: return TripLogTangledTerms;
+    }
+    return {};
+}
+
+std::string_view ResolveFlowerAmountTerm(FlowerColor color) {
+    if (color == FlowerColor::Yellow) return "UI/CatBus/Trip/Log/Flower/Yellow/Amount";
+    if (color == FlowerColor::Blue) return "UI/CatBus/Trip/Log/Flower/Blue/Amount";
+    return "UI/CatBus/Trip/Log/Flower/Red/Amount";
+}
+
+std::string Colorize(std::string_view text, std::string_view hexColor) {
+    return text.empty() ? std::string() : fmt::format("<color={}>{}</color>", hexColor, text);
+}
+
+std::string FormatTripLog(const CatBusTripLogEntry& entry) {
+    const auto terms = ResolveTripLogTerms(entry);
+    if (terms.empty()) return {};
+    const auto variant = static_cast<std::size_t>(entry.VariantSeed & 0x7FFFFFFF);
+    std::string text = Localization::Get(terms[variant % terms.size()]);
+
+    // Typed by the player: escaped before any markup goes round it, its particles chosen by what it reads as.
+    const std::string plainName = ResolveCatName(entry.Cat.get());
+    const std::string name = Markup::Escape(plainName);
+    const bool isTangled = entry.Kind == CatBusTripLogKind::Tangled;
+    text =
+        ReplaceLocalizeWithJosa(text, TripLogNameToken, isTangled ? name : Colorize(name, TripLogNameColor), plainName);
+    if (entry.Kind == CatBusTripLogKind::FlowerFound) {
+        const std::string amount = ReplaceLocalize(Localization::Get(ResolveFlowerAmountTerm(entry.FlowerColor)),
+                                                   TripLogCountToken, entry.FlowerAmount);
+        text = ReplaceLocalize(text, TripLogFlowerToken, Colorize(amount, TripLogItemColor));
+    }
+    return isTangled ? Colorize(text, TripLogTangledColor) : text;
+}
+
 std::string ResolveCatName(const CatSaveRecord* cat) {
     return cat ? GetCatName(*cat) : std::string();
 }
@@ -28,10 +78,35 @@ bool ApplyCatGraphic(const Handle<UICatSpine>& view, const CatSaveRecord* cat, C
                                          ? std::vector(BusUniformSkinIds.begin(), BusUniformSkinIds.end())
                                          : CatSkinLogic::GetAllEquippedSkinIds(*cat);
     if (!view->ApplySkin(cat->CatId, skinIds, cat->BodyShape, cat->TailLength)) return false;
-    view->PlayLoopIfNotPlaying(0, behaviorAnimation);
-    view->PlayLoopIfNotPlaying(1, "face@blink_loop");
-    view->PlayLoopIfNotPlaying(2, "tail@wag_front_loop");
+    view->PlayLoopIfNotPlaying(BehaviorTrack, behaviorAnimation.empty() ? BehaviorSitAnimation : behaviorAnimation);
+    view->PlayLoopIfNotPlaying(FaceTrack, FaceBlinkAnimation);
+    view->PlayLoopIfNotPlaying(TailTrack, TailWagAnimation);
     return true;
+}
+
+bool TryGetPreferredFlowerColor(int catId, FlowerColor& color) {
+    const CatData* row = GameDataContainer::CatsByIndex().Find(catId);
+    color = row ? row->PreferredFlowerColor : FlowerColor::Red;
+    return row != nullptr;
+}
+
+std::shared_ptr<const Sprite> LoadFlowerIcon(FlowerColor color) {
+    return GameItemLogic::GetSprite(ToGameItemType(color), -1);
+}
+
+void SetSprite(const Handle<Image>& image, std::shared_ptr<const Sprite> sprite) {
+    if (!image) return;
+    image->SetEnabled(sprite != nullptr);
+    image->SetSprite(std::move(sprite));
+}
+
+void SetBusShaking(const Handle<TweenAnimation>& shake, bool shaking) {
+    if (!shake) return;
+    if (shaking) {
+        shake->Play();
+    } else {
+        shake->Rewind();
+    }
 }
 
 bool TryRescueMissingCat(const std::string& expectedCatInstanceId) {

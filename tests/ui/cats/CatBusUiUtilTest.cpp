@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/text/Localization.h"
+#include "support/SaveTest.h"
+#include "town/rules/bus/CatBusTypes.h"
+#include "ui/cats/CatBusUiUtil.h"
+
+namespace qm {
+namespace {
+
+class CatBusTripLogTest : public SaveTest {
+protected:
+    static CatBusTripLogEntry Entry(CatBusTripLogKind kind, std::string name, int seed = 0,
+                                    FlowerColor color = FlowerColor::Red, int amount = 0) {
+        auto cat = std::make_shared<CatSaveRecord>(1000);
+        cat->CatName = std::move(name);
+        return {.Kind = kind, .Cat = cat, .FlowerColor = color, .FlowerAmount = amount, .VariantSeed = seed};
+    }
+    static std::string_view TermOf(const CatBusTripLogEntry& entry) {
+        const auto terms = CatBusUiUtil::ResolveTripLogTerms(entry);
+        return terms[static_cast<std::size_t>(entry.VariantSeed & 0x7FFFFFFF) % terms.size()];
+    }
+};
+
+TEST_F(CatBusTripLogTest, ASeedPicksItsSentenceWithTheSignBitCleared) {
+    using enum CatBusTripLogKind;
+    EXPECT_EQ(TermOf(Entry(Tangled, "Mimi", -2)), "UI/CatBus/Trip/Log/Tangled/1");
+    EXPECT_EQ(TermOf(Entry(Tangled, "Mimi", 2)), "UI/CatBus/Trip/Log/Tangled/3");
+    EXPECT_EQ(TermOf(Entry(Flavor, "Mimi", -1)), "UI/CatBus/Trip/Log/Flavor/8");
+    EXPECT_EQ(TermOf(Entry(FlowerFound, "Mimi", 1, static_cast<FlowerColor>(7))), "UI/CatBus/Trip/Log/Flower/Red/2")
+        << "an unknown colour falls back on red";
+    EXPECT_EQ(CatBusUiUtil::ResolveFlowerAmountTerm(static_cast<FlowerColor>(7)),
+              "UI/CatBus/Trip/Log/Flower/Red/Amount");
+    EXPECT_TRUE(CatBusUiUtil::ResolveTripLogTerms(Entry(static_cast<CatBusTripLogKind>(9), "Mimi")).empty());
+    EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(static_cast<CatBusTripLogKind>(9), "Mimi")), "");
+}
+
+TEST_F(CatBusTripLogTest, ANameColoursItsLineAndTheFlowersTheirs) {
+    Localization::SetLanguage("English");
+    EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(CatBusTripLogKind::FlowerFound, "Mimi", 1, FlowerColor::Yellow, 3)),
+              "<color=#5064E7>Mimi</color> talked a bee out of <color=#D000FF>yellow flower x3</color>!");
+    EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(CatBusTripLogKind::Tangled, "Mimi", 0)),
+              "<color=#FF3D00>Mimi chased a loose thread and got all tangled up!</color>")
+        << "a tangled sentence is one span, its name uncoloured";
+    EXPECT_EQ(CatBusUiUtil::Colorize("", "#5064E7"), "") << "an empty name is not wrapped";
+}
+
+TEST_F(CatBusTripLogTest, ATypedNameShowsAsTypedAndTakesItsParticlesFromItsOwnLetters) {
+    Localization::SetLanguage("English");
+    EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(CatBusTripLogKind::Flavor, "<b>Bo</color>", 0)),
+              "<color=#5064E7><lt>b>Bo<lt>/color></color> has claimed the window seat.");
+    EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(CatBusTripLogKind::Tangled, "<size=90>", 0)),
+              "<color=#FF3D00><lt>size=90> chased a loose thread and got all tangled up!</color>");
+
+    Localization::SetLanguage("Korean");
+    // The coloured name ends in a tag; the name itself in a final consonant.
+    EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(CatBusTripLogKind::Flavor, "<달", 0)),
+              "<color=#5064E7><lt>달</color>이 창가 자리를 차지했어요.");
+    EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(CatBusTripLogKind::Tangled, "<나비", 0)),
+              "<color=#FF3D00><lt>나비가 풀린 실을 쫓다가 온몸이 엉켜 버렸어요!</color>");
+}
+
+}  // namespace
+}  // namespace qm
