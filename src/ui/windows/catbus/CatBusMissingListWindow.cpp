@@ -133,8 +133,9 @@ std::shared_ptr<MissingCatSaveRecord> CatBusMissingListWindow::FindMissing(const
     const PlayerSaveData* save = FindCurrentSave();
     if (!save) return nullptr;
     const auto& queue = save->CatBus().MissingCats();
-    const auto found = std::ranges::find_if(
-        queue, [&catInstanceId](const auto& record) { return record->Cat && record->Cat->CatInstanceId == catInstanceId; });
+    const auto found = std::ranges::find_if(queue, [&catInstanceId](const auto& record) {
+        return record->Cat && record->Cat->CatInstanceId == catInstanceId;
+    });
     return found == queue.end() ? nullptr : *found;
 }
 

@@ -71,9 +71,8 @@ void CatBusResultWindow::RefreshTitle(int slotIndex) {
     const CatBusLogic& bus = GameLogic::CatBus();
     const bool isNumbered = save && slotIndex >= 0 && bus.IsPackageActive(*save, CatBusClock::NowEpochSeconds()) &&
                             bus.GetSlotCount(*save) > 1;
-    _titleText->SetText(isNumbered
-                            ? Localize("UI/CatBus/Trip/TitleNumbered", {{"TITLE", title}, {"NUMBER", slotIndex + 1}})
-                            : title);
+    _titleText->SetText(
+        isNumbered ? Localize("UI/CatBus/Trip/TitleNumbered", {{"TITLE", title}, {"NUMBER", slotIndex + 1}}) : title);
 }
 
 void CatBusResultWindow::BindFlowerCells(const ClaimResult& result) {
@@ -82,7 +81,8 @@ void CatBusResultWindow::BindFlowerCells(const ClaimResult& result) {
         for (const FlowerColor color : CatBusTripCells::FlowerColors) {
             const int amount = result.GetFlowerAmount(color);
             if (amount > 0)
-                _flowerCells.push_back(CatBusTripCells::MakeFlowerCell(_flowerCellPrefab, _flowerCellRoot, color, amount));
+                _flowerCells.push_back(
+                    CatBusTripCells::MakeFlowerCell(_flowerCellPrefab, _flowerCellRoot, color, amount));
         }
     }
     SetActive(_flowerCellRoot, !_flowerCells.empty());

@@ -5,12 +5,12 @@
 #include "data/savedata/cats/CatSaveRecord.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
-#include "engine/canvas/controls/ScrollView.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/controls/ScrollView.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
-#include "ui/cats/CatBusUiUtil.h"
 #include "logic/text/TextUtils.h"
+#include "ui/cats/CatBusUiUtil.h"
 #include "ui/cats/UICatSpine.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/stack/UITemplateInstantiator.h"
@@ -83,9 +83,9 @@ void CatBusSeatCell::SetCat(const CatSaveRecord* cat, bool isTangled) {
     _catInstanceId = cat ? cat->CatInstanceId : std::string();
     SetActive(_emptyRoot, !cat);
     SetTangled(isTangled);
-    CatBusUiUtil::ApplyCatGraphic(_catGraphicView, cat, CatBusCatAppearance::BusUniform,
-                                  isTangled ? CatBusUiUtil::BehaviorStruggleAnimation
-                                            : CatBusUiUtil::BehaviorSitAnimation);
+    CatBusUiUtil::ApplyCatGraphic(
+        _catGraphicView, cat, CatBusCatAppearance::BusUniform,
+        isTangled ? CatBusUiUtil::BehaviorStruggleAnimation : CatBusUiUtil::BehaviorSitAnimation);
     UserTextLabel::SetText(_nameText, CatBusUiUtil::ResolveCatName(cat));
 }
 

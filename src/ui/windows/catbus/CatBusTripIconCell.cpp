@@ -43,7 +43,8 @@ void CatBusTripIconCell::Bind(Fields& fields) {
 
 void CatBusTripIconCell::Bind(int slotIndex, CatBusSlotState state) {
     using enum CatBusSlotState;
-    if (!std::exchange(_isListenerRegistered, true)) _button->OnClick.Subscribe(this, &CatBusTripIconCell::HandleClicked);
+    if (!std::exchange(_isListenerRegistered, true))
+        _button->OnClick.Subscribe(this, &CatBusTripIconCell::HandleClicked);
     _slotIndex = slotIndex;
     _boundState = state;
     // The dot is lit by the bus's badge service; the cell only says which slot's it is.

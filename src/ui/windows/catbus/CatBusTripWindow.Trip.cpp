@@ -98,7 +98,8 @@ void CatBusTripWindow::RefreshTripContents(const PlayerSaveData& save, std::int6
     RefreshFlowerCells(save, now, forceRebuild);
     const bool logChanged = RefreshLogCells(save, now, forceRebuild);
     if (forceRebuild || logChanged) {
-        if (const CatBusConfigData* config = GameLogic::CatBus().GetConfig()) RefreshPassengerSeats(save, config->SeatCount);
+        if (const CatBusConfigData* config = GameLogic::CatBus().GetConfig())
+            RefreshPassengerSeats(save, config->SeatCount);
     }
 }
 
@@ -112,8 +113,8 @@ void CatBusTripWindow::RefreshFlowerCells(const PlayerSaveData& save, std::int64
     if (_flowerCellPrefab && _flowerCellRoot) {
         for (const FlowerColor color : CatBusTripCells::FlowerColors) {
             if (revealed[color] <= 0) continue;
-            _flowerCells.push_back(CatBusTripCells::MakeFlowerCell(_flowerCellPrefab, _flowerCellRoot, color,
-                                                                   revealed[color]));
+            _flowerCells.push_back(
+                CatBusTripCells::MakeFlowerCell(_flowerCellPrefab, _flowerCellRoot, color, revealed[color]));
             _flowerCellColors.push_back(color);
         }
     }

@@ -221,9 +221,8 @@ void CatBusTripWindow::RefreshTitle() {
     const CatBusLogic& bus = GameLogic::CatBus();
     const bool isNumbered =
         save && bus.IsPackageActive(*save, CatBusClock::NowEpochSeconds()) && bus.GetSlotCount(*save) >= 2;
-    _titleText->SetText(isNumbered
-                            ? Localize("UI/CatBus/Trip/TitleNumbered", {{"TITLE", title}, {"NUMBER", _slotIndex + 1}})
-                            : title);
+    _titleText->SetText(
+        isNumbered ? Localize("UI/CatBus/Trip/TitleNumbered", {{"TITLE", title}, {"NUMBER", _slotIndex + 1}}) : title);
 }
 
 void CatBusTripWindow::ApplyRandomDriverLine() {
@@ -346,8 +345,7 @@ void CatBusTripWindow::RebuildCandidateCells(const std::vector<std::string>& sea
         DestroyObject(cell);
     }
     if (!_candidateCellPrefab || !_candidateListContent) {
-        Log::Error(
-            "[CatBusTripWindow] 후보 셀 프리팹/컨테이너가 배선되지 않아 보유 고양이 목록을 그릴 수 없습니다.");
+        Log::Error("[CatBusTripWindow] 후보 셀 프리팹/컨테이너가 배선되지 않아 보유 고양이 목록을 그릴 수 없습니다.");
         return;
     }
     for (const auto& cat : _candidateBuffer) {
@@ -387,7 +385,8 @@ void CatBusTripWindow::OnRandomPickButtonClicked() {
         GameLogic::CatBus().GetBoardingCandidates(*save), config->SeatCount, random);
     _boarding->ClearSeats(_slotIndex);
     for (const std::string& id : picked) {
-        if (!_boarding->TrySeat(_slotIndex, id)) Log::Warning("[CatBusTripWindow] 무작위 탑승 실패 — InstanceId={}", id);
+        if (!_boarding->TrySeat(_slotIndex, id))
+            Log::Warning("[CatBusTripWindow] 무작위 탑승 실패 — InstanceId={}", id);
     }
 }
 

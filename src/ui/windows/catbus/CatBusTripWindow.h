@@ -27,8 +27,8 @@ class TweenAnimation;
 struct CatBusConfigData;
 
 /// One bus through its whole trip. While it waits, the player seats five cats and sends it off; on the way it counts
-/// down and tells what the cats find; back home it shows all of it, and the claim brings the flowers in. The trip itself
-/// is the bus rules' and the town's cat bus system's; this only shows it and asks.
+/// down and tells what the cats find; back home it shows all of it, and the claim brings the flowers in. The trip
+/// itself is the bus rules' and the town's cat bus system's; this only shows it and asks.
 class CatBusTripWindow final : public UIWindow {
 public:
     using DepartedCallback = std::function<void(int slotIndex)>;

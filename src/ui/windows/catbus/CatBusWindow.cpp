@@ -7,9 +7,9 @@
 
 #include "core/time/TimeSpan.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/Time.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
-#include "engine/Time.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
@@ -63,7 +63,8 @@ void CatBusWindow::OnInitialize() {
             if (UIManager::HasInstance()) PushGuide();
         });
     }
-    if (_missingListButton) _missingListButton->OnClick.Subscribe(this, [] { TownFacilityEntry::OpenCatBusMissingList(); });
+    if (_missingListButton)
+        _missingListButton->OnClick.Subscribe(this, [] { TownFacilityEntry::OpenCatBusMissingList(); });
     if (_missingListRedDot) _missingListRedDot->ChangePath(CatBusRedDotPath::MissingList);
     SetActive(_tripIconCellPrefab, false);
 }
@@ -164,9 +165,8 @@ void CatBusWindow::RefreshPackageRemainingBanner(const PlayerSaveData& save, std
 }
 
 Handle<CatBusTripIconCell> CatBusWindow::FindTripIconCell(int slotIndex) const {
-    const auto found = std::ranges::find_if(_tripIconCells, [slotIndex](const auto& cell) {
-        return cell && cell->SlotIndex() == slotIndex;
-    });
+    const auto found = std::ranges::find_if(
+        _tripIconCells, [slotIndex](const auto& cell) { return cell && cell->SlotIndex() == slotIndex; });
     return found == _tripIconCells.end() ? nullptr : *found;
 }
 
