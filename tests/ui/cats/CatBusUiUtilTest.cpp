@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/text/Label.h"
 #include "engine/text/Localization.h"
+#include "logic/GameLogic.h"
 #include "support/SaveTest.h"
+#include "town/bus/CatBusClock.h"
+#include "town/rules/bus/CatBusLogic.h"
 #include "town/rules/bus/CatBusTypes.h"
 #include "ui/cats/CatBusUiUtil.h"
+#include "ui/cats/CatBusViews.h"
 
 namespace qm {
 namespace {
@@ -59,6 +64,51 @@ TEST_F(CatBusTripLogTest, ATypedNameShowsAsTypedAndTakesItsParticlesFromItsOwnLe
               "<color=#5064E7><lt>달</color>이 창가 자리를 차지했어요.");
     EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(CatBusTripLogKind::Tangled, "<나비", 0)),
               "<color=#FF3D00><lt>나비가 풀린 실을 쫓다가 온몸이 엉켜 버렸어요!</color>");
+}
+
+class CatBusPackageViewTest : public SaveTest {
+protected:
+    CatBusPackageViewTest() { GameLogic::Initialize(); }
+    ~CatBusPackageViewTest() override { GameLogic::Dispose(); }
+
+    Handle<CatBusPackageButtonView> View = Make(R"(
+        <CatBusPackageButtonView>
+          <Object name="InactiveStateRoot"/>
+          <Object name="ActiveStateRoot"><Label name="RemainingText"/></Object>
+        </CatBusPackageButtonView>)")
+                                               ->GetComponent<CatBusPackageButtonView>();
+    bool ShowsActive() const { return View->Object().Find("ActiveStateRoot")->IsActiveSelf(); }
+    bool ShowsInactive() const { return View->Object().Find("InactiveStateRoot")->IsActiveSelf(); }
+    std::string Remaining() const {
+        return View->Object().Find("ActiveStateRoot/RemainingText")->GetComponent<Label>()->Text();
+    }
+};
+
+TEST_F(CatBusPackageViewTest, ItTicksEverySecondInThePassesLastHourAndEveryMinuteOtherwise) {
+    EXPECT_TRUE(ShowsInactive());
+    EXPECT_FALSE(ShowsActive());
+    EXPECT_EQ(View->RefreshIntervalSec(), CatBusPackageButtonView::CoarseRefreshIntervalSec);
+
+    GameLogic::CatBus().ExtendPackage(Save(), 1, CatBusClock::NowEpochSeconds());
+    Clock::Advance(TimeSpan::FromSeconds(86400 - 3600));
+    View->Refresh();
+    EXPECT_TRUE(ShowsActive());
+    EXPECT_FALSE(ShowsInactive());
+    EXPECT_EQ(View->RefreshIntervalSec(), CatBusPackageButtonView::CoarseRefreshIntervalSec) << "3600 s left";
+
+    Clock::Advance(TimeSpan::FromSeconds(1));
+    View->Refresh();
+    EXPECT_EQ(Remaining(), "59:59");
+    EXPECT_EQ(View->RefreshIntervalSec(), CatBusPackageButtonView::ClockRefreshIntervalSec);
+    Clock::Advance(TimeSpan::FromSeconds(2));
+    RunFor(1.05f);
+    EXPECT_EQ(Remaining(), "59:56") << "it keeps itself current";
+
+    Clock::Advance(TimeSpan::FromSeconds(3600));
+    View->Refresh();
+    EXPECT_TRUE(ShowsInactive());
+    EXPECT_FALSE(ShowsActive());
+    EXPECT_EQ(View->RefreshIntervalSec(), CatBusPackageButtonView::CoarseRefreshIntervalSec);
 }
 
 }  // namespace
