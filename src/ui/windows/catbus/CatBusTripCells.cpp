@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "data/savedata/cats/CatSaveRecord.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
@@ -181,6 +183,7 @@ const std::string& CatBusTripLogCell::Phrase() const {
 Handle<GameItemCell> CatBusTripCells::MakeFlowerCell(const Handle<GameItemCell>& prefab, ObjectRef parent,
                                                      FlowerColor color, int amount) {
     const auto cell = UITemplateInstantiator::Instantiate(prefab, parent);
+    cell->Object().SetName(fmt::format("Flower{}", EnumName(color)));
     const GameItemType type = ToGameItemType(color);
     cell->Setup(CatBusUiUtil::LoadFlowerIcon(color), TextUtils::FormatNumber(amount, 1), type);
     cell->EnableJustPreviewOnClick(GameItem{type, amount, GameItem::NoIndex});
@@ -193,6 +196,7 @@ void CatBusTripCells::FillTripLog(const Handle<CatBusTripLogCell>& prefab, const
     if (!prefab || !content) return;
     for (const CatBusTripLogEntry& entry : entries) {
         const auto cell = UITemplateInstantiator::Instantiate(prefab, content);
+        cell->Object().SetName(fmt::format("Line{}", cells.size() + 1));
         cell->Bind(CatBusUiUtil::FormatTripLog(entry));
         cells.push_back(cell);
     }
