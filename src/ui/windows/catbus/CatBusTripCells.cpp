@@ -16,6 +16,7 @@
 #include "ui/cats/UICatSpine.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/stack/UITemplateInstantiator.h"
+#include "ui/text/ScriptLocalization.h"
 #include "ui/text/UserTextLabel.h"
 
 namespace qm {
@@ -179,6 +180,15 @@ const std::string& CatBusTripLogCell::Phrase() const {
 }
 
 // Shared pieces
+
+std::string CatBusTripCells::StatusLabel(CatBusSlotState state) {
+    switch (state) {
+        case CatBusSlotState::Arrived: return Localize("UI/CatBus/Arrived");
+        case CatBusSlotState::Running: return Localize("UI/CatBus/Running");
+        case CatBusSlotState::Idle: break;
+    }
+    return Localize("UI/CatBus/Waiting");
+}
 
 Handle<GameItemCell> CatBusTripCells::MakeFlowerCell(const Handle<GameItemCell>& prefab, ObjectRef parent,
                                                      FlowerColor color, int amount) {

@@ -108,6 +108,9 @@ namespace CatBusTripCells {
 
 inline constexpr std::array FlowerColors{FlowerColor::Red, FlowerColor::Yellow, FlowerColor::Blue};
 
+/// Waiting, on the way or back home.
+std::string StatusLabel(CatBusSlotState state);
+
 /// A found flower, whose tap previews it.
 Handle<GameItemCell> MakeFlowerCell(const Handle<GameItemCell>& prefab, ObjectRef parent, FlowerColor color,
                                     int amount);

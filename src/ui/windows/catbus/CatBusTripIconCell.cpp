@@ -8,24 +8,11 @@
 #include "logic/reddot/RedDotContainer.h"
 #include "logic/reddot/RedDotPaths.h"
 #include "ui/cats/CatBusUiUtil.h"
-#include "ui/text/ScriptLocalization.h"
+#include "ui/windows/catbus/CatBusTripCells.h"
 
 namespace qm {
 
 QM_COMPONENT(CatBusTripIconCell);
-
-namespace {
-
-std::string StatusLabel(CatBusSlotState state) {
-    switch (state) {
-        case CatBusSlotState::Arrived: return Localize("UI/CatBus/Arrived");
-        case CatBusSlotState::Running: return Localize("UI/CatBus/Running");
-        case CatBusSlotState::Idle: break;
-    }
-    return Localize("UI/CatBus/Waiting");
-}
-
-}  // namespace
 
 void CatBusTripIconCell::Bind(Fields& fields) {
     fields.Optional("_idleIconRoot", _idleIconRoot);
@@ -55,7 +42,7 @@ void CatBusTripIconCell::Bind(int slotIndex, CatBusSlotState state) {
     SetActive(_idleIconRoot, showsIdle);
     SetActive(_arrivedIconRoot, showsArrived);
     SetActive(_runningIconRoot, !showsIdle && !showsArrived);
-    if (_statusText) _statusText->SetText(StatusLabel(state));
+    if (_statusText) _statusText->SetText(CatBusTripCells::StatusLabel(state));
     if (_statusBackgroundImage)
         _statusBackgroundImage->SetColor(state == Arrived   ? _arrivedStatusColor
                                          : state == Running ? _runningStatusColor

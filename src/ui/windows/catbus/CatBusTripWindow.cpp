@@ -39,15 +39,6 @@ namespace {
 
 constexpr std::array DriverLineTerms{"UI/CatBus/DriverLine/1", "UI/CatBus/DriverLine/2", "UI/CatBus/DriverLine/3"};
 
-std::string StatusLabel(CatBusSlotState state) {
-    switch (state) {
-        case CatBusSlotState::Arrived: return Localize("UI/CatBus/Arrived");
-        case CatBusSlotState::Running: return Localize("UI/CatBus/Running");
-        case CatBusSlotState::Idle: break;
-    }
-    return Localize("UI/CatBus/Waiting");
-}
-
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
     return std::ranges::find(ids, id) != ids.end();
 }
@@ -212,7 +203,7 @@ void CatBusTripWindow::ApplyStateSections(CatBusSlotState state) {
     CatBusUiUtil::SetBusShaking(_busShakeAnimation, state == Running);
     SetActive(_busSmokeRoot, state == Running);
     SetActive(_allReturnedRoot, false);
-    if (_statusText) _statusText->SetText(StatusLabel(state));
+    if (_statusText) _statusText->SetText(CatBusTripCells::StatusLabel(state));
 }
 
 void CatBusTripWindow::RefreshTitle() {
