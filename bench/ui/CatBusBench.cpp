@@ -4,9 +4,6 @@
 #include "engine/templates/Template.h"
 #include "logic/GameLogic.h"
 #include "support/BenchSave.h"
-#include "town/bus/CatBusClock.h"
-#include "town/rules/bus/CatBusLogic.h"
-#include "ui/windows/catbus/CatBusTripCells.h"
 #include "ui/windows/catbus/CatBusTripWindow.h"
 
 namespace qm {
@@ -65,24 +62,5 @@ void CatBusTripWindowTick(benchmark::State& state) {
     state.counters["remade"] = window->CandidateCells().front() == first ? 0 : 1;
 }
 BENCHMARK(CatBusTripWindowTick)->Name("CatBusTripWindow/Tick")->Arg(100)->Unit(benchmark::kMicrosecond);
-
-/// A trip's whole log, told again from its seed.
-void BuildTripLog(benchmark::State& state) {
-    CatBusSlotSaveRecord slot;
-    slot.DepartedAtEpochSeconds = 1781092810;
-    slot.ArrivesAtEpochSeconds = slot.DepartedAtEpochSeconds + 9000;
-    for (int i = 0; i < 5; ++i) {
-        auto passenger = std::make_shared<CatBusPassengerSaveRecord>();
-        passenger->SeatIndex = i;
-        passenger->Cat = std::make_shared<CatSaveRecord>(1000 + i);
-        passenger->IsReturned = i != 2;
-        passenger->FlowerColor = static_cast<FlowerColor>(i % 3);
-        passenger->FlowerAmount = i == 2 ? 1 : 2;
-        slot.Passengers.push_back(passenger);
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(CatBusLogic::BuildTripLog(slot));
-}
-BENCHMARK(BuildTripLog)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 }  // namespace qm

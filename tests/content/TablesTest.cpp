@@ -100,7 +100,12 @@ TEST_F(Tables, HoldEveryRowThatTheCodeNames) {
     EXPECT_EQ(Data::InviteMissionsByIndex().Keys(), Range(0, 4));
     EXPECT_EQ(Data::HappinessStatesByIndex().Keys(), Range(0, 4));
     EXPECT_EQ(Data::GameItemsByType().size(), EnumValues<GameItemType>().size());
-    EXPECT_EQ(Data::FeatureUnlocksByFeature().size(), EnumValues<FeatureType>().size());
+    // What needs a store has no row, and a feature without a row never opens.
+    std::set<FeatureType> withoutRow;
+    for (const FeatureType feature : EnumValues<FeatureType>()) {
+        if (!Data::FeatureUnlocksByFeature().Contains(feature)) withoutRow.insert(feature);
+    }
+    EXPECT_EQ(withoutRow, (std::set{FeatureType::Piggybank, FeatureType::RemoveAd, FeatureType::AdSkipTicketOffer}));
     EXPECT_EQ(Data::CatSkinSlotTypesByType().size(), EnumValues<CatSkinSlotType>().size());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeindex>
 
 #include <fmt/format.h>
 
@@ -94,6 +95,9 @@ void TileObject4010CatBusBehavior::Bind(Fields& fields) {
 }
 
 void TileObject4010CatBusBehavior::OnEnable() {
+    _boardingArrivals = SceneServices::OnServiceRegistered().Watch([this](std::type_index type) {
+        if (type == typeid(ICatBusBoarding)) Refresh();
+    });
     SubscribeBoarding();
     TileObjectRegionPresetBehavior::OnEnable();
 }
@@ -105,6 +109,7 @@ void TileObject4010CatBusBehavior::Start() {
 
 void TileObject4010CatBusBehavior::OnDisable() {
     TileObjectRegionPresetBehavior::OnDisable();
+    _boardingArrivals.Run();
     _seatChanges.Run();
     _boarding = nullptr;
     CancelWaits();

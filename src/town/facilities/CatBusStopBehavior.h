@@ -95,6 +95,8 @@ private:
 
     Handle<ICatBusBoarding> _boarding;
     Subscription _seatChanges;
+    /// The boarding comes with the scene that only the player's own town runs, which loads after the town.
+    Subscription _boardingArrivals;
     CatBusSlotState _appliedSpineState = CatBusSlotState::Idle;
     bool _appliedIsEnhancedSkin = false;
     bool _hasAppliedSpineState = false;

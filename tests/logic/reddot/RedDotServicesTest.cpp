@@ -50,7 +50,6 @@ TEST_F(RedDotServicesTest, BadgesFollowTheirRulesByThemselves) {
         EXPECT_EQ(std::pair(before, Dots(path)), std::pair(0, 1)) << path;
     };
     lights("Root.Region", [] { Save().SetCoin(1000); });
-    lights("Root.Piggybank", [] { Earn({Coin, 1000}); });
     lights("Root.Friend", [] { GameLogic::Friend().SetReceivedRequestCount(2); });
     lights("Root.Invite", [] { GameLogic::Invite().SetServerState({.ReceivedCount = 1}); });
     lights("Root.QuickMenu", [] { GameLogic::Mail().SetUnclaimedCount(3); });
@@ -59,6 +58,10 @@ TEST_F(RedDotServicesTest, BadgesFollowTheirRulesByThemselves) {
         Save().TownRank().GetOrCreateTownRankSeason("2026-W01")->Participation = RankParticipationState::Entered;
         Save().MarkDirty();
     });
+
+    // The piggybank needs a store, so it has no unlock row and never lights.
+    Earn({Coin, 1000});
+    EXPECT_EQ(Dots("Root.Piggybank"), 0);
 
     EXPECT_EQ(Dots("Root.Promotion"), 2);
     GameLogic::Promotion().TryClaimFreeSlot(Save(), PromotionIndexRange::StarterBaseIndex);

@@ -256,6 +256,7 @@ TEST_F(CatBusStopTest, TheBusIdlesCountsItsSeatsLeavesAndComesBackASecondAfterIt
     EXPECT_TRUE(stop->IsIdlePerformanceScheduled());
     EXPECT_FALSE(Counter(stop)->Object().IsActiveSelf());
 
+    StartSystem();  // as the scene of the player's own town loads after the town's
     ASSERT_TRUE(Boarding().TrySeat(0, Id(0)));
     ASSERT_TRUE(Boarding().TrySeat(0, Id(1)));
     EXPECT_TRUE(Counter(stop)->Object().IsActiveSelf());
