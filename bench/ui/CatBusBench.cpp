@@ -62,5 +62,6 @@ void CatBusTripWindowTick(benchmark::State& state) {
     state.counters["remade"] = window->CandidateCells().front() == first ? 0 : 1;
 }
 BENCHMARK(CatBusTripWindowTick)->Name("CatBusTripWindow/Tick")->Arg(100)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace qm
