@@ -63,5 +63,13 @@ void CatBusTripWindowTick(benchmark::State& state) {
 }
 BENCHMARK(CatBusTripWindowTick)->Name("CatBusTripWindow/Tick")->Arg(100)->Unit(benchmark::kMicrosecond);
 
+/// A whole frame with the boarding face open: the candidates' rigs move, and cells out of view draw nothing.
+void CatBusTripWindowFrame(benchmark::State& state) {
+    BenchCatBus bench(static_cast<int>(state.range(0)));
+    const auto window = bench.OpenTrip();
+    for (auto _ : state) bench.Tick();
+}
+BENCHMARK(CatBusTripWindowFrame)->Name("CatBusTripWindow/Frame")->Arg(100)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace qm
