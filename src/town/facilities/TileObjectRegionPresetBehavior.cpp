@@ -142,7 +142,7 @@ Handle<WorldBubble> TileObjectRegionPresetBehavior::EnsureBubbleSpawned() {
         return nullptr;
     }
     _spawnedBubble->Object().SetName(fmt::format("{}_{}", _bubblePrefab->Name(), Object().Name()));
-    _spawnedBubble->Object().SetPosition(Object().Position() + _bubbleOffset);
+    _spawnedBubble->Object().SetPosition(Object().Position() + BubbleOffset());
     _spawnedBubble->OnCellClicked.Subscribe(this, &TileObjectRegionPresetBehavior::HandleBubbleClicked);
     return _spawnedBubble;
 }
@@ -156,7 +156,7 @@ void TileObjectRegionPresetBehavior::DespawnBubble() {
 
 void TileObjectRegionPresetBehavior::LateUpdate() {
     if (_spawnedBubble && !TownSimulationGate::IsSuspended())
-        _spawnedBubble->Object().SetPosition(Object().Position() + _bubbleOffset);
+        _spawnedBubble->Object().SetPosition(Object().Position() + BubbleOffset());
 }
 
 }  // namespace qm
