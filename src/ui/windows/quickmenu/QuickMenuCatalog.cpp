@@ -28,6 +28,8 @@ struct Tables {
         {Indices::StrayFeedStation, &TownFacilityEntry::OpenStrayFeed},
         {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
+        {Indices::MissingCats, &TownFacilityEntry::OpenCatBusMissingList},
+        {Indices::CatBus, &TownFacilityEntry::OpenCatBus},
     };
     std::map<int, std::string_view> RedDotPathsByIndex{
         {Indices::CodexBook, CodexBookRedDotPath::CodexBook},
