@@ -38,7 +38,8 @@ public:
     }
 
     void FillEveryOtherCell(int level) {
-        for (int cell = 0; cell < FishMergeBoard::CellCount; cell += 2) GameLogic::FishMerge().SetCellForDebug(cell, level);
+        for (int cell = 0; cell < FishMergeBoard::CellCount; cell += 2)
+            GameLogic::FishMerge().SetCellForDebug(cell, level);
     }
     Vec2 CellPoint(int cell) const { return Merge->Board()->GetCellRect(cell)->ScreenBounds().Center(); }
     /// The frame's updates and what it hands to drawing.
@@ -84,7 +85,8 @@ void FishMergeHoldNetFrame(benchmark::State& state) {
         if (++frames % 9 == 0) {
             if (!GameLogic::FishMerge().HasEmptyCell()) {
                 state.PauseTiming();
-                for (int cell = 0; cell < FishMergeBoard::CellCount; ++cell) GameLogic::FishMerge().SetCellForDebug(cell, 0);
+                for (int cell = 0; cell < FishMergeBoard::CellCount; ++cell)
+                    GameLogic::FishMerge().SetCellForDebug(cell, 0);
                 merge.Frame();
                 state.ResumeTiming();
             }

@@ -212,7 +212,8 @@ TEST_F(FishMergeWindow, AFullBoardOrNoNetTellsWhyOnATapButNotOnAHold) {
 
     // With nets and no room, the tap shows the board-full message and spends nothing.
     Frame.AddToken(Fish.EventIndex, 5);
-    for (int cell = 0; cell < FishMergeBoard::CellCount; ++cell) Fish.SetCellForDebug(cell, 1 + cell % 2 + cell / 7 % 2);
+    for (int cell = 0; cell < FishMergeBoard::CellCount; ++cell)
+        Fish.SetCellForDebug(cell, 1 + cell % 2 + cell / 7 % 2);
     Tap(CenterOf("NetButton"));
     EXPECT_TRUE(RunUntil([&] { return UI().IsAnyPassThroughOverlayVisible(); }, 1));
     EXPECT_EQ(Frame.GetTokenAmount(Fish.EventIndex), 5);

@@ -476,7 +476,8 @@ Vec2 LiveOpsEventWindow_3::ResolveRewardFlyOriginScreenPosition(int level) const
 Task<> LiveOpsEventWindow_3::PlayFishToAquariumFlyAsync(int level) {
     const Handle<LiveOpsEventWindow_3> self(this);
     const int index = level - FishMergeEventLogic::FirstRewardLevel;
-    const bool hasSource = index >= 0 && index < std::ssize(_flyToAquariumFishImages) && _flyToAquariumFishImages[index];
+    const bool hasSource =
+        index >= 0 && index < std::ssize(_flyToAquariumFishImages) && _flyToAquariumFishImages[index];
     if (!hasSource || !_aquariumSkeleton || !_netFlyFishRoot) co_return ApplyAquariumSkin(GetAquariumFishCount());
 
     const Handle<Image> source = _flyToAquariumFishImages[index];
