@@ -84,6 +84,19 @@ TEST_F(FishMergeWindow, LaysOutTheCellsBeforeTheFirstDragAndPlacesFishOnThem) {
     const auto fish = Board().GetFishAt(34);
     EXPECT_NEAR(glm::distance(fish->Rect().ScreenBounds().Center(), CellPoint(34)), 0, 0.5f);
     ExpectBoardShowsSave();
+
+    // A fish the save lost goes; the others keep their items, where they stand.
+    Progress()->SetCell(0, 0);
+    Board().RebuildFromLogic(Fish.EventIndex);
+    Tick();
+    EXPECT_FALSE(Board().GetFishAt(0));
+    EXPECT_EQ(Board().GetFishAt(34), fish);
+    ExpectBoardShowsSave();
+    // Out of the board, or no fish: nothing is made.
+    EXPECT_FALSE(Board().EnsureFishAt(35, 1, true));
+    EXPECT_FALSE(Board().EnsureFishAt(3, 0, true));
+    EXPECT_FALSE(Board().TryStartMergeHint(34, 34, 10, 0.5f));
+    ExpectBoardShowsSave();
 }
 
 TEST_F(FishMergeWindow, HighlightsOnlyATargetThatWouldMergeAndTurnsDropsIntoRequests) {
