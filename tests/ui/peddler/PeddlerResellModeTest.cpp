@@ -2,8 +2,8 @@
 
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/render/view/Camera.h"
+#include "support/StillTownCamera.h"
 #include "support/WindowTest.h"
-#include "town/camera/ITownCamera.h"
 #include "town/placement/ITownPlacement.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/windows/facilities/TownFacilityEntry.h"
@@ -117,24 +117,11 @@ TEST_F(ResaleMode, TheTutorialPointsAtTheFirstSellableFreePieceOfTheFirstLevel) 
 }
 
 /// A camera that remembers whether the player's hands are off it, and fails every framing.
-class FailingCamera final : public Tracked, public ITownCamera {
+class FailingCamera final : public StillTownCamera {
 public:
     bool IsInputLocked = false;
 
-    Handle<Camera> TargetCamera() const override { return nullptr; }
-    bool IsFocusing() const override { return false; }
-    float CurrentOrthoSize() const override { return 5; }
-    void SetOrthoSize(float, bool) override {}
-    void SetPanAllowedWhileFocusing(bool) override {}
-    void SetExtraBottomPanEnabled(bool) override {}
-    void FocusOff() override {}
-    void FocusOnKeepingViewportY(ObjectRef) override {}
-    void FocusOn(ObjectRef, float) override {}
-    void FocusOnWorldPositionForSeconds(Vec2, Seconds, float) override {}
-    void FocusOnTileObject(const Handle<TileObjectBehaviorController>&, float) override {}
     void SetExternalInputLocked(bool isLocked) override { IsInputLocked = isLocked; }
-    void SetOrthoSizeToMinimum(bool) override {}
-    void ResetViewToWorldOrigin(bool) override {}
     Task<> FrameWorldAreaAsync(Vec2, Vec2, float, Seconds, CancellationToken) override {
         throw Error("the camera has no town to frame");
     }
