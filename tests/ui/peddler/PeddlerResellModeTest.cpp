@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/render/view/Camera.h"
+#include "framework/core/SceneServices.h"
+#include "logic/items/PendingRewardProcessor.h"
 #include "support/StillTownCamera.h"
 #include "support/WindowTest.h"
 #include "town/placement/ITownPlacement.h"
@@ -153,6 +156,79 @@ TEST_F(ResaleMode, SteppingAsideGivesTheWindowAndTheCameraBackWhenTheFramingFail
     EXPECT_EQ(window->WindowGroup()->Alpha(), 1);
     EXPECT_FALSE(window->IsInteractable());
     EXPECT_FALSE(camera.IsInputLocked);
+}
+
+/// Places each object on the next free cell along a row, and can be full.
+class RowPlacement final : public Tracked, public ITownPlacement {
+public:
+    std::vector<std::pair<int, int>> Placed;  // the object and its palette
+    bool IsFull = false;
+
+    std::optional<Vec3Int> TryAutoPlace(int tileObjectId, std::optional<Vec3Int> nearCell, int paletteId) override {
+        if (IsFull || tileObjectId == 9999) return std::nullopt;
+        Placed.emplace_back(tileObjectId, paletteId);
+        return nearCell.value_or(Vec3Int(0)) + Vec3Int(1, 0, 0);
+    }
+    bool TryAssignPlacedTileObjectToAvailableCat(Vec3Int) override { return false; }
+    Vec3 CellToWorld(Vec3Int cell) const override { return Vec3(cell); }
+    std::optional<Vec3> TryGetFootprintCenterWorld(int, bool, Vec3Int origin) const override { return Vec3(origin); }
+    bool TryRemoveAtCell(Vec3Int, TileObjectLayer, bool) override { return false; }
+};
+
+class ResaleEntry : public ResaleMode {
+protected:
+    ResaleEntry() {
+        SceneServices::Register<ITownPlacement>(&_placement);
+        SceneServices::Register<ITownCamera>(&_camera);
+        AddWindow("Stand");
+        _window = Open("Stand");
+    }
+    ~ResaleEntry() override {
+        SceneServices::Unregister<ITownPlacement>(&_placement);
+        SceneServices::Unregister<ITownCamera>(&_camera);
+    }
+    void AddPending(std::initializer_list<int> tileObjectIds) {
+        for (const int id : tileObjectIds)
+            Save().PendingRewardsDomain().AddPendingReward(GameItemType::TileObject, 1, id, 7);
+    }
+
+    RowPlacement _placement;
+    StillTownCamera _camera;
+    Handle<UIWindow> _window;
+};
+
+TEST_F(ResaleEntry, PlacesThePendingPiecesOneByOneWithAHoldThatEasesDown) {
+    AddPending({1000, 9999, 1001, 1002, 1003});
+    const double start = Time::UnscaledNow();
+    const Task<bool> entry = PendingTileObjectInstall::RunAsync(_window);
+    EXPECT_EQ(_window->WindowGroup()->Alpha(), 0);
+    EXPECT_TRUE(Await(entry));
+    // The second record could not be placed, but counts: the holds are those of the 1st, 3rd, 4th and 5th.
+    EXPECT_NEAR(Time::UnscaledNow() - start, 1.000 + 0.750 + 0.500 + 0.500, 0.05);
+    EXPECT_EQ(_placement.Placed.size(), 4u);
+    EXPECT_EQ(_placement.Placed.front(), std::pair(1000, 7)) << "with the palette of its record";
+    EXPECT_EQ(PendingRewardProcessor::GetPendingByType(GameItemType::TileObject).size(), 1u) << "the refused one waits";
+    EXPECT_TRUE(PendingRewardProcessor::HasErrors());
+    EXPECT_EQ(_window->WindowGroup()->Alpha(), 1);
+}
+
+TEST_F(ResaleEntry, ATapPlacesTheRestAtOnce) {
+    AddPending({1000, 1001, 1002, 1003});
+    const double start = Time::UnscaledNow();
+    const Task<bool> entry = PendingTileObjectInstall::RunAsync(_window);
+    RunFor(0.3f);
+    Tap(Vec2(100, 100));
+    EXPECT_TRUE(Await(entry));
+    EXPECT_LT(Time::UnscaledNow() - start, 0.6);
+    EXPECT_EQ(_placement.Placed.size(), 4u);
+}
+
+TEST_F(ResaleEntry, WithNothingPendingTheWindowStaysAsItIs) {
+    EXPECT_FALSE(Await(PendingTileObjectInstall::RunAsync(_window)));
+    _placement.IsFull = true;
+    AddPending({1000});
+    EXPECT_FALSE(Await(PendingTileObjectInstall::RunAsync(_window)));
+    EXPECT_EQ(_window->WindowGroup()->Alpha(), 1);
 }
 
 }  // namespace
