@@ -28,6 +28,7 @@ inline constexpr int FeedingStationTileObjectId = 4002;
 inline constexpr int StrayFeedStationTileObjectId = 4003;
 inline constexpr int TownHallTileObjectId = 4004;
 inline constexpr int MoleWorkshopTileObjectId = 4005;
+inline constexpr int PeddlerTileObjectId = 4008;
 inline constexpr int PaintWorkshopTileObjectId = 4009;
 inline constexpr int CatBusTileObjectId = 4010;
 

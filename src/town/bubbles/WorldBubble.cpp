@@ -16,13 +16,21 @@ namespace qm {
 namespace {
 
 ProcessState<std::vector<WorldBubbleBase*>> activeBubbles;
-ProcessState<bool> isHiddenGlobally;
+/// Whoever asks for the bubbles to be hidden, until they let go.
+ProcessState<std::vector<const void*>> hideRequesters;
 
 }  // namespace
 
-void WorldBubbleBase::SetAllBubblesVisible(bool isVisible) {
-    *isHiddenGlobally = !isVisible;
+void WorldBubbleBase::SetAllBubblesVisible(const void* requester, bool isVisible) {
+    const bool wasVisible = AreAllBubblesVisible();
+    std::erase(*hideRequesters, requester);
+    if (!isVisible) hideRequesters->push_back(requester);
+    if (AreAllBubblesVisible() == wasVisible) return;
     for (WorldBubbleBase* bubble : *activeBubbles) bubble->ApplyGlobalVisibility();
+}
+
+bool WorldBubbleBase::AreAllBubblesVisible() {
+    return hideRequesters->empty();
 }
 
 void WorldBubbleBase::Bind(Fields& fields) {
@@ -41,7 +49,7 @@ void WorldBubbleBase::OnDisable() {
 }
 
 void WorldBubbleBase::ApplyGlobalVisibility() {
-    const bool isVisible = !*isHiddenGlobally;
+    const bool isVisible = AreAllBubblesVisible();
     const auto group = Object().GetOrAddComponent<CanvasGroup>();
     group->SetAlpha(isVisible ? 1 : 0);
     group->SetInteractable(isVisible);

@@ -14,8 +14,11 @@ class Button;
 /// and a drag that starts on it pans the town.
 class WorldBubbleBase : public Component, public ICameraPanPassthrough, public IDragHandler {
 public:
-    /// Also holds for the bubbles that come later, in any scene. Hidden ones keep running.
-    static void SetAllBubblesVisible(bool isVisible);
+    /// Bubbles show while nobody asks to hide them. Each requester counts once however often it asks, so two screens
+    /// that hand over to each other may give back and take their requests in either order. It also holds for the
+    /// bubbles that come later, in any scene; hidden ones keep running.
+    static void SetAllBubblesVisible(const void* requester, bool isVisible);
+    static bool AreAllBubblesVisible();
 
     void OnBeginDrag(PointerEvent& event) override { event.IsEligibleForClick = false; }
 

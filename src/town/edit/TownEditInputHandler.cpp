@@ -40,7 +40,7 @@ void TownEditInputHandler::Bind(Fields& fields) {
 
 void TownEditInputHandler::OnDestroy() {
     if (_isCameraInputLockedByDrag && _townCameraController) _townCameraController->SetExternalInputLocked(false);
-    if (_isEditMode) WorldBubbleBase::SetAllBubblesVisible(true);
+    if (_isEditMode) WorldBubbleBase::SetAllBubblesVisible(this, true);
     _selectionWorldUi.Clear();
     _multiSelectWorldUi.Clear();
     _packageWorldUi.Clear();
@@ -56,7 +56,7 @@ bool TownEditInputHandler::CanEnterEditMode() {
 
 void TownEditInputHandler::SetEditMode(bool isEditMode) {
     if (std::exchange(_isEditMode, isEditMode) == isEditMode) return;
-    WorldBubbleBase::SetAllBubblesVisible(!isEditMode);
+    WorldBubbleBase::SetAllBubblesVisible(this, !isEditMode);
     _overlay->ShowGrid(isEditMode);
     // The rest of the town, the poop among it, hears of edit mode as of the other modes.
     if (const auto mode = SceneServices::TryGet<IInteractionMode>())

@@ -84,7 +84,7 @@ Task<> TownSpectateModeController::EnterFromMainAsync() {
 
     _isTransitioning = false;
     _townCameraController->FocusOff();
-    WorldBubbleBase::SetAllBubblesVisible(false);
+    WorldBubbleBase::SetAllBubblesVisible(this, false);
     Begin(Mode::Main);
 }
 
@@ -127,7 +127,7 @@ void TownSpectateModeController::End(bool shouldFocusOff) {
     _emptyScreenRepairHold.Run();
 
     if (isGuideUp) SystemMessageWindow::DismissAsync().Forget();
-    if (ended == Mode::Main) WorldBubbleBase::SetAllBubblesVisible(true);
+    if (ended == Mode::Main) WorldBubbleBase::SetAllBubblesVisible(this, true);
     if (_townPointerInputRouter) _townPointerInputRouter->SetExternalInputLocked(false);
     if (!_townCameraController) return;
     if (shouldFocusOff) _townCameraController->FocusOff();

@@ -317,13 +317,28 @@ TEST_F(TownByHand, AThoughtBesideTheRopeNeverHidesTheLandsPrice) {
     EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
 }
 
+TEST(WorldBubbles, StayHiddenWhileAnyRequesterHidesThemWhateverTheOrder) {
+    const int edit = 0, resale = 0;
+    // A mode's show comes before the outgoing screen's hide.
+    WorldBubbleBase::SetAllBubblesVisible(&edit, false);
+    WorldBubbleBase::SetAllBubblesVisible(&resale, false);
+    WorldBubbleBase::SetAllBubblesVisible(&edit, true);
+    EXPECT_FALSE(WorldBubbleBase::AreAllBubblesVisible());
+    // Asking twice counts once.
+    WorldBubbleBase::SetAllBubblesVisible(&resale, false);
+    WorldBubbleBase::SetAllBubblesVisible(&resale, true);
+    EXPECT_TRUE(WorldBubbleBase::AreAllBubblesVisible());
+    WorldBubbleBase::SetAllBubblesVisible(&edit, true);
+    EXPECT_TRUE(WorldBubbleBase::AreAllBubblesVisible());
+}
+
 TEST_F(TownByHand, HiddenBubblesTakeNoTapsAndNewOnesComeUpHidden) {
-    WorldBubbleBase::SetAllBubblesVisible(false);
+    WorldBubbleBase::SetAllBubblesVisible(this, false);
     LoadTown();
     LookAt(*Land().TryGetRegionBlockCenterWorld(1));
     Click("UnlockRegionBubble_1/Button");
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::BuyRegion));
-    WorldBubbleBase::SetAllBubblesVisible(true);
+    WorldBubbleBase::SetAllBubblesVisible(this, true);
     Click("UnlockRegionBubble_1/Button");
     EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
 }

@@ -4,6 +4,7 @@
 #include "logic/items/GameItemLogic.h"
 #include "logic/reddot/RedDotWiring.h"
 #include "logic/reddot/UnreadRedDotServices.h"
+#include "support/StillTownCamera.h"
 #include "support/WindowTest.h"
 #include "town/camera/ITownCamera.h"
 #include "town/objects/TileObjectBehaviorController.h"
@@ -120,30 +121,13 @@ TEST_F(LockedPeddler, SaysWhyAndOpensNothing) {
 }
 
 /// A camera that only remembers what it was asked.
-class RecordingCamera final : public Tracked, public ITownCamera {
+class RecordingCamera final : public StillTownCamera {
 public:
     std::vector<std::string> Calls;
 
-    Handle<Camera> TargetCamera() const override { return nullptr; }
-    bool IsFocusing() const override { return false; }
-    float CurrentOrthoSize() const override { return 5; }
-    void SetOrthoSize(float, bool) override {}
-    void SetPanAllowedWhileFocusing(bool) override {}
-    void SetExtraBottomPanEnabled(bool) override {}
     void FocusOff() override { Calls.push_back("off"); }
-    void FocusOnKeepingViewportY(ObjectRef) override {}
-    void FocusOn(ObjectRef, float) override {}
-    void FocusOnWorldPositionForSeconds(Vec2, Seconds, float) override {}
     void FocusOnTileObject(const Handle<TileObjectBehaviorController>& tileObject, float viewportY) override {
         Calls.push_back(fmt::format("{} at {}", tileObject->Object().Name(), viewportY));
-    }
-    void SetExternalInputLocked(bool) override {}
-    void SetOrthoSizeToMinimum(bool) override {}
-    void ResetViewToWorldOrigin(bool) override {}
-    Task<> FrameWorldAreaAsync(Vec2, Vec2, float, Seconds, CancellationToken) override {
-        const TaskSource<void> done;
-        done.SetResult();
-        return done.GetTask();
     }
 };
 

@@ -168,9 +168,9 @@ ScopeGuard CatAcquisitionFarewellSystem::HideMainWindow() {
 }
 
 ScopeGuard CatAcquisitionFarewellSystem::LockTownPointer() const {
-    const auto lock = [router = _townPointerInputRouter](bool isLocked) {
+    const auto lock = [this, router = _townPointerInputRouter](bool isLocked) {
         if (router) router->SetExternalInputLocked(isLocked);
-        WorldBubbleBase::SetAllBubblesVisible(!isLocked);
+        WorldBubbleBase::SetAllBubblesVisible(this, !isLocked);
     };
     lock(true);
     return ScopeGuard([lock] { lock(false); });

@@ -25,6 +25,7 @@
 #include "ui/widgets/input/InstallCinematicSkip.h"
 #include "ui/windows/main/MainWindow.h"
 #include "ui/windows/shop/packages/ThemePackages.h"
+#include "ui/windows/townmodes/PendingTileObjectInstall.h"
 
 namespace qm {
 namespace {
@@ -32,38 +33,12 @@ namespace {
 namespace Pending = PendingRewardProcessor;
 
 constexpr Seconds ErrorDisplayTime = 3;
-constexpr Vec2 InstallFramingSize{3, 3};
-constexpr float InstallFramingMargin = 1.8f;
-constexpr Seconds InstallFramingTimeout = 2;
 constexpr const char* AdoptRetryLaterTerm = "UI/Common/AdoptRetryLaterMessage";
 
 ProcessState<std::deque<GameItem>> PendingCollectEffects;
 
 void NotifyPendingRewardFailureOnce(GameItemType type, const Pending::Entry& entry, std::string_view term) {
     if (Pending::ShouldNotifyFailure(entry)) Pending::AddError(type, entry->Index, Localize(term));
-}
-
-/// Puts a pending object into the town, and gives its cell.
-std::optional<Vec3Int> TryPlace(const Handle<ITownPlacement>& placement, const Pending::Entry& entry,
-                                std::optional<Vec3Int> nearCell) {
-    if (!Pending::IsPending(entry)) {
-        Log::Warning("[MainWindow] Skipping pending tile object already consumed by another flow. Index={}",
-                     entry->Index);
-        return {};
-    }
-    if (!placement) {
-        Log::Warning(
-            "[MainWindow] Pending tile object placement unavailable: ITownPlacement is not registered. Index={}",
-            entry->Index);
-    }
-    const auto cell = placement ? placement->TryAutoPlace(entry->Index, nearCell, entry->PaletteId) : std::nullopt;
-    if (!cell) {
-        NotifyPendingRewardFailureOnce(GameItemType::TileObject, entry, "UI/Common/PlacementFailedMessage");
-        return {};
-    }
-    Pending::MarkCompleted(entry);
-    placement->TryAssignPlacedTileObjectToAvailableCat(*cell);
-    return cell;
 }
 
 /// Starts installing the first waiting theme that the town accepts. Those that it refuses wait for the next launch.
@@ -74,25 +49,6 @@ Task<bool> TryResumePendingThemePackageAsync() {
         ThemePackageInstallDeferral::MarkDeferred(entry->Index);
     }
     co_return false;
-}
-
-/// A second for the first object, easing down to half of that from the fourth on.
-Seconds InstallHoldTime(size_t position) {
-    const float progress = std::min(static_cast<float>(position) / 3, 1.f);
-    return 0.5f + 0.5f * std::cos(progress * std::numbers::pi_v<float> / 2);
-}
-
-Task<> ShowInstalledAsync(Handle<ITownCamera> camera, Vec2 center, Seconds hold, CancellationToken skip) {
-    if (const auto particles = Scenes::FindComponent<TownWorldParticleSystem>()) particles->PlayFirework(center);
-    if (camera) {
-        co_await camera->FrameWorldAreaAsync(center, InstallFramingSize, InstallFramingMargin, InstallFramingTimeout,
-                                             skip);
-    }
-    try {
-        co_await DelayUnscaled(hold, skip);
-    } catch (const CancelledError&) {
-        // The player has seen enough.
-    }
 }
 
 void DropAlreadyOwnedCat(const Pending::Entry& entry) {
@@ -172,26 +128,7 @@ Task<> MainWindow::ProcessPendingRewardsAsync() {
 }
 
 Task<> MainWindow::ProcessPendingTileObjectsAsync() {
-    const auto entries = Pending::GetPendingByType(GameItemType::TileObject);
-    const auto placement = SceneServices::TryGet<ITownPlacement>();
-    const auto camera = SceneServices::TryGet<ITownCamera>();
-    const CancellationSource skip;
-    const ScopeGuard stopWatching([skip] { skip.Cancel(); });
-    ScopeGuard aside;
-    std::optional<Vec3Int> anchorCell;
-
-    for (size_t position = 0; position < entries.size() && IsAlive(); ++position) {
-        const std::optional<Vec3Int> cell = TryPlace(placement, entries[position], anchorCell);
-        if (!cell) continue;
-        if (!anchorCell) {
-            anchorCell = cell;
-            aside = StepAsideFor(camera);
-            InstallCinematicSkip::WatchTapAsync(skip).Forget();
-        }
-        if (skip.IsCancelled()) continue;
-        co_await ShowInstalledAsync(camera, Vec2(placement->CellToWorld(*cell)), InstallHoldTime(position),
-                                    skip.Token());
-    }
+    co_await PendingTileObjectInstall::RunAsync(Handle<UIWindow>(this));
 }
 
 Task<> MainWindow::ProcessPendingRescuesAsync() {

@@ -20,6 +20,7 @@
 #include "logic/support/StoreReviewOfferLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "town/camera/ITownCamera.h"
+#include "town/facilities/IPeddlerWagonFocus.h"
 #include "town/land/TownRegionController.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/rules/care/StrayFeedLogic.h"
@@ -27,6 +28,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/windows/main/PeddlerMigrationClaimWindow.h"
 #include "ui/windows/promotions/PromotionWindows.h"
+#include "ui/windows/townmodes/PendingTileObjectInstall.h"
 
 namespace qm {
 namespace {
@@ -82,6 +84,7 @@ Task<> MainWindow::RunOnShowFlowAsync(int flowVersion) {
     if (mayGoOn() && co_await ProcessLevelPromotionAsync()) co_return;
     if (mayGoOn() && co_await ProcessStarterPromotionAsync()) co_return;
     if (mayGoOn()) co_await ProcessRegionUnlockTutorialAsync();
+    if (mayGoOn()) co_await ProcessPeddlerTutorialFocusAsync();
     if (mayGoOn()) co_await ProcessStrayFeedArrivalAsync();
     if (mayGoOn()) ProcessStoreReviewRequest();
 }
@@ -164,7 +167,7 @@ Task<> MainWindow::ProcessRegionUnlockTutorialAsync() {
     const std::optional<Vec3> center = land ? land->TryGetRegionBlockCenterWorld(region) : std::nullopt;
     if (!center || !camera) co_return;
 
-    const ScopeGuard aside = StepAsideFor(camera);
+    const ScopeGuard aside = StepAsideFor(Handle<UIWindow>(this), camera);
     const Vec2 size = land->TryGetRegionBlockWorldSize(region).value_or(Vec2(0));
     const bool hasSize = glm::dot(size, size) > 0.01f;
     co_await camera->FrameWorldAreaAsync(Vec2(*center), hasSize ? size : DefaultFramingSize, FramingMargin,
@@ -173,6 +176,18 @@ Task<> MainWindow::ProcessRegionUnlockTutorialAsync() {
         _regionUnlockTutorialRegionIndex = region;
         regions->SetRegionTutorialIndicatorActive(region, true);
     }
+}
+
+Task<> MainWindow::ProcessPeddlerTutorialFocusAsync() {
+    if (GameLogic::Peddler().GetState() != PeddlerState::Trade ||
+        !GameLogic::TutorialProgress().IsPeddlerResellTutorialActive())
+        co_return;
+    const auto wagon = SceneServices::TryGet<IPeddlerWagonFocus>();
+    const auto camera = SceneServices::TryGet<ITownCamera>();
+    const std::optional<Vec3> position = wagon ? wagon->TryGetWagonWorldPosition() : std::nullopt;
+    if (!position || !camera) co_return;
+    const ScopeGuard aside = StepAsideFor(Handle<UIWindow>(this), camera);
+    co_await camera->FrameWorldAreaAsync(Vec2(*position), DefaultFramingSize, FramingMargin, FramingTimeout);
 }
 
 Task<> MainWindow::ProcessStrayFeedArrivalAsync() {
@@ -189,18 +204,6 @@ void MainWindow::ProcessStoreReviewRequest() {
         FirstEntryGuide::TryConsume(StoreReviewShownKey)) {
         StoreReviewManager::RequestReview();
     }
-}
-
-ScopeGuard MainWindow::StepAsideFor(Handle<ITownCamera> camera) {
-    WindowGroup()->SetAlpha(0);
-    SetInteractable(false);
-    if (camera) camera->SetExternalInputLocked(true);
-    return ScopeGuard([self = Handle(this), camera] {
-        if (camera) camera->SetExternalInputLocked(false);
-        if (!self) return;
-        self->WindowGroup()->SetAlpha(1);
-        self->SetInteractable(self->IsOnTop());
-    });
 }
 
 }  // namespace qm

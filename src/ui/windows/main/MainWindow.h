@@ -71,10 +71,10 @@ private:
     /// A promotion is offered at most once a visit of the main screen; a visit starts when it shows on top.
     void ResetPromotionOfferGuardsIfMainVisitStarted();
     Task<> ProcessRegionUnlockTutorialAsync();
+    /// While the resale tutorial runs, the camera shows the peddler's wagon.
+    Task<> ProcessPeddlerTutorialFocusAsync();
     Task<> ProcessStrayFeedArrivalAsync();
     void ProcessStoreReviewRequest();
-    /// While it is kept, the display is out of the picture and the camera is out of the player's hands.
-    ScopeGuard StepAsideFor(Handle<ITownCamera> camera);
 
     // MainWindow.Rewards.cpp: rewards that must be seen to arrive.
     void HandlePendingRewardAdded();

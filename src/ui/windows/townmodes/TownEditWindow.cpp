@@ -45,12 +45,7 @@ void TownEditWindow::Bind(Fields& fields) {
     fields.Required("_exitButton", _exitButton);
     fields.Required("_moleWorkshopButton", _moleWorkshopButton);
     fields.Required("_codexButton", _codexButton);
-    fields.Required("_objectLayerButton", _objectTab.Button);
-    fields.Required("_objectLayerSelectedMark", _objectTab.SelectedMark);
-    fields.Required("_objectLayerIcon", _objectTab.Icon);
-    fields.Required("_floorLayerButton", _floorTab.Button);
-    fields.Required("_floorLayerSelectedMark", _floorTab.SelectedMark);
-    fields.Required("_floorLayerIcon", _floorTab.Icon);
+    _layerTabs.Bind(fields);
     fields.Required("_multiSelectGuideRoot", _multiSelectGuideRoot);
     fields.Required("_themePackagePanelRoot", _themePackagePanelRoot);
     fields.Required("_themePackageCard", _themePackageCard);
@@ -69,10 +64,7 @@ void TownEditWindow::OnInitialize() {
     _exitButton->OnClick.Subscribe(this, &TownEditWindow::OnExitButtonClicked);
     _moleWorkshopButton->OnClick.Subscribe(this, &TownEditWindow::OnMoleWorkshopButtonClicked);
     _codexButton->OnClick.Subscribe(this, &TownEditWindow::OnCodexButtonClicked);
-    for (const LayerTab& tab : {_objectTab, _floorTab}) {
-        tab.Button->OnClick.Subscribe(this, [this, layer = tab.Layer] { OnLayerButtonClicked(layer); });
-        ApplyLayerIcon(tab);
-    }
+    _layerTabs.Initialize(*this, "TownEditWindow", [this](TileObjectLayer layer) { OnLayerButtonClicked(layer); });
 }
 
 void TownEditWindow::OnShow() {
@@ -109,23 +101,9 @@ Handle<ITownEditMode> TownEditWindow::FindEditMode() {
     return editMode;
 }
 
-void TownEditWindow::ApplyLayerIcon(const LayerTab& tab) {
-    const TileObjectLayerData* row = GameDataContainer::TileObjectLayersByType().Find(tab.Layer);
-    const bool hasPath = row && !row->IconPath.empty();
-    const SpriteRef sprite = hasPath ? Sprite::Load(row->IconPath) : nullptr;
-    if (hasPath && !sprite)
-        Log::Error("[TownEditWindow] Layer icon not found at path '{}'. Layer={}", row->IconPath, EnumName(tab.Layer));
-    tab.Icon->SetSprite(sprite);
-}
-
 void TownEditWindow::RefreshLayerButtons() {
     const auto editMode = FindEditMode();
-    if (!editMode) return;
-    for (const LayerTab& tab : {_objectTab, _floorTab}) {
-        const bool isActive = tab.Layer == editMode->ActiveEditLayer();
-        tab.SelectedMark->SetActive(isActive);
-        tab.Button->SetInteractable(!isActive);
-    }
+    if (editMode) _layerTabs.Refresh(editMode->ActiveEditLayer());
 }
 
 void TownEditWindow::ApplyThemePanel(int tileObjectId) {

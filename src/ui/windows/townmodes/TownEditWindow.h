@@ -2,6 +2,7 @@
 
 #include "data/gamedata/rows/TileObjectData.h"
 #include "ui/stack/UIWindow.h"
+#include "ui/windows/townmodes/TownModeLayerTabs.h"
 
 namespace qm {
 
@@ -14,20 +15,12 @@ class ThemePackageCompactCell;
 /// Lies over the town for as long as edit mode lasts. It switches the edited layer and names the selection's theme.
 class TownEditWindow final : public UIWindow {
 private:
-    struct LayerTab {
-        TileObjectLayer Layer;
-        Handle<qm::Button> Button;
-        Handle<SceneObject> SelectedMark;
-        Handle<Image> Icon;
-    };
-
     void Bind(Fields& fields) override;
     void OnInitialize() override;
     void OnShow() override;
     void OnHide() override;
 
     Handle<ITownEditMode> FindEditMode();
-    static void ApplyLayerIcon(const LayerTab& tab);
     void RefreshLayerButtons();
     void ApplyThemePanel(int tileObjectId);
 
@@ -41,8 +34,7 @@ private:
     Handle<Button> _exitButton;
     Handle<Button> _moleWorkshopButton;
     Handle<Button> _codexButton;
-    LayerTab _objectTab{TileObjectLayer::Object};
-    LayerTab _floorTab{TileObjectLayer::Floor};
+    TownModeLayerTabs _layerTabs;
     Handle<SceneObject> _multiSelectGuideRoot;
     Handle<SceneObject> _themePackagePanelRoot;
     Handle<ThemePackageCompactCell> _themePackageCard;

@@ -1,0 +1,31 @@
+#include "ui/windows/peddler/PeddlerResellPriceLabel.h"
+
+#include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
+#include "logic/items/GameItemLogic.h"
+
+namespace qm {
+
+QM_COMPONENT(PeddlerResellPriceLabel);
+
+void PeddlerResellPriceLabel::Bind(Fields& fields) {
+    fields.Optional("_priceText", _priceText);
+    fields.Value("_worldOffset", _worldOffset);
+}
+
+void PeddlerResellPriceLabel::Show(Vec3 center, int price) {
+    const Vec3 target = center + _worldOffset;
+    if (const Vec3 moved = target - Object().Position(); glm::dot(moved, moved) >= 1e-10f) Object().SetPosition(target);
+    if (_priceText && (!_hasShownPrice || _shownPrice != price)) {
+        _priceText->SetText(GameItemLogic::GetRichText({GameItemType::PeddlerCoin, price}));
+        _shownPrice = price;
+        _hasShownPrice = true;
+    }
+    if (!Object().IsActiveSelf()) Object().SetActive(true);
+}
+
+void PeddlerResellPriceLabel::Hide() {
+    if (Object().IsActiveSelf()) Object().SetActive(false);
+}
+
+}  // namespace qm

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace qm {
+
+class Label;
+
+/// A price in peddler coins that floats over a placed object in the resale mode. It rewrites its text only when the
+/// price changes and moves only when its object is somewhere else.
+class PeddlerResellPriceLabel final : public Component {
+public:
+    void Show(Vec3 center, int price);
+    void Hide();
+
+private:
+    void Bind(Fields& fields) override;
+
+    Handle<Label> _priceText;
+    Vec3 _worldOffset{0};
+    int _shownPrice = 0;
+    bool _hasShownPrice = false;
+};
+
+}  // namespace qm
