@@ -25,6 +25,7 @@ struct Tables {
     std::map<int, QuickMenuEntry::OpenAction> OpenActionsByIndex{
         {Indices::CodexBook, &TownFacilityEntry::OpenCodexBook},
         {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
+        {Indices::MoleWorkshop, &TownFacilityEntry::OpenMoleWorkshop},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
     };
     std::map<int, std::string_view> RedDotPathsByIndex{
