@@ -131,8 +131,8 @@ TEST_F(MoleWorkshopSystemTest, TheFenceGoesRoundTheWholeFootprintWithTheFrontAbo
         /// On a long footprint a side piece may stand straight below the origin, neither left nor right of it.
         bool HasNoMiddle;
     };
-    for (const auto& [footprint, pieces, front, hasNoMiddle] : {Case{{1, 1}, 4, 2, true}, Case{{2, 2}, 8, 4, true},
-                                                                Case{{0, 3}, 8, 3, false}, Case{{3, 1}, 8, 3, false}}) {
+    for (const auto& [footprint, pieces, front, hasNoMiddle] :
+         {Case{{1, 1}, 4, 2, true}, Case{{2, 2}, 8, 4, true}, Case{{0, 3}, 8, 3, false}, Case{{3, 1}, 8, 3, false}}) {
         site->Build({5, 5, 0}, footprint);
         site->Build({5, 5, 0}, footprint);
         ASSERT_EQ(site->SpawnedPieces().size(), pieces) << footprint.x << "x" << footprint.y;
@@ -142,7 +142,8 @@ TEST_F(MoleWorkshopSystemTest, TheFenceGoesRoundTheWholeFootprintWithTheFrontAbo
             const bool isFront = order > 0, isLeft = piece->LocalPosition().x < 0;
             inFront += isFront;
             EXPECT_EQ(std::abs(order), 100);
-            if (hasNoMiddle) EXPECT_EQ(piece->LocalScale().x < 0, isFront != isLeft) << footprint.x << "x" << footprint.y;
+            if (hasNoMiddle)
+                EXPECT_EQ(piece->LocalScale().x < 0, isFront != isLeft) << footprint.x << "x" << footprint.y;
         }
         EXPECT_EQ(inFront, front) << footprint.x << "x" << footprint.y;
         const auto& builder = site->MoleBuilder();

@@ -144,7 +144,8 @@ Task<> ManagementModeWindow::ShortenThenStartUpgradeAsync(std::string soonestIns
         if (CountFreeBuilders(*save) < 1) co_return HandleShortenFailure(price);
     }
     const auto target = Find(*save, targetInstanceId);
-    if (target && !TryPromptInsufficientUpgradeCost(*save, *target)) workshop.StartUpgrade(*save, targetInstanceId, now);
+    if (target && !TryPromptInsufficientUpgradeCost(*save, *target))
+        workshop.StartUpgrade(*save, targetInstanceId, now);
     // Started or not, the view shows what now stands.
     if (_selectedInstanceId) {
         RefreshSelectedView();
@@ -173,7 +174,8 @@ Task<> ManagementModeWindow::OpenImmCompleteModalAsync(std::string instanceId) {
     const int price = ShortenPrice(*placement, MoleWorkshopSystem::NowEpochSeconds());
     const auto dialog = co_await OpenGemQuestionAsync(Localize("UI/ManagementMode/ImmCompleteMessage"), price);
     if (!dialog) co_return;
-    dialog->OnConfirmClicked.Subscribe(this, [this, instanceId, price] { ShortenUpgradeAsync(instanceId, price).Forget(); });
+    dialog->OnConfirmClicked.Subscribe(this,
+                                       [this, instanceId, price] { ShortenUpgradeAsync(instanceId, price).Forget(); });
 }
 
 Task<> ManagementModeWindow::ShortenUpgradeAsync(std::string instanceId, int price) {
@@ -196,10 +198,9 @@ Task<> ManagementModeWindow::OpenQuickUpgradeModalAsync(std::string instanceId) 
         placement ? MoleWorkshopLogic::GetLevelData(placement->TileObjectId, DisplayLevel(*placement)) : nullptr;
     if (!row || row->UpgradeCost.Type != GameItemType::Coin) co_return;
     if (save->Coin() < row->UpgradeCost.Amount) co_return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Coin);
-    const auto dialog = co_await ConfirmWindow::TryOpenAsync(
-        Localize("UI/ManagementMode/QuickUpgradeConfirm",
-                 {{"TILEOBJECT", ResolveTileObjectName(placement->TileObjectId)},
-                  {"COST", GameItemLogic::GetRichText(row->UpgradeCost)}}));
+    const auto dialog = co_await ConfirmWindow::TryOpenAsync(Localize(
+        "UI/ManagementMode/QuickUpgradeConfirm", {{"TILEOBJECT", ResolveTileObjectName(placement->TileObjectId)},
+                                                  {"COST", GameItemLogic::GetRichText(row->UpgradeCost)}}));
     if (!dialog) co_return;
     dialog->OnConfirmClicked.Subscribe(this, [this, instanceId] { ExecuteQuickUpgradeAsync(instanceId).Forget(); });
 }
