@@ -84,14 +84,11 @@ void ClaimManagementWindow::RefreshCells() {
     if (pending.empty()) return;
 
     _validPlacementBuffer.clear();
-    const auto& placements = controller->PlayerData().PlacedTiles();
     for (const std::string& instanceId : pending) {
-        const auto found = std::ranges::find_if(
-            placements, [&](const auto& placement) { return placement->InstanceId == instanceId; });
-        if (found == placements.end()) {
-            claims->Remove(instanceId);
+        if (const auto placement = ManagementModeWindow::FindPlacement(controller->PlayerData(), instanceId)) {
+            _validPlacementBuffer.push_back(placement);
         } else {
-            _validPlacementBuffer.push_back(*found);
+            claims->Remove(instanceId);
         }
     }
     const bool scrolls = std::ssize(_validPlacementBuffer) >= ScrollViewCellCountThreshold;
@@ -100,9 +97,10 @@ void ClaimManagementWindow::RefreshCells() {
         const auto cell = _cellPrefab->Object().Clone(parent)->GetComponent<ClaimManagementCell>();
         cell->Object().SetActive(true);
         const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(placement->TileObjectId);
-        cell->Setup(row && !row->IconPath.empty() ? Sprite::Load(row->IconPath) : nullptr,
-                    ManagementModeWindow::ResolveTileObjectName(placement->TileObjectId),
-                    Localize("UI/ManagementMode/LevelFormat", {{"LEVEL", std::max(placement->Level, 1)}}));
+        cell->Setup(
+            row && !row->IconPath.empty() ? Sprite::Load(row->IconPath) : nullptr,
+            ManagementModeWindow::ResolveTileObjectName(placement->TileObjectId),
+            Localize("UI/ManagementMode/LevelFormat", {{"LEVEL", ManagementModeWindow::DisplayLevel(*placement)}}));
         _spawnedCells.push_back(cell);
         _shownInstanceIds.push_back(placement->InstanceId);
     }

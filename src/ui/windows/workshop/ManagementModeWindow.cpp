@@ -35,10 +35,6 @@ namespace {
 
 constexpr int WorkshopTileObjectId = 4005;
 
-int DisplayLevel(const TownTilePlacementSaveRecord& placement) {
-    return std::max(placement.Level, 1);
-}
-
 float Fraction(int value, int max) {
     return max < 1 ? 0.0f : std::clamp(static_cast<float>(value) / static_cast<float>(max), 0.0f, 1.0f);
 }
@@ -54,14 +50,6 @@ std::string RemainTimeText(std::int64_t remaining) {
 
 std::string GemText(int gems) {
     return GameItemLogic::GetRichText(GameItem{GameItemType::Gem, gems});
-}
-
-std::shared_ptr<TownTilePlacementSaveRecord> Find(const PlayerSaveData& save, std::string_view instanceId) {
-    if (instanceId.empty()) return nullptr;
-    for (const auto& placement : save.PlacedTiles()) {
-        if (placement->InstanceId == instanceId) return placement;
-    }
-    return nullptr;
 }
 
 bool IsManageable(int tileObjectId) {
@@ -207,7 +195,7 @@ void ManagementModeWindow::ClearSelectionAndZoomOut() {
 
 std::shared_ptr<TownTilePlacementSaveRecord> ManagementModeWindow::FindSelected() const {
     const PlayerSaveData* save = FindCurrentSave();
-    return save && _selectedInstanceId ? Find(*save, *_selectedInstanceId) : nullptr;
+    return save && _selectedInstanceId ? FindPlacement(*save, *_selectedInstanceId) : nullptr;
 }
 
 void ManagementModeWindow::SetViewState(ViewState state) {
@@ -476,6 +464,14 @@ void ManagementModeWindow::HandlePlayerDataChanged() {
 }
 
 // Names.
+
+std::shared_ptr<TownTilePlacementSaveRecord> ManagementModeWindow::FindPlacement(const PlayerSaveData& save,
+                                                                                 std::string_view instanceId) {
+    if (instanceId.empty()) return nullptr;
+    const auto found = std::ranges::find_if(save.PlacedTiles(),
+                                            [&](const auto& placement) { return placement->InstanceId == instanceId; });
+    return found == save.PlacedTiles().end() ? nullptr : *found;
+}
 
 std::string ManagementModeWindow::ResolveTileObjectName(int tileObjectId) {
     return GameItemLogic::GetDisplayName(GameItem{GameItemType::TileObject, 1, tileObjectId});
