@@ -120,8 +120,9 @@ TEST_F(SpeltOutContent, EveryTermHasAText) {
         // Pictures, templates and sounds begin with "UI/" as well.
         for (const std::string& name : Literals(file, "UI/")) {
             const bool isPrefix = !Localization::TermsWithPrefix(name).empty();
-            if (isPrefix || name.starts_with("UI/sfx_") || name.starts_with("UI/Prefab/") ||
-                Resources::Find(name, ".xml") || Resources::Find(name, ".svg"))
+            const bool isSound = name.starts_with("UI/sfx_") || name.find("/sfx_") != std::string::npos;
+            if (isPrefix || isSound || name.starts_with("UI/Prefab/") || Resources::Find(name, ".xml") ||
+                Resources::Find(name, ".svg"))
                 continue;
             if (!Sprite::Load(name)) terms.insert(name);
         }

@@ -85,7 +85,8 @@ void IndexPromotionSlots(Tables& tables) {
         if (product.PromotionGroup() != PromotionGroupType::None)
             tables.PromotionSlotsByGroup[product.PromotionGroup()].push_back(&product);
     }
-    for (auto& [group, slots] : tables.PromotionSlotsByGroup) std::ranges::stable_sort(slots, {}, &ShopProductData::SortOrder);
+    for (auto& [group, slots] : tables.PromotionSlotsByGroup)
+        std::ranges::stable_sort(slots, {}, &ShopProductData::SortOrder);
 }
 
 void IndexSchedules(Tables& tables) {
@@ -239,6 +240,10 @@ const TownRankPeriodData* GameDataContainer::GetTownRankPeriod(std::string_view 
 
 std::vector<const LiveOpsEventPeriodData*> GameDataContainer::GetOpenLiveOpsPeriods(DateTime utcNow) {
     return Loaded->LiveOpsSchedule.FindAll(utcNow);
+}
+
+void GameDataContainer::GetOpenLiveOpsPeriods(DateTime utcNow, std::vector<const LiveOpsEventPeriodData*>& periods) {
+    Loaded->LiveOpsSchedule.FindAll(utcNow, periods);
 }
 
 }  // namespace qm

@@ -59,9 +59,8 @@ void KeepLastOfDuplicates(std::vector<T>& list, KeyOf keyOf = {}) {
         auto kept = list.end();
         for (auto entry = list.end(); entry != list.begin();) {
             --entry;
-            const bool isDuplicate = std::any_of(kept, list.end(), [&](T& other) {
-                return std::invoke(keyOf, other) == std::invoke(keyOf, *entry);
-            });
+            const bool isDuplicate = std::any_of(
+                kept, list.end(), [&](T& other) { return std::invoke(keyOf, other) == std::invoke(keyOf, *entry); });
             if (isDuplicate) continue;
             --kept;
             if (kept != entry) *kept = std::move(*entry);

@@ -88,8 +88,7 @@ void TileObject4005MoleWorkshopBehavior::RefreshMoleBuilders(const PlayerSaveDat
 }
 
 void TileObject4005MoleWorkshopBehavior::RefreshBubble(const PlayerSaveData* save) {
-    const bool hasRestingBuilder =
-        save && save->Town().MoleBuilderCount() - CountActiveConstructions(*save) > 0;
+    const bool hasRestingBuilder = save && save->Town().MoleBuilderCount() - CountActiveConstructions(*save) > 0;
     if (IsUnlocked() && hasRestingBuilder) {
         EnsureBubbleSpawned();
     } else {
@@ -107,9 +106,9 @@ TileObject4009PaintWorkshopBehavior::TileObject4009PaintWorkshopBehavior()
           {.TileObjectId = GameConstants::PaintWorkshopTileObjectId, .Feature = FeatureType::PaintWorkshop}) {}
 
 void TileObject4009PaintWorkshopBehavior::OnRefresh(const PlayerSaveData* save, bool isUnlocked, bool) {
-    const bool canExtract = save && PaintWorkshopLogic::CanExtract(save->Currency().FlowerRed(),
-                                                                   save->Currency().FlowerYellow(),
-                                                                   save->Currency().FlowerBlue());
+    const bool canExtract =
+        save && PaintWorkshopLogic::CanExtract(save->Currency().FlowerRed(), save->Currency().FlowerYellow(),
+                                               save->Currency().FlowerBlue());
     if (isUnlocked && canExtract) {
         EnsureBubbleSpawned();
     } else {

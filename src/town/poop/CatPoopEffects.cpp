@@ -15,13 +15,6 @@ namespace {
 
 constexpr float Tau = 2 * Pi;
 
-std::vector<Color> CaptureColors(const std::vector<Handle<SpriteRenderer>>& renderers) {
-    std::vector<Color> colors;
-    colors.reserve(renderers.size());
-    for (const auto& renderer : renderers) colors.push_back(renderer ? renderer->Color() : Colors::White);
-    return colors;
-}
-
 float Fraction(float value) {
     return value - std::floor(value);
 }
@@ -30,6 +23,30 @@ float Fraction(float value) {
 
 QM_COMPONENT(CatPoopSmellWisps);
 QM_COMPONENT(CatPoopFlySwarm);
+
+void CatPoopEffect::Update() {
+    if (TownSimulationGate::IsSuspended()) return;
+    _elapsedSec += Time::Delta();
+    Draw();
+}
+
+void CatPoopEffect::SetElapsed(float seconds) {
+    _elapsedSec = seconds;
+    Draw();
+}
+
+void CatPoopEffect::SetAlphaScale(float alphaScale) {
+    _alphaScale = std::max(0.0f, alphaScale);
+    Draw();
+}
+
+const std::vector<Color>& CatPoopEffect::BaseColors(const std::vector<Handle<SpriteRenderer>>& parts) {
+    if (_baseColors.size() != parts.size()) {
+        _baseColors.clear();
+        for (const auto& part : parts) _baseColors.push_back(part ? part->Color() : Colors::White);
+    }
+    return _baseColors;
+}
 
 void CatPoopSmellWisps::Bind(Fields& fields) {
     fields.Optional("_wisps", _wisps);
@@ -49,30 +66,15 @@ void CatPoopSmellWisps::OnEnable() {
     SetElapsed(_cycleDurationSec > 0 ? Random::Shared().Range(0.0f, _cycleDurationSec) : 0);
 }
 
-void CatPoopSmellWisps::Update() {
-    if (TownSimulationGate::IsSuspended()) return;
-    _elapsedSec += Time::Delta();
-    Draw();
-}
-
-void CatPoopSmellWisps::SetElapsed(float seconds) {
-    _elapsedSec = seconds;
-    Draw();
-}
-
-void CatPoopSmellWisps::SetAlphaScale(float alphaScale) {
-    _alphaScale = std::max(0.0f, alphaScale);
-    Draw();
-}
-
 void CatPoopSmellWisps::Draw() {
     const int count = static_cast<int>(_wisps.size());
     if (count == 0 || _cycleDurationSec <= 0) return;
-    if (_baseColors.size() != _wisps.size()) _baseColors = CaptureColors(_wisps);
+    const std::vector<Color>& baseColors = BaseColors(_wisps);
+    const float elapsed = Elapsed();
     for (int i = 0; i < count; ++i) {
         const auto& wisp = _wisps[static_cast<size_t>(i)];
         if (!wisp) continue;
-        const float t = Clamp01(Fraction(_elapsedSec / _cycleDurationSec + static_cast<float>(i) / count));
+        const float t = Clamp01(Fraction(elapsed / _cycleDurationSec + static_cast<float>(i) / count));
         const float sway = std::sin(Tau * (_swayCycles * t + 0.37f * i));
         SceneObject& object = wisp->Object();
         object.SetLocalPosition(Vec3((i - (count - 1) * 0.5f) * _laneSpacing + _swayWidth * sway,
@@ -80,8 +82,8 @@ void CatPoopSmellWisps::Draw() {
         object.SetLocalRotation(-(t * _maxTiltDegrees * _swayWidth * sway / std::max(_swayWidth, 0.0001f)));
         const float scale = _startScale + t * (_endScale - _startScale);
         object.SetLocalScale(Vec3(scale, scale, 1));
-        const Color base = _baseColors[static_cast<size_t>(i)];
-        wisp->SetColor(base.WithAlpha(_alphaScale * std::pow(std::sin(Pi * t), 0.7f) * base.A * _peakAlpha));
+        const Color base = baseColors[static_cast<size_t>(i)];
+        wisp->SetColor(base.WithAlpha(AlphaScale() * std::pow(std::sin(Pi * t), 0.7f) * base.A * _peakAlpha));
     }
 }
 
@@ -101,31 +103,16 @@ void CatPoopFlySwarm::OnEnable() {
     SetElapsed(Random::Shared().Range(0.0f, 10.0f));
 }
 
-void CatPoopFlySwarm::Update() {
-    if (TownSimulationGate::IsSuspended()) return;
-    _elapsedSec += Time::Delta();
-    Draw();
-}
-
-void CatPoopFlySwarm::SetElapsed(float seconds) {
-    _elapsedSec = seconds;
-    Draw();
-}
-
-void CatPoopFlySwarm::SetAlphaScale(float alphaScale) {
-    _alphaScale = std::max(0.0f, alphaScale);
-    Draw();
-}
-
 void CatPoopFlySwarm::Draw() {
     const int count = static_cast<int>(_flies.size());
     const int frames = static_cast<int>(_wingFrames.size());
-    const float noiseTime = _elapsedSec * _jitterFrequency;
-    if (_baseColors.size() != _flies.size()) _baseColors = CaptureColors(_flies);
+    const float elapsed = Elapsed();
+    const float noiseTime = elapsed * _jitterFrequency;
+    const std::vector<Color>& baseColors = BaseColors(_flies);
     for (int i = 0; i < count; ++i) {
         const auto& fly = _flies[static_cast<size_t>(i)];
         if (!fly) continue;
-        const float angle = Tau * (_elapsedSec * _orbitLapsPerSec + static_cast<float>(i) / count);
+        const float angle = Tau * (elapsed * _orbitLapsPerSec + static_cast<float>(i) / count);
         const float seed = i * 17.3f;
         const float jitterX = _jitterWidth * (2 * PerlinNoise(seed, noiseTime) - 1);
         const float jitterY = _jitterWidth * (2 * PerlinNoise(seed + 5.1f, noiseTime) - 1);
@@ -134,12 +121,12 @@ void CatPoopFlySwarm::Draw() {
                                             _orbitCenter.z));
         if (_flipTowardTravel) fly->SetFlipX(std::cos(angle) < 0);
         if (frames > 0 && _wingFlapIntervalSec > 0) {
-            const float f = Clamp(std::fmod(i * 0.5f + _elapsedSec / _wingFlapIntervalSec, static_cast<float>(frames)),
+            const float f = Clamp(std::fmod(i * 0.5f + elapsed / _wingFlapIntervalSec, static_cast<float>(frames)),
                                   0.0f, static_cast<float>(frames));
             if (const SpriteRef& frame = _wingFrames[std::min(frames - 1, static_cast<int>(f))]) fly->SetSprite(frame);
         }
-        const Color base = _baseColors[static_cast<size_t>(i)];
-        fly->SetColor(base.WithAlpha(base.A * _alphaScale));
+        const Color base = baseColors[static_cast<size_t>(i)];
+        fly->SetColor(base.WithAlpha(base.A * AlphaScale()));
     }
 }
 

@@ -11,9 +11,9 @@ namespace qm {
 
 class SpriteRenderer;
 
-/// Wisps of smell that rise side by side, each swaying, swelling and fading over its cycle, a fraction of a cycle
-/// apart.
-class CatPoopSmellWisps final : public Component {
+/// What the two have in common: an animation time that stands still while the town is suspended, and a factor on
+/// the alpha of every part. Either change redraws at once.
+class CatPoopEffect : public Component {
 public:
     /// Negative values are 0.
     void SetAlphaScale(float alphaScale);
@@ -21,11 +21,28 @@ public:
     /// Jumps to that point of the animation.
     void SetElapsed(float seconds);
 
+protected:
+    virtual void Draw() = 0;
+    /// The parts' colours as the template gave them, taken at the first drawing.
+    const std::vector<Color>& BaseColors(const std::vector<Handle<SpriteRenderer>>& parts);
+
+    float Elapsed() const { return _elapsedSec; }
+
+private:
+    void Update() override;
+
+    std::vector<Color> _baseColors;
+    float _elapsedSec = 0;
+    float _alphaScale = 1;
+};
+
+/// Wisps of smell that rise side by side, each swaying, swelling and fading over its cycle, a fraction of a cycle
+/// apart.
+class CatPoopSmellWisps final : public CatPoopEffect {
 private:
     void Bind(Fields& fields) override;
     void OnEnable() override;
-    void Update() override;
-    void Draw();
+    void Draw() override;
 
     std::vector<Handle<SpriteRenderer>> _wisps;
     float _cycleDurationSec = 2.4f;
@@ -38,26 +55,15 @@ private:
     float _startScale = 0.7f;
     float _endScale = 1.1f;
     float _maxTiltDegrees = 10;
-
-    /// As the template gave them, taken at the first drawing.
-    std::vector<Color> _baseColors;
-    float _elapsedSec = 0;
-    float _alphaScale = 1;
 };
 
 /// Flies on a figure of eight over the poop, each jittering on a noise of its own, beating their wings and facing the
 /// way they go.
-class CatPoopFlySwarm final : public Component {
-public:
-    void SetAlphaScale(float alphaScale);
-    float AlphaScale() const { return _alphaScale; }
-    void SetElapsed(float seconds);
-
+class CatPoopFlySwarm final : public CatPoopEffect {
 private:
     void Bind(Fields& fields) override;
     void OnEnable() override;
-    void Update() override;
-    void Draw();
+    void Draw() override;
 
     std::vector<Handle<SpriteRenderer>> _flies;
     std::vector<SpriteRef> _wingFrames;
@@ -68,11 +74,6 @@ private:
     float _jitterWidth = 0.018f;
     float _jitterFrequency = 8;
     bool _flipTowardTravel = true;
-
-    /// As the template gave them, taken at the first drawing.
-    std::vector<Color> _baseColors;
-    float _elapsedSec = 0;
-    float _alphaScale = 1;
 };
 
 }  // namespace qm

@@ -32,8 +32,7 @@ public:
 
     void ConfigureAsGroundCell(Vec3Int cell, Vec3 worldPosition, Rect effectArea);
     /// On the seat `slotIndex` of `tile`.
-    void ConfigureAsSlot(Handle<TileObjectBehaviorController> tile, int slotIndex, Vec3 worldPosition,
-                         Rect effectArea);
+    void ConfigureAsSlot(Handle<TileObjectBehaviorController> tile, int slotIndex, Vec3 worldPosition, Rect effectArea);
     /// The faint look of the modes in which poop cannot be cleaned.
     void SetTranslucent(bool isTranslucent);
     bool IsTranslucent() const { return _isTranslucent; }

@@ -83,8 +83,8 @@ void CatPoopSystem::EnsureTileObjectRegistrySubscription() {
     if (_subscribedTileObjectRegistry) return;
     _subscribedTileObjectRegistry = SceneServices::TryGet<ITileObjectRegistry>();
     if (_subscribedTileObjectRegistry)
-        _subscribedTileObjectRegistry->OnTileObjectUnregistered.Subscribe(
-            this, &CatPoopSystem::HandleTileObjectUnregistered);
+        _subscribedTileObjectRegistry->OnTileObjectUnregistered.Subscribe(this,
+                                                                          &CatPoopSystem::HandleTileObjectUnregistered);
 }
 
 void CatPoopSystem::EnsureHappinessSubscription() {
@@ -127,8 +127,8 @@ void CatPoopSystem::EvaluateSpawn() {
     const auto zeroCount = std::ranges::count_if(save->Cats(), [](const auto& cat) {
         return cat && cat->CatId > 0 && !cat->CatInstanceId.empty() && cat->HappinessValue == 0;
     });
-    const int target = CatPoopLogic::ResolveTargetCount(save->Town().PoopCount(), static_cast<int>(zeroCount),
-                                                        config->MaxPoopCount);
+    const int target =
+        CatPoopLogic::ResolveTargetCount(save->Town().PoopCount(), static_cast<int>(zeroCount), config->MaxPoopCount);
     save->Town().SetPoopCount(target);
     const int missing = target - static_cast<int>(_spawnedPoops.size());
     if (missing > 0) SpawnPoops(missing);
@@ -176,12 +176,12 @@ void CatPoopSystem::CollectSlotCandidates(const PlayerSaveData& save) {
         const Rect area = FootprintBox(origin, placed ? placed->Size : Vec2Int(1));
         for (int slot = 0; slot < tile->TotalSlotCount(); ++slot) {
             if (tile->IsSlotBlocked(slot)) continue;
-            _candidateBuffer.push_back({.Cell = origin,
-                                        .WorldPosition = tile->TryGetSlotWorldPosition(slot).value_or(
-                                            tile->Object().Position()),
-                                        .EffectArea = area,
-                                        .Tile = tile,
-                                        .SlotIndex = slot});
+            _candidateBuffer.push_back(
+                {.Cell = origin,
+                 .WorldPosition = tile->TryGetSlotWorldPosition(slot).value_or(tile->Object().Position()),
+                 .EffectArea = area,
+                 .Tile = tile,
+                 .SlotIndex = slot});
         }
     }
 }
@@ -201,11 +201,9 @@ bool CatPoopSystem::TryPlace(const PlacementCandidate& candidate) {
         _occupiedCells.push_back(candidate.Cell);
     }
     // Named before it wakes, so that its bubble is known by the poop it cleans.
-    const auto object = _poopPrefab->Instantiate(_spawnRoot ? ObjectRef(_spawnRoot) : ObjectRef(Object()),
-                                                 [this](SceneObject& poop) {
-                                                     poop.SetName(fmt::format("{}{}", _poopPrefab->Name(),
-                                                                              ++_spawnedCount));
-                                                 });
+    const auto object = _poopPrefab->Instantiate(
+        _spawnRoot ? ObjectRef(_spawnRoot) : ObjectRef(Object()),
+        [this](SceneObject& poop) { poop.SetName(fmt::format("{}{}", _poopPrefab->Name(), ++_spawnedCount)); });
     const auto poop = object ? object->GetComponent<CatPoopEntity>() : nullptr;
     if (!poop) {
         Log::Error("[CatPoopSystem] {}에 CatPoopEntity가 없습니다.", _poopPrefab->Name());

@@ -72,8 +72,7 @@ void UnscaleLiveParticleAlpha(ParticleSystem& particles, float scale, std::span<
         const auto original = std::ranges::find_if(startColors, [&](const Color& color) {
             return ScaledAlpha(color.ToBytes().A, scale) == faded || ScaleAlpha(color, scale).ToBytes().A == faded;
         });
-        particle.StartColor.A =
-            original != startColors.end() ? original->ToBytes().A : ScaledAlpha(faded, 1 / scale);
+        particle.StartColor.A = original != startColors.end() ? original->ToBytes().A : ScaledAlpha(faded, 1 / scale);
     }
 }
 

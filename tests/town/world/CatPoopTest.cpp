@@ -3,18 +3,18 @@
 #include <set>
 #include <tuple>
 
-#include "framework/core/SceneServices.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/renderers/SpriteRenderer.h"
+#include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
+#include "support/TestSupport.h"
 #include "town/cats/happiness/IHappiness.h"
 #include "town/input/TownInteractionModeController.h"
-#include "town/poop/CatPoopEntity.h"
 #include "town/poop/CatPoopEffects.h"
+#include "town/poop/CatPoopEntity.h"
 #include "town/poop/CatPoopSystem.h"
 #include "town/rules/care/CatPoopLogic.h"
 #include "town/scene/TownSimulationGate.h"
-#include "support/TestSupport.h"
 #include "town/world/PlainTown.h"
 
 namespace qm {
@@ -64,7 +64,8 @@ protected:
         _modes = Make("<TownInteractionModeController/>")->GetComponent<TownInteractionModeController>();
         _happiness = SceneObject::Create("Happiness")->AddComponent<RecordingHappiness>();
         _poop = Make(R"(<CatPoopSystem poopPrefab="Town/Poop/CatPoop"/>)")->GetComponent<CatPoopSystem>();
-        _poop->OnPoopRemoved.Subscribe(_poop.Get(), [this](const CatPoopRemovedInfo& info) { Removed.push_back(info); });
+        _poop->OnPoopRemoved.Subscribe(_poop.Get(),
+                                       [this](const CatPoopRemovedInfo& info) { Removed.push_back(info); });
         Tick();
         return *_poop;
     }
@@ -133,10 +134,13 @@ TEST_F(CatPoopTest, TheEditingModesFadeThePoopAndTheResaleModeLeavesIt) {
     GiveCats({0, 0});
     CatPoopSystem& poop = OpenTown();
     const auto allFaint = [&](bool faint) {
-        return std::ranges::all_of(poop.SpawnedPoops(), [&](const auto& pile) { return pile->IsTranslucent() == faint; });
+        return std::ranges::all_of(poop.SpawnedPoops(),
+                                   [&](const auto& pile) { return pile->IsTranslucent() == faint; });
     };
-    for (const auto [mode, faint] : {std::pair{TownInteractionMode::Edit, true}, {TownInteractionMode::Resell, false},
-                                     {TownInteractionMode::Management, true}, {TownInteractionMode::Paint, true},
+    for (const auto [mode, faint] : {std::pair{TownInteractionMode::Edit, true},
+                                     {TownInteractionMode::Resell, false},
+                                     {TownInteractionMode::Management, true},
+                                     {TownInteractionMode::Paint, true},
                                      {TownInteractionMode::Normal, false}}) {
         _modes->SetMode(mode);
         EXPECT_TRUE(allFaint(faint)) << EnumName(mode);
@@ -256,8 +260,8 @@ TEST(CatPoopLogic, ReactionsStartInsideTheRadiusAndEndOnlyPastTheMargin) {
     EXPECT_TRUE(CatPoopLogic::IsExiting(squared(1.6f), Radius, -1)) << "a negative margin counts as none";
 
     TestLog::AllowErrors("[CatPoopLogic]");
-    const std::tuple<int, int, int, int> counts[] = {{0, 3, 10, 3}, {0, 12, 10, 10}, {4, 0, 10, 4}, {4, 2, 10, 4},
-                                                     {0, 3, 0, 0},  {2, -1, 10, 0}};
+    const std::tuple<int, int, int, int> counts[] = {{0, 3, 10, 3}, {0, 12, 10, 10}, {4, 0, 10, 4},
+                                                     {4, 2, 10, 4}, {0, 3, 0, 0},    {2, -1, 10, 0}};
     for (const auto& [saved, zero, max, target] : counts)
         EXPECT_EQ(CatPoopLogic::ResolveTargetCount(saved, zero, max), target) << saved << " " << zero << " " << max;
     EXPECT_EQ(CatPoopLogic::CellsToWorld(1.5f, 2), 3);

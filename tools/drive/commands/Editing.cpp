@@ -51,12 +51,15 @@ void LookAt(Driver& driver, const Arguments& arguments) {
     Town<TownCameraController>().FrameWorldAreaOnce(center, Vec2(arguments.Number(2)), true, 1);
     driver.Tick();
 }
-QM_COMMAND("look-at", "X Y|on ID|on NAME  WIDTH: put the town's camera over that cell, showing so many cells across", LookAt);
+QM_COMMAND("look-at", "X Y|on ID|on NAME  WIDTH: put the town's camera over that cell, showing so many cells across",
+           LookAt);
 
 void TapCell(Driver& driver, const Arguments& arguments) {
     Gestures::Tap(driver, ScreenPointOf(arguments));
 }
-QM_COMMAND("tap-cell", "X Y|on ID|on NAME: a cell of the town, that of its newest such object, or that under the object so named", TapCell);
+QM_COMMAND("tap-cell",
+           "X Y|on ID|on NAME: a cell of the town, that of its newest such object, or that under the object so named",
+           TapCell);
 
 void FingerDown(Driver& driver, const Arguments& arguments) {
     InputFeed::Press(ScreenPointOf(arguments));

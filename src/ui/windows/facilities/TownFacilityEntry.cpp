@@ -2,12 +2,12 @@
 
 #include "core/Log.h"
 #include "data/savedata/SaveDataController.h"
+#include "events/winstreak/WinStreakLogic.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameConstants.h"
-#include "events/winstreak/WinStreakLogic.h"
 #include "logic/GameLogic.h"
-#include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/peddler/PeddlerLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "logic/reddot/UnreadRedDotServices.h"
 #include "town/camera/ITownCamera.h"
@@ -45,6 +45,14 @@ void TownFacilityEntry::OpenCodexBook() {
 
 void TownFacilityEntry::OpenCodexBookTheme(bool hideCurrent) {
     PushWindow(WindowIds::CodexBookTheme, hideCurrent);
+}
+
+void TownFacilityEntry::OpenFeedingStation() {
+    PushWindow(WindowIds::FeedingStation);
+}
+
+void TownFacilityEntry::OpenStrayFeed() {
+    PushWindow(WindowIds::StrayFeed);
 }
 
 void TownFacilityEntry::OpenTownHall() {
@@ -89,6 +97,10 @@ Task<Handle<GuideWindow>> TownFacilityEntry::TryPushPeddlerFirstEntryGuideAsync(
     // Consumed last, so that a visit that could not show the guide leaves it for the next.
     if (!FirstEntryGuide::TryConsume(PeddlerGuideKey)) co_return nullptr;
     co_return co_await UIManager::Instance()->Push<GuideWindow>(WindowIds::Guide, PeddlerGuideWindowPrefab);
+}
+
+void TownFacilityEntry::OpenCatBusMissingList() {
+    PushWindow(WindowIds::CatBusMissingList, false);
 }
 
 void TownFacilityEntry::PushPeddlerGuide() {

@@ -11,12 +11,14 @@ namespace qm {
 class Button;
 class ITownCamera;
 class Label;
+class LiveOpsEventEntryCellGroup;
 class MainProfileView;
 class PendingCatButton;
 class PlayEntryView;
 class PromotionEntryCell;
 class ResourcePanel;
 class SeasonPassEntryCell;
+class TownRankEntryCell;
 class TutorialArrowIndicator;
 struct GameItem;
 
@@ -52,6 +54,7 @@ private:
     void RefreshPlayArrow();
     void RefreshPiggybankText();
     void RefreshSeasonPassEntry();
+    void RefreshTownRankEntry();
     void RefreshPromotionEntries();
     void HandlePiggybankGain(int amount);
     void PlayPendingPiggybankGainEffect();
@@ -64,6 +67,9 @@ private:
     Task<> RunOnShowFlowAsync(int flowVersion);
     Task<> ProcessPeddlerLegacyResellClaimAsync();
     Task<> ProcessSeasonEndWindowsAsync();
+    /// A seasonal event's shop has closed on season tokens: says so once, and gives the tokens up.
+    Task<> ProcessCarryoverShopClosedAsync();
+    Task<> ProcessSpookyCatTownShopClosedAsync();
     Task<> ProcessPendingWinStreakAnimationAsync();
     /// Each gives whether it opened its window, which ends the pass.
     Task<bool> ProcessLevelPromotionAsync();
@@ -105,6 +111,8 @@ private:
     Handle<TutorialArrowIndicator> _shopButtonTutorialArrowIndicator;
     Handle<TutorialArrowIndicator> _playButtonTutorialArrowIndicator;
     Handle<SeasonPassEntryCell> _seasonPassEntryCell;
+    Handle<TownRankEntryCell> _townRankEntryCell;
+    Handle<LiveOpsEventEntryCellGroup> _liveOpsEventEntryCellGroup;
     Handle<PromotionEntryCell> _starterPromotionEntryCell;
     Handle<PromotionEntryCell> _levelPromotionEntryCell;
     Handle<PromotionEntryCell> _globalOpenGiftEntryCell;

@@ -24,9 +24,13 @@ using Indices = QuickMenuCatalog::Indices;
 struct Tables {
     std::map<int, QuickMenuEntry::OpenAction> OpenActionsByIndex{
         {Indices::CodexBook, &TownFacilityEntry::OpenCodexBook},
+        {Indices::FeedingStation, &TownFacilityEntry::OpenFeedingStation},
+        {Indices::StrayFeedStation, &TownFacilityEntry::OpenStrayFeed},
         {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
         {Indices::MoleWorkshop, &TownFacilityEntry::OpenMoleWorkshop},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
+        {Indices::MissingCats, &TownFacilityEntry::OpenCatBusMissingList},
+        {Indices::CatBus, &TownFacilityEntry::OpenCatBus},
     };
     std::map<int, std::string_view> RedDotPathsByIndex{
         {Indices::CodexBook, CodexBookRedDotPath::CodexBook},
