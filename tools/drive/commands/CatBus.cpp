@@ -47,7 +47,8 @@ ClaimResult PreviewClaim(int slotIndex, int pushedOutCount) {
         if (passenger->IsReturned) {
             result.Returned.push_back(passenger->Cat);
         } else {
-            result.Missing.push_back(std::make_shared<MissingCatSaveRecord>(MissingCatSaveRecord{.Cat = passenger->Cat}));
+            result.Missing.push_back(
+                std::make_shared<MissingCatSaveRecord>(MissingCatSaveRecord{.Cat = passenger->Cat}));
         }
     }
     const auto& missing = save.CatBus().MissingCats();
@@ -62,8 +63,9 @@ void ShowResult(Driver& driver, const Arguments& arguments) {
     window->Setup(result);
     Settle(driver, window);
 }
-QM_COMMAND("bus-result", "SLOT [PUSHED]: the result of that bus's trip as its claim would show it, with so many of the "
-                         "oldest missing cats as pushed out; nothing is claimed",
+QM_COMMAND("bus-result",
+           "SLOT [PUSHED]: the result of that bus's trip as its claim would show it, with so many of the "
+           "oldest missing cats as pushed out; nothing is claimed",
            ShowResult);
 
 void ShowDepartWarning(Driver& driver, const Arguments& arguments) {
