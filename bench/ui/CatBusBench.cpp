@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 #include "data/gamedata/rows/CatData.h"
@@ -12,6 +11,7 @@
 #include "logic/GameLogic.h"
 #include "support/BenchSave.h"
 #include "support/CrowdedTown.h"
+#include "support/ThreadTime.h"
 #include "ui/windows/catbus/CatBusTripWindow.h"
 
 namespace qm {
@@ -78,12 +78,6 @@ void CatBusTripWindowFrame(benchmark::State& state) {
     for (auto _ : state) bench.Tick();
 }
 BENCHMARK(CatBusTripWindowFrame)->Name("CatBusTripWindow/Frame")->Arg(100)->Unit(benchmark::kMillisecond);
-
-double ThreadMilliseconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
-}
 
 /// The real town with this many cats, first alone and then under the boarding face on the screen's canvas: a frame's
 /// updates and everything handed to drawing. The list may add at most 4 ms to the town's frame ("extra_ms", medians).
