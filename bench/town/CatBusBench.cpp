@@ -15,6 +15,8 @@ void BuildTripLog(benchmark::State& timer) {
     GameLogic::Initialize();
     PlayerSaveData& save = CurrentSave();
     save.SetLevel(100000);
+    // The bus runs from Sunflower Halt on.
+    save.Town().SetUnlockedRegionIndices({0, 1, 2, 3, 4, 5, 6, 7, 8});
     std::vector<std::string> seated;
     for (int i = 0; i < 5; ++i) seated.push_back(save.Cats()[i]->CatInstanceId);
     Random random(3);

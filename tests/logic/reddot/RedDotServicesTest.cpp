@@ -91,6 +91,8 @@ TEST_F(RedDotServicesTest, TheBusAndTheExtractorWaitUntilTheyCanRun) {
     }
     EXPECT_EQ(Dots(PaintWorkshopRedDotPath::PaintWorkshop), 1);
 
+    // The bus runs from Sunflower Halt on.
+    Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3, 4, 5, 6, 7, 8});
     while (Save().Cats().size() < 6) {
         EXPECT_EQ(Dots(CatBusRedDotPath::BusAttention), 0);
         GiveCat();

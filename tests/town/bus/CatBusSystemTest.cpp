@@ -34,6 +34,8 @@ protected:
     CatBusSystemTest() {
         GameLogic::Initialize();
         Save().SetLevel(100000);
+        // The bus runs from Sunflower Halt on.
+        Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3, 4, 5, 6, 7, 8});
         for (int i = 0; i < 7; ++i) GiveCat(1000 + i);
         LoadTown();
         Cats =

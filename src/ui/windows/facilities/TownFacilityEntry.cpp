@@ -91,6 +91,10 @@ Task<Handle<GuideWindow>> TownFacilityEntry::TryPushPeddlerFirstEntryGuideAsync(
     co_return co_await UIManager::Instance()->Push<GuideWindow>(WindowIds::Guide, PeddlerGuideWindowPrefab);
 }
 
+void TownFacilityEntry::OpenCatBusMissingList() {
+    PushWindow(WindowIds::CatBusMissingList, false);
+}
+
 void TownFacilityEntry::PushPeddlerGuide() {
     if (!UIManager::HasInstance()) return;
     UIManager::Instance()->Push(WindowIds::Guide, PeddlerGuideWindowPrefab).Forget();

@@ -25,6 +25,8 @@ public:
     static void OpenCodexBookTheme(bool hideCurrent);
     /// The owned-cat screen on its first open tab, at the cat last looked at.
     static void OpenTownHall();
+    /// The cats that did not come back from the bus.
+    static void OpenCatBusMissingList();
     /// During the peddler's buy tutorial his page of the shop, after his guide on the first visit; after it his resale
     /// mode. Nothing while he has not come.
     static void OpenPeddler();

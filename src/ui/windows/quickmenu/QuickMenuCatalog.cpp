@@ -26,6 +26,8 @@ struct Tables {
         {Indices::CodexBook, &TownFacilityEntry::OpenCodexBook},
         {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
+        {Indices::MissingCats, &TownFacilityEntry::OpenCatBusMissingList},
+        {Indices::CatBus, &TownFacilityEntry::OpenCatBus},
     };
     std::map<int, std::string_view> RedDotPathsByIndex{
         {Indices::CodexBook, CodexBookRedDotPath::CodexBook},
