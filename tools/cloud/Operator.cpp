@@ -83,12 +83,16 @@ struct EditAccount {
 
 struct AddSamples {
     int Count = 30;
+    int Weeks = 1;
 
     void Declare(CLI::App& line) {
         line.add_option("count", Count)->check(CLI::Range(1, SamplePlayers::MaxCount))->capture_default_str();
+        line.add_option("--weeks", Weeks, "Entries for this many weeks up to this one; the past ones closed")
+            ->check(CLI::Range(1, SamplePlayers::MaxWeeks))
+            ->capture_default_str();
     }
 
-    void Run(LocalCloud& cloud) const { SamplePlayers::Add(cloud, Count); }
+    void Run(LocalCloud& cloud) const { SamplePlayers::Add(cloud, Count, Weeks); }
 };
 
 struct SendMail {
@@ -274,7 +278,7 @@ Operator::Operator(CLI::App& app) {
     app.require_subcommand(1);
     Add<ListPlayers>(app, "players", "List the accounts");
     Add<EditAccount>(app, "account", "Make or change an account, and print its uid");
-    Add<AddSamples>(app, "samples", "Add sample players with towns to this week's ranking");
+    Add<AddSamples>(app, "samples", "Add sample players with towns to the ranking's weeks");
     Add<SendMail>(app, "mail", "Send a mail");
     Add<MakeCoupons>(app, "coupon", "Start a campaign with its codes");
     Add<Ban>(app, "ban", "Ban a player");

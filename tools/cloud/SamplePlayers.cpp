@@ -14,6 +14,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/TileObjectFootprintUtils.h"
 #include "data/gamedata/rows/CatData.h"
+#include "data/gamedata/rows/ProfileCosmeticData.h"
 #include "data/gamedata/rows/RegionData.h"
 #include "data/gamedata/rows/TileObjectData.h"
 #include "data/savedata/PlayerSaveData.h"
@@ -22,6 +23,7 @@
 #include "logic/rank/TownRankSeasonLogic.h"
 #include "logic/rank/TownScoreLogic.h"
 #include "platform/cloud/CloudPaths.h"
+#include "platform/cloud/Document.h"
 
 namespace qm {
 namespace {
@@ -112,13 +114,49 @@ void AdoptCats(PlayerSaveData& save, int count, Random& random) {
     }
 }
 
-PublicProfileDto MakeProfile(int number, const std::string& seasonId) {
-    Random random(number);
-    PlayerSaveData save;
+bool IsNamesake(int number) {
+    return number > SamplePlayers::FirstNamesake &&
+           number < SamplePlayers::FirstNamesake + SamplePlayers::NamesakeCount;
+}
+
+bool IsMarkup(int number) {
+    return number == SamplePlayers::FirstNamesake + SamplePlayers::NamesakeCount;
+}
+
+std::string NicknameOf(int number) {
+    if (IsNamesake(number)) return NicknameOf(SamplePlayers::FirstNamesake);
+    if (IsMarkup(number)) return SamplePlayers::MarkupNickname;
     const size_t first = number % FirstNames.size();
-    save.Profile().SetNickname(
-        fmt::format("{}{}", FirstNames[first], LastNames[(first + number / FirstNames.size()) % LastNames.size()]));
+    return fmt::format("{}{}", FirstNames[first], LastNames[(first + number / FirstNames.size()) % LastNames.size()]);
+}
+
+/// The account behind a sample: namesakes need accounts of their own.
+std::string AccountNameOf(int number, const std::string& nickname) {
+    return IsNamesake(number) || IsMarkup(number) ? fmt::format("sample{:03}", number) : nickname;
+}
+
+int PickCosmetic(const KeyedTable<ProfileCosmeticData>& table, Random& random) {
+    std::vector<int> indices;
+    for (const auto& [index, row] : table) indices.push_back(index);
+    return indices.empty() ? 0 : random.Pick(indices);
+}
+
+/// Minutes, hours or days ago.
+TimeSpan UpdatedAgo(int number, Random& random) {
+    switch (number % 3) {
+        case 0: return TimeSpan::FromMinutes(1 + random.Next(59));
+        case 1: return TimeSpan::FromHours(1 + random.Next(23));
+        default: return TimeSpan::FromDays(1 + random.Next(20));
+    }
+}
+
+/// `seasonIds` holds this week's first, then the past weeks', newest first.
+PublicProfileDto MakeProfile(int number, const std::vector<std::string>& seasonIds, Random& random) {
+    PlayerSaveData save;
+    save.Profile().SetNickname(NicknameOf(number));
     save.Profile().SetNicknameTag(NicknameFilterLogic::GenerateTag(random));
+    save.Profile().SetFrameId(PickCosmetic(GameDataContainer::ProfileFramesByIndex(), random));
+    save.Profile().SetNicknameThemeId(PickCosmetic(GameDataContainer::ProfileNicknameThemesByIndex(), random));
 
     const int regions = 1 + number % std::ssize(Gardens);
     save.SetLevel(regions * LevelsPerRegion - random.Next(LevelsPerRegion / 2));
@@ -127,30 +165,49 @@ PublicProfileDto MakeProfile(int number, const std::string& seasonId) {
     AdoptCats(save, regions * 3 + random.Next(3), random);
 
     const int fixedScore = TownScoreLogic::ComputeFixedScore(save);
-    if (!seasonId.empty()) {
-        const auto season = save.TownRank().GetOrCreateTownRankSeason(seasonId);
+    for (size_t week = 0; week < seasonIds.size(); ++week) {
+        const auto season = save.TownRank().GetOrCreateTownRankSeason(seasonIds[week]);
         season->Participation = RankParticipationState::Entered;
         season->WeeklyScore = random.Next(fixedScore / 2);
+        // A past week's score closed with the town as it was then, a little smaller than now.
+        if (week > 0) season->FixedScoreSnapshot = fixedScore - random.Next(fixedScore / 10 + 1);
     }
-    return PublicProfileProjector::ProjectProfile(save, fixedScore, seasonId, seasonId);
+    const std::string current = seasonIds.empty() ? std::string() : seasonIds.front();
+    return PublicProfileProjector::ProjectProfile(save, fixedScore, current, current);
+}
+
+/// This week's first. Weeks outside the ranking's calendar are left out.
+std::vector<std::string> SeasonIdsOf(DateTime now, int weeks) {
+    std::vector<std::string> ids;
+    for (int week = 0; week < weeks; ++week) {
+        std::string id = TownRankSeasonLogic::GetSeasonId(now - TimeSpan::FromDays(7.0 * week));
+        if (!id.empty() && std::ranges::find(ids, id) == ids.end()) ids.push_back(std::move(id));
+    }
+    return ids;
 }
 
 }  // namespace
 
-void SamplePlayers::Add(LocalCloud& cloud, int count) {
+void SamplePlayers::Add(LocalCloud& cloud, int count, int weeks) {
     ScopeGuard borrowedTables;
     if (!GameDataContainer::IsInitialized()) {
         GameDataContainer::Initialize();
         borrowedTables = ScopeGuard(GameDataContainer::Reset);
     }
+    const std::vector<std::string> seasonIds = SeasonIdsOf(cloud.Now(), weeks);
     DocumentStore store = cloud.Documents();
     for (int number = 0; number < count; ++number) {
-        const PublicProfileDto profile = MakeProfile(number, TownRankSeasonLogic::GetSeasonId(cloud.Now()));
-        const std::string uid = cloud.Players().FindOrCreate(profile.Nickname).Uid;
+        Random random(number);
+        const PublicProfileDto profile = MakeProfile(number, seasonIds, random);
+        const std::string uid = cloud.Players().FindOrCreate(AccountNameOf(number, profile.Nickname)).Uid;
+        const Json updatedAt = Timestamp::Of(cloud.Now() - UpdatedAgo(number, random));
         store.Set(CloudPaths::Profile(uid), PlayerDocuments::ToProfileMap(profile));
+        store.SetField(CloudPaths::Profile(uid), "updatedAt", updatedAt);
         store.Set(CloudPaths::Visit(uid), PlayerDocuments::ToVisitMap(*profile.Visit));
         for (const PublicSeasonEntryDto& entry : profile.Seasons) {
-            store.Set(CloudPaths::RankEntries(uid) / entry.SeasonId, PlayerDocuments::ToSeasonMap(entry));
+            const DocumentPath path = CloudPaths::RankEntries(uid) / entry.SeasonId;
+            store.Set(path, PlayerDocuments::ToSeasonMap(entry));
+            store.SetField(path, "updatedAt", updatedAt);
         }
         std::cout << AuthAccountLogic::ComposeDisplayName(profile.Nickname, profile.NicknameTag) << '\n';
     }

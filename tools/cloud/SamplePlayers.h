@@ -6,9 +6,16 @@
 namespace qm::SamplePlayers {
 
 inline constexpr int MaxCount = 400;
+inline constexpr int MaxWeeks = 12;
+/// So many players from this one on share its nickname, told apart by their tags; the next one's nickname is markup,
+/// to be shown as it stands. Their accounts are named by number, as "sample021".
+inline constexpr int FirstNamesake = 20;
+inline constexpr int NamesakeCount = 6;
+inline constexpr const char* MarkupNickname = "<size=99>Big";
 
-/// Publishes the first `count` of them, each with a town and an entry in the ranking's current week. They are the same
-/// players each time. Prints the name and tag to search for.
-void Add(LocalCloud& cloud, int count);
+/// Publishes the first `count` of them, each with a town and an entry in each of the ranking's last `weeks` weeks,
+/// this one included; the past weeks' scores are closed. Frames, nickname themes and the time of their last change
+/// differ from player to player. They are the same players each time. Prints the name and tag to search for.
+void Add(LocalCloud& cloud, int count, int weeks = 1);
 
 }  // namespace qm::SamplePlayers

@@ -134,7 +134,7 @@ void TileObjectRegionPresetBehavior::FocusCamera() const {
 
 Handle<WorldBubble> TileObjectRegionPresetBehavior::EnsureBubbleSpawned() {
     if (!_bubblePrefab || _spawnedBubble) return _spawnedBubble;
-    _spawnedBubble = SpawnWorldBubble<WorldBubble>(_bubblePrefab, Object(), _bubbleOffset);
+    _spawnedBubble = SpawnWorldBubble<WorldBubble>(_bubblePrefab, Object(), BubbleOffset());
     if (_spawnedBubble)
         _spawnedBubble->OnCellClicked.Subscribe(this, &TileObjectRegionPresetBehavior::HandleBubbleClicked);
     return _spawnedBubble;
@@ -149,7 +149,7 @@ void TileObjectRegionPresetBehavior::DespawnBubble() {
 
 void TileObjectRegionPresetBehavior::LateUpdate() {
     if (_spawnedBubble && !TownSimulationGate::IsSuspended())
-        _spawnedBubble->Object().SetPosition(Object().Position() + _bubbleOffset);
+        _spawnedBubble->Object().SetPosition(Object().Position() + BubbleOffset());
 }
 
 }  // namespace qm

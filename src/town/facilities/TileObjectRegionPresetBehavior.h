@@ -59,11 +59,17 @@ protected:
     virtual void OnTileTapped() {}
     virtual void OnBubbleClicked() { OnTileTapped(); }
 
+    /// Where the bubble floats, from the facility's position.
+    virtual Vec3 BubbleOffset() const { return _bubbleOffset; }
     /// Does nothing when it has no bubble template or the bubble stands.
     Handle<WorldBubble> EnsureBubbleSpawned();
     void DespawnBubble();
+
+public:
     /// Frames the facility with its anchor at 45 % of the screen's height.
     void FocusCamera() const;
+
+protected:
     void EnsureTileObjectController();
 
 private:

@@ -216,6 +216,7 @@ TEST_F(CatTouch, TheFeedShortcutSeatsTheCatAndTellsWhetherThereIsFood) {
 }
 
 TEST_F(CatTouch, TheFarmFillsAtFirstAndRegrowsWhatIsHarvested) {
+    Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3});
     const auto farm = Template::Load("Town/Systems/Farm")->Instantiate<FeedSpawnSystem>();
     const auto& ripe = Save().Feed().SpawnOccupiedSlotIds;
     RunFor(1.1f);
@@ -238,6 +239,7 @@ TEST_F(CatTouch, TheFarmFillsAtFirstAndRegrowsWhatIsHarvested) {
 
 TEST_F(CatTouch, AClosedFarmGrowsNothingEvenWhereTheSaveSaysItIsRipe) {
     Save().SetLevel(1);
+    Save().Town().SetUnlockedRegionIndices({0});
     Save().Feed().SpawnOccupiedSlotIds = {"pumpkin_1"};
     const auto farm = Template::Load("Town/Systems/Farm")->Instantiate<FeedSpawnSystem>();
     RunFor(1.1f);

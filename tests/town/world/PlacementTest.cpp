@@ -244,6 +244,34 @@ TEST_F(RegionPresetTest, AVisitShowsOnlyTheOtherTownAndLeavesNothingBehind) {
     EXPECT_FALSE(ObjectAt(10, 10));
 }
 
+TEST_F(RegionPresetTest, AnotherPlayersSnapshotIsReadAsUntrusted) {
+    // Published by another client: nothing in it may stop the town from loading.
+    VisitDataDto visit;
+    visit.Tiles = {{.TileObjectId = 987654, .CellX = 3, .CellY = 3},
+                   {.TileObjectId = Cushion, .CellX = 100000, .CellY = -100000},
+                   {.TileObjectId = Cushion, .CellX = 5, .CellY = 29},
+                   {.TileObjectId = Bench, .CellX = 5, .CellY = 5, .Level = 9999},
+                   {.TileObjectId = Cushion, .CellX = 6, .CellY = 5},
+                   {.TileObjectId = -4, .CellX = 8, .CellY = 8},
+                   {.TileObjectId = Porch, .CellX = 10, .CellY = 10}};
+    visit.UnlockedRegions = {0, 987, -1};
+    visit.Cats = {{.CatId = 987654}, {.CatId = 1000, .EquippedSkinIds = {-1, 987654}}};
+    const int placedBefore = static_cast<int>(Save().PlacedTiles().size());
+    const auto revision = Save().Revision();
+
+    TownRenderContext::SetPending(std::make_shared<VisitTownSource>(visit));
+    LoadTown();
+    EXPECT_EQ(Placement().GetPlacedTileInfos().size(), 2u) << "the bench and the porch";
+    EXPECT_EQ(IdAt(5, 5), Bench);
+    EXPECT_EQ(IdAt(10, 10), Porch);
+    EXPECT_EQ(IdAt(3, 3), 0);
+    EXPECT_EQ(Save().Revision(), revision);
+    EXPECT_EQ(static_cast<int>(Save().PlacedTiles().size()), placedBefore);
+
+    LoadTown();
+    EXPECT_TRUE(TownRenderContext::IsInteractiveContext());
+}
+
 TEST_F(TownTest, TheShippedTownStandsWithItsSimulationLoadedOnce) {
     LoadTown();
     EXPECT_TRUE(Placement().IsLoaded());

@@ -7,6 +7,7 @@
 #include "framework/core/SceneServices.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
+#include "town/bubbles/WorldBubble.h"
 #include "town/bus/CatBusClock.h"
 #include "town/bus/CatBusSystem.h"
 #include "town/rules/bus/CatBusLogic.h"
@@ -232,6 +233,7 @@ TEST_F(CatBusWindows, TheMainWindowListsTheExtraBusOnlyWithThePassOrWhileItsTrip
     EXPECT_EQ(main->TripIconCells().size(), 1u);
     EXPECT_FALSE(Named("CatBusWindow/PackageRemainingBanner")->IsActiveSelf());
     EXPECT_FALSE(Named("CatBusWindow/PaintWorkshopButton")->IsActiveSelf()) << "until the paint workshop opens";
+    EXPECT_FALSE(WorldBubbleBase::AreAllBubblesVisible());
 
     GameLogic::CatBus().ExtendPackage(Save(), 1, CatBusClock::NowEpochSeconds());
     RunFor(1.1f);
@@ -247,6 +249,8 @@ TEST_F(CatBusWindows, TheMainWindowListsTheExtraBusOnlyWithThePassOrWhileItsTrip
     PassTime(60);
     EXPECT_EQ(main->TripIconCells().size(), 2u) << "its bus is still on the way after the pass";
     EXPECT_FALSE(Named("CatBusWindow/PackageRemainingBanner")->IsActiveSelf());
+    Click("CatBusWindow/CloseButton");
+    EXPECT_TRUE(WorldBubbleBase::AreAllBubblesVisible()) << "the town's bubbles come back with the window gone";
 }
 
 TEST_F(CatBusWindows, TheMissingListShowsEachPlaceAndGivingUpTheHeadMakesTheNextOneHead) {

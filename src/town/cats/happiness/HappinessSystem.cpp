@@ -15,6 +15,7 @@
 #include "logic/time/ServerTimeProvider.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/life/ICatLifecycle.h"
+#include "town/facilities/FeedingStationBehavior.h"
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/rules/care/CatPoopLogic.h"
@@ -140,14 +141,32 @@ bool HappinessSystem::IsFeedCooldownActive(const std::string& catInstanceId) con
 void HappinessSystem::HandleMount(const std::string& catInstanceId, CatTargetHandle target) {
     const auto registry = SceneServices::TryGet<ITileObjectRegistry>();
     const auto tileObject = registry ? registry->TryGetTileObjectController(target) : nullptr;
+    if (!tileObject) return;
     // At the feeding station it is the meal that counts, once it is eaten.
-    if (!tileObject || tileObject->TileObjectId() == TownRuntimeSet::FeedingStationId) return;
+    if (tileObject->TileObjectId() == TownRuntimeSet::FeedingStationId) return MarkEating(catInstanceId, *tileObject);
 
     const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(tileObject->TileObjectId());
     const auto record = FindOwnedCat(catInstanceId);
     if (!row || row->HappinessOnMount <= 0 || !record || !IsUnlocked()) return;
     Write({{record, HappinessLogic::ApplyMountGain(record->HappinessValue, row->HappinessOnMount)}},
           HappinessChangeReason::Mount, row->Index);
+}
+
+void HappinessSystem::MarkEating(const std::string& catInstanceId, const TileObjectBehaviorController& station) {
+    const PlayerSaveData* save = FindCurrentSave();
+    const auto cat = FindSpawnedCat(catInstanceId);
+    if (!save || !cat) return;
+    const int ownerId = cat->TargetId();
+    const auto slotIndex = station.TryGetOwnerSlotIndex(ownerId);
+    const FeedSaveDomain& feed = save->Feed();
+    if (!slotIndex || *slotIndex < 0 || *slotIndex >= feed.UnlockedSlotCount ||
+        *slotIndex >= static_cast<int>(feed.StationSlots.size()))
+        return;
+    const FeedingStationSlotSaveRecord& slot = *feed.StationSlots[*slotIndex];
+    if (slot.IsEmpty() || !GameLogic::Feed().GetFeedData(slot.FeedIndex)) return;
+    if (const auto behavior =
+            station.Object().GetComponentInChildren<TileObject4002FeedingStationBehavior>(Inactive::Include))
+        behavior->MarkOwnerEating(ownerId, *slotIndex, slot.FeedIndex, catInstanceId);
 }
 
 void HappinessSystem::ApplyFeedingGainForCat(const std::string& catInstanceId, int feedIndex) {

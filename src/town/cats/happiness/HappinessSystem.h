@@ -16,6 +16,7 @@ namespace qm {
 
 class ICatLifecycleEvents;
 class ICatLifecycleQuery;
+class TileObjectBehaviorController;
 struct CatSaveRecord;
 
 /// The only writer of the cats' happiness while the town runs: what care gains, what rough handling and absence cost,
@@ -72,6 +73,8 @@ private:
     void BindWhenUnlocked();
     void HandleCatSpawned(const std::string& catInstanceId, Handle<CatBehaviorController> cat);
     void HandleMount(const std::string& catInstanceId, CatTargetHandle target);
+    /// Tells the station which bowl the cat eats from, so that the meal counts when it gets up.
+    void MarkEating(const std::string& catInstanceId, const TileObjectBehaviorController& station);
     Handle<CatBehaviorController> FindSpawnedCat(const std::string& catInstanceId) const;
 
     void ApplyDelta(const std::string& catInstanceId, int delta, HappinessChangeReason reason, int contextId = 0);

@@ -71,7 +71,7 @@ void CatBusWindow::OnInitialize() {
 
 void CatBusWindow::OnShow() {
     _timerRefreshElapsed = 0;
-    WorldBubbleBase::SetAllBubblesVisible(false);
+    WorldBubbleBase::SetAllBubblesVisible(this, false);
     CatBusRedDotService::Sync();
     // Opens with the paint workshop, whose flowers the bus brings home.
     SetActive(_paintWorkshopButton, GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::PaintWorkshop));
@@ -84,7 +84,7 @@ void CatBusWindow::OnPostShow() {
 }
 
 void CatBusWindow::OnHide() {
-    WorldBubbleBase::SetAllBubblesVisible(true);
+    WorldBubbleBase::SetAllBubblesVisible(this, true);
 }
 
 void CatBusWindow::OnEnable() {
@@ -105,6 +105,7 @@ void CatBusWindow::Update() {
 }
 
 void CatBusWindow::OnDestroy() {
+    WorldBubbleBase::SetAllBubblesVisible(this, true);
     ClearTripIconCells();
 }
 

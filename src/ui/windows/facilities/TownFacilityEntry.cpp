@@ -47,6 +47,14 @@ void TownFacilityEntry::OpenCodexBookTheme(bool hideCurrent) {
     PushWindow(WindowIds::CodexBookTheme, hideCurrent);
 }
 
+void TownFacilityEntry::OpenFeedingStation() {
+    PushWindow(WindowIds::FeedingStation);
+}
+
+void TownFacilityEntry::OpenStrayFeed() {
+    PushWindow(WindowIds::StrayFeed);
+}
+
 void TownFacilityEntry::OpenTownHall() {
     OwnedCatContextWindow::OpenFirstUnlockedTabAsync({}).Forget();
 }

@@ -23,6 +23,9 @@ public:
     static void OpenCodexBook();
     /// Over the town edit window, which stays visible when `hideCurrent` is false.
     static void OpenCodexBookTheme(bool hideCurrent);
+    static void OpenFeedingStation();
+    /// Without framing the porch first.
+    static void OpenStrayFeed();
     /// The owned-cat screen on its first open tab, at the cat last looked at.
     static void OpenTownHall();
     /// The cats that did not come back from the bus.

@@ -21,6 +21,7 @@
 #include "logic/time/ServerTimeProvider.h"
 #include "town/camera/ITownCamera.h"
 #include "town/facilities/IPeddlerWagonFocus.h"
+#include "town/facilities/StrayFeedStationBehavior.h"
 #include "town/land/TownRegionController.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/rules/care/StrayFeedLogic.h"
@@ -28,6 +29,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/windows/main/PeddlerMigrationClaimWindow.h"
 #include "ui/windows/promotions/PromotionWindows.h"
+#include "ui/windows/rank/TownRankCompleteWindow.h"
 #include "ui/windows/townmodes/PendingTileObjectInstall.h"
 
 namespace qm {
@@ -112,6 +114,10 @@ Task<> MainWindow::ProcessSeasonEndWindowsAsync() {
         co_await PresentAsync(WindowIds::ClaimMissedReward);
     }
     if (IsAlive() && hasSeasonPass) GameLogic::SeasonPass().RemovePendingBonusBank();
+    if (IsAlive() && IsUnlocked(FeatureType::TownRank)) {
+        if (const auto result = co_await TownRankCompleteWindow::TryOpenClaimableAsync())
+            co_await WaitUntilHidden(result);
+    }
 }
 
 Task<> MainWindow::ProcessPendingWinStreakAnimationAsync() {
@@ -194,7 +200,9 @@ Task<> MainWindow::ProcessStrayFeedArrivalAsync() {
     if (!IsUnlocked(FeatureType::StrayFeed)) co_return;
     StrayFeedLogic& strays = GameLogic::StrayFeed();
     strays.TryProcessArrival(CurrentSave(), Clock::UtcNow().ToUnixSeconds());
-    if (strays.MarkAutoEntered(CurrentSave())) co_await UIManager::Instance()->Push(WindowIds::StrayFeed, true, true);
+    if (!strays.MarkAutoEntered(CurrentSave())) co_return;
+    if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->FocusCamera();
+    co_await UIManager::Instance()->Push(WindowIds::StrayFeed, true, true);
 }
 
 void MainWindow::ProcessStoreReviewRequest() {

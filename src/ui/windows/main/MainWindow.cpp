@@ -20,8 +20,10 @@
 #include "logic/offers/PiggybankLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
+#include "logic/rank/TownRankSeasonLogic.h"
 #include "logic/reddot/RedDotServices.h"
 #include "logic/social/InviteLogic.h"
+#include "logic/time/ServerTimeProvider.h"
 #include "platform/Device.h"
 #include "platform/Ports.h"
 #include "town/edit/ITownEditMode.h"
@@ -39,6 +41,7 @@
 #include "ui/windows/main/PendingCatButton.h"
 #include "ui/windows/main/PlayEntryView.h"
 #include "ui/windows/promotions/PromotionEntryCell.h"
+#include "ui/windows/rank/TownRankEntryCell.h"
 #include "ui/windows/season/SeasonPassEntryCell.h"
 
 namespace qm {
@@ -107,6 +110,7 @@ void MainWindow::Bind(Fields& fields) {
     fields.Optional("_inviteButton", _inviteButton);
     fields.Optional("_inviteMissionLabelText", _inviteMissionLabelText);
     fields.Optional("_seasonPassEntryCell", _seasonPassEntryCell);
+    fields.Optional("_townRankEntryCell", _townRankEntryCell);
     fields.Optional("_starterPromotionEntryCell", _starterPromotionEntryCell);
     fields.Optional("_levelPromotionEntryCell", _levelPromotionEntryCell);
     fields.Optional("_globalOpenGiftEntryCell", _globalOpenGiftEntryCell);
@@ -125,6 +129,7 @@ void MainWindow::OnInitialize() {
     }
     if (_inviteButton) _inviteButton->OnClick.Subscribe(this, &MainWindow::HandleInviteClicked);
     if (_seasonPassEntryCell) _seasonPassEntryCell->OnInitialize();
+    if (_townRankEntryCell) _townRankEntryCell->OnInitialize();
     for (const auto& entry : {_starterPromotionEntryCell, _levelPromotionEntryCell, _globalOpenGiftEntryCell}) {
         if (entry) entry->OnInitialize();
     }
@@ -194,6 +199,7 @@ void MainWindow::RefreshAll() {
     RefreshSeasonPassEntry();
     RefreshState();
     TownRankRedDotService::SyncFromClaimableState();
+    RefreshTownRankEntry();
 }
 
 void MainWindow::RefreshState() {
@@ -215,6 +221,14 @@ void MainWindow::RefreshSeasonPassEntry() {
     if (!_seasonPassEntryCell) return;
     if (IsUnlocked(FeatureType::SeasonPass)) return _seasonPassEntryCell->Refresh();
     SetActive(_seasonPassEntryCell, false);
+}
+
+void MainWindow::RefreshTownRankEntry() {
+    if (!_townRankEntryCell) return;
+    const bool shown =
+        IsUnlocked(FeatureType::TownRank) && !TownRankSeasonLogic::GetSeasonId(ServerTimeProvider::UtcNow()).empty();
+    SetActive(_townRankEntryCell, shown);
+    if (shown) _townRankEntryCell->Refresh();
 }
 
 void MainWindow::RefreshPromotionEntries() {

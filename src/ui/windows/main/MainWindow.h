@@ -17,6 +17,7 @@ class PlayEntryView;
 class PromotionEntryCell;
 class ResourcePanel;
 class SeasonPassEntryCell;
+class TownRankEntryCell;
 class TutorialArrowIndicator;
 struct GameItem;
 
@@ -52,6 +53,7 @@ private:
     void RefreshPlayArrow();
     void RefreshPiggybankText();
     void RefreshSeasonPassEntry();
+    void RefreshTownRankEntry();
     void RefreshPromotionEntries();
     void HandlePiggybankGain(int amount);
     void PlayPendingPiggybankGainEffect();
@@ -101,6 +103,7 @@ private:
     Handle<TutorialArrowIndicator> _shopButtonTutorialArrowIndicator;
     Handle<TutorialArrowIndicator> _playButtonTutorialArrowIndicator;
     Handle<SeasonPassEntryCell> _seasonPassEntryCell;
+    Handle<TownRankEntryCell> _townRankEntryCell;
     Handle<PromotionEntryCell> _starterPromotionEntryCell;
     Handle<PromotionEntryCell> _levelPromotionEntryCell;
     Handle<PromotionEntryCell> _globalOpenGiftEntryCell;

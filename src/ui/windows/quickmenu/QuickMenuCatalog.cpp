@@ -24,6 +24,8 @@ using Indices = QuickMenuCatalog::Indices;
 struct Tables {
     std::map<int, QuickMenuEntry::OpenAction> OpenActionsByIndex{
         {Indices::CodexBook, &TownFacilityEntry::OpenCodexBook},
+        {Indices::FeedingStation, &TownFacilityEntry::OpenFeedingStation},
+        {Indices::StrayFeedStation, &TownFacilityEntry::OpenStrayFeed},
         {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
         {Indices::MissingCats, &TownFacilityEntry::OpenCatBusMissingList},

@@ -1,0 +1,94 @@
+#include "ui/windows/feeding/FeedingStationCells.h"
+
+#include <string>
+
+#include "engine/canvas/Image.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/render/image/Sprite.h"
+#include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
+
+namespace qm {
+namespace {
+
+void ShowIcon(const Handle<Image>& image, std::string_view iconPath) {
+    const SpriteRef icon = iconPath.empty() ? nullptr : Sprite::Load(iconPath);
+    image->SetSprite(icon);
+    image->SetEnabled(icon != nullptr);
+}
+
+std::string CountText(int count) {
+    return "x" + std::to_string(count);
+}
+
+}  // namespace
+
+QM_COMPONENT(FeedCell);
+QM_COMPONENT(FeedingStationSlotCell);
+
+void FeedCell::Bind(Fields& fields) {
+    fields.Required("_button", _button);
+    fields.Required("_iconImage", _iconImage);
+    fields.Optional("_countText", _countText);
+    fields.Optional("_disabledOverlayObject", _disabledOverlayObject);
+}
+
+void FeedCell::Awake() {
+    _button->OnClick.Subscribe(this, [this] { OnClicked.Raise(_feedIndex); });
+}
+
+void FeedCell::Setup(int feedIndex, std::string_view iconPath, int ownedCount) {
+    _feedIndex = feedIndex;
+    ShowIcon(_iconImage, iconPath);
+    SetOwnedCount(ownedCount);
+}
+
+void FeedCell::SetOwnedCount(int ownedCount) {
+    if (_countText) {
+        _countText->SetText(CountText(ownedCount));
+        SetActive(_countText, ownedCount > 0);
+    }
+    SetActive(_disabledOverlayObject, ownedCount < 1);
+}
+
+void FeedingStationSlotCell::Bind(Fields& fields) {
+    fields.Required("_button", _button);
+    fields.Required("_iconImage", _iconImage);
+    fields.Optional("_countText", _countText);
+    fields.Optional("_lockedObject", _lockedObject);
+    fields.Optional("_lockPriceText", _lockPriceText);
+    fields.Optional("_emptyObject", _emptyObject);
+}
+
+void FeedingStationSlotCell::Awake() {
+    _button->OnClick.Subscribe(this, [this] { OnClicked.Raise(_slotIndex); });
+}
+
+void FeedingStationSlotCell::ShowContent(bool isLocked, bool isEmpty) {
+    SetActive(_lockedObject, isLocked);
+    SetActive(_emptyObject, isEmpty);
+    SetActive(_iconImage, !isLocked && !isEmpty);
+    SetActive(_countText, !isLocked && !isEmpty);
+}
+
+void FeedingStationSlotCell::SetupLocked(int slotIndex, std::string_view priceText, bool isUnlockable) {
+    _slotIndex = slotIndex;
+    ShowContent(true, false);
+    if (!_lockPriceText) return;
+    _lockPriceText->SetText(isUnlockable ? std::string(priceText) : std::string());
+    SetActive(_lockPriceText, isUnlockable);
+}
+
+void FeedingStationSlotCell::SetupEmpty(int slotIndex) {
+    _slotIndex = slotIndex;
+    ShowContent(false, true);
+}
+
+void FeedingStationSlotCell::SetupFilled(int slotIndex, std::string_view iconPath, int remainingCount) {
+    _slotIndex = slotIndex;
+    ShowContent(false, false);
+    ShowIcon(_iconImage, iconPath);
+    if (_countText) _countText->SetText(CountText(remainingCount));
+}
+
+}  // namespace qm

@@ -1,0 +1,312 @@
+#include "ui/windows/feeding/StrayFeedWindow.h"
+
+#include <fmt/format.h>
+
+#include "analytics/Analytics.h"
+#include "analytics/generated/AnalyticsEvents.h"
+#include "app/ads/AdManager.h"
+#include "app/notifications/LocalNotificationManager.h"
+#include "core/Log.h"
+#include "core/ScopeGuard.h"
+#include "core/time/Clock.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/CatData.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/Time.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/render/image/Sprite.h"
+#include "engine/scene/Fields.h"
+#include "engine/tasks/Waits.h"
+#include "engine/text/Label.h"
+#include "framework/core/SceneServices.h"
+#include "logic/GameLogic.h"
+#include "logic/items/GameItemLogic.h"
+#include "town/camera/ITownCamera.h"
+#include "town/cats/flows/ICatAcquisitionFlow.h"
+#include "town/facilities/StrayFeedStationBehavior.h"
+#include "town/rules/care/StrayFeedLogic.h"
+#include "ui/cats/UICatSpine.h"
+#include "ui/prompts/InsufficientResourceShopPrompt.h"
+#include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/text/TimeFormatUtil.h"
+#include "ui/windows/shop/preview/PreviewWindow.h"
+
+namespace qm {
+namespace {
+
+const GameItem AdoptionGems{GameItemType::Gem, StrayFeedWindow::AdoptGemPrice};
+
+bool HasArrivedCat(const PlayerSaveData& save) {
+    const StrayFeedSaveDomain& stray = save.StrayFeed();
+    return stray.State == StrayFeedState::Arrived && stray.ArrivedCatId > 0;
+}
+
+bool IsStrayFeedCat(int catId) {
+    const CatData* row = GameDataContainer::CatsByIndex().Find(catId);
+    return row && row->AcquisitionSource == CatAcquisitionSource::StrayFeed;
+}
+
+CatSaveRecord BuildArrivedCatSaveData(const StrayFeedSaveDomain& stray) {
+    CatSaveRecord record;
+    record.CatId = stray.ArrivedCatId;
+    record.BodyShape = stray.ArrivedBodyShape;
+    record.TailLength = stray.ArrivedTailLength;
+    record.EnsureDefaults();
+    return record;
+}
+
+}  // namespace
+
+QM_COMPONENT(StrayFeedWindow);
+
+std::int64_t StrayFeedWindow::GetNowEpochSeconds() {
+    return Clock::UtcNow().ToUnixSeconds();
+}
+
+void StrayFeedWindow::Bind(Fields& fields) {
+    UIWindow::Bind(fields);
+    fields.Required("_idlePanel", _idlePanel);
+    fields.Required("_waitingPanel", _waitingPanel);
+    fields.Required("_arrivedPanel", _arrivedPanel);
+    fields.Optional("_placeFeedButton", _placeFeedButton);
+    fields.Optional("_timerText", _timerText);
+    fields.Optional("_timerTitleText", _timerTitleText);
+    fields.Optional("_skipTimeButton", _skipTimeButton);
+    fields.Optional("_skipTimeCostText", _skipTimeCostText);
+    fields.Optional("_adoptButton", _adoptButton);
+    fields.Optional("_adoptAdButtonObject", _adoptAdButtonObject);
+    fields.Optional("_adoptGemButtonObject", _adoptGemButtonObject);
+    fields.Optional("_adoptGemButton", _adoptGemButton);
+    fields.Optional("_adoptGemCostText", _adoptGemCostText);
+    fields.Optional("_releaseButton", _releaseButton);
+    fields.Optional("_pickUpCatCellButton", _pickUpCatCellButton);
+    fields.Optional("_pickUpCatChanceText", _pickUpCatChanceText);
+    fields.Optional("_pickUpCatImage", _pickUpCatImage);
+    fields.Optional("_pickUpCatUnknownObject", _pickUpCatUnknownObject);
+    fields.Optional("_closeButton", _closeButton);
+    fields.Optional("_arrivedCat", _arrivedCat);
+    fields.Optional("_porchImage", _porchImage);
+}
+
+void StrayFeedWindow::OnInitialize() {
+    const auto wire = [this](const Handle<Button>& button, void (StrayFeedWindow::*handler)()) {
+        if (button) button->OnClick.Subscribe(this, handler);
+    };
+    wire(_placeFeedButton, &StrayFeedWindow::OnPlaceFeedButtonClicked);
+    wire(_skipTimeButton, &StrayFeedWindow::OnSkipTimeButtonClicked);
+    wire(_adoptButton, &StrayFeedWindow::OnAdoptButtonClicked);
+    wire(_adoptGemButton, &StrayFeedWindow::OnAdoptGemButtonClicked);
+    wire(_pickUpCatCellButton, &StrayFeedWindow::OnPickUpCatCellClicked);
+    if (_releaseButton) _releaseButton->OnClick.Subscribe(this, [this] { HandleReleaseAsync().Forget(); });
+    if (_closeButton) _closeButton->OnClick.Subscribe(this, [this] { PopIfTop().Forget(); });
+    if (_adoptGemCostText) _adoptGemCostText->SetText(fmt::format("x{}", AdoptGemPrice));
+}
+
+void StrayFeedWindow::OnShow() {
+    _isActionRunning = false;
+    _timerRefreshElapsed = 0;
+    PlayerSaveData* save = FindCurrentSave();
+    if (save && !_playerDataChanges) _playerDataChanges = save->OnChanged.Watch([this] { Refresh(); });
+    if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->NotifyStrayFeedWindowState(true);
+    ProcessArrivalIfElapsed();
+    Refresh();
+}
+
+void StrayFeedWindow::OnHide() {
+    _playerDataChanges.Run();
+    if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->NotifyStrayFeedWindowState(false);
+    if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->FocusOff();
+    _isAdoptAdOfferShown = false;
+}
+
+void StrayFeedWindow::Update() {
+    if (!IsVisible()) return;
+    _timerRefreshElapsed += Time::UnscaledDelta();
+    if (_timerRefreshElapsed < TimerRefreshIntervalSeconds) return;
+    _timerRefreshElapsed = 0;
+    const PlayerSaveData* save = FindCurrentSave();
+    if (!save) return;
+    switch (save->StrayFeed().State) {
+        case StrayFeedState::Waiting:
+            if (ProcessArrivalIfElapsed()) {
+                Refresh();
+            } else {
+                RefreshTimer(*save);
+            }
+            break;
+        case StrayFeedState::Arrived: RefreshAdoptButtons(); break;
+        case StrayFeedState::Idle: break;
+    }
+}
+
+bool StrayFeedWindow::ProcessArrivalIfElapsed() {
+    PlayerSaveData* save = FindCurrentSave();
+    if (!save || !GameLogic::StrayFeed().TryProcessArrival(*save, GetNowEpochSeconds())) return false;
+    // This window shows the arrival, so the main screen need not open it again.
+    GameLogic::StrayFeed().MarkAutoEntered(*save);
+    return true;
+}
+
+void StrayFeedWindow::Refresh() {
+    const PlayerSaveData* save = FindCurrentSave();
+    if (!save) return;
+    const StrayFeedState state = save->StrayFeed().State;
+    SetActive(_idlePanel, state == StrayFeedState::Idle);
+    SetActive(_waitingPanel, state == StrayFeedState::Waiting);
+    SetActive(_arrivedPanel, state == StrayFeedState::Arrived);
+    RefreshAdoptButtons();
+    RefreshPickUpCatCell();
+    RefreshArrivedCat(save->StrayFeed());
+    if (state == StrayFeedState::Waiting) RefreshTimer(*save);
+}
+
+void StrayFeedWindow::RefreshArrivedCat(const StrayFeedSaveDomain& stray) {
+    const bool isArrived =
+        stray.State == StrayFeedState::Arrived && stray.ArrivedCatId > 0 && _arrivedCat &&
+        _arrivedCat->ApplySkin(stray.ArrivedCatId, {}, stray.ArrivedBodyShape, stray.ArrivedTailLength);
+    SetActive(_arrivedCat, isArrived);
+    SetActive(_porchImage, !isArrived);
+    if (isArrived) _arrivedCat->PlayAnimation(0, "behavior@loaf_loop", true);
+}
+
+void StrayFeedWindow::RefreshTimer(const PlayerSaveData& save) {
+    const std::int64_t remaining =
+        StrayFeedLogic::GetRemainingSeconds(save.StrayFeed().WaitingEndAtEpochSeconds, GetNowEpochSeconds());
+    if (_timerText) _timerText->SetText(TimeFormatUtil::FormatRemainingTime(TimeSpan::FromSeconds(double(remaining))));
+    if (_timerTitleText) _timerTitleText->SetText(Localize("UI/StrayFeed/WaitingTitle"));
+    if (_skipTimeCostText)
+        _skipTimeCostText->SetText(
+            GameItem{GameItemType::Gem, StrayFeedLogic::CalculateGemSkipCost(remaining)}.ToString());
+}
+
+void StrayFeedWindow::RefreshAdoptButtons() {
+    const PlayerSaveData* save = FindCurrentSave();
+    if (!save || save->StrayFeed().State != StrayFeedState::Arrived) return;
+    const bool hasAd = AdManager::HasInstance() && AdManager::Instance()->IsRewardAdAvailable();
+    SetActive(_adoptAdButtonObject, hasAd);
+    SetActive(_adoptGemButtonObject, !hasAd);
+    if (!hasAd || std::exchange(_isAdoptAdOfferShown, true)) return;
+    Analytics::Track(AnalyticsEvents::AdOffer(save->Level(), std::string(EnumName(AdEntryPoint::AdoptCat))));
+}
+
+void StrayFeedWindow::RefreshPickUpCatCell() {
+    const PlayerSaveData* save = FindCurrentSave();
+    const int catId = save ? GameLogic::StrayFeed().GetCurrentPickupCatId(*save) : 0;
+    const int chance = save ? GameLogic::StrayFeed().GetCurrentPickupChancePercent(*save) : 0;
+    if (_pickUpCatChanceText) _pickUpCatChanceText->SetText(fmt::format("{}%", chance));
+    if (!_pickUpCatImage) return;
+    const CatData* row = catId > 0 ? GameDataContainer::CatsByIndex().Find(catId) : nullptr;
+    const SpriteRef icon = row && !row->IconPath.empty() ? Sprite::Load(row->IconPath) : nullptr;
+    _pickUpCatImage->SetSprite(icon);
+    _pickUpCatImage->SetEnabled(icon != nullptr);
+    SetActive(_pickUpCatUnknownObject, icon == nullptr);
+}
+
+void StrayFeedWindow::OnPlaceFeedButtonClicked() {
+    PlayerSaveData* save = FindCurrentSave();
+    if (_isActionRunning || !save) return;
+    GameLogic::StrayFeed().TryPlaceFeed(*save, GetNowEpochSeconds());
+    RescheduleLocalNotifications();
+    Refresh();
+}
+
+void StrayFeedWindow::OnSkipTimeButtonClicked() {
+    PlayerSaveData* save = FindCurrentSave();
+    if (_isActionRunning || !save) return;
+    if (!GameLogic::StrayFeed().TrySkipTimeWithGems(*save, GetNowEpochSeconds()))
+        return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
+    ProcessArrivalIfElapsed();
+    RescheduleLocalNotifications();
+    Refresh();
+}
+
+void StrayFeedWindow::OnAdoptButtonClicked() {
+    const PlayerSaveData* save = FindCurrentSave();
+    if (_isActionRunning || !save || !HasArrivedCat(*save)) return;
+    if (!AdManager::HasInstance()) return Log::Warning("[StrayFeedWindow] AdManager is not available.");
+    _isActionRunning = true;
+    const Handle<StrayFeedWindow> self(this);
+    AdManager::Instance()->ShowRewardAd(
+        AdEntryPoint::AdoptCat,
+        [self] {
+            if (self) self->HandleAdoptSucceededAsync(false).Forget();
+        },
+        [self](AdFailure) {
+            if (!self) return;
+            self->_isActionRunning = false;
+            AdManager::Instance()->RequestLoadRewardedAd();
+            self->Refresh();
+        });
+}
+
+void StrayFeedWindow::OnAdoptGemButtonClicked() {
+    const PlayerSaveData* save = FindCurrentSave();
+    if (_isActionRunning || !save || !HasArrivedCat(*save)) return;
+    _isActionRunning = true;
+    if (!GameLogic::Reward().SpendGameItem(AdoptionGems, GameItemSource::CatAdoption)) {
+        _isActionRunning = false;
+        return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
+    }
+    HandleAdoptSucceededAsync(true).Forget();
+}
+
+Task<> StrayFeedWindow::HandleAdoptSucceededAsync(bool isPaidWithGems) {
+    const Handle<StrayFeedWindow> self(this);
+    const ScopeGuard ended([self] {
+        if (self) self->_isActionRunning = false;
+    });
+    PlayerSaveData* save = FindCurrentSave();
+    if (!save || !HasArrivedCat(*save)) co_return;
+    const bool wasStrayFeedCat = IsStrayFeedCat(save->StrayFeed().ArrivedCatId);
+    CatSaveRecord record = BuildArrivedCatSaveData(save->StrayFeed());
+    const int catId = record.CatId;
+
+    const auto porch = TileObject4003StrayFeedStationBehavior::Find();
+    if (porch) porch->NotifyArrivalAdopted();
+    // The walk-in plays over the town, not under this window.
+    if (UIManager::HasInstance()) co_await UIManager::Instance()->Pop();
+
+    const auto acquisition = SceneServices::TryGet<ICatAcquisitionFlow>();
+    const bool isAdopted = acquisition && co_await acquisition->BeginResultAdoptionSequenceAsync(std::move(record));
+    save = FindCurrentSave();
+    if (!save) co_return;
+    if (!isAdopted) {
+        // The town would not take the cat: it stays at the porch, and what was paid for it comes back.
+        Log::Warning("[StrayFeedWindow] 입양 연출을 시작하지 못해 길냥이를 그대로 둡니다. catId={}", catId);
+        if (isPaidWithGems) GameLogic::Reward().EarnGameItem(*save, AdoptionGems, GameItemSource::CatAdoption);
+        if (const auto current = TileObject4003StrayFeedStationBehavior::Find()) current->NotifyArrivalAdoptionFailed();
+        co_return;
+    }
+    GameLogic::StrayFeed().ResolveArrival(*save, wasStrayFeedCat);
+    RescheduleLocalNotifications();
+}
+
+Task<> StrayFeedWindow::HandleReleaseAsync() {
+    PlayerSaveData* save = FindCurrentSave();
+    if (_isActionRunning || !save || save->StrayFeed().State != StrayFeedState::Arrived) co_return;
+    _isActionRunning = true;
+    const Handle<StrayFeedWindow> self(this);
+    const ScopeGuard ended([self] {
+        if (self) self->_isActionRunning = false;
+    });
+    co_await NextFrame();
+    if (!self || !(save = FindCurrentSave())) co_return;
+    GameLogic::StrayFeed().ResolveArrival(*save, false);
+    RescheduleLocalNotifications();
+    self->Refresh();
+}
+
+void StrayFeedWindow::OnPickUpCatCellClicked() {
+    const PlayerSaveData* save = FindCurrentSave();
+    if (!UIManager::HasInstance() || !save) return;
+    const int catId = GameLogic::StrayFeed().GetCurrentPickupCatId(*save);
+    if (catId >= 1) PreviewWindow::OpenJustPreviewAsync({GameItemType::Cat, 1, catId}, true).Forget();
+}
+
+void StrayFeedWindow::RescheduleLocalNotifications() {
+    if (LocalNotificationManager::HasInstance()) LocalNotificationManager::Instance()->RegisterLocalNotifications();
+}
+
+}  // namespace qm

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/auth/AuthManager.h"
+#include "data/savedata/PlayerSaveData.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/ScrollView.h"
+#include "engine/render/image/Sprite.h"
+#include "platform/localcloud/LocalSignIn.h"
+#include "support/CloudTest.h"
+#include "support/WindowTest.h"
+#include "town/scene/TownRenderContext.h"
+#include "ui/windows/rank/TownRankCell.h"
+#include "ui/windows/rank/TownRankCompleteWindow.h"
+#include "ui/windows/rank/TownRankWindow.h"
+
+namespace qm {
+namespace {
+
+class TownRankTest : public WithCloud<WindowTest> {
+protected:
+    TownRankTest() {
+        LocalSignIn::Current().Chooser = [](const auto&) { return TaskFromResult(std::optional<std::string>("ann")); };
+        EXPECT_EQ(Await(AuthManager::Instance()->SignInAsync(AuthProviderType::Google)), AuthSignInResult::Success);
+        MyUid = AuthManager::Instance()->UserId();
+    }
+
+    /// The window shows what it is handed, without a cloud save service to fetch from.
+    Handle<TownRankWindow> Show(std::vector<LeaderboardEntryDto> entries, int myRankOutsideTop = 0) {
+        const auto window = Open<TownRankWindow>(WindowIds::TownRank);
+        Await(window->RenderInjectedAsync(std::move(entries), myRankOutsideTop, ""));
+        Settle();
+        return window;
+    }
+
+    static std::vector<LeaderboardEntryDto> Players(int count) {
+        std::vector<LeaderboardEntryDto> entries;
+        for (int i = 1; i <= count; ++i)
+            entries.push_back({.Uid = fmt::format("uid{}", i),
+                               .Nickname = fmt::format("Player{}", i),
+                               .NicknameTag = "1234",
+                               .RepCat = {.CatId = 1000},
+                               .Score = 10000 - i * 10});
+        return entries;
+    }
+
+    static bool Shows(std::string_view path) { return Named(path) && Named(path)->IsActive(); }
+
+    std::string MyUid;
+};
+
+TEST_F(TownRankTest, MedalsForTheFirstThreeAndThePlayersOwnRowPinnedAndHighlighted) {
+    auto entries = Players(5);
+    entries[2].Uid = MyUid;
+    entries[4].Nickname.clear();
+    entries[4].NicknameTag.clear();
+    const auto window = Show(entries);
+
+    EXPECT_EQ(window->SpawnedCount(), 5);
+    EXPECT_TRUE(Shows("Rank1/FirstRankObject"));
+    EXPECT_TRUE(Shows("Rank2/SecondRankObject"));
+    EXPECT_TRUE(Shows("Rank3/ThirdRankObject"));
+    EXPECT_FALSE(Shows("Rank3/RankText"));
+    EXPECT_EQ(TextOf("Rank4/RankText"), "4");
+    EXPECT_FALSE(Shows("Rank4/FirstRankObject"));
+    EXPECT_EQ(TextOf("Rank1/ScoreText"), "9,990");
+    // An entry without a name still reads as somebody's.
+    EXPECT_EQ(TextOf("Rank5/NicknameRoot"), "???");
+    EXPECT_EQ(TextOf("Rank5/NicknameTagText"), "#0000");
+
+    // Only the pinned copy of the player's row is highlighted, and their own row offers no visit.
+    EXPECT_FALSE(Shows("Rank3/MyEntryHighlight"));
+    EXPECT_TRUE(Shows("MyEntryCell"));
+    EXPECT_TRUE(Shows("MyEntryCell/MyEntryHighlight"));
+    EXPECT_EQ(window->MyEntryCell()->Rank(), 3);
+    Click("Rank3/CellButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownRank);
+    Click("Rank1/CellButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TooltipBubble);
+}
+
+TEST_F(TownRankTest, APlayerOutsideTheTopIsPinnedWithTheirOwnScoreAndTheLastBand) {
+    Save().Profile().SetNickname("Ann");
+    Show(Players(100), 250);
+    ASSERT_TRUE(Shows("MyEntryCell"));
+    EXPECT_EQ(TextOf("MyEntryCell/RankText"), "250");
+    EXPECT_EQ(TextOf("MyEntryCell/NicknameRoot"), "Ann");
+    // Beyond the hundredth, the band of everyone who entered.
+    EXPECT_EQ(Get<Image>("MyEntryCell/RewardTierImage")->Sprite(),
+              Sprite::Load("Art/Sprite/UI/TownRank/spr_ui_icon_rank_reward_4"));
+    EXPECT_EQ(Get<Image>("Rank5/RewardTierImage")->Sprite(),
+              Sprite::Load("Art/Sprite/UI/TownRank/spr_ui_icon_rank_reward_2"));
+}
+
+TEST_F(TownRankTest, NoRankOfTheirOwnHidesThePinnedRowButShowsTheList) {
+    const auto window = Show(Players(3), -1);
+    EXPECT_FALSE(Shows("MyEntryCell"));
+    EXPECT_EQ(window->SpawnedCount(), 3);
+}
+
+TEST_F(TownRankTest, RowsComeInBatchesNearTheEndAndFarRowsSwitchOffWithoutMovingTheList) {
+    const auto window = Show(Players(100));
+    EXPECT_EQ(window->SpawnedCount(), TownRankWindow::InitialWindow);
+
+    // At the top, the rows far below have their content off; the list keeps its length.
+    const auto& cells = window->SpawnedCells();
+    EXPECT_TRUE(cells.front()->IsContentActive());
+    EXPECT_FALSE(cells.back()->IsContentActive());
+    EXPECT_FALSE(Shows("Rank21/ProfileCell"));
+    const float height = window->Scroll()->Content()->Height();
+
+    int expected = TownRankWindow::InitialWindow;
+    while (expected < 100) {
+        window->Scroll()->SetVerticalNormalizedPosition(0);
+        Tick();
+        Tick();
+        expected = std::min(100, expected + TownRankWindow::EdgeSpawnBatch);
+        ASSERT_EQ(window->SpawnedCount(), expected);
+    }
+    // The last batch came in below the view; reaching it switches it on.
+    window->Scroll()->SetVerticalNormalizedPosition(0);
+    Tick();
+    Tick();
+    EXPECT_TRUE(window->SpawnedCells().back()->IsContentActive());
+    EXPECT_FALSE(window->SpawnedCells().front()->IsContentActive());
+
+    // Switching rows off keeps the cells, so going back up changes no length.
+    const float fullHeight = window->Scroll()->Content()->Height();
+    EXPECT_GT(fullHeight, height);
+    window->Scroll()->SetVerticalNormalizedPosition(1);
+    Tick();
+    Tick();
+    EXPECT_EQ(window->Scroll()->Content()->Height(), fullHeight);
+    EXPECT_EQ(window->SpawnedCount(), 100);
+    EXPECT_TRUE(window->SpawnedCells().front()->IsContentActive());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class TownVisitTest : public WindowTest {
+protected:
+    TownVisitTest() {
+        AddWindow(WindowIds::Main);
+        AllowEmptyScreenRepair();
+    }
+};
+
+TEST_F(TownVisitTest, AVisitThatBreaksOffAfterTheStackIsClearedTakesThePlayerHome) {
+    // With no town loaded to swap out, the visit fails once the stack is already cleared.
+    Open(WindowIds::Main);
+    Open(WindowIds::TownRank);
+    const Task<> visit = TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{});
+    // The failure itself is passed on to whoever waits for the visit.
+    EXPECT_ANY_THROW(Await(visit));
+    Settle();
+    EXPECT_TRUE(TestLog::TakeError("렌더 소스 예약을 폐기했습니다"));
+
+    // The way home loads the player's own town, which takes no visit source.
+    EXPECT_FALSE(TownRenderContext::HasPending());
+    EXPECT_TRUE(TownRenderContext::IsInteractiveContext());
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::TownRank));
+    const auto loading = UI().GetWindow(WindowIds::Loading);
+    EXPECT_TRUE(!loading || !loading->IsVisible());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class SeasonResultTest : public TownRankTest {
+protected:
+    Handle<TownRankCompleteWindow> ShowResult(bool isClaimable, std::vector<GameItem> rewards) {
+        const auto window = Open<TownRankCompleteWindow>(WindowIds::TownRankComplete);
+        auto entries = Players(10);
+        entries[6].Uid = MyUid;
+        window->SetContext("W1", entries, 7, isClaimable, std::move(rewards));
+        Settle();
+        return window;
+    }
+
+    TownRankSeasonSaveRecord& Season() { return *Save().TownRank().GetOrCreateTownRankSeason("W1"); }
+};
+
+TEST_F(SeasonResultTest, TheClaimGrantsTheRewardOnceHoweverFastItIsTapped) {
+    Season().Participation = RankParticipationState::Entered;
+    const int gems = Save().Gem();
+    ShowResult(true, {{GameItemType::Gem, 10}});
+    EXPECT_EQ(TextOf("RankRow/RankText"), "#7");
+    EXPECT_EQ(TextOf("ResultScoreText"), "9,930");
+    EXPECT_TRUE(Shows("ClaimButton"));
+    EXPECT_FALSE(Shows("TownRankCompleteWindow/CloseButton"));
+
+    Tap("ClaimButton");
+    Tap("ClaimButton");
+    Settle();
+    EXPECT_EQ(Save().Gem(), gems + 10);
+    EXPECT_EQ(Season().RewardState, RankRewardState::Claimed);
+    EXPECT_EQ(Season().ClaimedRank, 7);
+    EXPECT_NE(UI().GetTopWindowId(), WindowIds::TownRankComplete);
+}
+
+TEST_F(SeasonResultTest, AWeekThePlayerSkippedSaysSoAndOffersNothing) {
+    ShowResult(false, {});
+    EXPECT_TRUE(Shows("NotParticipatedText"));
+    EXPECT_FALSE(Shows("ResultGroup"));
+    EXPECT_FALSE(Shows("ClaimButton"));
+    EXPECT_TRUE(Shows("TownRankCompleteWindow/CloseButton"));
+}
+
+}  // namespace
+}  // namespace qm
