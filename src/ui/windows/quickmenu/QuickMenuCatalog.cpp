@@ -29,6 +29,7 @@ struct Tables {
         {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
         {Indices::MissingCats, &TownFacilityEntry::OpenCatBusMissingList},
+        {Indices::PaintWorkshop, &TownFacilityEntry::OpenPaintWorkshop},
         {Indices::CatBus, &TownFacilityEntry::OpenCatBus},
     };
     std::map<int, std::string_view> RedDotPathsByIndex{
