@@ -2,12 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/templates/Template.h"
-#include "logic/GameLogic.h"
-#include "logic/reddot/RedDotWiring.h"
 #include "support/Allocations.h"
-#include "support/BenchSave.h"
-#include "ui/stack/UIWindow.h"
+#include "support/BenchWindow.h"
 #include "ui/stack/WindowIds.h"
 #include "ui/windows/paint/PaintColorOptionCell.h"
 #include "ui/windows/paint/PaintModeWindow.h"
@@ -15,36 +11,23 @@
 namespace qm {
 namespace {
 
-/// One of the dye works' windows by itself, over a long-time player's town of 400 placed objects.
-class BenchPaint : public BenchSave {
+/// One of the dye works' windows by itself, over a long-time player's town, with paint and flowers in hand.
+class BenchPaint : public BenchWindow {
 public:
-    explicit BenchPaint(std::string_view windowId) : BenchSave(400, 0) {
-        GameLogic::Initialize();
+    explicit BenchPaint(std::string_view windowId) : BenchWindow(fmt::format("Art/UI/Prefab/Window/{}", windowId)) {
         PlayerSaveData& save = CurrentSave();
         save.Currency().SetPaint(50);
         save.Currency().SetFlowerRed(30);
         save.Currency().SetFlowerYellow(40);
         save.Currency().SetFlowerBlue(20);
-        RedDotWiring::Start(save);
-        Window = Template::Load(fmt::format("Art/UI/Prefab/Window/{}", windowId))
-                     ->Instantiate(nullptr)
-                     ->GetComponent<UIWindow>();
-        Window->Show(false);
-        Tick();
+        Reopen();
     }
-    ~BenchPaint() { GameLogic::Dispose(); }
-
-    Handle<UIWindow> Window;
 };
 
-/// Each show lays the ghosts over the town again and reads the flowers afresh. The budget is 30 ms.
+/// Each show lays the ghosts over the whole town again, or reads the flowers afresh. The budget is 30 ms.
 void OpenPaintWindow(benchmark::State& state, std::string_view windowId) {
     BenchPaint bench(windowId);
-    for (auto _ : state) {
-        bench.Window->Hide(false);
-        bench.Window->Show(false);
-        bench.Tick();
-    }
+    for (auto _ : state) bench.Reopen();
 }
 BENCHMARK_CAPTURE(OpenPaintWindow, PaintMode, WindowIds::PaintMode)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPaintWindow, FlowerExtractor, WindowIds::FlowerExtractor)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,8 @@ protected:
         return window;
     }
     void ClickChip(int paletteIndex) {
-        for (const auto& cell : UI().GetTopVisibleStackWindow()->Object().GetComponentsInChildren<PaintColorOptionCell>()) {
+        for (const auto& cell :
+             UI().GetTopVisibleStackWindow()->Object().GetComponentsInChildren<PaintColorOptionCell>()) {
             if (cell->PaletteIndex() == paletteIndex) return Click(cell->Object().Name());
         }
         FAIL() << "no chip for palette " << paletteIndex;

@@ -81,7 +81,8 @@ void FlowerExtractorWindow::OnInitialize() {
     for (const auto& slot : {_redSlot, _yellowSlot, _blueSlot}) {
         if (slot) slot->OnClicked.Subscribe(this, &FlowerExtractorWindow::HandleSlotClicked);
     }
-    if (!_extractButtonGraphic && _extractButton) _extractButtonGraphic = _extractButton->Object().GetComponent<Graphic>();
+    if (!_extractButtonGraphic && _extractButton)
+        _extractButtonGraphic = _extractButton->Object().GetComponent<Graphic>();
 }
 
 void FlowerExtractorWindow::OnDestroy() {
@@ -133,13 +134,14 @@ void FlowerExtractorWindow::Refresh() {
     if (_busLockedText) {
         const bool isBusOpen = IsBusOpen();
         SetActive(_busLockedText->Object(), !isBusOpen);
-        if (!isBusOpen) _busLockedText->SetText(FeatureUnlockGuideText::GetUnlockGuideText(FeatureType::CatBus));
+        if (!isBusOpen) _busLockedText->SetText(FeatureUnlockGuideText::GetUnlockRequiredMessage(FeatureType::CatBus));
     }
 }
 
 void FlowerExtractorWindow::ApplyExtractButtonState(bool canExtract) {
     // It stays pressable: a press that cannot extract is answered with a toast.
-    if (_extractButtonGraphic) _extractButtonGraphic->SetColor(canExtract ? _extractEnabledColor : _extractDisabledColor);
+    if (_extractButtonGraphic)
+        _extractButtonGraphic->SetColor(canExtract ? _extractEnabledColor : _extractDisabledColor);
 }
 
 // The mixer.
@@ -169,7 +171,8 @@ void FlowerExtractorWindow::PlayMixerAnimation(std::function<void()> onCompleted
             });
             return;
         }
-        Log::Error("[FlowerExtractorWindow] 믹서 애니메이션 {}이(가) 없어 크기 펀치로 대신합니다.", MixerActionAnimation);
+        Log::Error("[FlowerExtractorWindow] 믹서 애니메이션 {}이(가) 없어 크기 펀치로 대신합니다.",
+                   MixerActionAnimation);
     }
     if (!_mixerRoot) return onCompleted();
     _mixerTween = Tween::PunchScale(_mixerRoot, MixerPunchScale, MixerPunchSeconds, MixerPunchVibrato, 1)
@@ -208,9 +211,8 @@ void FlowerExtractorWindow::HandleExtractAnimationCompleted(const ExtractResult&
 Task<> FlowerExtractorWindow::ShowResultAsync(ExtractResult result) {
     Analytics::Track(
         AnalyticsEvents::PaintExtract(result.Amount, result.RemainRed, result.RemainYellow, result.RemainBlue));
-    const auto dialog = co_await ConfirmWindow::TryOpenAsync(
-        Localize("UI/FlowerExtractor/Result",
-                 {{"ITEM", GameItemLogic::GetRichText({GameItemType::Paint, result.Amount})}}));
+    const auto dialog = co_await ConfirmWindow::TryOpenAsync(Localize(
+        "UI/FlowerExtractor/Result", {{"ITEM", GameItemLogic::GetRichText({GameItemType::Paint, result.Amount})}}));
     if (!dialog) co_return FinishExtract();
     // A notice closes itself on every way out, so it is not popped here: a second pop would take this window too.
     dialog->SetSingleConfirmMode(true);

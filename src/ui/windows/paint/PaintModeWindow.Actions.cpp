@@ -1,3 +1,5 @@
+#include "ui/windows/paint/PaintModeWindow.h"
+
 #include "analytics/Analytics.h"
 #include "analytics/generated/AnalyticsEvents.h"
 #include "app/sound/SoundManager.h"
@@ -19,7 +21,6 @@
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
-#include "ui/windows/paint/PaintModeWindow.h"
 #include "ui/windows/shop/ResourceShopWindow.h"
 
 namespace qm {
@@ -191,7 +192,8 @@ void PaintModeWindow::PlayPaintAppliedCelebration() const {
         }
     }
     if (!position) {
-        if (const auto town = SceneServices::TryGet<ITownPlacement>()) position = Vec2(town->CellToWorld(_selectedOrigin));
+        if (const auto town = SceneServices::TryGet<ITownPlacement>())
+            position = Vec2(town->CellToWorld(_selectedOrigin));
     }
     if (!position) return;
     if (const auto particles = TownWorldParticleSystem::FindOrCreateInstance()) particles->PlayFirework(*position);

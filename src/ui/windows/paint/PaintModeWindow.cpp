@@ -1,7 +1,7 @@
 #include "ui/windows/paint/PaintModeWindow.h"
 
-#include "app/sound/SoundManager.h"
 #include <fmt/format.h>
+#include "app/sound/SoundManager.h"
 
 #include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
@@ -76,7 +76,8 @@ void PaintModeWindow::Bind(Fields& fields) {
 }
 
 void PaintModeWindow::OnInitialize() {
-    if (!_colorOptionCellPrefab) Log::Error("[PaintModeWindow] Missing required serialized reference: _colorOptionCellPrefab");
+    if (!_colorOptionCellPrefab)
+        Log::Error("[PaintModeWindow] Missing required serialized reference: _colorOptionCellPrefab");
     CameraPanPassthroughSetup::SweepDisplayOnlyBranches(this);
     if (_unselectedGuide && _unselectedGuide->Parent())
         CameraPanPassthroughSetup::SweepDisplayOnlyBranches(_unselectedGuide->Parent());
@@ -189,7 +190,8 @@ void PaintModeWindow::SelectTileObject(const std::string& instanceId) {
     _selectedInstanceId = instanceId;
     _selectedTileObjectId = placement->TileObjectId;
     const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(placement->TileObjectId);
-    if (!row) Log::Warning("[PaintModeWindow] 타일오브젝트 {}의 레이어를 해석하지 못했습니다.", placement->TileObjectId);
+    if (!row)
+        Log::Warning("[PaintModeWindow] 타일오브젝트 {}의 레이어를 해석하지 못했습니다.", placement->TileObjectId);
     _selectedLayer = row ? row->Layer : TileObjectLayer::Object;
     _selectedOrigin = {placement->CellX, placement->CellY, 0};
     _savedColor = PaintColorRef(placement->PaletteId, placement->ColorRandomSeed, placement->ColorRandomChannels);
