@@ -194,6 +194,9 @@ void FlowerExtractorWindow::OnExtractButtonClicked() {
         ShowToast(Localize("UI/FlowerExtractor/NotEnoughFlowers"));
         return Refresh();
     }
+    // Counted with the save, so that an extraction whose show is cut short by leaving is counted too.
+    Analytics::Track(
+        AnalyticsEvents::PaintExtract(result.Amount, result.RemainRed, result.RemainYellow, result.RemainBlue));
     _isExtracting = true;
     SetInteractable(false);
     PlaySfx(ExtractStartSfxKey);
@@ -209,8 +212,6 @@ void FlowerExtractorWindow::HandleExtractAnimationCompleted(const ExtractResult&
 }
 
 Task<> FlowerExtractorWindow::ShowResultAsync(ExtractResult result) {
-    Analytics::Track(
-        AnalyticsEvents::PaintExtract(result.Amount, result.RemainRed, result.RemainYellow, result.RemainBlue));
     const auto dialog = co_await ConfirmWindow::TryOpenAsync(Localize(
         "UI/FlowerExtractor/Result", {{"ITEM", GameItemLogic::GetRichText({GameItemType::Paint, result.Amount})}}));
     if (!dialog) co_return FinishExtract();
