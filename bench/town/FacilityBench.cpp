@@ -30,7 +30,7 @@ void FacilityRefresh(benchmark::State& timer) {
     RedDotWiring::Start(save);
     save.Town().SetUnlockedRegionIndices({0, 1, 2, 3, 4});
     Template::Load("Town/Systems/WorldUi")->Instantiate();
-    constexpr int Facilities[] = {4000, 4001, 4004, 4005, 4009};
+    constexpr int Facilities[] = {4000, 4001, 4002, 4003, 4004, 4005, 4008, 4009};
     for (int i = 0; i < timer.range(); ++i) {
         const int tileObjectId = Facilities[i % std::size(Facilities)];
         const auto facility = Template::Load(fmt::format("Town/Objects/{}", tileObjectId))->Instantiate();

@@ -120,7 +120,7 @@ TEST_F(SpeltOutContent, EveryTermHasAText) {
         // Pictures, templates and sounds begin with "UI/" as well.
         for (const std::string& name : Literals(file, "UI/")) {
             const bool isPrefix = !Localization::TermsWithPrefix(name).empty();
-            const bool isSound = name.find("/sfx_") != std::string::npos;
+            const bool isSound = name.starts_with("UI/sfx_") || name.find("/sfx_") != std::string::npos;
             if (isPrefix || isSound || name.starts_with("UI/Prefab/") || Resources::Find(name, ".xml") ||
                 Resources::Find(name, ".svg"))
                 continue;

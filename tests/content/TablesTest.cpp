@@ -11,6 +11,7 @@
 #include "data/gamedata/TileObjectFootprintUtils.h"
 #include "data/gamedata/loading/Cells.h"
 #include "data/types/PaintColorRef.h"
+#include "events/dungdig/DungDigStageLayout.h"
 
 namespace qm {
 namespace {
@@ -291,6 +292,25 @@ TEST_F(Tables, MakeEveryEventStagePlayableAndPaid) {
         }
         EXPECT_TRUE(buried > 0 && buried * 2 <= stage.TotalCells()) << "stage " << number << " may fail to be laid out";
     }
+    // Every board of every Litter Dig on the calendar, laid out as the game lays it out: within its attempts, with
+    // every piece inside the grid and on cells of its own.
+    int layouts = 0;
+    for (const auto& [index, period] : Data::LiveOpsEventPeriodsByIndex()) {
+        if (period.LiveOpsEventIndex != LiveOpsEventIds::DungDig) continue;
+        for (const auto& [number, stage] : Data::DungDigStagesByStage()) {
+            const auto layout = DungDigStageLayout::Generate(period.Seed(), stage, Data::DungDigPoopsByIndex());
+            ASSERT_TRUE(layout) << "period " << index << " stage " << number;
+            std::set<int> taken;
+            for (const DungDigPoopPlacement& piece : layout->Placements) {
+                EXPECT_TRUE(piece.OriginX >= 0 && piece.OriginX + piece.Width <= stage.GridWidth &&
+                            piece.OriginY >= 0 && piece.OriginY + piece.Height <= stage.GridHeight)
+                    << "period " << index << " stage " << number;
+                for (const int cell : piece.CellIndices) EXPECT_TRUE(taken.insert(cell).second) << index;
+            }
+            ++layouts;
+        }
+    }
+    EXPECT_GT(layouts, 0);
     EXPECT_EQ(Data::FishMergeLevelsByLevel().Keys(), Range(1, 8));
     for (const auto& [level, fish] : Data::FishMergeLevelsByLevel()) EXPECT_EQ(fish.HasReward(), level >= 4) << level;
     EXPECT_EQ(Data::CardShowStageRewardsByStage().Keys(), Data::CardShowStagesByStage().Keys());

@@ -35,7 +35,10 @@ Driver::~Driver() {
 
 void Driver::Tick(int frames) {
     for (int i = 0; i < frames; ++i) {
-        if (!std::exchange(_hasBooted, true)) _game->Boot();
+        if (!std::exchange(_hasBooted, true)) {
+            for (const auto& step : _bootSteps) step();
+            _game->Boot();
+        }
         Clock::Advance(TimeSpan::FromSeconds(FrameTime));
         // Scripts may ask about any line, so what the game would leave out of its log is only not shown.
         if (Log::Filter() != LogLevel::Debug && !_isShowingWholeLog) _lowestShown = Log::Filter();
@@ -68,6 +71,11 @@ void Driver::Skip(TimeSpan absence) {
     Application::SetPaused(false);
     Application::SetFocused(true);
     if (_hasBooted) _game->TheEngine().Tick(static_cast<float>(absence.TotalSeconds()));
+}
+
+void Driver::AtEveryBoot(std::function<void()> step) {
+    step();
+    _bootSteps.push_back(std::move(step));
 }
 
 void Driver::Restart() {

@@ -44,6 +44,8 @@ public:
     /// Quits in good order; the next frame boots the game again, with `Options` as they are now.
     void Restart();
     GameOptions& Options() { return _options; }
+    /// Runs a step now and again before every later boot, for what the game forgets when it shuts down.
+    void AtEveryBoot(std::function<void()> step);
     /// Chance for commands, apart from the game's.
     Random& Chance() { return _chance; }
 
@@ -72,6 +74,7 @@ private:
     Random _chance;
     std::optional<Game> _game;
     bool _hasBooted = false;
+    std::vector<std::function<void()>> _bootSteps;
     std::atomic<LogLevel> _lowestShown = LogLevel::Debug;
     bool _isShowingWholeLog = false;
     std::deque<std::string> _recentLog;

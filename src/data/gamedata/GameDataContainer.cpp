@@ -242,4 +242,8 @@ std::vector<const LiveOpsEventPeriodData*> GameDataContainer::GetOpenLiveOpsPeri
     return Loaded->LiveOpsSchedule.FindAll(utcNow);
 }
 
+void GameDataContainer::GetOpenLiveOpsPeriods(DateTime utcNow, std::vector<const LiveOpsEventPeriodData*>& periods) {
+    Loaded->LiveOpsSchedule.FindAll(utcNow, periods);
+}
+
 }  // namespace qm

@@ -61,6 +61,8 @@ public:
     static const TownRankPeriodData* GetTownRankPeriod(std::string_view seasonId);
     /// The periods that are running or whose shop is still open, in the order of the table.
     static std::vector<const LiveOpsEventPeriodData*> GetOpenLiveOpsPeriods(DateTime utcNow);
+    /// The same into the caller's list, without allocating once it has room.
+    static void GetOpenLiveOpsPeriods(DateTime utcNow, std::vector<const LiveOpsEventPeriodData*>& periods);
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "core/time/DateTime.h"
@@ -22,20 +23,24 @@ public:
         std::ranges::sort(_spans, {}, &Span::Start);
         DateTime latestEnd;
         for (Span& span : _spans) span.LatestEndSoFar = latestEnd = std::max(latestEnd, span.End);
+        for (const Span& span : _spans) _tableOrder.push_back({span.Row, span.TableOrder});
+        std::ranges::sort(_tableOrder, std::less<>{}, &RowOrder::Row);
     }
 
     /// In the order of the table.
     std::vector<const Period*> FindAll(DateTime moment) const {
-        const auto first = std::ranges::upper_bound(_spans, moment, {}, &Span::LatestEndSoFar);
-        std::vector<Span> found;
-        for (auto span = first; span != _spans.end() && span->Start <= moment; ++span) {
-            if (moment < span->End) found.push_back(*span);
-        }
-        std::ranges::sort(found, {}, &Span::TableOrder);
-
         std::vector<const Period*> periods;
-        for (const Span& span : found) periods.push_back(span.Row);
+        FindAll(moment, periods);
         return periods;
+    }
+    /// The same into a list that the caller keeps, which allocates nothing once it has room.
+    void FindAll(DateTime moment, std::vector<const Period*>& periods) const {
+        periods.clear();
+        const auto first = std::ranges::upper_bound(_spans, moment, {}, &Span::LatestEndSoFar);
+        for (auto span = first; span != _spans.end() && span->Start <= moment; ++span) {
+            if (moment < span->End) periods.push_back(span->Row);
+        }
+        std::ranges::sort(periods, {}, [this](const Period* row) { return TableOrderOf(row); });
     }
 
     const Period* FindFirst(DateTime moment) const {
@@ -52,7 +57,17 @@ private:
         const Period* Row;
     };
 
-    std::vector<Span> _spans;  ///< By start.
+    struct RowOrder {
+        const Period* Row;
+        std::size_t TableOrder;
+    };
+
+    std::size_t TableOrderOf(const Period* row) const {
+        return std::ranges::lower_bound(_tableOrder, row, std::less<>{}, &RowOrder::Row)->TableOrder;
+    }
+
+    std::vector<Span> _spans;           ///< By start.
+    std::vector<RowOrder> _tableOrder;  ///< By row, to put what is found back in the table's order.
 };
 
 }  // namespace qm

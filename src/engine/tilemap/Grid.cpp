@@ -8,6 +8,7 @@ QM_COMPONENT(Grid);
 
 void Grid::Bind(Fields& fields) {
     fields.Value("_cellSize", _layout.CellSize);
+    fields.Value("_cellGap", _cellGap);
 }
 
 Vec3Int Grid::WorldToCell(Vec2 world) const {

@@ -39,6 +39,8 @@ class Grid final : public Component {
 public:
     const IsometricLayout& Layout() const { return _layout; }
     Vec2 CellSize() const { return _layout.CellSize; }
+    /// The space left between neighbouring cells, for those who lay out square cells by the grid's measure.
+    Vec2 CellGap() const { return _cellGap; }
 
     /// The cell's z is 0.
     Vec3Int WorldToCell(Vec2 world) const;
@@ -50,6 +52,7 @@ private:
     void Bind(Fields& fields) override;
 
     IsometricLayout _layout;
+    Vec2 _cellGap{0};
 };
 
 }  // namespace qm

@@ -39,25 +39,37 @@ int LiveOpsEventLogic::ResolveRewardPaletteId(int eventIndex) {
 }
 
 std::vector<const Period*> LiveOpsEventLogic::GetActivePeriods(DateTime utcNow) const {
-    auto periods = GameDataContainer::GetOpenLiveOpsPeriods(utcNow);
+    std::vector<const Period*> periods;
+    GetActivePeriods(utcNow, periods);
+    return periods;
+}
+
+void LiveOpsEventLogic::GetActivePeriods(DateTime utcNow, std::vector<const Period*>& periods) const {
+    GameDataContainer::GetOpenLiveOpsPeriods(utcNow, periods);
     std::erase_if(periods, [&](const Period* period) {
         return !period->IsActive(utcNow) || IsDebugActiveBlocked(period->LiveOpsEventIndex);
     });
-    return periods;
 }
 
 std::vector<const Period*> LiveOpsEventLogic::GetShopOpenPeriods(DateTime utcNow) const {
-    auto periods = GameDataContainer::GetOpenLiveOpsPeriods(utcNow);
-    std::erase_if(periods, [](const Period* period) { return IsDebugShopBlocked(period->LiveOpsEventIndex); });
+    std::vector<const Period*> periods;
+    GetShopOpenPeriods(utcNow, periods);
     return periods;
 }
 
+void LiveOpsEventLogic::GetShopOpenPeriods(DateTime utcNow, std::vector<const Period*>& periods) const {
+    GameDataContainer::GetOpenLiveOpsPeriods(utcNow, periods);
+    std::erase_if(periods, [](const Period* period) { return IsDebugShopBlocked(period->LiveOpsEventIndex); });
+}
+
 const Period* LiveOpsEventLogic::GetActivePeriodForEvent(int eventIndex, DateTime utcNow) const {
-    return FirstOf(GetActivePeriods(utcNow), eventIndex);
+    GetActivePeriods(utcNow, _periodScratch);
+    return FirstOf(_periodScratch, eventIndex);
 }
 
 const Period* LiveOpsEventLogic::GetShopOpenPeriodForEvent(int eventIndex, DateTime utcNow) const {
-    return FirstOf(GetShopOpenPeriods(utcNow), eventIndex);
+    GetShopOpenPeriods(utcNow, _periodScratch);
+    return FirstOf(_periodScratch, eventIndex);
 }
 
 const Period* LiveOpsEventLogic::GetLatestEndedPeriodForEvent(int eventIndex, DateTime utcNow) const {

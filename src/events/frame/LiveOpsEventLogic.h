@@ -40,6 +40,8 @@ public:
 
     std::vector<const Period*> GetActivePeriods(DateTime utcNow) const;
     std::vector<const Period*> GetShopOpenPeriods(DateTime utcNow) const;
+    /// The same into the caller's list, without allocating once it has room.
+    void GetShopOpenPeriods(DateTime utcNow, std::vector<const Period*>& periods) const;
     const Period* GetActivePeriodForEvent(int eventIndex, DateTime utcNow) const;
     const Period* GetShopOpenPeriodForEvent(int eventIndex, DateTime utcNow) const;
     const Period* GetLatestEndedPeriodForEvent(int eventIndex, DateTime utcNow) const;
@@ -112,6 +114,10 @@ public:
 
 private:
     Record RecordOfActivePeriod(int eventIndex) const;
+    void GetActivePeriods(DateTime utcNow, std::vector<const Period*>& periods) const;
+
+    /// What the questions about one event look through; kept, so that asking every second allocates nothing.
+    mutable std::vector<const Period*> _periodScratch;
     void ChangeTokens(LiveOpsSaveRecord& record, int change);
 };
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Log.h"
+#include "core/ProcessState.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataController.h"
@@ -27,6 +28,8 @@ bool IsSatisfied(const FeatureUnlockData& row, const PlayerSaveData* save, int l
     Log::Warning("[FeatureUnlockLogic] Unsupported condition type: {}", row.ConditionType);
     return false;
 }
+
+ProcessState<std::uint64_t> openedForRun;
 
 }  // namespace
 
@@ -68,7 +71,7 @@ void FeatureUnlockLogic::Follow(const PlayerSaveData& liveSave) {
 
 bool FeatureUnlockLogic::IsFeatureUnlocked(FeatureType feature) {
     if (const auto* save = FindCurrentSave(); save && save->Revision() != _refreshedRevision) RefreshUnlockedFeatures();
-    return (_unlockedFeatures & BitOf(feature)) != 0;
+    return ((_unlockedFeatures | *openedForRun) & BitOf(feature)) != 0;
 }
 
 bool FeatureUnlockLogic::IsFeatureUnlockedAtLevel(FeatureType feature, int playerLevel) const {
@@ -78,7 +81,18 @@ bool FeatureUnlockLogic::IsFeatureUnlockedAtLevel(FeatureType feature, int playe
 
 bool FeatureUnlockLogic::IsFeatureUnlockedFor(FeatureType feature, const PlayerSaveData& save) {
     const auto* row = GameDataContainer::FeatureUnlocksByFeature().Find(feature);
-    return row && IsSatisfied(*row, &save, save.Level());
+    return (*openedForRun & BitOf(feature)) != 0 || (row && IsSatisfied(*row, &save, save.Level()));
+}
+
+bool FeatureUnlockLogic::IsClosedForConstruction(FeatureType feature) {
+    if (!GameDataContainer::IsInitialized()) return false;
+    const auto* row = GameDataContainer::FeatureUnlocksByFeature().Find(feature);
+    return row && row->ConditionType == FeatureUnlockConditionType::LevelReached &&
+           row->ConditionValue >= ClosedForConstructionLevel;
+}
+
+void FeatureUnlockLogic::OpenForRun(FeatureType feature) {
+    *openedForRun |= BitOf(feature);
 }
 
 }  // namespace qm

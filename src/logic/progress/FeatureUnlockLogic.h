@@ -29,6 +29,13 @@ public:
     /// For any save, not only the live one.
     static bool IsFeatureUnlockedFor(FeatureType feature, const PlayerSaveData& save);
 
+    /// A feature whose screens are still being built waits at an unreachable level, and is never advertised.
+    static bool IsClosedForConstruction(FeatureType feature);
+    static constexpr int ClosedForConstructionLevel = 100000;
+    /// Opens a feature until the game next shuts down, whatever the tables say: for scripts that play what is still
+    /// closed.
+    static void OpenForRun(FeatureType feature);
+
 private:
     using FeatureSet = std::uint64_t;
 

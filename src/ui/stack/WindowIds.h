@@ -57,7 +57,6 @@ inline constexpr const char* Guide = "GuideWindow";
 inline constexpr const char* LiveOpsEvent1 = "LiveOpsEventWindow_1";
 inline constexpr const char* LiveOpsEventWarn1 = "LiveOpsEventWarnWindow_1";
 inline constexpr const char* LiveOpsEvent2 = "LiveOpsEventWindow_2";
-inline constexpr const char* LiveOpsEventWarn2 = "LiveOpsEventWarnWindow_2";
 inline constexpr const char* LiveOpsEvent3 = "LiveOpsEventWindow_3";
 inline constexpr const char* LiveOpsEventWarn3 = "LiveOpsEventWarnWindow_3";
 inline constexpr const char* LiveOpsEvent4 = "LiveOpsEventWindow_4";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/gamedata/GameDataContainer.h"
+#include "logic/progress/FeatureUnlockLogic.h"
 #include "ui/text/ScriptLocalization.h"
 
 namespace qm::FeatureUnlockGuideText {
@@ -16,6 +17,7 @@ const FeatureUnlockData* FindUnlock(FeatureType feature, FeatureUnlockConditionT
 }  // namespace
 
 std::string GetUnlockRequiredMessage(FeatureType feature) {
+    if (FeatureUnlockLogic::IsClosedForConstruction(feature)) return "";
     if (const auto* unlock = FindUnlock(feature, FeatureUnlockConditionType::RegionUnlocked)) {
         return Localize("UI/Main/UnlockRequiredRegion", {{"VALUE", unlock->ConditionValue}});
     }
@@ -24,6 +26,7 @@ std::string GetUnlockRequiredMessage(FeatureType feature) {
 }
 
 std::string GetUnlockGuideText(FeatureType feature) {
+    if (FeatureUnlockLogic::IsClosedForConstruction(feature)) return "";
     if (const auto* unlock = FindUnlock(feature, FeatureUnlockConditionType::RegionUnlocked)) {
         return Localize("UI/Main/UnlockGuideRegion", {{"VALUE", unlock->ConditionValue}});
     }

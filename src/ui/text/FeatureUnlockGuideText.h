@@ -4,7 +4,8 @@
 
 #include "data/gamedata/rows/FeatureUnlockData.h"
 
-/// Tells the player what opens a feature. The texts are empty for one that no level or region opens.
+/// Tells the player what opens a feature. The texts are empty for one that no level or region opens, and for one
+/// that waits for its screens.
 namespace qm::FeatureUnlockGuideText {
 
 /// A sentence, for a toast.

@@ -10,6 +10,8 @@
 #include "engine/tasks/Waits.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/frame/LiveOpsMissedRewardLogic.h"
+#include "events/pinball/SummerPinballEventLogic.h"
+#include "events/spooky/SpookyCatTownEventLogic.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "logic/offers/PromotionLogic.h"
@@ -27,6 +29,7 @@
 #include "town/rules/care/StrayFeedLogic.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
+#include "ui/windows/liveops/LiveOpsEventWarnWindow.h"
 #include "ui/windows/main/PeddlerMigrationClaimWindow.h"
 #include "ui/windows/promotions/PromotionWindows.h"
 #include "ui/windows/rank/TownRankCompleteWindow.h"
@@ -109,6 +112,8 @@ Task<> MainWindow::ProcessSeasonEndWindowsAsync() {
         GameLogic::SeasonPass().SyncSeasonOnEntry();
         if (GameLogic::SeasonPass().HasPendingBonusBankClaim()) co_await PresentAsync(WindowIds::ClaimBonusBank);
     }
+    co_await ProcessCarryoverShopClosedAsync();
+    co_await ProcessSpookyCatTownShopClosedAsync();
     if (IsAlive() && (GameLogic::SeasonPass().HasPendingMissedRewardsClaim() ||
                       (hasEvents && GameLogic::LiveOpsMissedReward().HasMissedRewards(ServerTimeProvider::UtcNow())))) {
         co_await PresentAsync(WindowIds::ClaimMissedReward);
@@ -118,6 +123,37 @@ Task<> MainWindow::ProcessSeasonEndWindowsAsync() {
         if (const auto result = co_await TownRankCompleteWindow::TryOpenClaimableAsync())
             co_await WaitUntilHidden(result);
     }
+}
+
+namespace {
+
+/// Tells of a seasonal event's closed shop in its warn window; on confirm the season tokens go, and the event is
+/// over unless its missed rewards still wait to be claimed.
+template <auto SeasonalEvent>
+Task<> NoticeShopClosedAsync(int eventIndex, std::string warnWindowId) {
+    if (!SeasonalEvent().HasPendingShopClosedNotice() || !UIManager::HasInstance()) co_return;
+    const auto warn = co_await UIManager::Instance()->Push<LiveOpsEventSeasonWarnWindow>(warnWindowId, true, false);
+    if (!warn) co_return;
+    warn->SetMode(LiveOpsEventSeasonWarnMode::ShopClosed, GameLogic::LiveOpsEvent().GetTokenAmount(eventIndex),
+                  SeasonalEvent().GetSeasonToken(), TimeSpan::Zero());
+    warn->OnExitConfirmed.Subscribe(warn.Get(), [eventIndex] {
+        SeasonalEvent().ClearSeasonTokenOnShopClosed();
+        if (!GameLogic::LiveOpsMissedReward().HasMissedRewards(ServerTimeProvider::UtcNow()))
+            GameLogic::LiveOpsEvent().MarkEventCompleted(eventIndex);
+    });
+    co_await WaitUntilHidden(warn);
+}
+
+}  // namespace
+
+Task<> MainWindow::ProcessCarryoverShopClosedAsync() {
+    return NoticeShopClosedAsync<&GameLogic::SummerPinball>(LiveOpsEventIds::SummerPinball,
+                                                            WindowIds::LiveOpsEventWarn5);
+}
+
+Task<> MainWindow::ProcessSpookyCatTownShopClosedAsync() {
+    return NoticeShopClosedAsync<&GameLogic::SpookyCatTown>(LiveOpsEventIds::SpookyCatTown,
+                                                            WindowIds::LiveOpsEventWarn7);
 }
 
 Task<> MainWindow::ProcessPendingWinStreakAnimationAsync() {

@@ -36,6 +36,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
+#include "ui/windows/liveops/LiveOpsEventEntryCell.h"
 #include "ui/windows/main/MainNotice.h"
 #include "ui/windows/main/MainProfileView.h"
 #include "ui/windows/main/PendingCatButton.h"
@@ -111,6 +112,7 @@ void MainWindow::Bind(Fields& fields) {
     fields.Optional("_inviteMissionLabelText", _inviteMissionLabelText);
     fields.Optional("_seasonPassEntryCell", _seasonPassEntryCell);
     fields.Optional("_townRankEntryCell", _townRankEntryCell);
+    fields.Optional("_liveOpsEventEntryCellGroup", _liveOpsEventEntryCellGroup);
     fields.Optional("_starterPromotionEntryCell", _starterPromotionEntryCell);
     fields.Optional("_levelPromotionEntryCell", _levelPromotionEntryCell);
     fields.Optional("_globalOpenGiftEntryCell", _globalOpenGiftEntryCell);
@@ -130,6 +132,7 @@ void MainWindow::OnInitialize() {
     if (_inviteButton) _inviteButton->OnClick.Subscribe(this, &MainWindow::HandleInviteClicked);
     if (_seasonPassEntryCell) _seasonPassEntryCell->OnInitialize();
     if (_townRankEntryCell) _townRankEntryCell->OnInitialize();
+    if (_liveOpsEventEntryCellGroup) _liveOpsEventEntryCellGroup->OnInitialize();
     for (const auto& entry : {_starterPromotionEntryCell, _levelPromotionEntryCell, _globalOpenGiftEntryCell}) {
         if (entry) entry->OnInitialize();
     }
@@ -211,6 +214,8 @@ void MainWindow::RefreshState() {
     SetActive(_settingButton, AreSettingsAvailable());
     SetActive(_townEditButton, MainBottomBarButton::ShouldShowExpandedButtons() && CanEnterTownEdit());
     _profile->RefreshLock();
+    // The events' doors stand beside the pass's, whose missed-reward window claims what they leave behind.
+    SetActive(_liveOpsEventEntryCellGroup, IsUnlocked(FeatureType::SeasonPass));
     RefreshInviteEntry();
     RefreshPromotionEntries();
     RefreshShopArrow();

@@ -11,6 +11,7 @@ namespace qm {
 class Button;
 class ITownCamera;
 class Label;
+class LiveOpsEventEntryCellGroup;
 class MainProfileView;
 class PendingCatButton;
 class PlayEntryView;
@@ -66,6 +67,9 @@ private:
     Task<> RunOnShowFlowAsync(int flowVersion);
     Task<> ProcessPeddlerLegacyResellClaimAsync();
     Task<> ProcessSeasonEndWindowsAsync();
+    /// A seasonal event's shop has closed on season tokens: says so once, and gives the tokens up.
+    Task<> ProcessCarryoverShopClosedAsync();
+    Task<> ProcessSpookyCatTownShopClosedAsync();
     Task<> ProcessPendingWinStreakAnimationAsync();
     /// Each gives whether it opened its window, which ends the pass.
     Task<bool> ProcessLevelPromotionAsync();
@@ -104,6 +108,7 @@ private:
     Handle<TutorialArrowIndicator> _playButtonTutorialArrowIndicator;
     Handle<SeasonPassEntryCell> _seasonPassEntryCell;
     Handle<TownRankEntryCell> _townRankEntryCell;
+    Handle<LiveOpsEventEntryCellGroup> _liveOpsEventEntryCellGroup;
     Handle<PromotionEntryCell> _starterPromotionEntryCell;
     Handle<PromotionEntryCell> _levelPromotionEntryCell;
     Handle<PromotionEntryCell> _globalOpenGiftEntryCell;

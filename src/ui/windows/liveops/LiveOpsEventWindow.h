@@ -1,0 +1,126 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/Enum.h"
+#include "core/async/Cancellation.h"
+#include "core/async/Task.h"
+#include "ui/stack/UIWindow.h"
+
+namespace qm {
+
+class Button;
+class Label;
+
+/// When leaving an event window first asks whether the player means it.
+QM_ENUM(LiveOpsEventCloseRule,
+        /// Never: the event holds nothing that leaving would lose.
+        Never,
+        /// Once the period is over, while the record of an unfinished event still holds tokens.
+        TokensLeft,
+        /// The seasonal events: their tokens, and the season tokens that their carry-over shop takes.
+        SeasonTokensLeft);
+
+/// When an event window shows its guide by itself.
+QM_ENUM(LiveOpsEventGuideAtShow, FirstShow, Never, FirstShowUnlessCarryoverShop);
+
+/// How the seven event windows differ in the frame they share. One row a window, in `LiveOpsEventWindowTable`.
+struct LiveOpsEventWindowTraits {
+    int EventIndex = 0;
+    LiveOpsEventCloseRule CloseRule = LiveOpsEventCloseRule::Never;
+    /// The window that asks before leaving; none where closing never asks.
+    const char* WarnWindowId = nullptr;
+    /// Whether the event's tokens are cleared when the window hides after the period's end.
+    bool ClearsTokensAtExpiry = false;
+    LiveOpsEventGuideAtShow GuideAtShow = LiveOpsEventGuideAtShow::FirstShow;
+    /// Whether the guide button opens the shared guide even when the window names no guide of its own.
+    bool GuideButtonWithoutTemplate = false;
+    double RefreshIntervalSeconds = 0.5;
+    /// Whether a mission's shortcut may wait until the window has gone.
+    bool RunsPendingShortcut = false;
+
+    /// The row of window 1 to 7.
+    static const LiveOpsEventWindowTraits& Of(int windowNumber);
+};
+
+/// The frame that every event window carries around its own game: the remaining time, the close button and the
+/// question it may ask first, the tokens given up at an ended period, and the guide.
+///
+/// A window overrides the `On...Content` hooks; the frame calls them in its own order, so that, say, the guide
+/// comes only once the content stands and the tokens are cleared only once the window has let go of its rules.
+class LiveOpsEventWindow : public UIWindow {
+public:
+    static constexpr std::string_view GuideWindowTemplatePrefix = "LiveOpsEventGuideWindow_";
+    static constexpr std::string_view GuidePrefKeyPrefix = "HasShownLiveOpsEventGuide_";
+
+    int EventIndex() const { return _eventIndex; }
+    const LiveOpsEventWindowTraits& Traits() const { return *_traits; }
+    /// Set by a refresh that found no time left in the period; cleared at every show.
+    bool IsPeriodExpired() const { return _isPeriodExpired; }
+    /// The window was opened while only the event's carry-over shop was open.
+    bool IsCarryoverShop() const { return _isCarryoverShop; }
+    std::string GuidePrefKey() const;
+
+    /// What the close button does: closes at once or asks through the warn window first.
+    void HandleCloseClicked();
+    void HandleGuideClicked();
+    /// Takes the window off the stack from wherever it stands, then runs what waited for that.
+    Task<> ClosePopAsync();
+
+    /// The text of an event whose time is up; empty when the language has none.
+    static std::string LocalizedExpiredText();
+
+protected:
+    explicit LiveOpsEventWindow(int windowNumber);
+
+    /// An override calls this first.
+    void Bind(Fields& fields) override;
+
+    virtual void OnInitializeContent() {}
+    /// Builds the content; the remaining time is already shown and the guide follows.
+    virtual void OnShowContent() {}
+    /// Lets go of the rules' events; the tokens of an ended period are cleared after it.
+    virtual void OnHideContent() {}
+    virtual void OnUpdateContent() {}
+    virtual void OnDestroyContent() {}
+    /// Windows 5 and 7 show the time of their shop as well.
+    virtual void RefreshRemainingTime();
+
+    /// Cancelled when the window hides: everything a showing starts takes this.
+    CancellationToken ShowingToken() const { return _showing.Token(); }
+    void SetPeriodExpired() { _isPeriodExpired = true; }
+    /// An action that a mission's shortcut leaves, to run once the window has gone.
+    void SetPendingMissionShortcut(std::function<void()> shortcut) { _pendingMissionShortcut = std::move(shortcut); }
+    /// Shows the guide on the first show on this install; the key is spent before the push.
+    void TryPushFirstEntryGuide();
+
+private:
+    void OnInitialize() final;
+    void OnShow() final;
+    void OnHide() final;
+    void Update() final;
+    void OnDestroy() final;
+
+    bool ShouldConfirmClose() const;
+    Task<> ShowExitConfirmAsync();
+    Task<> BindWarnWindowAsync(Handle<UIWindow> warnWindow);
+    void HandleWarnExitConfirmed();
+    void HandleForcedExitTokenCleanup();
+    void PushGuide() const;
+
+    const LiveOpsEventWindowTraits* _traits;
+    int _eventIndex;
+    std::string _guideWindowTemplate;
+    Handle<Label> _remainingTimeText;
+    Handle<Button> _closeButton;
+    Handle<Button> _guideButton;
+
+    double _nextTimeRefreshTime = 0;
+    bool _isPeriodExpired = false;
+    bool _isCarryoverShop = false;
+    std::function<void()> _pendingMissionShortcut;
+    CancellationSource _showing;
+};
+
+}  // namespace qm
