@@ -106,7 +106,8 @@ void MoleWorkshopSystem::CompleteElapsedUpgrades() {
     // Completing raises the workshop's change, whose refresh may not touch the list being walked.
     std::vector<std::string> elapsed;
     for (const auto& placement : save->PlacedTiles()) {
-        if (MoleWorkshopLogic::IsUpgradeComplete(placement->UpgradeEndAt, now)) elapsed.push_back(placement->InstanceId);
+        if (MoleWorkshopLogic::IsUpgradeComplete(placement->UpgradeEndAt, now))
+            elapsed.push_back(placement->InstanceId);
     }
     for (const std::string& instanceId : elapsed) {
         if (GameLogic::MoleWorkshop().CompleteUpgrade(*save, instanceId, now)) Add(instanceId);
@@ -116,7 +117,8 @@ void MoleWorkshopSystem::CompleteElapsedUpgrades() {
 void MoleWorkshopSystem::BuildPlacementIndex(const PlayerSaveData& save) {
     _placementIndex.clear();
     _placementIndex.reserve(save.PlacedTiles().size());
-    for (const auto& placement : save.PlacedTiles()) _placementIndex.try_emplace(placement->InstanceId, placement.get());
+    for (const auto& placement : save.PlacedTiles())
+        _placementIndex.try_emplace(placement->InstanceId, placement.get());
 }
 
 void MoleWorkshopSystem::RefreshAll() {
@@ -206,7 +208,7 @@ void MoleWorkshopSystem::RemoveAllConstructionVisuals() {
 Handle<SceneObject> MoleWorkshopSystem::FindConstructionVisual(std::string_view instanceId) const {
     const auto recorded = _constructionVisualsByInstanceId.find(std::string(instanceId));
     return recorded == _constructionVisualsByInstanceId.end() || recorded->second.empty() ? nullptr
-                                                                                           : recorded->second.front();
+                                                                                          : recorded->second.front();
 }
 
 void MoleWorkshopSystem::Celebrate(const TileObjectBehaviorController& controller) {

@@ -16,8 +16,7 @@ class TownTilemapSystem;
 /// at work on one spot in front.
 class TileObjectUpgradeConstructionVisual final : public Component {
 public:
-    static constexpr std::array<std::string_view, 2> RepairAnimationNames{"behavior@fix_0_loop",
-                                                                          "behavior@fix_1_loop"};
+    static constexpr std::array<std::string_view, 2> RepairAnimationNames{"behavior@fix_0_loop", "behavior@fix_1_loop"};
 
     /// Fences the footprint that starts at `originCell`, afresh.
     void Build(Vec3Int originCell, Vec2Int footprint);

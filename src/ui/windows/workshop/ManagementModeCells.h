@@ -19,8 +19,7 @@ struct Sprite;
 class ManagementModeStatCell final : public Component {
 public:
     void SetValue(std::string label, int value, float normalizedProgress);
-    void SetPreview(std::string label, int currentValue, int nextValue, float currentNormalized,
-                    float nextNormalized);
+    void SetPreview(std::string label, int currentValue, int nextValue, float currentNormalized, float nextNormalized);
     void SetIcon(std::shared_ptr<const Sprite> sprite);
     void SetLabel(std::string label);
     void ApplyMiniProgress(float normalizedProgress);

@@ -22,17 +22,6 @@
 namespace qm {
 namespace {
 
-int DisplayLevel(const TownTilePlacementSaveRecord& placement) {
-    return std::max(placement.Level, 1);
-}
-
-std::shared_ptr<TownTilePlacementSaveRecord> Find(const PlayerSaveData& save, std::string_view instanceId) {
-    for (const auto& placement : save.PlacedTiles()) {
-        if (!instanceId.empty() && placement->InstanceId == instanceId) return placement;
-    }
-    return nullptr;
-}
-
 int ShortenPrice(const TownTilePlacementSaveRecord& placement, std::int64_t now) {
     return MoleWorkshopLogic::CalculateShortenCost(std::max<std::int64_t>(0, placement.UpgradeEndAt - now));
 }
@@ -104,7 +93,7 @@ bool ManagementModeWindow::TryPromptInsufficientUpgradeCost(const PlayerSaveData
 
 void ManagementModeWindow::StartUpgradeOrOfferBuilder(const std::string& instanceId) {
     PlayerSaveData* save = FindCurrentSave();
-    const auto placement = save ? Find(*save, instanceId) : nullptr;
+    const auto placement = save ? FindPlacement(*save, instanceId) : nullptr;
     if (!placement) return;
     // The cost first: finishing another upgrade for gems would be wasted on one the player cannot pay for.
     if (TryPromptInsufficientUpgradeCost(*save, *placement)) return;
@@ -143,8 +132,9 @@ Task<> ManagementModeWindow::ShortenThenStartUpgradeAsync(std::string soonestIns
         // The workshop may have finished it meanwhile, which frees the builder all the same.
         if (CountFreeBuilders(*save) < 1) co_return HandleShortenFailure(price);
     }
-    const auto target = Find(*save, targetInstanceId);
-    if (target && !TryPromptInsufficientUpgradeCost(*save, *target)) workshop.StartUpgrade(*save, targetInstanceId, now);
+    const auto target = FindPlacement(*save, targetInstanceId);
+    if (target && !TryPromptInsufficientUpgradeCost(*save, *target))
+        workshop.StartUpgrade(*save, targetInstanceId, now);
     // Started or not, the view shows what now stands.
     if (_selectedInstanceId) {
         RefreshSelectedView();
@@ -168,12 +158,13 @@ void ManagementModeWindow::OnImmCompleteButtonClicked() {
 
 Task<> ManagementModeWindow::OpenImmCompleteModalAsync(std::string instanceId) {
     const PlayerSaveData* save = FindCurrentSave();
-    const auto placement = save ? Find(*save, instanceId) : nullptr;
+    const auto placement = save ? FindPlacement(*save, instanceId) : nullptr;
     if (!placement) co_return;
     const int price = ShortenPrice(*placement, MoleWorkshopSystem::NowEpochSeconds());
     const auto dialog = co_await OpenGemQuestionAsync(Localize("UI/ManagementMode/ImmCompleteMessage"), price);
     if (!dialog) co_return;
-    dialog->OnConfirmClicked.Subscribe(this, [this, instanceId, price] { ShortenUpgradeAsync(instanceId, price).Forget(); });
+    dialog->OnConfirmClicked.Subscribe(this,
+                                       [this, instanceId, price] { ShortenUpgradeAsync(instanceId, price).Forget(); });
 }
 
 Task<> ManagementModeWindow::ShortenUpgradeAsync(std::string instanceId, int price) {
@@ -191,15 +182,14 @@ void ManagementModeWindow::OnQuickUpgradeButtonClicked() {
 
 Task<> ManagementModeWindow::OpenQuickUpgradeModalAsync(std::string instanceId) {
     const PlayerSaveData* save = FindCurrentSave();
-    const auto placement = save ? Find(*save, instanceId) : nullptr;
+    const auto placement = save ? FindPlacement(*save, instanceId) : nullptr;
     const TileObjectLevelData* row =
         placement ? MoleWorkshopLogic::GetLevelData(placement->TileObjectId, DisplayLevel(*placement)) : nullptr;
     if (!row || row->UpgradeCost.Type != GameItemType::Coin) co_return;
     if (save->Coin() < row->UpgradeCost.Amount) co_return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Coin);
-    const auto dialog = co_await ConfirmWindow::TryOpenAsync(
-        Localize("UI/ManagementMode/QuickUpgradeConfirm",
-                 {{"TILEOBJECT", ResolveTileObjectName(placement->TileObjectId)},
-                  {"COST", GameItemLogic::GetRichText(row->UpgradeCost)}}));
+    const auto dialog = co_await ConfirmWindow::TryOpenAsync(Localize(
+        "UI/ManagementMode/QuickUpgradeConfirm", {{"TILEOBJECT", ResolveTileObjectName(placement->TileObjectId)},
+                                                  {"COST", GameItemLogic::GetRichText(row->UpgradeCost)}}));
     if (!dialog) co_return;
     dialog->OnConfirmClicked.Subscribe(this, [this, instanceId] { ExecuteQuickUpgradeAsync(instanceId).Forget(); });
 }
@@ -207,7 +197,7 @@ Task<> ManagementModeWindow::OpenQuickUpgradeModalAsync(std::string instanceId) 
 Task<> ManagementModeWindow::ExecuteQuickUpgradeAsync(std::string instanceId) {
     co_await ConfirmWindow::PopIfTopAsync();
     PlayerSaveData* save = FindCurrentSave();
-    const auto placement = save ? Find(*save, instanceId) : nullptr;
+    const auto placement = save ? FindPlacement(*save, instanceId) : nullptr;
     if (!placement || TryPromptInsufficientUpgradeCost(*save, *placement)) co_return;
     if (CountFreeBuilders(*save) < 1) co_return co_await OpenBuildersBusyModalAsync(instanceId);
     GameLogic::MoleWorkshop().StartUpgrade(*save, instanceId, MoleWorkshopSystem::NowEpochSeconds());
@@ -223,7 +213,7 @@ void ManagementModeWindow::OnDemolishButtonClicked() {
 
 Task<> ManagementModeWindow::OpenDemolishWindowAsync(std::string instanceId) {
     const PlayerSaveData* save = FindCurrentSave();
-    const auto placement = save ? Find(*save, instanceId) : nullptr;
+    const auto placement = save ? FindPlacement(*save, instanceId) : nullptr;
     if (!placement || !UIManager::HasInstance()) co_return;
     const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(placement->TileObjectId);
     ManagementModeDemolishWindow::PrepareOpen(row ? row->IconPath : std::string(),

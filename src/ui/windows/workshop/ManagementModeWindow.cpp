@@ -35,10 +35,6 @@ namespace {
 
 constexpr int WorkshopTileObjectId = 4005;
 
-int DisplayLevel(const TownTilePlacementSaveRecord& placement) {
-    return std::max(placement.Level, 1);
-}
-
 float Fraction(int value, int max) {
     return max < 1 ? 0.0f : std::clamp(static_cast<float>(value) / static_cast<float>(max), 0.0f, 1.0f);
 }
@@ -48,19 +44,12 @@ std::int64_t Remaining(const TownTilePlacementSaveRecord& placement, std::int64_
 }
 
 std::string RemainTimeText(std::int64_t remaining) {
-    return TimeFormatUtil::FormatRemainingTime(TimeSpan::FromSeconds(static_cast<double>(static_cast<std::int32_t>(remaining))));
+    return TimeFormatUtil::FormatRemainingTime(
+        TimeSpan::FromSeconds(static_cast<double>(static_cast<std::int32_t>(remaining))));
 }
 
 std::string GemText(int gems) {
     return GameItemLogic::GetRichText(GameItem{GameItemType::Gem, gems});
-}
-
-std::shared_ptr<TownTilePlacementSaveRecord> Find(const PlayerSaveData& save, std::string_view instanceId) {
-    if (instanceId.empty()) return nullptr;
-    for (const auto& placement : save.PlacedTiles()) {
-        if (placement->InstanceId == instanceId) return placement;
-    }
-    return nullptr;
 }
 
 bool IsManageable(int tileObjectId) {
@@ -141,8 +130,8 @@ void ManagementModeWindow::OnInitialize() {
 }
 
 void ManagementModeWindow::OnDestroy() {
-    for (const auto& button : {_closeButton, _upgradeButton, _upgradeConfirmButton, _demolishButton,
-                               _immCompleteButton, _quickUpgradeButton})
+    for (const auto& button : {_closeButton, _upgradeButton, _upgradeConfirmButton, _demolishButton, _immCompleteButton,
+                               _quickUpgradeButton})
         if (button) button->OnClick.Unsubscribe(this);
     UIWindow::OnDestroy();
 }
@@ -206,7 +195,7 @@ void ManagementModeWindow::ClearSelectionAndZoomOut() {
 
 std::shared_ptr<TownTilePlacementSaveRecord> ManagementModeWindow::FindSelected() const {
     const PlayerSaveData* save = FindCurrentSave();
-    return save && _selectedInstanceId ? Find(*save, *_selectedInstanceId) : nullptr;
+    return save && _selectedInstanceId ? FindPlacement(*save, *_selectedInstanceId) : nullptr;
 }
 
 void ManagementModeWindow::SetViewState(ViewState state) {
@@ -236,9 +225,9 @@ void ManagementModeWindow::RefreshSelectedView() {
         return SetViewState(ViewState::Unselected);
     }
     // The clock decides, not the stored state: an upgrade past its end shows as done before the workshop completes it.
-    const bool isUpgrading = MoleWorkshopLogic::DeriveState(placement->UpgradeEndAt,
-                                                            MoleWorkshopSystem::NowEpochSeconds()) ==
-                             TileObjectState::Upgrading;
+    const bool isUpgrading =
+        MoleWorkshopLogic::DeriveState(placement->UpgradeEndAt, MoleWorkshopSystem::NowEpochSeconds()) ==
+        TileObjectState::Upgrading;
     const bool hasRow = RefreshTileObjectView(*placement, isUpgrading);
     SetViewState(isUpgrading ? ViewState::Upgrading : ViewState::TileObject);
     ShowInfoPanel(hasRow);
@@ -279,7 +268,8 @@ bool ManagementModeWindow::RefreshTileObjectView(const Placement& placement, boo
 
 void ManagementModeWindow::RefreshGemPrice(std::int64_t remaining) {
     if (_immCompletePriceText)
-        _immCompletePriceText->SetText(GemText(MoleWorkshopLogic::CalculateShortenCost(std::max<std::int64_t>(0, remaining))));
+        _immCompletePriceText->SetText(
+            GemText(MoleWorkshopLogic::CalculateShortenCost(std::max<std::int64_t>(0, remaining))));
 }
 
 void ManagementModeWindow::RefreshStatCells(const Placement& placement, const TileObjectLevelData& currentRow,
@@ -289,9 +279,9 @@ void ManagementModeWindow::RefreshStatCells(const Placement& placement, const Ti
     const TileObjectLevelData* next = MoleWorkshopLogic::GetLevelData(placement.TileObjectId, level + 1);
     const TileObjectLevelData* top = MoleWorkshopLogic::GetLevelData(
         placement.TileObjectId, GameDataContainer::GetTileObjectMaxLevel(placement.TileObjectId));
-    const auto entry = [&](TileObjectStatType type, int TileObjectLevelData::*value) {
-        _statBuffer.push_back({type, currentRow.*value, next ? std::optional(next->*value) : std::nullopt,
-                               top ? top->*value : 0});
+    const auto entry = [&](TileObjectStatType type, int TileObjectLevelData::* value) {
+        _statBuffer.push_back(
+            {type, currentRow.*value, next ? std::optional(next->*value) : std::nullopt, top ? top->*value : 0});
     };
     _statBuffer.clear();
     if (currentRow.ResellPrice > 0) entry(TileObjectStatType::ResellPrice, &TileObjectLevelData::ResellPrice);
@@ -348,25 +338,36 @@ void ManagementModeWindow::RefreshUpgradingList() {
     const auto upgrading = save ? CollectUpgrading(*save) : std::vector<std::shared_ptr<Placement>>();
     if (_upgradingSectionObject) _upgradingSectionObject->SetActive(!upgrading.empty());
     if (!_upgradingCellPrefab || !_upgradingListContainer) return;
-    EnsureCells<ManagementModeUpgradingCell>(
-        _spawnedUpgradingCells, _upgradingCellPrefab, _upgradingListContainer, upgrading.size(),
-        [this](ManagementModeUpgradingCell& cell) {
-            cell.OnClicked.Subscribe(this, [this](const std::string& id) { SelectTileObject(id); });
-        });
+    EnsureCells<ManagementModeUpgradingCell>(_spawnedUpgradingCells, _upgradingCellPrefab, _upgradingListContainer,
+                                             upgrading.size(), [this](ManagementModeUpgradingCell& cell) {
+                                                 cell.OnClicked.Subscribe(
+                                                     this, [this](const std::string& id) { SelectTileObject(id); });
+                                             });
     const std::int64_t now = MoleWorkshopSystem::NowEpochSeconds();
     for (std::size_t index = 0; index < upgrading.size() && index < _spawnedUpgradingCells.size(); ++index) {
         const Placement& placement = *upgrading[index];
-        _spawnedUpgradingCells[index]->Setup(
-            placement.InstanceId, ResolveTileObjectNameWithLevel(placement.TileObjectId, DisplayLevel(placement), false),
-            RemainTimeText(Remaining(placement, now)));
+        ManagementModeUpgradingCell& cell = *_spawnedUpgradingCells[index];
+        std::string remaining = RemainTimeText(Remaining(placement, now));
+        // Each second only the time changes: an object's level stands still while the moles work on it.
+        if (cell.InstanceId() == placement.InstanceId) {
+            cell.SetRemainTime(std::move(remaining));
+        } else {
+            cell.Setup(placement.InstanceId,
+                       ResolveTileObjectNameWithLevel(placement.TileObjectId, DisplayLevel(placement), false),
+                       std::move(remaining));
+        }
+    }
+    // A cell set aside forgets its object, which may be back a level higher.
+    for (std::size_t index = upgrading.size(); index < _spawnedUpgradingCells.size(); ++index) {
+        if (!_spawnedUpgradingCells[index]->InstanceId().empty()) _spawnedUpgradingCells[index]->Setup({}, {}, {});
     }
 }
 
 void ManagementModeWindow::RefreshBuilderStatus() {
     if (!_builderStatusText) return;
     const PlayerSaveData* save = FindCurrentSave();
-    _builderStatusText->SetText(
-        save ? fmt::format("{0}/{1}", CountFreeBuilders(*save), save->Town().MoleBuilderCount()) : std::string());
+    _builderStatusText->SetText(save ? fmt::format("{0}/{1}", CountFreeBuilders(*save), save->Town().MoleBuilderCount())
+                                     : std::string());
 }
 
 std::optional<ManagementModeWindow::QuickUpgradeTarget> ManagementModeWindow::ResolveQuickUpgradeTarget(
@@ -375,7 +376,8 @@ std::optional<ManagementModeWindow::QuickUpgradeTarget> ManagementModeWindow::Re
     std::vector<std::shared_ptr<Placement>> cheapest;
     int minimum = 0;
     for (const auto& placement : save.PlacedTiles()) {
-        if (placement->State == TileObjectState::Upgrading || !MoleWorkshopLogic::IsManageableTileObject(placement->TileObjectId))
+        if (placement->State == TileObjectState::Upgrading ||
+            !MoleWorkshopLogic::IsManageableTileObject(placement->TileObjectId))
             continue;
         const int level = DisplayLevel(*placement);
         const TileObjectLevelData* row = MoleWorkshopLogic::GetLevelData(placement->TileObjectId, level);
@@ -401,9 +403,9 @@ std::optional<ManagementModeWindow::QuickUpgradeTarget> ManagementModeWindow::Re
 
 void ManagementModeWindow::RefreshQuickUpgrade() {
     const PlayerSaveData* save = FindCurrentSave();
-    const auto target = save ? ResolveQuickUpgradeTarget(*save, _quickUpgradeInstanceId,
-                                                         _random ? *_random : Random::Shared())
-                             : std::nullopt;
+    const auto target =
+        save ? ResolveQuickUpgradeTarget(*save, _quickUpgradeInstanceId, _random ? *_random : Random::Shared())
+             : std::nullopt;
     SetActive(_quickUpgradeButton, target.has_value());
     if (!target) {
         _quickUpgradeInstanceId.reset();
@@ -447,7 +449,8 @@ void ManagementModeWindow::TickSelectedRemainTime() {
     const std::int64_t now = MoleWorkshopSystem::NowEpochSeconds();
     const std::int64_t remaining = placement->UpgradeEndAt - now;
     if (remaining < 1) {
-        if (PlayerSaveData* save = FindCurrentSave()) GameLogic::MoleWorkshop().CompleteUpgrade(*save, placement->InstanceId, now);
+        if (PlayerSaveData* save = FindCurrentSave())
+            GameLogic::MoleWorkshop().CompleteUpgrade(*save, placement->InstanceId, now);
         return RefreshSelectedView();
     }
     if (_remainTimeText) _remainTimeText->SetText(RemainTimeText(remaining));
@@ -461,6 +464,14 @@ void ManagementModeWindow::HandlePlayerDataChanged() {
 }
 
 // Names.
+
+std::shared_ptr<TownTilePlacementSaveRecord> ManagementModeWindow::FindPlacement(const PlayerSaveData& save,
+                                                                                 std::string_view instanceId) {
+    if (instanceId.empty()) return nullptr;
+    const auto found = std::ranges::find_if(save.PlacedTiles(),
+                                            [&](const auto& placement) { return placement->InstanceId == instanceId; });
+    return found == save.PlacedTiles().end() ? nullptr : *found;
+}
 
 std::string ManagementModeWindow::ResolveTileObjectName(int tileObjectId) {
     return GameItemLogic::GetDisplayName(GameItem{GameItemType::TileObject, 1, tileObjectId});

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Color.h"
@@ -66,6 +68,11 @@ public:
     static std::shared_ptr<Placement> FindSoonestUpgrade(const PlayerSaveData& save);
     /// The upgrades under way by the stored states, soonest first.
     static std::vector<std::shared_ptr<Placement>> CollectUpgrading(const PlayerSaveData& save);
+
+    /// None for an empty id or one that is not placed.
+    static std::shared_ptr<Placement> FindPlacement(const PlayerSaveData& save, std::string_view instanceId);
+    /// A placement that the workshop has not yet looked at is shown and priced as the first level.
+    static int DisplayLevel(const Placement& placement) { return std::max(placement.Level, 1); }
 
     static std::string ResolveTileObjectName(int tileObjectId);
     static std::string ResolveTileObjectNameWithLevel(int tileObjectId, int level, bool useNewline);

@@ -26,8 +26,8 @@ void TownModeCameraFocus::Leave() {
 }
 
 void TownModeCameraFocus::Focus(const TownTilePlacementSaveRecord* placement, std::string_view instanceId) const {
-    const TileObjectData* row = placement ? GameDataContainer::TileObjectsByIndex().Find(placement->TileObjectId)
-                                          : nullptr;
+    const TileObjectData* row =
+        placement ? GameDataContainer::TileObjectsByIndex().Find(placement->TileObjectId) : nullptr;
     if (const auto visual = SceneServices::TryGet<ITownObjectVisual>()) {
         if (row) {
             visual->SetSelectionHighlight(true, row->Layer, {placement->CellX, placement->CellY, 0});
