@@ -73,7 +73,7 @@ TEST_F(PaintWindows, RollsKeepTheColourFromBeforeTheFirstAndUndoPutsItBackForFre
     EXPECT_EQ(Save().Currency().Paint(), 4);
     EXPECT_FALSE(window->IsRandomPreviewRunning()) << "the roll ends the preview";
 
-    EXPECT_EQ(TextOf("ApplyLabelText"), "Roll again");
+    EXPECT_EQ(TextOf("ApplyLabelText"), "Roll a colour");
     ApplyAndConfirm();
     EXPECT_EQ(Save().Currency().Paint(), 3);
     ASSERT_TRUE(window->RevertCandidate());
