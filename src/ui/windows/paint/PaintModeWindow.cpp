@@ -38,11 +38,7 @@ namespace {
 constexpr const char* LogTag = "PaintModeWindow";
 
 std::shared_ptr<TownTilePlacementSaveRecord> FindPlacement(const PlayerSaveData* save, std::string_view instanceId) {
-    if (!save || instanceId.empty()) return nullptr;
-    for (const auto& placement : save->PlacedTiles()) {
-        if (placement->InstanceId == instanceId) return placement;
-    }
-    return nullptr;
+    return save && !instanceId.empty() ? save->Town().FindPlacement(instanceId) : nullptr;
 }
 
 Handle<ITownObjectVisual> Visual() {
