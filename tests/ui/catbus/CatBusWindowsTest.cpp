@@ -234,7 +234,7 @@ TEST_F(CatBusWindows, TheMainWindowListsTheExtraBusOnlyWithThePassOrWhileItsTrip
     const auto main = UI().GetWindow<CatBusWindow>();
     EXPECT_EQ(main->TripIconCells().size(), 1u);
     EXPECT_FALSE(Named("CatBusWindow/PackageRemainingBanner")->IsActiveSelf());
-    EXPECT_FALSE(Named("CatBusWindow/PaintWorkshopButton")->IsActiveSelf()) << "until the paint workshop opens";
+    EXPECT_TRUE(Named("CatBusWindow/PaintWorkshopButton")->IsActiveSelf()) << "the dye works stands in an owned region";
     EXPECT_FALSE(WorldBubbleBase::AreAllBubblesVisible());
 
     GameLogic::CatBus().ExtendPackage(Save(), 1, CatBusClock::NowEpochSeconds());

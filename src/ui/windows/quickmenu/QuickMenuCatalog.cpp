@@ -30,6 +30,7 @@ struct Tables {
         {Indices::MoleWorkshop, &TownFacilityEntry::OpenMoleWorkshop},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
         {Indices::MissingCats, &TownFacilityEntry::OpenCatBusMissingList},
+        {Indices::PaintWorkshop, &TownFacilityEntry::OpenPaintWorkshop},
         {Indices::CatBus, &TownFacilityEntry::OpenCatBus},
     };
     std::map<int, std::string_view> RedDotPathsByIndex{
