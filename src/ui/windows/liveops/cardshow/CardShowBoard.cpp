@@ -1,6 +1,7 @@
 #include "ui/windows/liveops/cardshow/CardShowBoard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 
@@ -10,6 +11,7 @@
 #include "core/ScopeGuard.h"
 #include "core/async/Combinators.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/layout/GridLayout.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
@@ -93,6 +95,9 @@ void CardShowBoard::EnsureBuilt(int cardCount) {
     }
     if (_isBuilt && std::ssize(_cells) == cardCount) return;
     if (!_layoutGroup) _layoutGroup = _cellRoot->GetComponent<LayoutGroup>();
+    // As square a table as the cards allow: 6 and 9 cards in threes, 12 and 16 in fours.
+    if (const auto grid = _layoutGroup.As<GridLayout>())
+        grid->SetColumns(static_cast<int>(std::ceil(std::sqrt(static_cast<float>(std::max(cardCount, 1))))));
     SetLayoutEnabled(true);
     DestroyCells();
     _cells.reserve(std::max(InitialCellCapacity, cardCount));
