@@ -36,9 +36,12 @@ CardShowEventLogic& Rules() {
     return GameLogic::CardShow();
 }
 
-/// Waits for `task` and lets any failure of it go unseen.
+/// Waits for `task` and takes any failure of it as handled, so that nothing is logged for it.
 Task<> IgnoringFailure(Task<> task) {
-    co_await WhenDone(task);
+    try {
+        co_await task;
+    } catch (...) {
+    }
 }
 
 }  // namespace
@@ -239,7 +242,7 @@ void CardShowBoard::EnqueueAnimation(std::function<Task<>()> operation) {
 }
 
 Task<> CardShowBoard::RunAfter(Task<> previous, std::function<Task<>()> operation) {
-    co_await WhenDone(previous);
+    co_await IgnoringFailure(std::move(previous));
     // A sequence that fails takes nothing down with it, and nobody needs to hear of it.
     co_await IgnoringFailure(operation());
 }
@@ -263,7 +266,7 @@ void CardShowBoard::RunAfterAnimations(std::function<void()> action) {
 Task<> CardShowBoard::RunAfterPendingFlipsAsync() {
     // Whatever is pending when the operation starts, also turns begun after it was queued.
     std::vector<Task<>> flips = std::exchange(_pendingFlipTasks, {});
-    for (const Task<>& flip : flips) co_await WhenDone(flip);
+    for (const Task<>& flip : flips) co_await IgnoringFailure(flip);
 }
 
 Task<> CardShowBoard::RunActionAfterFlipsAsync(std::function<void()> action) {
