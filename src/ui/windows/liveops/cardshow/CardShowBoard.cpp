@@ -107,6 +107,7 @@ void CardShowBoard::EnsureBuilt(int cardCount) {
     for (int index = 0; index < cardCount; ++index) {
         const auto cell = _cellPrefab->Instantiate<CardShowCardCell>(_cellRoot);
         if (!cell) continue;
+        cell->Object().SetName(fmt::format("Card{}", index));
         cell->Object().SetActive(true);
         cell->Initialize(index);
         cell->OnClicked.Subscribe(this, &CardShowBoard::HandleCellClicked);
