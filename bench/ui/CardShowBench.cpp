@@ -88,8 +88,7 @@ void RunSequenceFrames(benchmark::State& state, void (CardShowBoard::*sequence)(
         // The end of a sequence turns the layout back on, which lays the cards out once.
         if (!cards.Board().AnimationTail().IsDone()) layouts += LayoutStats::SolvedCount() - before;
     }
-    state.counters["layouts"] =
-        benchmark::Counter(static_cast<double>(layouts), benchmark::Counter::kAvgIterations);
+    state.counters["layouts"] = benchmark::Counter(static_cast<double>(layouts), benchmark::Counter::kAvgIterations);
 }
 
 void CardBoardSpread(benchmark::State& state) {

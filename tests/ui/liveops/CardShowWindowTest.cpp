@@ -37,7 +37,9 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return !Board().IsBusy(); }));
     }
     CardShowBoard& Board() const { return *Window->Board(); }
-    std::shared_ptr<CardShowProgress> Progress() const { return Frame.FindProgress<CardShowProgress>(Rules.EventIndex); }
+    std::shared_ptr<CardShowProgress> Progress() const {
+        return Frame.FindProgress<CardShowProgress>(Rules.EventIndex);
+    }
     /// Turns face-down cards, first to last, until `done` holds after a turn.
     void TurnUntil(const std::function<bool()>& done) {
         for (int card = 0; card < std::ssize(Rules.GetCardStates()) && !done(); ++card) {

@@ -48,9 +48,7 @@ Task<> IgnoringFailure(Task<> task) {
 
 class CardShowBoard::BusyHold {
 public:
-    explicit BusyHold(CardShowBoard& board) : _board(&board), _generation(board._busyGeneration) {
-        ++board._busyCount;
-    }
+    explicit BusyHold(CardShowBoard& board) : _board(&board), _generation(board._busyGeneration) { ++board._busyCount; }
     BusyHold(const BusyHold&) = delete;
     BusyHold& operator=(const BusyHold&) = delete;
     ~BusyHold() {

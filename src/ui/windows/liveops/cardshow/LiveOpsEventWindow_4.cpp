@@ -240,8 +240,8 @@ bool LiveOpsEventWindow_4::IsEventCompleted() const {
 GameItem LiveOpsEventWindow_4::GetRepresentativeReward(int stage) {
     const auto* rows = GameDataContainer::CardShowStageRewardsByStage().Find(stage);
     if (!rows || rows->empty()) return {GameItemType::Coin, 0};
-    const auto tileObject = std::ranges::find(rows->rbegin(), rows->rend(), GameItemType::TileObject,
-                                              &CardShowStageRewardData::RewardType);
+    const auto tileObject =
+        std::ranges::find(rows->rbegin(), rows->rend(), GameItemType::TileObject, &CardShowStageRewardData::RewardType);
     return tileObject != rows->rend() ? tileObject->Reward() : rows->back().Reward();
 }
 
@@ -333,12 +333,12 @@ void LiveOpsEventWindow_4::UpdateCurrentRewardArrow(int currentStage) {
     _currentRewardArrow->SetAnchoredPosition(_currentRewardArrow->AnchoredPosition() + _currentRewardArrowOffset);
     _currentRewardArrow->Object().SetAsLastSibling();
     _currentRewardArrow->Object().SetActive(true);
-    _arrowBounceTween = Tween::AnchoredMoveY(_currentRewardArrow,
-                                             _currentRewardArrow->AnchoredPosition().y + ArrowBounceDistance,
-                                             ArrowBounceDurationSeconds)
-                            .SetEase(Easing::InOutSine)
-                            .SetLoops(Tween::Forever, LoopType::Yoyo)
-                            .SetUnscaled();
+    _arrowBounceTween =
+        Tween::AnchoredMoveY(_currentRewardArrow, _currentRewardArrow->AnchoredPosition().y + ArrowBounceDistance,
+                             ArrowBounceDurationSeconds)
+            .SetEase(Easing::InOutSine)
+            .SetLoops(Tween::Forever, LoopType::Yoyo)
+            .SetUnscaled();
 }
 
 void LiveOpsEventWindow_4::StopArrowBounce() {
@@ -429,9 +429,9 @@ void LiveOpsEventWindow_4::PlayTokenAmountInsufficientFeedback() {
         _tokenAmountTextColorCached = true;
     }
     _tokenShakeTween.Kill(true);
-    _tokenShakeTween = Tween::Shake(_tokenAmountText, Vec2(_tokenInsufficientShakeStrength),
-                                    _tokenInsufficientShakeDuration, 20, 90)
-                           .SetUnscaled();
+    _tokenShakeTween =
+        Tween::Shake(_tokenAmountText, Vec2(_tokenInsufficientShakeStrength), _tokenInsufficientShakeDuration, 20, 90)
+            .SetUnscaled();
     _tokenFlashTween.Kill();
     _tokenAmountText->SetColor(_tokenAmountTextOriginalColor);
     const auto restore = [label = _tokenAmountText, color = _tokenAmountTextOriginalColor] {
