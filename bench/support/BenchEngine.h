@@ -23,7 +23,7 @@ public:
         std::filesystem::remove_all(_folder, ignored);
     }
 
-    void Tick() { _engine->Tick(1.f / 60); }
+    void Tick(float seconds = 1.f / 60) { _engine->Tick(seconds); }
 
 private:
     std::filesystem::path _folder = std::filesystem::temp_directory_path() / ("quiltmoor-bench-" + NewId());

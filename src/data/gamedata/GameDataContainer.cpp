@@ -1,6 +1,7 @@
 #include "data/gamedata/GameDataContainer.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "core/Log.h"
@@ -20,6 +21,8 @@ struct Tables {
 
     GroupedTable<TileObjectThemeMemberCount> ThemeMemberCounts;
     KeyedTable<int> ThemeIndexByTileObject;
+    /// Every change of the save asks for these, so they are sorted once.
+    std::map<PromotionGroupType, std::vector<const ShopProductData*>> PromotionSlotsByGroup;
     PeriodIndex<SeasonPeriodData> SeasonSchedule;
     PeriodIndex<TownRankPeriodData> TownRankSchedule;
     PeriodIndex<LiveOpsEventPeriodData> LiveOpsSchedule;
@@ -77,6 +80,15 @@ void IndexThemesByTileObject(Tables& tables) {
     }
 }
 
+void IndexPromotionSlots(Tables& tables) {
+    for (const auto& [index, product] : tables.ShopProductsByIndex) {
+        if (product.PromotionGroup() != PromotionGroupType::None)
+            tables.PromotionSlotsByGroup[product.PromotionGroup()].push_back(&product);
+    }
+    for (auto& [group, slots] : tables.PromotionSlotsByGroup)
+        std::ranges::stable_sort(slots, {}, &ShopProductData::SortOrder);
+}
+
 void IndexSchedules(Tables& tables) {
     tables.SeasonSchedule = {tables.SeasonPeriodsByIndex, &SeasonPeriodData::StartDateUtc,
                              &SeasonPeriodData::EndDateUtc};
@@ -110,6 +122,7 @@ void GameDataContainer::Initialize(const TableSource& source) {
     CountThemeMembers(*Loaded);
     IndexThemesByTileObject(*Loaded);
     IndexSchedules(*Loaded);
+    IndexPromotionSlots(*Loaded);
     Loaded->IsComplete = true;
     Log::Info("[GameData] Initialization complete!");
 }
@@ -199,14 +212,10 @@ std::optional<int> GameDataContainer::TryGetThemeIndexByTileObject(int tileObjec
     return theme ? std::optional(*theme) : std::nullopt;
 }
 
-std::vector<const ShopProductData*> GameDataContainer::GetPromotionSlots(PromotionGroupType group) {
-    std::vector<const ShopProductData*> slots;
-    if (group == PromotionGroupType::None) return slots;
-    for (const auto& [index, product] : ShopProductsByIndex()) {
-        if (product.PromotionGroup() == group) slots.push_back(&product);
-    }
-    std::ranges::stable_sort(slots, {}, &ShopProductData::SortOrder);
-    return slots;
+std::span<const ShopProductData* const> GameDataContainer::GetPromotionSlots(PromotionGroupType group) {
+    const auto found = Loaded->PromotionSlotsByGroup.find(group);
+    if (found == Loaded->PromotionSlotsByGroup.end()) return {};
+    return found->second;
 }
 
 bool GameDataContainer::IsCoinPurchasableTileObject(int tileObjectId) {

@@ -51,7 +51,7 @@ public:
     static std::optional<int> TryGetThemeIndexByTileObject(int tileObjectId);
 
     /// The products of a promotion, in the order in which they are offered.
-    static std::vector<const ShopProductData*> GetPromotionSlots(PromotionGroupType group);
+    static std::span<const ShopProductData* const> GetPromotionSlots(PromotionGroupType group);
     static bool IsCoinPurchasableTileObject(int tileObjectId);
 
     // The schedules run for years, so ask these and do not walk their tables. Where periods overlap, the first in

@@ -48,10 +48,26 @@ void RepairRecords(RecordList<Record>& records) {
     for (const auto& record : records) record->EnsureDefaults();
 }
 
-/// Of the entries with equal keys, only the last stays.
+/// Of the entries with equal keys, only the last stays. Every change of the save repairs its short lists this way, so
+/// a short list is walked in place and asks for no memory.
 template <class T, class KeyOf = std::identity>
 void KeepLastOfDuplicates(std::vector<T>& list, KeyOf keyOf = {}) {
+    constexpr size_t ShortListSize = 32;
     if (list.size() < 2) return;
+    if (list.size() <= ShortListSize) {
+        // The kept entries gather at the back, each later one first.
+        auto kept = list.end();
+        for (auto entry = list.end(); entry != list.begin();) {
+            --entry;
+            const bool isDuplicate = std::any_of(
+                kept, list.end(), [&](T& other) { return std::invoke(keyOf, other) == std::invoke(keyOf, *entry); });
+            if (isDuplicate) continue;
+            --kept;
+            if (kept != entry) *kept = std::move(*entry);
+        }
+        list.erase(list.begin(), kept);
+        return;
+    }
     std::unordered_set<std::remove_cvref_t<std::invoke_result_t<KeyOf, T&>>> seen;
     const auto keptEnd = std::remove_if(list.rbegin(), list.rend(),
                                         [&](T& entry) { return !seen.insert(std::invoke(keyOf, entry)).second; });

@@ -2,11 +2,15 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/sound/SoundManager.h"
+#include "core/Log.h"
 #include "core/ProcessState.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
+#include "town/worldui/TownWorldUiSystem.h"
 
 namespace qm {
 namespace {
@@ -61,8 +65,23 @@ void WorldBubbleBase::RemoveClickListener(const Handle<Button>& button) {
 }
 
 void WorldBubbleBase::HandleButtonClicked() {
-    PlaySfx(ClickSfxKey());
+    if (*ClickSfxKey() != '\0') PlaySfx(ClickSfxKey());
     OnClicked();
+}
+
+Handle<SceneObject> SpawnWorldBubbleObject(const TemplateRef& prefab, SceneObject& owner, Vec3 offset) {
+    if (!prefab) return nullptr;
+    const auto worldUi = TownWorldUiSystem::FindOrCreateInstance();
+    const auto root = worldUi ? worldUi->WorldSpawnRoot() : nullptr;
+    const auto bubble = prefab->Instantiate(root ? ObjectRef(root) : ObjectRef(owner));
+    if (!bubble) return nullptr;
+    bubble->SetName(fmt::format("{}_{}", prefab->Name(), owner.Name()));
+    bubble->SetPosition(owner.Position() + offset);
+    return bubble;
+}
+
+void ReportMissingBubble(const TemplateRef& prefab) {
+    Log::Error("[WorldBubble] {}에 말풍선 컴포넌트가 없습니다.", prefab->Name());
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include "core/Event.h"
 #include "engine/canvas/pointer/PointerHandlers.h"
 #include "engine/scene/Component.h"
+#include "engine/templates/Template.h"
 #include "ui/widgets/input/CameraPanPassthrough.h"
 
 namespace qm {
@@ -57,5 +58,21 @@ protected:
     virtual Payload GetClickPayload() const = 0;
     void OnClicked() override { OnCellClicked.Raise(GetClickPayload()); }
 };
+
+/// A bubble from `prefab` at `owner`'s position plus `offset`, beneath the world UI's spawn root (or `owner` when the
+/// town has none), named "<template>_<owner>". Null, logged, when the template holds no `Bubble`.
+Handle<SceneObject> SpawnWorldBubbleObject(const TemplateRef& prefab, SceneObject& owner, Vec3 offset);
+void ReportMissingBubble(const TemplateRef& prefab);
+
+template <class Bubble>
+Handle<Bubble> SpawnWorldBubble(const TemplateRef& prefab, SceneObject& owner, Vec3 offset) {
+    const auto object = SpawnWorldBubbleObject(prefab, owner, offset);
+    const auto bubble = object ? object->GetComponent<Bubble>() : nullptr;
+    if (object && !bubble) {
+        ReportMissingBubble(prefab);
+        DestroyObject(*object);
+    }
+    return bubble;
+}
 
 }  // namespace qm

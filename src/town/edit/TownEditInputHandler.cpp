@@ -1,11 +1,16 @@
 #include "town/edit/TownEditInputHandler.h"
 
+#include "framework/core/SceneServices.h"
+#include "town/input/TownInteractionModeController.h"
+
 #include <utility>
 
 #include "engine/scene/Fields.h"
+#include "framework/core/SceneServices.h"
 #include "town/bubbles/WorldBubble.h"
 #include "town/camera/TownCameraController.h"
 #include "town/edit/display/TownEditOverlay.h"
+#include "town/input/TownInteractionModeController.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/placement/TownPlacementSystem.h"
 #include "town/scene/TownRenderContext.h"
@@ -53,6 +58,9 @@ void TownEditInputHandler::SetEditMode(bool isEditMode) {
     if (std::exchange(_isEditMode, isEditMode) == isEditMode) return;
     WorldBubbleBase::SetAllBubblesVisible(this, !isEditMode);
     _overlay->ShowGrid(isEditMode);
+    // The rest of the town, the poop among it, hears of edit mode as of the other modes.
+    if (const auto mode = SceneServices::TryGet<IInteractionMode>())
+        mode->SetMode(isEditMode ? TownInteractionMode::Edit : TownInteractionMode::Normal);
 }
 
 void TownEditInputHandler::EnterEditMode() {

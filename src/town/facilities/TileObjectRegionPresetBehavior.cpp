@@ -134,16 +134,9 @@ void TileObjectRegionPresetBehavior::FocusCamera() const {
 
 Handle<WorldBubble> TileObjectRegionPresetBehavior::EnsureBubbleSpawned() {
     if (!_bubblePrefab || _spawnedBubble) return _spawnedBubble;
-    const auto worldUi = TownWorldUiSystem::FindOrCreateInstance();
-    const auto root = worldUi ? worldUi->WorldSpawnRoot() : nullptr;
-    _spawnedBubble = _bubblePrefab->Instantiate<WorldBubble>(root ? ObjectRef(root) : ObjectRef(Object()));
-    if (!_spawnedBubble) {
-        Log::Error("[TileObjectRegionPresetBehavior] {}에 WorldBubble이 없습니다.", _bubblePrefab->Name());
-        return nullptr;
-    }
-    _spawnedBubble->Object().SetName(fmt::format("{}_{}", _bubblePrefab->Name(), Object().Name()));
-    _spawnedBubble->Object().SetPosition(Object().Position() + BubbleOffset());
-    _spawnedBubble->OnCellClicked.Subscribe(this, &TileObjectRegionPresetBehavior::HandleBubbleClicked);
+    _spawnedBubble = SpawnWorldBubble<WorldBubble>(_bubblePrefab, Object(), BubbleOffset());
+    if (_spawnedBubble)
+        _spawnedBubble->OnCellClicked.Subscribe(this, &TileObjectRegionPresetBehavior::HandleBubbleClicked);
     return _spawnedBubble;
 }
 

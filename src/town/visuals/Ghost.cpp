@@ -1,5 +1,7 @@
 #include "town/visuals/Ghost.h"
 
+#include <algorithm>
+
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -50,9 +52,27 @@ std::vector<Color> ScaleAlpha(std::vector<Color> colors, float scale) {
     return colors;
 }
 
+namespace {
+
+uint8_t ScaledAlpha(float alpha, float scale) {
+    return static_cast<uint8_t>(Clamp(RoundHalfToEven(alpha * scale), 0, 255));
+}
+
+}  // namespace
+
 void ScaleLiveParticleAlpha(ParticleSystem& particles, float scale) {
+    for (Particle& particle : particles.Particles()) particle.StartColor.A = ScaledAlpha(particle.StartColor.A, scale);
+}
+
+void UnscaleLiveParticleAlpha(ParticleSystem& particles, float scale, std::span<const Color> startColors) {
+    if (scale <= 0) return;
     for (Particle& particle : particles.Particles()) {
-        particle.StartColor.A = static_cast<uint8_t>(Clamp(RoundHalfToEven(particle.StartColor.A * scale), 0, 255));
+        const uint8_t faded = particle.StartColor.A;
+        // A particle born faded took the faded start colour; one born before was faded afterwards.
+        const auto original = std::ranges::find_if(startColors, [&](const Color& color) {
+            return ScaledAlpha(color.ToBytes().A, scale) == faded || ScaleAlpha(color, scale).ToBytes().A == faded;
+        });
+        particle.StartColor.A = original != startColors.end() ? original->ToBytes().A : ScaledAlpha(faded, 1 / scale);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,5 +38,8 @@ Color ScaleAlpha(Color color, float scale);
 /// For a particle system's start colours.
 std::vector<Color> ScaleAlpha(std::vector<Color> colors, float scale);
 void ScaleLiveParticleAlpha(ParticleSystem& particles, float scale);
+/// Undoes `ScaleLiveParticleAlpha(particles, scale)` exactly for the particles that started with one of
+/// `startColors`, which eight-bit alpha would otherwise round away; the others are divided by `scale`.
+void UnscaleLiveParticleAlpha(ParticleSystem& particles, float scale, std::span<const Color> startColors);
 
 }  // namespace qm

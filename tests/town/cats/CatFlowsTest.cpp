@@ -146,6 +146,8 @@ TEST_F(CatFlowsTest, ACatLeavesForOneGemButTheLastOneStays) {
 
 TEST_F(CatFlowsTest, TheVeryFirstFocusFollowsItsOwnCatsMood) {
     Save().SetLevel(100000);
+    // The cats' moods open with the third region.
+    Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3});
     OpenTown(2);
     const auto happiness = Make("<HappinessSystem/>")->GetComponent<HappinessSystem>();
     Save().Cats()[0]->HappinessValue = 0;

@@ -16,6 +16,7 @@
 #include "town/feed/FeedSpawnSystem.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/objects/TileObjectBehaviorController.h"
+#include "town/poop/ICatPoopQuery.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/rules/care/CatThinkingGuideLogic.h"
 #include "town/rules/care/FeedLogic.h"
@@ -26,6 +27,18 @@ namespace qm {
 namespace {
 
 using Cat = Handle<CatBehaviorController>;
+
+/// Poop that one cat is disgusted by.
+class DisgustingPoop final : public Component, public ICatPoopQuery {
+public:
+    bool IsCatDisgusted(const std::string& catInstanceId) const override { return catInstanceId == Disgusted; }
+
+    std::string Disgusted;
+
+private:
+    void OnEnable() override { SceneServices::Register<ICatPoopQuery>(this); }
+    void OnDisable() override { SceneServices::Unregister<ICatPoopQuery>(this); }
+};
 
 class Picker final : public Component, public ITileObjectPicker {
 public:
@@ -112,10 +125,20 @@ TEST_F(CatTouch, AFocusedCatThinksAloudOnceItsThoughtIsEarnedOrWhenHungry) {
     EXPECT_TRUE(focus(1).starts_with("Bun "));
     EXPECT_TRUE(Scenes::FindComponent<CatThinkingIconView>());
 
+    // The cats' moods open with the third region.
+    Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3});
     Save().Cats()[2]->HappinessValue = 5;
     const std::string line = focus(2);
     EXPECT_TRUE(line == "Cloud seems hungry." || line == "Cloud could do with something tasty.") << line;
     EXPECT_EQ(Scenes::FindComponents<CatThinkingIconView>().size(), 1u);
+
+    // A cat that smells poop says so, but shows no picture over its head.
+    const auto poop = SceneObject::Create("Poop")->AddComponent<DisgustingPoop>();
+    poop->Disgusted = IdOf(2);
+    for (const auto& view : Scenes::FindComponents<CatThinkingIconView>()) DestroyObject(view->Object());
+    Tick();
+    EXPECT_NE(focus(2), "");
+    EXPECT_TRUE(Scenes::FindComponents<CatThinkingIconView>().empty());
 }
 
 TEST_F(CatTouch, ACarriedCatIsSeatedWhereItIsDroppedOrSetDownWhenInterrupted) {

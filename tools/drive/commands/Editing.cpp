@@ -1,6 +1,8 @@
-// Fingers on the town's grid. A CELL is "X Y", or "on ID" for the origin of the newest object of that kind.
+// Fingers on the town's grid. A CELL is "X Y", "on ID" for the origin of the newest object of that kind, or "on NAME"
+// for the cell under the first scene object of that name.
 
 #include <algorithm>
+#include <cctype>
 
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
@@ -27,6 +29,11 @@ System& Town() {
 
 Vec3Int ReadCell(const Arguments& arguments) {
     if (arguments.Text(0) != "on") return {arguments.Integer(0), arguments.Integer(1), 0};
+    if (const std::string& name = arguments.Text(1); !std::ranges::all_of(name, ::isdigit)) {
+        const auto object = Scenes::FindObject(name);
+        if (!object) throw ScriptError("there is no such object");
+        return Town<TownTilemapSystem>().WorldToCell(Vec2(object->Position()));
+    }
     const auto& records = CurrentSave().PlacedTiles();
     const auto newest = std::ranges::find(records.rbegin(), records.rend(), arguments.Integer(1),
                                           &TownTilePlacementSaveRecord::TileObjectId);
@@ -44,12 +51,15 @@ void LookAt(Driver& driver, const Arguments& arguments) {
     Town<TownCameraController>().FrameWorldAreaOnce(center, Vec2(arguments.Number(2)), true, 1);
     driver.Tick();
 }
-QM_COMMAND("look-at", "X Y|on ID  WIDTH: put the town's camera over that cell, showing so many cells across", LookAt);
+QM_COMMAND("look-at", "X Y|on ID|on NAME  WIDTH: put the town's camera over that cell, showing so many cells across",
+           LookAt);
 
 void TapCell(Driver& driver, const Arguments& arguments) {
     Gestures::Tap(driver, ScreenPointOf(arguments));
 }
-QM_COMMAND("tap-cell", "X Y|on ID: a cell of the town, or that of its newest such object", TapCell);
+QM_COMMAND("tap-cell",
+           "X Y|on ID|on NAME: a cell of the town, that of its newest such object, or that under the object so named",
+           TapCell);
 
 void FingerDown(Driver& driver, const Arguments& arguments) {
     InputFeed::Press(ScreenPointOf(arguments));

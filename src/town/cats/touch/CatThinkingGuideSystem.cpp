@@ -17,6 +17,7 @@
 #include "logic/text/LocalizeExtensions.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/life/ICatLifecycle.h"
+#include "town/poop/ICatPoopQuery.h"
 #include "town/rules/care/CatThinkingGuideLogic.h"
 #include "town/rules/care/HappinessLogic.h"
 #include "town/rules/cats/CatNames.h"
@@ -84,7 +85,14 @@ std::shared_ptr<CatSaveRecord> FindOwnedCat(const std::string& catInstanceId) {
     return save ? CatSpawnLogic::TryFindOwnedCatByInstanceId(*save, catInstanceId) : nullptr;
 }
 
+/// A cat that smells poop has other things on its mind than a picture: it keeps to the words.
+bool IsDisgustedByPoop(const std::string& catInstanceId) {
+    const auto poop = SceneServices::TryGet<ICatPoopQuery>();
+    return poop && poop->IsCatDisgusted(catInstanceId);
+}
+
 int PlayBubble(const std::string& catInstanceId, const Bubble& bubble) {
+    if (IsDisgustedByPoop(catInstanceId)) return TownWorldUiSystem::NoHandle;
     const auto cats = SceneServices::TryGet<ICatLifecycleQuery>();
     const auto cat = cats ? cats->TryGetSpawnedCat(catInstanceId) : nullptr;
     if (!cat) return TownWorldUiSystem::NoHandle;

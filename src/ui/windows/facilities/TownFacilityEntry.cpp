@@ -2,10 +2,12 @@
 
 #include "core/Log.h"
 #include "data/savedata/SaveDataController.h"
+#include "events/winstreak/WinStreakLogic.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameConstants.h"
 #include "logic/GameLogic.h"
 #include "logic/peddler/PeddlerLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "logic/reddot/UnreadRedDotServices.h"
 #include "town/camera/ITownCamera.h"
@@ -104,6 +106,32 @@ void TownFacilityEntry::OpenCatBusMissingList() {
 void TownFacilityEntry::PushPeddlerGuide() {
     if (!UIManager::HasInstance()) return;
     UIManager::Instance()->Push(WindowIds::Guide, PeddlerGuideWindowPrefab).Forget();
+}
+
+bool TownFacilityEntry::IsOpen(FeatureType feature) {
+    if (GameLogic::FeatureUnlock().IsFeatureUnlocked(feature)) return true;
+    Log::Warning("[TownFacilityEntry] {}이(가) 아직 열리지 않았습니다.", feature);
+    return false;
+}
+
+void TownFacilityEntry::OpenWinStreak() {
+    SaveDataController* controller = SaveDataController::Find();
+    if (!controller || !UIManager::HasInstance() || !IsOpen(FeatureType::WinStreak)) return;
+    switch (GameLogic::WinStreak().GetState(controller->PlayerData())) {
+        case WinStreakState::Active: return PushWindow(WindowIds::WinStreak);
+        case WinStreakState::Ready: return PushWindow(WindowIds::WinStreakStart, false);
+        default: return;
+    }
+}
+
+void TownFacilityEntry::OpenMoleWorkshop() {
+    if (IsOpen(FeatureType::MoleWorkshop)) PushWindow(WindowIds::ManagementMode);
+}
+
+void TownFacilityEntry::OpenPaintWorkshop() {
+    if (!IsOpen(FeatureType::PaintWorkshop)) return;
+    FocusTileObject(GameConstants::PaintWorkshopTileObjectId);
+    PushWindow(WindowIds::PaintMode);
 }
 
 void TownFacilityEntry::FocusTileObject(int tileObjectId) {

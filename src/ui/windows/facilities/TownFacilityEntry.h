@@ -5,6 +5,7 @@
 
 #include "core/Handle.h"
 #include "core/async/Task.h"
+#include "data/gamedata/rows/FeatureUnlockData.h"
 
 namespace qm {
 
@@ -35,6 +36,14 @@ public:
     /// The cat bus window, once the camera has turned to the bus stop.
     static void OpenCatBus();
 
+    /// The running streak's window, or the start window while one can be started. These three refuse, logged, while
+    /// their feature is closed.
+    static void OpenWinStreak();
+    /// The management of the town's objects, which the moles upgrade.
+    static void OpenMoleWorkshop();
+    /// The camera goes to the dye works, then the paint mode opens.
+    static void OpenPaintWorkshop();
+
     /// Sends the camera to the first placed object of that kind and lets go at once, so the player may pan away.
     static void FocusTileObject(int tileObjectId);
 
@@ -47,6 +56,7 @@ public:
 
 private:
     static void PushWindow(std::string windowId, bool hideCurrent = true);
+    static bool IsOpen(FeatureType feature);
     static Task<> OpenPeddlerShopAfterGuideAsync();
     static void MoveToPeddlerShop();
 };
