@@ -11,6 +11,7 @@
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
 #include "ui/stack/WindowIds.h"
+#include "ui/windows/liveops/LiveOpsEventCells.h"
 #include "ui/windows/liveops/cardshow/CardShowBoard.h"
 #include "ui/windows/liveops/cardshow/CardShowCardCell.h"
 #include "ui/windows/liveops/cardshow/LiveOpsEventWindow_4.h"
@@ -21,10 +22,7 @@ namespace {
 /// The Card Show of 10 June 2026 with its slot open and the window shown over the main screen.
 class CardShowWindow : public WindowTest {
 protected:
-    CardShowWindow()
-        : WindowTest(
-              {{"data_feature_unlock",
-                "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot1,Always,0\nSeasonPass,Always,0\n"}}) {
+    explicit CardShowWindow(TableTexts tables = {}) : WindowTest(WithSlotOpen(std::move(tables))) {
         Clock::SetUtcNow(*DateTime::TryParseUtc("2026-06-10T12:00:00Z"));
         AddWindow(WindowIds::Main);
         Open(WindowIds::Main);
@@ -58,9 +56,30 @@ protected:
     static SpriteRef CardBack() { return Sprite::Load("Art/Sprite/LiveOpsEvent/4_CardShow/spr_card_back"); }
     bool IsLayoutOn() const { return Board().CellRoot()->GetComponent<LayoutGroup>()->IsEnabled(); }
 
+    /// As a finger would: through the card's button, the board and the window.
+    void TapCard(int card) const { Board().Cells()[card]->Object().GetComponentInChildren<Button>()->OnClick.Raise(); }
+    bool IsAcquiredShown(int stage) const {
+        return Window->RewardCells()[stage - 1]->Object().Find("AcquiredObject")->IsActiveSelf();
+    }
+
     LiveOpsEventLogic& Frame = GameLogic::LiveOpsEvent();
     CardShowEventLogic& Rules = GameLogic::CardShow();
     Handle<LiveOpsEventWindow_4> Window;
+
+private:
+    static TableTexts WithSlotOpen(TableTexts tables) {
+        tables.emplace("data_feature_unlock",
+                       "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot1,Always,0\nSeasonPass,Always,0\n");
+        return tables;
+    }
+};
+
+/// Stage 1 takes three aces from tables of two, so the last of them leaves its table with an ace for stage 2.
+class CardShowCarriedTable : public CardShowWindow {
+protected:
+    CardShowCarriedTable()
+        : CardShowWindow({{"data_liveops_cardshow_stage",
+                           "Stage,CardCount,BoardTargetCount,StageTargetCount\n1,6,2,3\n2,9,3,6\n"}}) {}
 };
 
 TEST_F(CardShowWindow, DealsTheNextStagesLargerTableAtTheShufflesResetPoint) {
@@ -90,8 +109,46 @@ TEST_F(CardShowWindow, DealsTheNextStagesLargerTableAtTheShufflesResetPoint) {
     EXPECT_EQ(std::ranges::adjacent_find(homes), homes.end());
 
     // And every one of them can be turned: the new table's last card too.
-    Board().Cells()[8]->Object().GetComponentInChildren<Button>()->OnClick.Raise();
+    TapCard(8);
     EXPECT_NE(Progress()->GetCardState(8), CardShowCardState::Unrevealed);
+}
+
+TEST_F(CardShowWindow, APrizeWhoseTableIsUsedUpPaysAtTheShufflesResetPoint) {
+    OpenShow(100);
+    bool wasReset = false;
+    const Subscription watch = Board().OnShuffleReset.Watch([&] {
+        wasReset = true;
+        EXPECT_FALSE(IsAcquiredShown(1));
+    });
+    TurnUntil([&] { return Rules.GetCurrentStage() == 2; });
+    ASSERT_TRUE(RunUntil([&] { return wasReset; }));
+    // The prize's effect starts at the reset point; the stage's tick follows it 1.2 s later.
+    RunFor(1.0f);
+    EXPECT_FALSE(IsAcquiredShown(1));
+    RunFor(0.3f);
+    EXPECT_TRUE(IsAcquiredShown(1));
+}
+
+TEST_F(CardShowCarriedTable, APrizeOnATableThatStaysPaysAfterTheReveal) {
+    OpenShow(100);
+    bool wasReset = false;
+    const Subscription watch = Board().OnShuffleReset.Watch([&] { wasReset = true; });
+    Rules.FlipCard(0);
+    ASSERT_TRUE(RunUntil([&] { return !Board().IsBusy(); }));
+    // The first table's two aces, then one of the second's: three clear the stage with an ace left to find.
+    while (Rules.GetCurrentStage() == 1) {
+        ASSERT_TRUE(RunUntil([&] { return !Board().IsBusy(); }));
+        wasReset = false;
+        TapCard(FaceDownCard(true));
+    }
+    // The golden reveal lasts about 0.8 s, and the tick comes 1.2 s after the prize's effect.
+    RunFor(1.7f);
+    EXPECT_FALSE(IsAcquiredShown(1));
+    RunFor(0.6f);
+    EXPECT_TRUE(IsAcquiredShown(1));
+    EXPECT_FALSE(wasReset);
+    EXPECT_EQ(Board().Cells().size(), 6u);
+    EXPECT_GE(FaceDownCard(true), 0);
 }
 
 TEST_F(CardShowWindow, HoldsTapsFromTheLastAcesRevealToTheEndOfTheShuffle) {
@@ -116,7 +173,7 @@ TEST_F(CardShowWindow, HoldsTapsFromTheLastAcesRevealToTheEndOfTheShuffle) {
         heldThroughout &= Board().IsBusy();
         sawLayoutOff |= !IsLayoutOn();
         // A tap on any card meanwhile spends nothing.
-        Board().Cells()[0]->Object().GetComponentInChildren<Button>()->OnClick.Raise();
+        TapCard(0);
         Tick();
     }
     EXPECT_TRUE(heldThroughout);
