@@ -163,7 +163,7 @@ void CardShowBoard::ApplyCardState(int cardIndex, CardShowCardState state) {
     cell->SetInteractable(state != CardShowCardState::TargetRevealed && state != CardShowCardState::MissRevealed);
 }
 
-SpriteRef CardShowBoard::FaceFor(CardShowCardState state, int cardIndex) const {
+SpriteRef CardShowBoard::FaceFor(CardShowCardState state, int cardIndex) {
     switch (state) {
         case CardShowCardState::TargetRevealed: return _goldAceSprite;
         case CardShowCardState::MissRevealed: return MissFace(cardIndex);
@@ -171,9 +171,9 @@ SpriteRef CardShowBoard::FaceFor(CardShowCardState state, int cardIndex) const {
     }
 }
 
-SpriteRef CardShowBoard::MissFace(int cardIndex) const {
+SpriteRef CardShowBoard::MissFace(int cardIndex) {
     if (_missSprites.empty()) return nullptr;
-    if (_missVariants.size() != _cells.size()) const_cast<CardShowBoard*>(this)->ShuffleMissVariants();
+    if (_missVariants.size() != _cells.size()) ShuffleMissVariants();
     const int faces = static_cast<int>(_missSprites.size());
     if (cardIndex >= 0 && cardIndex < std::ssize(_missVariants)) return _missSprites[_missVariants[cardIndex]];
     return _missSprites[((cardIndex % faces) + faces) % faces];

@@ -84,8 +84,9 @@ private:
     void ApplyAllFromLogic();
     void ApplyCardState(int cardIndex, CardShowCardState state);
     std::vector<CardShowCardState> CardStates() const;
-    SpriteRef FaceFor(CardShowCardState state, int cardIndex) const;
-    SpriteRef MissFace(int cardIndex) const;
+    SpriteRef FaceFor(CardShowCardState state, int cardIndex);
+    /// Deals the miss faces out first when the table has changed size.
+    SpriteRef MissFace(int cardIndex);
     void ShuffleMissVariants();
     void SyncRevealedTargetsFromState();
     void SetLayoutEnabled(bool enabled);

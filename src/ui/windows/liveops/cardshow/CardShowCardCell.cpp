@@ -72,7 +72,6 @@ void CardShowCardCell::SetTint(Color color) {
 }
 
 void CardShowCardCell::SetInteractable(bool interactable) {
-    _wantsInteractable = interactable;
     if (_button) _button->SetInteractable(interactable && !_isFlipping);
 }
 

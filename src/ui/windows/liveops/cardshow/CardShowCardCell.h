@@ -81,7 +81,6 @@ private:
     Vec2 _home{0};
     bool _isInitialized = false;
     bool _isFlipping = false;
-    bool _wantsInteractable = true;
     /// Counts golden reveals, so that an earlier reveal's scheduled end leaves a later one's glow alone.
     int _goldenFxSerial = 0;
 };
