@@ -27,6 +27,7 @@ struct Tables {
         {Indices::FeedingStation, &TownFacilityEntry::OpenFeedingStation},
         {Indices::StrayFeedStation, &TownFacilityEntry::OpenStrayFeed},
         {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
+        {Indices::MoleWorkshop, &TownFacilityEntry::OpenMoleWorkshop},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
         {Indices::MissingCats, &TownFacilityEntry::OpenCatBusMissingList},
         {Indices::CatBus, &TownFacilityEntry::OpenCatBus},
