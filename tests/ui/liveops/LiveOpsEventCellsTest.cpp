@@ -41,7 +41,7 @@ TEST_F(EventCells, AStageRewardShowsItsStageAndAmountAndHidesTheLabelOnceCollect
     _reward->Bind(3, {GameItemType::Coin, 250});
     EXPECT_EQ(TextOf("GameItemCell/AmountText"), "250");
     _reward->SetCurrent(true);
-    EXPECT_EQ(Get<Label>("StageText")->Color(), Color::FromHex(0xFFD271));
+    EXPECT_EQ(Get<Label>("StageText")->Color(), Color::FromHex(0xF2836B)) << "coral, for the stage in progress";
     _reward->SetLastReward(true);
     RunFor(0.3f);
     Look("stage-reward.png");

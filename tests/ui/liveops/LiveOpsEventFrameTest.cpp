@@ -5,6 +5,7 @@
 
 #include "core/time/Clock.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/render/view/Display.h"
 #include "engine/templates/Template.h"
 #include "engine/text/Localization.h"
@@ -321,6 +322,35 @@ TEST_F(EntryCells, RunningEventsComeBeforeOpenShopsAndCellsAreReusedWhenTheCalen
     EXPECT_EQ(shop->Object().Find("EntryButton/Disc/IconImage")->GetComponent<Image>()->Sprite()->Name,
               "Art/Sprite/LiveOpsEvent/5_SummerPinball/spr_icon_shop");
     EXPECT_EQ(group->ActiveCells().size(), 3u) << "the card show's door went back to the pool and came out again";
+}
+
+TEST_F(EntryCells, AnEmptyRowLeavesNoGapInTheColumnOfDoors) {
+    const auto column = Make(
+        R"(<Column name="Entries" size="140 auto" spacing="26">
+             <Column name="Doors" size="140 auto" spacing="26">
+               <LiveOpsEventEntryCellGroup cellPrefab="UI/LiveOps/LiveOpsEventEntry" cellRoot="."/>
+             </Column>
+             <Object name="Below" size="140 100"/>
+           </Column>)",
+        UI().RootCanvas());
+    const auto group = column->Find("Doors")->GetComponent<LiveOpsEventEntryCellGroup>();
+    group->OnInitialize();
+    Tick();
+    // The top edge of each, in the column's own units.
+    const auto topOf = [&](std::string_view name) {
+        const UIRect& rect = *UIRect::Of(*column->Find(name));
+        return column->InverseTransformPoint(rect.Object().TransformPoint(Vec2(0, rect.LocalRect().Max.y))).y;
+    };
+    const auto columnTop = [&] { return UIRect::Of(*column)->LocalRect().Max.y; };
+    ASSERT_TRUE(Shown(*group).empty());
+    EXPECT_FLOAT_EQ(topOf("Below"), columnTop()) << "nothing listed, so nothing stands above";
+
+    OpenSlots();
+    RunFor(1.1f);
+    ASSERT_THAT(Shown(*group), testing::ElementsAre(5, 4, 6));
+    const float doors = UIRect::Of(*column->Find("Doors"))->Height();
+    EXPECT_FLOAT_EQ(topOf("Doors"), columnTop());
+    EXPECT_FLOAT_EQ(topOf("Doors") - topOf("Below"), doors + 26);
 }
 
 /// Two periods of the dig overlap on 10 June, which the loader reports as a fault of the calendar.

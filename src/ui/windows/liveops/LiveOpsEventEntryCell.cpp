@@ -7,6 +7,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/layout/LayoutElement.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
@@ -253,6 +254,11 @@ void LiveOpsEventEntryCellGroup::Refresh() {
     }
     for (size_t place = 0; place < _orderedCellsScratch.size(); ++place)
         _orderedCellsScratch[place]->Object().SetSiblingIndex(static_cast<int>(place));
+
+    // With no door to show, the row is left out of the column it stands in, so that it adds no gap there.
+    const bool showsNone =
+        std::ranges::none_of(_activeCells, [](const auto& cell) { return cell->Object().IsActiveSelf(); });
+    Object().GetOrAddComponent<LayoutElement>()->SetFloating(showsNone);
 }
 
 bool LiveOpsEventEntryCellGroup::HasLiveCellFor(int eventIndex) const {
