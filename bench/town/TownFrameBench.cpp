@@ -1,23 +1,17 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 #include "engine/render/draw/DrawList.h"
 #include "engine/render/draw/DrawQueue.h"
 #include "engine/render/view/Camera.h"
 #include "support/CrowdedTown.h"
+#include "support/ThreadTime.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/life/CatLifecycleSystem.h"
 
 namespace qm {
 namespace {
-
-double ThreadMilliseconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
-}
 
 /// So many cats among 400 objects, all in view: updating them and submitting the picture. The budget for 60 is 2 ms,
 /// and 4 ms at the 99th percentile; 240 may take five times as long, and 120 shows whether the growth is linear.

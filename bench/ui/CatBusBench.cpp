@@ -1,9 +1,17 @@
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <vector>
 
+#include "data/gamedata/rows/CatData.h"
 #include "engine/canvas/layout/LayoutStats.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/DrawQueue.h"
+#include "engine/render/view/Camera.h"
 #include "engine/templates/Template.h"
 #include "logic/GameLogic.h"
 #include "support/BenchSave.h"
+#include "support/CrowdedTown.h"
+#include "support/ThreadTime.h"
 #include "ui/windows/catbus/CatBusTripWindow.h"
 
 namespace qm {
@@ -70,6 +78,65 @@ void CatBusTripWindowFrame(benchmark::State& state) {
     for (auto _ : state) bench.Tick();
 }
 BENCHMARK(CatBusTripWindowFrame)->Name("CatBusTripWindow/Frame")->Arg(100)->Unit(benchmark::kMillisecond);
+
+/// The real town with this many cats, first alone and then under the boarding face on the screen's canvas: a frame's
+/// updates and everything handed to drawing. The list may add at most 4 ms to the town's frame ("extra_ms", medians).
+void CatBusTripWindowOverTown(benchmark::State& state) {
+    constexpr int SettlingFrames = 300;
+    constexpr int CostumeId = 1001;
+    CrowdedTown town(0);
+    GameLogic::Initialize();
+    PlayerSaveData& save = CurrentSave();
+    save.Town().SetUnlockedRegionIndices({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    save.CatsDomain().CatSkin()[CostumeId] = static_cast<int>(state.range(0));
+    const std::vector<int> kinds = GameDataContainer::CatsByIndex().Keys();
+    for (int i = 0; i < state.range(0); ++i) {
+        const auto& cat = save.Cats().emplace_back(std::make_shared<CatSaveRecord>(kinds[i % kinds.size()]));
+        cat->CatInstanceId = "cat" + std::to_string(i);
+        cat->EquippedSkins = {{CatSkinSlotType::Head, CostumeId}};
+    }
+    save.MarkDirty();
+    town.Open();
+    const auto system = Template::Parse("<CatBusSystem/>")->Instantiate(nullptr);
+    for (int i = 0; i < SettlingFrames; ++i) town.Engine.Tick();
+
+    DrawList list;
+    const auto frame = [&] {
+        const double start = ThreadMilliseconds();
+        town.Engine.Tick();
+        DrawQueue::Instance().Collect(Camera::Main().Get(), list);
+        DrawQueue::Instance().Collect(nullptr, list);
+        return ThreadMilliseconds() - start;
+    };
+    const auto median = [](std::vector<double>& frames) {
+        std::ranges::sort(frames);
+        return frames[frames.size() / 2];
+    };
+    std::vector<double> alone;
+    for (int i = 0; i < 600; ++i) alone.push_back(frame());
+
+    const auto canvas = Template::Parse(R"(<Object layer="UI"><Canvas/></Object>)")->Instantiate();
+    const auto window =
+        Template::Load("Art/UI/Prefab/Window/CatBusTripWindow")->Instantiate(canvas)->GetComponent<CatBusTripWindow>();
+    window->Show(false);
+    window->Setup(0, nullptr);
+    for (int i = 0; i < 60; ++i) town.Engine.Tick();
+
+    std::vector<double> withList;
+    for (auto _ : state) withList.push_back(frame());
+    state.counters["cells"] = static_cast<double>(window->CandidateCells().size());
+    state.counters["draw_calls"] = static_cast<double>(list.Batches().size());
+    state.counters["town_ms"] = median(alone);
+    state.counters["with_list_ms"] = median(withList);
+    state.counters["extra_ms"] = state.counters["with_list_ms"] - state.counters["town_ms"];
+    GameLogic::Dispose();
+}
+BENCHMARK(CatBusTripWindowOverTown)
+    ->Name("CatBusTripWindow/OverTown")
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qm

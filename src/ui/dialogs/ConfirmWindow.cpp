@@ -129,10 +129,9 @@ Task<> ConfirmWindow::CloseWindowAsync() {
     if (_isClosingByButton || !UIManager::HasInstance()) co_return;
     _isClosingByButton = true;
     const ScopeGuard reopen([this] { _isClosingByButton = false; });
-    // A handler may have opened another window just now, and that one is to stay.
-    const auto ui = UIManager::Instance();
-    const bool isCovered = ui->IsWindowInStack(WindowId()) && ui->Stack().back().Get() != this;
-    co_await (isCovered ? ui->RemoveWindow(WindowId()) : ui->Pop());
+    // Where the dialog stands is known only when the close has its turn: a handler may have opened another window
+    // just now, which is to stay, or closed the dialog itself, and then there is nothing left to close.
+    co_await UIManager::Instance()->Close(Handle<UIWindow>(this));
 }
 
 }  // namespace qm

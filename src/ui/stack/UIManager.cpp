@@ -89,6 +89,13 @@ Task<> UIManager::RemoveWindow(std::string windowId, bool animate) {
     return RunNavigationAsync<void>([=, this] { return RemoveWindowInternal(windowId, animate); });
 }
 
+Task<> UIManager::Close(Window window, bool animate) {
+    return RunNavigationAsync<void>([=, this] {
+        if (!window || GetWindowInStack(window->WindowId()) != window) return Task<>();
+        return window == _stack.back() ? PopInternal(animate) : RemoveWindowInternal(window->WindowId(), animate);
+    });
+}
+
 Task<> UIManager::Clear(bool animate) {
     return RunNavigationAsync<void>([=, this] { return ClearInternal(animate); });
 }

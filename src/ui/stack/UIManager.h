@@ -53,6 +53,8 @@ public:
     Task<> PopIfTop(std::string windowId, bool animate = true);
     /// Closes a window wherever it is in the stack, or an overlay.
     Task<> RemoveWindow(std::string windowId, bool animate = true);
+    /// Closes that very window, wherever it stands when the request has its turn, and nothing once it has gone.
+    Task<> Close(Window window, bool animate = true);
     /// Closes everything but the loading overlay, and drops the pushes that still wait.
     Task<> Clear(bool animate = true);
     /// These leave the stack as it is.

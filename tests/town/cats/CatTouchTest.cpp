@@ -192,6 +192,10 @@ TEST_F(CatTouch, EachModePicksWhatItMayWorkOn) {
 
     const auto management = pickerOf(WindowIds::ManagementMode);
     Await(UI().Pop(false));
+    // The workshop that manages upgrades stands in the fifth region; opening it tells the quick menu, which has no
+    // badges here.
+    Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3, 4, 5});
+    EXPECT_TRUE(TestLog::TakeError("Node not found at Root.QuickMenu"));
     Cushion->State = TileObjectState::Upgrading;
     EXPECT_TRUE(Hand().TryHandleTileObjectTap(CushionCell));
     Settle();

@@ -11,6 +11,8 @@
 #include "town/bus/CatBusClock.h"
 #include "town/bus/CatBusSystem.h"
 #include "town/rules/bus/CatBusLogic.h"
+#include "town/rules/bus/CatBusRescuePresentationQueue.h"
+#include "ui/cats/CatBusUiUtil.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/dialogs/ConfirmWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
@@ -232,7 +234,7 @@ TEST_F(CatBusWindows, TheMainWindowListsTheExtraBusOnlyWithThePassOrWhileItsTrip
     const auto main = UI().GetWindow<CatBusWindow>();
     EXPECT_EQ(main->TripIconCells().size(), 1u);
     EXPECT_FALSE(Named("CatBusWindow/PackageRemainingBanner")->IsActiveSelf());
-    EXPECT_FALSE(Named("CatBusWindow/PaintWorkshopButton")->IsActiveSelf()) << "until the paint workshop opens";
+    EXPECT_TRUE(Named("CatBusWindow/PaintWorkshopButton")->IsActiveSelf()) << "the dye works stands in an owned region";
     EXPECT_FALSE(WorldBubbleBase::AreAllBubblesVisible());
 
     GameLogic::CatBus().ExtendPackage(Save(), 1, CatBusClock::NowEpochSeconds());
@@ -281,6 +283,27 @@ TEST_F(CatBusWindows, TheMissingListShowsEachPlaceAndGivingUpTheHeadMakesTheNext
     EXPECT_EQ(list->Cells()[0]->CatInstanceId(), "lost1");
     EXPECT_TRUE(Named("Missing1/HeadHighlightRoot")->IsActiveSelf());
     EXPECT_EQ(TextOf("Missing1/RecoveryLevelText"), homeAt(firstHome)) << "the new head comes home first";
+}
+
+TEST_F(CatBusWindows, ARescueBringsOnlyTheHeadHomeAndReportsItThroughTheBus) {
+    AddMissing(2);
+    Save().CatBus().MissingCats()[0]->MissingAtEpochSeconds = CatBusClock::NowEpochSeconds() - 600;
+    CatBusRescuePresentationQueue::Clear();
+
+    EXPECT_FALSE(CatBusUiUtil::TryRescueMissingCat("lost1")) << "only the head comes home";
+    EXPECT_TRUE(TestLog::TakeError("TryRescueHead"));
+    EXPECT_TRUE(TestLog::TakeError("InstanceId=lost1"));
+    EXPECT_EQ(Save().CatBus().MissingCats().size(), 2u);
+    EXPECT_EQ(Analytics->Count("cat_bus_rescue"), 0);
+
+    ASSERT_TRUE(CatBusUiUtil::TryRescueMissingCat("lost0"));
+    EXPECT_TRUE(Save().GetCatByInstanceId("lost0"));
+    EXPECT_EQ(Save().CatBus().MissingCats().size(), 1u);
+    EXPECT_EQ(CatBusRescuePresentationQueue::TryDequeue(), "lost0") << "the town shows the reunion later";
+    EXPECT_EQ(Analytics->Count("cat_bus_rescue"), 1);
+    EXPECT_EQ(Analytics->Last<std::string>("cat_bus_rescue", "cat_instance_id"), "lost0");
+    EXPECT_EQ(Analytics->Last<std::int64_t>("cat_bus_rescue", "missing_age_sec"), 600);
+    EXPECT_EQ(Analytics->Last<int>("cat_bus_rescue", "queue_count_after"), 1);
 }
 
 TEST_F(CatBusWindows, TheResultShowsTheMissingTangledTheBlueFlowersAndThePushedOut) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/skeleton/AnimationState.h"
 #include "engine/text/Label.h"
 #include "engine/text/Localization.h"
 #include "logic/GameLogic.h"
@@ -10,6 +11,7 @@
 #include "town/rules/bus/CatBusTypes.h"
 #include "ui/cats/CatBusUiUtil.h"
 #include "ui/cats/CatBusViews.h"
+#include "ui/cats/UICatSpine.h"
 
 namespace qm {
 namespace {
@@ -109,6 +111,27 @@ TEST_F(CatBusPackageViewTest, ItTicksEverySecondInThePassesLastHourAndEveryMinut
     EXPECT_TRUE(ShowsInactive());
     EXPECT_FALSE(ShowsActive());
     EXPECT_EQ(View->RefreshIntervalSec(), CatBusPackageButtonView::CoarseRefreshIntervalSec);
+}
+
+TEST_F(CatBusPackageViewTest, AUniformCatNeedsAKindAndSitsUnlessItsTemplateSaysOtherwise) {
+    const auto viewOf = [&](std::string_view catId) {
+        return Make(fmt::format(R"(<Cat><CatBusUniformCatView catId="{}"/></Cat>)", catId))
+            ->GetComponent<CatBusUniformCatView>();
+    };
+    EXPECT_FALSE(viewOf("0")->IsApplied()) << "no kind, nothing drawn";
+
+    const auto struggling = Make(R"(
+        <Cat><CatBusUniformCatView catId="1002" behaviorAnimation="behavior@struggle_loop"/></Cat>)");
+    ASSERT_TRUE(struggling->GetComponent<CatBusUniformCatView>()->IsApplied());
+    const auto body = struggling->GetComponent<UICatSpine>()->Graphic()->State()->Current(CatBusUiUtil::BehaviorTrack);
+    ASSERT_TRUE(body && body->Clip);
+    EXPECT_EQ(body->Clip->Name, "behavior@struggle_loop");
+
+    const auto sitting = viewOf("1000");
+    ASSERT_TRUE(sitting->IsApplied());
+    const auto pose = sitting->GetComponent<UICatSpine>()->Graphic()->State()->Current(CatBusUiUtil::BehaviorTrack);
+    ASSERT_TRUE(pose && pose->Clip);
+    EXPECT_EQ(pose->Clip->Name, CatBusUiUtil::BehaviorSitAnimation) << "the sit loop when the template names none";
 }
 
 }  // namespace

@@ -79,6 +79,23 @@ TEST_F(Dialogs, AWindowThatANoticesHandlerOpensStaysOpen) {
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::Confirm));
 }
 
+TEST_F(Dialogs, ANoticeThatItsOpenerClosesTakesNoWindowBeneathWithIt) {
+    AddWindow("Beneath");
+    Open("Beneath");
+    for (const bool closesBeforeItsOwnClose : {true, false}) {
+        const auto dialog = Open<ConfirmWindow>(WindowIds::Confirm);
+        dialog->SetSingleConfirmMode(true);
+        const Subscription closing = dialog->OnConfirmClicked.Watch([&] {
+            if (closesBeforeItsOwnClose) ConfirmWindow::PopIfTopAsync().Forget();
+        });
+        Click("ConfirmButton");
+        if (!closesBeforeItsOwnClose) ConfirmWindow::PopIfTopAsync().Forget();
+        Settle();
+        EXPECT_EQ(Top(), "Beneath") << closesBeforeItsOwnClose;
+        EXPECT_FALSE(UI().IsWindowInStack(WindowIds::Confirm));
+    }
+}
+
 TEST_F(Dialogs, APromptNeverReplacesAnotherAndLeadsOnWhenAccepted) {
     AddWindow(WindowIds::Login);
     CouponSignInPrompt::OpenAsync();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/Log.h"
 #include "data/gamedata/rows/CatCareData.h"
 #include "data/savedata/PlayerSaveData.h"
@@ -96,8 +98,11 @@ void CatBusResultWindow::BindSeats(const ClaimResult& result) {
         if (!_seatCellPrefab || !_seatCellRoot) {
             Log::Error("[CatBusResultWindow] 좌석 셀 프리팹/컨테이너가 배선되지 않아 승객을 그릴 수 없습니다.");
         } else {
-            for (int i = 0; i < seatCount; ++i)
-                _seatCells.push_back(UITemplateInstantiator::Instantiate(_seatCellPrefab, _seatCellRoot));
+            for (int i = 0; i < seatCount; ++i) {
+                const auto cell = UITemplateInstantiator::Instantiate(_seatCellPrefab, _seatCellRoot);
+                cell->Object().SetName(fmt::format("Seat{}", i));
+                _seatCells.push_back(cell);
+            }
         }
     }
     for (std::size_t i = 0; i < _seatCells.size(); ++i) {

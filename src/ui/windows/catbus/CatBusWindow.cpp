@@ -66,6 +66,8 @@ void CatBusWindow::OnInitialize() {
     if (_missingListButton)
         _missingListButton->OnClick.Subscribe(this, [] { TownFacilityEntry::OpenCatBusMissingList(); });
     if (_missingListRedDot) _missingListRedDot->ChangePath(CatBusRedDotPath::MissingList);
+    if (_paintWorkshopButton)
+        _paintWorkshopButton->OnClick.Subscribe(this, [] { TownFacilityEntry::OpenPaintWorkshop(); });
     SetActive(_tripIconCellPrefab, false);
 }
 

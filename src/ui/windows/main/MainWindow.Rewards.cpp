@@ -100,7 +100,7 @@ void MainWindow::EnqueuePendingCollectEffect(const GameItem& item) {
 }
 
 void MainWindow::HandlePendingRewardAdded() {
-    if (!_isRunningOnShowFlow && !_isProcessingPendingRewardsOnly && IsOnTop())
+    if (!_isRunningOnShowFlow && !_isProcessingPendingRewardsOnly && !_isProcessingClaimManagement && IsOnTop())
         ProcessPendingRewardsOnlyAsync().Forget();
 }
 
@@ -108,7 +108,14 @@ Task<> MainWindow::ProcessPendingRewardsOnlyAsync() {
     _isProcessingPendingRewardsOnly = true;
     const ScopeGuard endOfPass([this] {
         _isProcessingPendingRewardsOnly = false;
-        if (std::exchange(_hasDeferredOnShowFlowRequest, false)) RunOnShowFlowAsync(_onShowFlowVersion).Forget();
+        bool hasStartedPass = false;
+        if (std::exchange(_hasDeferredOnShowFlowRequest, false) && !_isRunningOnShowFlow && IsOnTop()) {
+            RunOnShowFlowAsync(_onShowFlowVersion).Forget();
+            hasStartedPass = true;
+        }
+        // The claim check that focus asked for during this pass, unless the pass just started makes it.
+        if (std::exchange(_hasDeferredClaimManagementRequest, false) && !hasStartedPass)
+            ProcessClaimManagementAsync().Forget();
     });
     co_await ProcessPendingRewardsAsync();
     if (IsAlive()) co_await ProcessPendingRescuesAsync();

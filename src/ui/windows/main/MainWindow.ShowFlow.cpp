@@ -22,11 +22,14 @@
 #include "logic/support/StoreReviewOfferLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "town/camera/ITownCamera.h"
+#include "town/cats/flows/ICatAcquisitionFlow.h"
 #include "town/facilities/IPeddlerWagonFocus.h"
 #include "town/facilities/StrayFeedStationBehavior.h"
 #include "town/land/TownRegionController.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/rules/care/StrayFeedLogic.h"
+#include "town/scene/TownRenderContext.h"
+#include "town/workshop/IMoleWorkshopClaims.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
 #include "ui/windows/liveops/LiveOpsEventWarnWindow.h"
@@ -91,7 +94,30 @@ Task<> MainWindow::RunOnShowFlowAsync(int flowVersion) {
     if (mayGoOn()) co_await ProcessRegionUnlockTutorialAsync();
     if (mayGoOn()) co_await ProcessPeddlerTutorialFocusAsync();
     if (mayGoOn()) co_await ProcessStrayFeedArrivalAsync();
+    if (mayGoOn()) co_await ProcessClaimManagementAsync();
     if (mayGoOn()) ProcessStoreReviewRequest();
+}
+
+Task<> MainWindow::ProcessClaimManagementAsync() {
+    if (_isProcessingClaimManagement || !SaveDataController::Find() || !UIManager::HasInstance()) co_return;
+    if (!TownRenderContext::IsInteractiveContext() || TownRenderContext::HasPending()) co_return;
+    const auto acquisition = SceneServices::TryGet<ICatAcquisitionFlow>();
+    if (acquisition && acquisition->IsAcquisitionSequenceActive()) co_return;
+    const auto claims = SceneServices::TryGet<IMoleWorkshopClaims>();
+    if (!claims || !claims->HasPending()) co_return;
+    _isProcessingClaimManagement = true;
+    const ScopeGuard done([this] { _isProcessingClaimManagement = false; });
+    co_await PresentAsync(WindowIds::ClaimManagement);
+}
+
+Task<> MainWindow::ProcessClaimManagementOnResumeAsync() {
+    co_await NextFrame(DestroyToken());
+    if (_isProcessingPendingRewardsOnly) {
+        _hasDeferredClaimManagementRequest = true;
+        co_return;
+    }
+    if (_isRunningOnShowFlow || !CanContinueOnShowFlow(_onShowFlowVersion)) co_return;
+    co_await ProcessClaimManagementAsync();
 }
 
 Task<> MainWindow::ProcessPeddlerLegacyResellClaimAsync() {

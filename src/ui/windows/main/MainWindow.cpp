@@ -161,7 +161,9 @@ void MainWindow::OnFocus() {
 }
 
 void MainWindow::OnApplicationFocus(bool focused) {
-    if (focused && FindCurrentSave()) GameLogic::WinStreak().CheckAndExpire(CurrentSave());
+    if (!focused) return;
+    if (FindCurrentSave()) GameLogic::WinStreak().CheckAndExpire(CurrentSave());
+    ProcessClaimManagementOnResumeAsync().Forget();
 }
 
 void MainWindow::Update() {

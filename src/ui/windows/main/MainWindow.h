@@ -80,6 +80,10 @@ private:
     /// While the resale tutorial runs, the camera shows the peddler's wagon.
     Task<> ProcessPeddlerTutorialFocusAsync();
     Task<> ProcessStrayFeedArrivalAsync();
+    /// What the moles finished, once the player's own town is shown and nothing else is under way.
+    Task<> ProcessClaimManagementAsync();
+    /// The same when the game comes back to the front, unless a pass will see to it.
+    Task<> ProcessClaimManagementOnResumeAsync();
     void ProcessStoreReviewRequest();
 
     // MainWindow.Rewards.cpp: rewards that must be seen to arrive.
@@ -123,6 +127,8 @@ private:
     bool _isRunningOnShowFlow = false;
     bool _isProcessingPendingRewardsOnly = false;
     bool _hasDeferredOnShowFlowRequest = false;
+    bool _isProcessingClaimManagement = false;
+    bool _hasDeferredClaimManagementRequest = false;
     bool _isDrainingCollectEffects = false;
     bool _hasShownStarterPromotionThisSession = false;
     bool _hasShownLevelPromotionThisSession = false;

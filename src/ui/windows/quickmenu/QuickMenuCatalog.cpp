@@ -27,8 +27,10 @@ struct Tables {
         {Indices::FeedingStation, &TownFacilityEntry::OpenFeedingStation},
         {Indices::StrayFeedStation, &TownFacilityEntry::OpenStrayFeed},
         {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
+        {Indices::MoleWorkshop, &TownFacilityEntry::OpenMoleWorkshop},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
         {Indices::MissingCats, &TownFacilityEntry::OpenCatBusMissingList},
+        {Indices::PaintWorkshop, &TownFacilityEntry::OpenPaintWorkshop},
         {Indices::CatBus, &TownFacilityEntry::OpenCatBus},
     };
     std::map<int, std::string_view> RedDotPathsByIndex{

@@ -46,9 +46,9 @@ void TownModeLayerTabs::Refresh(TileObjectLayer activeLayer) const {
     }
 }
 
-void TownModeLayerTabs::ApplyGhost(TileObjectLayer activeLayer, std::span<const LayerCell> excluded) {
-    if (const auto visual = SceneServices::TryGet<ITownObjectVisual>())
-        visual->SetGhost(TownTileGhostKind::InactiveEditLayer, activeLayer, excluded);
+void TownModeLayerTabs::ApplyGhost(TileObjectLayer activeLayer, std::span<const LayerCell> excluded,
+                                   TownTileGhostKind kind) {
+    if (const auto visual = SceneServices::TryGet<ITownObjectVisual>()) visual->SetGhost(kind, activeLayer, excluded);
 }
 
 void TownModeLayerTabs::ClearGhost(TileObjectLayer activeLayer) {

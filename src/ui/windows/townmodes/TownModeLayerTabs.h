@@ -7,6 +7,7 @@
 #include "core/Handle.h"
 #include "data/gamedata/rows/TileObjectData.h"
 #include "town/layout/Footprint.h"
+#include "town/visuals/ITownObjectVisual.h"
 
 namespace qm {
 
@@ -27,8 +28,10 @@ public:
     /// The active layer's mark shows and its tab cannot be pressed again.
     void Refresh(TileObjectLayer activeLayer) const;
 
-    /// Dims the other layer and the fixed objects of this one, and `excluded` most of all.
-    static void ApplyGhost(TileObjectLayer activeLayer, std::span<const LayerCell> excluded);
+    /// Dims the other layer and the fixed objects of this one, and `excluded` most of all. A mode that dims by its own
+    /// rule gives its kind, with which exactly `excluded` fades.
+    static void ApplyGhost(TileObjectLayer activeLayer, std::span<const LayerCell> excluded,
+                           TownTileGhostKind kind = TownTileGhostKind::InactiveEditLayer);
     static void ClearGhost(TileObjectLayer activeLayer);
 
 private:

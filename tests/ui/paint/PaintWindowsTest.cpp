@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "support/WindowTest.h"
+#include "ui/prompts/FirstEntryGuide.h"
+#include "ui/windows/paint/FlowerExtractorWindow.h"
+#include "ui/windows/paint/PaintColorOptionCell.h"
+#include "ui/windows/paint/PaintModeWindow.h"
+
+namespace qm {
+namespace {
+
+using Placement = TownTilePlacementSaveRecord;
+
+std::shared_ptr<Placement> Place(std::string instanceId, int tileObjectId, int x, int y, int paletteId = 1) {
+    auto placement = std::make_shared<Placement>(tileObjectId, x, y, false);
+    placement->InstanceId = std::move(instanceId);
+    placement->PaletteId = paletteId;
+    placement->Level = 1;
+    return placement;
+}
+
+/// The dye works over a town with a bench, a plank floor and an old oak, which takes no paint.
+class PaintWindows : public WindowTest {
+protected:
+    PaintWindows() {
+        Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3, 4, 5, 6, 7});
+        Save().PlacedTiles() = {Place("bench", 1005, 0, 0), Place("plank", 1033, 3, 0), Place("oak", 2000, 6, 0)};
+        Save().Currency().SetPaint(5);
+        FirstEntryGuide::TryConsume(PaintModeWindow::PaintWorkshopGuideKey);
+    }
+
+    Handle<PaintModeWindow> OpenMode() {
+        auto window = Open<PaintModeWindow>(WindowIds::PaintMode);
+        window->SelectTileObject("bench");
+        Settle();
+        return window;
+    }
+    void ClickChip(int paletteIndex) {
+        for (const auto& cell :
+             UI().GetTopVisibleStackWindow()->Object().GetComponentsInChildren<PaintColorOptionCell>()) {
+            if (cell->PaletteIndex() == paletteIndex) return Click(cell->Object().Name());
+        }
+        FAIL() << "no chip for palette " << paletteIndex;
+    }
+    void ApplyAndConfirm() {
+        Click("ApplyButton");
+        ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
+        Click("ConfirmWindow/ConfirmButton");
+    }
+    static const Placement& Bench() { return *Save().PlacedTiles().front(); }
+};
+
+TEST_F(PaintWindows, GhostsTheOtherLayerTooAndWhatTakesNoPaint) {
+    const auto names = [](TileObjectLayer layer) {
+        std::vector<std::pair<TileObjectLayer, int>> cells;
+        for (const LayerCell& cell : PaintModeWindow::CollectGhostTargets(&Save(), layer))
+            cells.emplace_back(cell.Layer, cell.Cell.x);
+        return cells;
+    };
+    using Cells = std::vector<std::pair<TileObjectLayer, int>>;
+    EXPECT_EQ(names(TileObjectLayer::Object), (Cells{{TileObjectLayer::Floor, 3}, {TileObjectLayer::Object, 6}}));
+    EXPECT_EQ(names(TileObjectLayer::Floor), (Cells{{TileObjectLayer::Object, 0}, {TileObjectLayer::Object, 6}}));
+    EXPECT_TRUE(PaintModeWindow::CollectGhostTargets(nullptr, TileObjectLayer::Object).empty());
+}
+
+TEST_F(PaintWindows, RollsKeepTheColourFromBeforeTheFirstAndUndoPutsItBackForFree) {
+    const auto window = OpenMode();
+    ClickChip(PaintModeWindow::RandomPaletteIndex);
+    EXPECT_TRUE(window->IsRandomPreviewRunning());
+    ApplyAndConfirm();
+    EXPECT_EQ(Bench().PaletteId, -1);
+    EXPECT_NE(Bench().ColorRandomSeed, 0);
+    EXPECT_EQ(Save().Currency().Paint(), 4);
+    EXPECT_FALSE(window->IsRandomPreviewRunning()) << "the roll ends the preview";
+
+    EXPECT_EQ(TextOf("ApplyLabelText"), "Roll a colour");
+    ApplyAndConfirm();
+    EXPECT_EQ(Save().Currency().Paint(), 3);
+    ASSERT_TRUE(window->RevertCandidate());
+    EXPECT_EQ(window->RevertCandidate()->PaletteIndex, 1) << "the second roll keeps the colour from before the first";
+
+    Click("RevertButton");
+    EXPECT_EQ(Bench().PaletteId, 1);
+    EXPECT_EQ(Bench().ColorRandomSeed, 0);
+    EXPECT_EQ(Save().Currency().Paint(), 3) << "undoing is free, and gives no paint back";
+    EXPECT_FALSE(window->RevertCandidate());
+}
+
+TEST_F(PaintWindows, TheRandomPreviewStopsOnEveryWayOut) {
+    const std::pair<const char*, std::function<void(PaintModeWindow&)>> waysOut[] = {
+        {"ground tap", [](PaintModeWindow& window) { window.OnGroundTapped(); }},
+        {"layer switch", [this](PaintModeWindow&) { Click("FloorLayerButton"); }},
+        {"new selection", [](PaintModeWindow& window) { window.SelectTileObject("bench"); }},
+        {"another chip", [this](PaintModeWindow&) { ClickChip(2); }},
+        {"close", [this](PaintModeWindow&) { Click("CloseButton"); }},
+        {"apply", [this](PaintModeWindow&) { ApplyAndConfirm(); }},
+        {"hide", [this](PaintModeWindow&) { Await(UI().Pop(false)); }},
+    };
+    for (const auto& [name, leave] : waysOut) {
+        Save().PlacedTiles().front()->SetColorRef(PaintColorRef::Original());
+        const auto window = OpenMode();
+        ClickChip(PaintModeWindow::RandomPaletteIndex);
+        ASSERT_TRUE(window->IsRandomPreviewRunning()) << name;
+        leave(*window);
+        Settle();
+        EXPECT_FALSE(window && window->IsRandomPreviewRunning()) << name;
+        if (UI().GetTopWindowId() == WindowIds::PaintMode) Await(UI().Pop(false));
+        Settle();
+    }
+}
+
+TEST_F(PaintWindows, AnOpenQuestionBlocksTheChipsApplyAndClose) {
+    const auto window = OpenMode();
+    ClickChip(2);
+    Click("ApplyButton");
+    ASSERT_TRUE(window->IsConfirming());
+    const auto chips = window->Object().GetComponentsInChildren<PaintColorOptionCell>();
+    for (const auto& chip : chips) chip->OnClicked.Raise(3);
+    EXPECT_EQ(window->PreviewPaletteId(), std::optional(2)) << "a chip changed the answered question";
+
+    Click("ConfirmWindow/CancelButton");
+    EXPECT_FALSE(window->IsConfirming());
+    EXPECT_EQ(Bench().PaletteId, 1);
+    EXPECT_EQ(Save().Currency().Paint(), 5);
+}
+
+TEST_F(PaintWindows, GreyNeedsNoPaintAndShortPaintLeadsToTheExtractor) {
+    Save().PlacedTiles().front()->PaletteId = 3;
+    Save().Currency().SetPaint(0);
+    OpenMode();
+    ClickChip(0);
+    EXPECT_EQ(TextOf("ApplyCostText"), "Free");
+    ApplyAndConfirm();
+    EXPECT_EQ(Bench().PaletteId, 0);
+
+    ClickChip(2);
+    Click("ApplyButton");
+    EXPECT_NE(TextOf("ConfirmWindow/DescriptionText").find("out of paint"), std::string::npos);
+    Click("ConfirmWindow/ConfirmButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::FlowerExtractor);
+    EXPECT_EQ(Bench().PaletteId, 0);
+}
+
+TEST(FlowerExtractor, MarksEachScarcestColourUnlessAllAreEven) {
+    using Marks = std::array<bool, 3>;
+    EXPECT_EQ(FlowerExtractorWindow::FindBottlenecks(3, 5, 3), (Marks{true, false, true}));
+    EXPECT_EQ(FlowerExtractorWindow::FindBottlenecks(4, 4, 4), (Marks{false, false, false}));
+    EXPECT_EQ(FlowerExtractorWindow::FindBottlenecks(0, 0, 0), (Marks{false, false, false}));
+    EXPECT_EQ(FlowerExtractorWindow::FindBottlenecks(2, 0, 9), (Marks{false, true, false}));
+}
+
+TEST_F(PaintWindows, TheExtractionIsSavedBeforeItIsShownAndTheResultClosesOnlyItself) {
+    Save().Currency().SetFlowerRed(3);
+    Save().Currency().SetFlowerYellow(5);
+    Save().Currency().SetFlowerBlue(3);
+    OpenMode();
+    const auto extractor = Open<FlowerExtractorWindow>(WindowIds::FlowerExtractor, true, false);
+    Tap("ExtractButton");
+    EXPECT_EQ(Save().Currency().Paint(), 8) << "the paint is granted at the press";
+    EXPECT_EQ(Save().Currency().FlowerYellow(), 2);
+    EXPECT_TRUE(extractor->IsExtracting());
+
+    RunUntil([] { return UI().GetTopWindowId() == WindowIds::Confirm; });
+    Settle();
+    Click("ConfirmWindow/ConfirmButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::FlowerExtractor) << "the result's close took the extractor too";
+    EXPECT_FALSE(extractor->IsExtracting());
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::PaintMode));
+}
+
+TEST_F(PaintWindows, LeavingTheExtractorPartWayKeepsThePaint) {
+    Save().Currency().SetFlowerRed(2);
+    Save().Currency().SetFlowerYellow(2);
+    Save().Currency().SetFlowerBlue(2);
+    const auto extractor = Open<FlowerExtractorWindow>(WindowIds::FlowerExtractor);
+    Tap("ExtractButton");
+    ASSERT_TRUE(extractor->IsExtracting());
+    Await(UI().Pop(false));
+    Settle();
+    EXPECT_EQ(Save().Currency().Paint(), 7);
+    EXPECT_EQ(Save().Currency().FlowerRed(), 0);
+    EXPECT_FALSE(extractor->IsExtracting());
+}
+
+}  // namespace
+}  // namespace qm
