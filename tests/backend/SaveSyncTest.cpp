@@ -319,6 +319,22 @@ protected:
     }
 };
 
+TEST_F(DocumentSaveTest, OpeningTheRankingAgainWithinAMinuteCostsNoServerCall) {
+    // What the ranking does on each opening: upload the score and force a fresh list, side by side.
+    Await(_phone.Sync->EnterSeasonAsync());
+    Clock::Advance(TimeSpan::FromSeconds(61));
+    const auto open = [&] {
+        const Task<> upload = _phone.Sync->UploadRankScoreAsync(false);
+        EXPECT_TRUE(Await(_phone.Sync->GetLeaderboardAsync(true)));
+        Await(upload);
+    };
+    EXPECT_EQ(CallsOf(open), 2);
+    Clock::Advance(TimeSpan::FromSeconds(59));
+    EXPECT_EQ(CallsOf(open), 0) << "the upload is throttled and the list comes from the cache";
+    Clock::Advance(TimeSpan::FromSeconds(2));
+    EXPECT_EQ(CallsOf(open), 2);
+}
+
 TEST_F(DocumentSaveTest, AFailureAtAnyCallOfABackupLeavesTheOldSaveOrTheNew) {
     // The town shrinks by a page, so that there is one to clean up.
     const auto prepare = [&] {

@@ -1,10 +1,13 @@
 // What the process holds, for comparing one moment of a long play with another.
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
+#include "drive/Driver.h"
 #include "drive/Heap.h"
 #include "drive/Script.h"
 
@@ -23,15 +26,31 @@ std::int64_t StatusBytes(const std::string& key) {
     return 0;
 }
 
+/// The heap that the script's first dump found, which later moments are held against.
+std::optional<std::int64_t> firstHeapBytes;
+
 void DumpMemory(Driver& driver, const Arguments&) {
     // The lines that the driver remembers are not the game's memory.
     driver.ForgetLog();
-    Script::Print(Json::Object({{"heapBytes", HeapInUse()},
-                                {"residentBytes", StatusBytes("VmRSS")},
-                                {"peakResidentBytes", StatusBytes("VmHWM")}}));
+    const std::int64_t heap = HeapInUse();
+    if (!firstHeapBytes) firstHeapBytes = heap;
+    Script::Print(Json::Object(
+        {{"heapBytes", heap}, {"residentBytes", StatusBytes("VmRSS")}, {"peakResidentBytes", StatusBytes("VmHWM")}}));
 }
 QM_COMMAND("dump memory", "print the heap in use, the resident memory and its peak, in bytes; forgets the log",
            DumpMemory);
+
+Finding IsHeapWithin(Driver& driver, const Arguments& arguments) {
+    if (!firstHeapBytes) throw ScriptError("no 'dump memory' came first to compare with");
+    driver.ForgetLog();
+    const std::int64_t heap = HeapInUse();
+    const double percent = arguments.Number(0);
+    const double change = 100.0 * static_cast<double>(heap - *firstHeapBytes) / static_cast<double>(*firstHeapBytes);
+    return {std::abs(change) <= percent,
+            fmt::format("{} bytes, {:+.1f}% of the first dump's {}", heap, change, *firstHeapBytes)};
+}
+QM_CONDITION("heap within", "PERCENT: the heap in use is within that share of what the first 'dump memory' found",
+             IsHeapWithin);
 
 }  // namespace
 }  // namespace qm
