@@ -19,7 +19,6 @@ inline constexpr float CatFocusViewportY = 0.45f;
 inline constexpr float TitleSpectateFocusViewportY = 0.55f;
 inline constexpr float TileObjectFocusViewportY = 0.45f;
 inline constexpr float ManagementFocusOrthoSize = 8;
-inline constexpr float StrayFeedFocusViewportY = 0.6f;
 
 // The tile objects that are facilities.
 inline constexpr int WinStreakPondTileObjectId = 4000;

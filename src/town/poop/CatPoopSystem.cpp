@@ -157,6 +157,8 @@ void CatPoopSystem::CollectGroundCandidates(const PlayerSaveData& save) {
             const Vec3Int cell(x, y, 0);
             if (IsOccupied(cell)) continue;
             if (!_placementSystem->CanOccupyCellNow(TileObjectLayer::Object, cell)) continue;
+            // The way in at the gate stays open, as it does for anything else set down.
+            if (_tilemapSystem->IsKeptClear(cell)) continue;
             if (!IsInUnlockedRegion(*_tilemapSystem, save, cell)) continue;
             _candidateBuffer.push_back({.Cell = cell,
                                         .WorldPosition = _tilemapSystem->GetCellCenterWorld(cell),

@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "engine/render/ArtTest.h"
+#include "engine/render/atlas/PaintedSheets.h"
 #include "engine/render/draw/DrawQueue.h"
 #include "engine/render/gl/Gpu.h"
 #include "engine/render/renderers/LineRenderer.h"
@@ -152,6 +153,33 @@ TEST_F(DrawingTest, EachRendererWearsItsOwnPaletteWithSmoothEdges) {
     Look();
     EXPECT_THAT(At(3, 0), IsColor(Color{0.114f, 0.114f, 0.114f}));
     EXPECT_THAT(At(-4, 0), IsColor(Colors::Red));
+}
+
+TEST_F(DrawingTest, PaintedArtInEveryPaletteSharesOneCallAndLooksAsOnAPageOfItsOwn) {
+    const Color32 blue = Colors::Blue.ToBytes(), white = Colors::White.ToBytes(), red = Colors::Red.ToBytes();
+    const auto left = Show("Quilt", R"(position="-2.5 0")");
+    const auto right = Show("Quilt", R"(position="2.5 0")");
+    left->Properties().Palette = Palette(std::array{blue, red, red, red, white});
+    right->Properties().Palette = Palette(std::array{white, red, red, red, blue});
+    DrawList list;
+    DrawQueue::Instance().Collect(View.Get(), list);
+    EXPECT_EQ(list.Batches().size(), 1u);
+    Look();
+    EXPECT_THAT(At(-3.5f, 0), IsColor(Colors::Blue));
+    EXPECT_THAT(At(3.5f, 0), IsColor(Colors::Blue));
+
+    const auto differing = [&] {
+        PaintedSheets::SetShared(false);
+        const Bitmap pagesOfTheirOwn = Display::Capture();
+        PaintedSheets::SetShared(true);
+        const Bitmap shared = Display::Capture();
+        return std::ranges::count_if(std::views::iota(size_t{0}, shared.Pixels().size()),
+                                     [&](size_t i) { return shared.Pixels()[i] != pagesOfTheirOwn.Pixels()[i]; });
+    };
+    for (const float scale : {1.f, 0.6f, 0.3f, 0.15f}) {
+        for (const auto& quilt : {left, right}) quilt->Object().SetLocalScale(Vec3(scale, scale, 1));
+        EXPECT_EQ(differing(), 0) << "at " << scale;
+    }
 }
 
 TEST_F(DrawingTest, ALineHasRoundJoinsNoOverlapAndClippedEnds) {

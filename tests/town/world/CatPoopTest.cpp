@@ -123,6 +123,24 @@ TEST_F(CatPoopTest, ASavedCountComesBackOnFreshCellsAndStopsAtTheMaximum) {
     EXPECT_EQ(_poop->SpawnedPoops().size(), 10u);
 }
 
+TEST_F(CatPoopTest, TheWayInAtTheGateStaysClearOfPoop) {
+    CatPoopSystem& poop = OpenTown();
+    // Scenery over everything but a strip of four open cells beside the six kept clear at (15, 25) to (17, 26).
+    Tilemap& scenery = *Land().ObjectTilemap();
+    for (int x = 0; x < 30; ++x) {
+        for (int y = 0; y < 30; ++y) {
+            if (x < 14 || x > 18 || y < 25 || y > 26) scenery.SetTile(Cell(x, y), {});
+        }
+    }
+    GiveCats({0, 0, 0, 0, 0, 0, 0, 0});
+    _happiness->OnOfflineCatchUpCompleted.Raise();
+    ASSERT_EQ(poop.SpawnedPoops().size(), 4u) << "only the four open cells beside the way in";
+    for (const auto& pile : poop.SpawnedPoops()) {
+        EXPECT_FALSE(Land().IsKeptClear(pile->Cell())) << pile->Cell().x << ", " << pile->Cell().y;
+    }
+    EXPECT_EQ(Save().Town().PoopCount(), 8) << "the count keeps its target";
+}
+
 TEST_F(CatPoopTest, WithoutHappinessNoPoopComes) {
     Save().Town().SetUnlockedRegionIndices({0});
     GiveCats({0, 0});

@@ -73,6 +73,17 @@ Bitmap ReadRuns(std::istream& stream, const PageHeader& header) {
     return bitmap;
 }
 
+/// Adds a pixel's share of its two slots' colours.
+void Paint(Color32& pixel, Color32 mix, const Palette& colors) {
+    if (mix.G == 0) return;
+    const Color32 first = colors[mix.R % Palette::MaxSlots];
+    const Color32 second = colors[mix.B % Palette::MaxSlots];
+    for (const auto channel : {&Color32::R, &Color32::G, &Color32::B}) {
+        const int paint = (first.*channel * mix.G + second.*channel * mix.A + 127) / 255;
+        pixel.*channel = static_cast<uint8_t>(std::min<int>(pixel.*channel + paint, pixel.A));
+    }
+}
+
 bool IsPageSize(Vec2Int size) {
     return size.x > 0 && size.y > 0 && size.x <= AtlasPixels::MaxSide && size.y <= AtlasPixels::MaxSide;
 }
@@ -108,19 +119,22 @@ void AtlasPixels::Write(const std::filesystem::path& file) const {
 }
 
 Bitmap AtlasPixels::Compose(const Palette* palette) const {
-    Bitmap picture = Base;
-    if (!Unpainted) return picture;
+    return Compose(palette, {0, 0}, {Base.Width(), Base.Height()});
+}
 
-    const Palette& colors = palette ? *palette : *Unpainted;
-    const Color32* slots = Slots.Pixels().data();
-    for (Color32& pixel : picture.Pixels()) {
-        const Color32 mix = *slots++;
-        if (mix.G == 0) continue;
-        const Color32 first = colors[mix.R % Palette::MaxSlots];
-        const Color32 second = colors[mix.B % Palette::MaxSlots];
-        for (const auto channel : {&Color32::R, &Color32::G, &Color32::B}) {
-            const int paint = (first.*channel * mix.G + second.*channel * mix.A + 127) / 255;
-            pixel.*channel = static_cast<uint8_t>(std::min<int>(pixel.*channel + paint, pixel.A));
+Bitmap AtlasPixels::Compose(const Palette* palette, Vec2Int first, Vec2Int size) const {
+    Bitmap picture(size.x, size.y);
+    const Vec2Int from = glm::clamp(first, Vec2Int(0), Vec2Int(Base.Width(), Base.Height()));
+    const Vec2Int to = glm::clamp(first + size, from, Vec2Int(Base.Width(), Base.Height()));
+    const Palette* colors = Unpainted ? palette ? palette : &*Unpainted : nullptr;
+    for (int y = from.y; y < to.y; ++y) {
+        const Color32* slots =
+            colors ? Slots.Pixels().data() + static_cast<size_t>(y) * Slots.Width() + from.x : nullptr;
+        Color32* out = &picture.At(from.x - first.x, y - first.y);
+        for (int x = from.x; x < to.x; ++x) {
+            Color32 pixel = Base.At(x, y);
+            if (slots) Paint(pixel, *slots++, *colors);
+            *out++ = pixel;
         }
     }
     return picture;

@@ -24,6 +24,8 @@ struct AtlasPixels {
 
     /// The finished picture. Paintable art wears `palette`, or its unpainted colours.
     Bitmap Compose(const Palette* palette = nullptr) const;
+    /// The part from `first` of `size` texels; what lies beyond the page is transparent.
+    Bitmap Compose(const Palette* palette, Vec2Int first, Vec2Int size) const;
 
     /// For paintable art, the picture with every slot black.
     Bitmap Base;

@@ -22,6 +22,36 @@ AtlasPage::AtlasPage(std::filesystem::path file, Vec2Int size, bool repeats, boo
       _isPaintable(isPaintable),
       _palette(palette) {}
 
+AtlasPage::~AtlasPage() {
+    if (_isPaintable) PaintedSheets::Instance().Forget(*this);
+}
+
+std::optional<PaintedPart> AtlasPage::PaintedPartOf(const Palette& palette, const Rect& uv) const {
+    if (!_isPaintable || _repeats || !PaintedSheets::IsShared()) return std::nullopt;
+    const int64_t now = Gpu::PictureCount();
+    if (_source && _sourcePicture != now) _source.reset();
+
+    // A margin of a texel or two keeps filtering at the part's edge the page's own.
+    constexpr int Block = PaintedSheets::Block;
+    const Vec2 size(Size());
+    const Vec2 least = glm::min(uv.Min, uv.Max) * size, most = glm::max(uv.Min, uv.Max) * size;
+    const Vec2Int first = glm::max(Vec2Int(glm::floor((least - 2.f) / float(Block))), 0) * Block;
+    const Vec2Int last = Vec2Int(glm::ceil((most + 2.f) / float(Block))) * Block;
+    return PaintedSheets::Instance().Find(
+        *this, palette, first, glm::max(last, first + Block), [&]() -> const AtlasPixels& {
+            if (!_source) {
+                try {
+                    _source = AtlasPixels::Read(_file);
+                } catch (const Error& error) {
+                    Log::Error("Cannot load the atlas page {}: {}", _file.string(), error.what());
+                    _source = AtlasPixels{.Base = Bitmap(Width(), Height())};
+                }
+                _sourcePicture = now;
+            }
+            return *_source;
+        });
+}
+
 const Texture& AtlasPage::Painted(const Palette& palette) const {
     if (!_isPaintable) return *this;
     const int64_t now = Gpu::PictureCount();

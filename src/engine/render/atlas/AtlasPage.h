@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/render/atlas/AtlasFile.h"
+#include "engine/render/atlas/PaintedSheets.h"
 #include "engine/render/image/Texture.h"
 #include "engine/render/material/Palette.h"
 
@@ -20,8 +22,13 @@ public:
     AtlasPage(std::filesystem::path file, Vec2Int size, bool repeats, bool isPaintable,
               std::optional<Palette> palette = {});
 
+    ~AtlasPage() override;
+
     Bitmap ReadPixels() const override;
     const Texture& Painted(const Palette& palette) const override;
+    /// The part of the page within `uv`, in the colours of `palette`, on a sheet that painted art of every kind shares;
+    /// none where it is not paintable, repeats, or the part is too large to share.
+    std::optional<PaintedPart> PaintedPartOf(const Palette& palette, const Rect& uv) const;
 
 private:
     struct PaintedCopy {
@@ -39,6 +46,9 @@ private:
     bool _isPaintable;
     std::optional<Palette> _palette;
     mutable std::vector<PaintedCopy> _copies;
+    /// What parts are painted from, kept only for the picture that wanted it.
+    mutable std::optional<AtlasPixels> _source;
+    mutable int64_t _sourcePicture = 0;
 };
 
 }  // namespace qm

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/atlas/AtlasPage.h"
+
 namespace qm {
 namespace {
 
@@ -28,13 +30,26 @@ private:
     bool _isAdditive;
 };
 
-const Texture* PaintedTexture(const Brush& brush) {
-    if (!brush.Texture) return nullptr;
-    if (brush.Properties && brush.Properties->Palette) return &brush.Texture->Painted(*brush.Properties->Palette);
-    if (brush.Material && brush.Material->Properties.Palette) {
-        return &brush.Texture->Painted(*brush.Material->Properties.Palette);
+const Palette* PaletteOf(const Brush& brush) {
+    if (brush.Properties && brush.Properties->Palette) return &*brush.Properties->Palette;
+    if (brush.Material && brush.Material->Properties.Palette) return &*brush.Material->Properties.Palette;
+    return nullptr;
+}
+
+/// The texture that a brush draws with, and for painted art on a shared sheet, where the part within `uv` lies on it.
+struct Source {
+    const Texture* Texture = nullptr;
+    std::optional<PaintedPart> Part;
+};
+
+Source SourceOf(const Brush& brush, const auto& uvBounds) {
+    const Palette* palette = brush.Texture ? PaletteOf(brush) : nullptr;
+    if (!palette) return {brush.Texture};
+    // Only baked pages are paintable.
+    if (const auto* page = dynamic_cast<const AtlasPage*>(brush.Texture)) {
+        if (auto part = page->PaintedPartOf(*palette, uvBounds())) return {part->Texture, part};
     }
-    return brush.Texture;
+    return {&brush.Texture->Painted(*palette)};
 }
 
 float GrayscaleOf(const Brush& brush) {
@@ -56,7 +71,15 @@ void DrawList::Reset(const Rect& view, Vec2 pixel) {
 void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
                    const Affine2& transform, const Color& tint) {
     if (indices.empty() || tint.A <= 0) return;
-    Extend(brush, indices.size());
+    const Source source = SourceOf(brush, [&] {
+        Rect bounds{vertices.front().Uv, vertices.front().Uv};
+        for (const Vertex& vertex : vertices) {
+            bounds.Min = glm::min(bounds.Min, vertex.Uv);
+            bounds.Max = glm::max(bounds.Max, vertex.Uv);
+        }
+        return bounds;
+    });
+    Extend({source.Texture, brush.Material, brush.Properties}, indices.size());
 
     // Growing once and writing in place costs far less than appending each element.
     const auto first = static_cast<VertexIndex>(_vertices.size());
@@ -74,7 +97,7 @@ void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::sp
     for (const Vertex& vertex : vertices) {
         if (vertex.Color != straight) shaded = shade(straight = vertex.Color);
         leastAlpha = std::min(leastAlpha, shaded.A);
-        *out++ = {transform * vertex.Position, vertex.Uv, shaded};
+        *out++ = {transform * vertex.Position, source.Part ? source.Part->Map(vertex.Uv) : vertex.Uv, shaded};
     }
     KeepOpaqueIf(leastAlpha == 255);
 }
@@ -82,22 +105,25 @@ void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::sp
 void DrawList::AddRect(const Brush& brush, const Rect& area, const Rect& uv, const Affine2& transform,
                        const Color& tint) {
     if (tint.A <= 0 || !transform.Enclose(area).Overlaps(_view)) return;
-    Extend(brush, 6);
+    const Source source = SourceOf(brush, [&] { return uv; });
+    Extend({source.Texture, brush.Material, brush.Properties}, 6);
+    const Rect mapped = source.Part ? Rect{source.Part->Map(uv.Min), source.Part->Map(uv.Max)} : uv;
 
     const auto first = static_cast<VertexIndex>(_vertices.size());
     for (const VertexIndex corner : {0, 1, 2, 2, 3, 0}) _indices.push_back(first + corner);
 
     const Color32 color = Shading(brush, tint)(White);
-    _vertices.push_back({transform * area.Min, uv.Min, color});
-    _vertices.push_back({transform * Vec2(area.Max.x, area.Min.y), {uv.Max.x, uv.Min.y}, color});
-    _vertices.push_back({transform * area.Max, uv.Max, color});
-    _vertices.push_back({transform * Vec2(area.Min.x, area.Max.y), {uv.Min.x, uv.Max.y}, color});
+    _vertices.push_back({transform * area.Min, mapped.Min, color});
+    _vertices.push_back({transform * Vec2(area.Max.x, area.Min.y), {mapped.Max.x, mapped.Min.y}, color});
+    _vertices.push_back({transform * area.Max, mapped.Max, color});
+    _vertices.push_back({transform * Vec2(area.Min.x, area.Max.y), {mapped.Min.x, mapped.Max.y}, color});
     KeepOpaqueIf(color.A == 255);
 }
 
-void DrawList::Extend(const Brush& brush, size_t indexCount) {
-    const Texture* texture = PaintedTexture(brush);
-    const float grayscale = GrayscaleOf(brush);
+/// `drawn` holds the texture that is drawn from, already painted.
+void DrawList::Extend(const Brush& drawn, size_t indexCount) {
+    const Texture* texture = drawn.Texture;
+    const float grayscale = GrayscaleOf(drawn);
     const Batch* last = _batches.empty() ? nullptr : &_batches.back();
     if (!last || last->Texture != texture || last->Grayscale != grayscale || last->Clip != _clip) {
         _batches.push_back(

@@ -307,6 +307,7 @@ void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size)
             isBlending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
         }
         SetScissor(batch.Clip, view, size);
+        ++_drawCalls;
         glDrawElements(GL_TRIANGLES, batch.IndexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(batch.FirstIndex * sizeof(VertexIndex)));
     }
@@ -350,6 +351,7 @@ void Gpu::FinishPicture() {
         texture->_gpu.reset();
         return true;
     });
+    _lastDrawCalls = std::exchange(_drawCalls, 0);
     ++_pictureCount;
 }
 

@@ -39,6 +39,9 @@ public:
     /// test can hold the picture of the shortcuts to it.
     void SetTakesShortcuts(bool takesShortcuts) { _takesShortcuts = takesShortcuts; }
 
+    /// The draw calls that made the last picture finished, into the screen and into textures.
+    int DrawCallsOfLastPicture() const { return _lastDrawCalls; }
+
     void Release(const Texture& texture);
     size_t TextureByteCount() const;
 
@@ -65,6 +68,8 @@ private:
     unsigned _indexBuffer = 0;
     std::vector<const Texture*> _residents;
     int64_t _pictureCount = 0;
+    int _drawCalls = 0;
+    int _lastDrawCalls = 0;
     int _mipmapLimit = 0;
     bool _takesShortcuts = true;
 };
