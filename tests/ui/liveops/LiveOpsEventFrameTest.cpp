@@ -296,7 +296,17 @@ protected:
     }
 };
 
-TEST_F(EntryCells, ASlotWaitingForItsScreensListsNothingAndIsNeverAdvertised) {
+/// Every slot still waits for its screens here.
+class SlotsClosedForConstruction : public EntryCells {
+protected:
+    SlotsClosedForConstruction()
+        : EntryCells({{"data_feature_unlock",
+                       "UnlockFeature,ConditionType,ConditionValue\nSeasonPass,Always,0\n"
+                       "LiveOpsEventSlot1,LevelReached,100000\nLiveOpsEventSlot2,LevelReached,100000\n"
+                       "LiveOpsEventSlot3,LevelReached,100000\n"}}) {}
+};
+
+TEST_F(SlotsClosedForConstruction, ASlotWaitingForItsScreensListsNothingAndIsNeverAdvertised) {
     const auto group = MakeGroup();
     EXPECT_TRUE(Shown(*group).empty());
     EXPECT_TRUE(FeatureUnlockLogic::IsClosedForConstruction(FeatureType::LiveOpsEventSlot1));
@@ -324,7 +334,7 @@ TEST_F(EntryCells, RunningEventsComeBeforeOpenShopsAndCellsAreReusedWhenTheCalen
     EXPECT_EQ(group->ActiveCells().size(), 3u) << "the card show's door went back to the pool and came out again";
 }
 
-TEST_F(EntryCells, AnEmptyRowLeavesNoGapInTheColumnOfDoors) {
+TEST_F(SlotsClosedForConstruction, AnEmptyRowLeavesNoGapInTheColumnOfDoors) {
     const auto column = Make(
         R"(<Column name="Entries" size="140 auto" spacing="26">
              <Column name="Doors" size="140 auto" spacing="26">

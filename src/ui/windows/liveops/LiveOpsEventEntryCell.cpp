@@ -92,6 +92,8 @@ void LiveOpsEventEntryCell::Bind(Fields& fields) {
 
 void LiveOpsEventEntryCell::Bind(int eventIndex) {
     _eventIndex = eventIndex;
+    // Named after its event, so that each door can be told from the others beside it.
+    Object().SetName(fmt::format("LiveOpsEventEntry{}", eventIndex));
     _visualEventIndex = -1;
     _nextRefreshTime = 0;
     if (_entryButton) {
