@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/SceneServices.h"
+#include "support/StillTownCamera.h"
 #include "support/WindowTest.h"
+#include "town/placement/ITownPlacement.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/windows/paint/FlowerExtractorWindow.h"
 #include "ui/windows/paint/PaintColorOptionCell.h"
@@ -49,6 +52,51 @@ protected:
     }
     static const Placement& Bench() { return *Save().PlacedTiles().front(); }
 };
+
+/// Hears where the camera is sent and how far it zooms.
+class WatchingCamera final : public StillTownCamera {
+public:
+    std::vector<Vec2> CellFocuses;
+    std::vector<float> Zooms;
+
+    void SetOrthoSize(float size, bool) override { Zooms.push_back(size); }
+    void FocusOnWorldPositionForSeconds(Vec2 position, Seconds, float) override { CellFocuses.push_back(position); }
+};
+
+class CellPlacement final : public Tracked, public ITownPlacement {
+public:
+    std::optional<Vec3Int> TryAutoPlace(int, std::optional<Vec3Int>, int) override { return std::nullopt; }
+    bool TryAssignPlacedTileObjectToAvailableCat(Vec3Int) override { return false; }
+    Vec3 CellToWorld(Vec3Int cell) const override { return Vec3(cell) * 2.0f; }
+    std::optional<Vec3> TryGetFootprintCenterWorld(int, bool, Vec3Int origin) const override { return Vec3(origin); }
+    bool TryRemoveAtCell(Vec3Int, TileObjectLayer, bool) override { return false; }
+};
+
+TEST_F(PaintWindows, FramesAnObjectNotYetInTheSceneByItsCellAndLeavesTheZoomWhereThePlayerPainted) {
+    WatchingCamera camera;
+    CellPlacement town;
+    SceneServices::Register<ITownCamera>(&camera);
+    SceneServices::Register<ITownPlacement>(&town);
+    Save().PlacedTiles().front()->CellX = 3;
+    Save().PlacedTiles().front()->CellY = 1;
+
+    OpenMode();
+    ASSERT_EQ(camera.CellFocuses.size(), 1u);
+    EXPECT_EQ(camera.CellFocuses.front(), Vec2(6, 2));
+    EXPECT_EQ(camera.Zooms, std::vector<float>{8});
+    Click("CloseButton");  // steps back out to the zoom the mode opened at
+    Settle();
+    EXPECT_EQ(camera.Zooms, (std::vector<float>{8, 5}));
+    camera.Zooms.clear();
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::PaintMode);
+    Click("CloseButton");  // and leaving keeps whatever the player zoomed to since
+    Settle();
+    EXPECT_NE(UI().GetTopWindowId(), WindowIds::PaintMode);
+    EXPECT_TRUE(camera.Zooms.empty());
+
+    SceneServices::Unregister<ITownPlacement>(&town);
+    SceneServices::Unregister<ITownCamera>(&camera);
+}
 
 TEST_F(PaintWindows, GhostsTheOtherLayerTooAndWhatTakesNoPaint) {
     const auto names = [](TileObjectLayer layer) {

@@ -152,7 +152,7 @@ private:
     std::vector<Handle<PaintColorOptionCell>> _optionCells;
     Handle<PaintColorOptionCell> _randomOptionCell;
 
-    TownModeCameraFocus _cameraFocus;
+    TownModeCameraFocus _cameraFocus{{.RestoreZoomOnLeave = false, .FocusCellWithoutObject = true}};
     bool _isClosing = false;
     bool _isConfirming = false;
     Tween _guideShakeTween;
