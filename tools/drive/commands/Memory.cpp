@@ -44,6 +44,8 @@ Finding IsHeapWithin(Driver& driver, const Arguments& arguments) {
     if (!firstHeapBytes) throw ScriptError("no 'dump memory' came first to compare with");
     driver.ForgetLog();
     const std::int64_t heap = HeapInUse();
+    // The address sanitizer's allocator keeps the C library's account empty: there is nothing to hold the heap to.
+    if (*firstHeapBytes == 0 && heap == 0) return {true, "the allocator keeps no account of its heap"};
     const double percent = arguments.Number(0);
     const double change = 100.0 * static_cast<double>(heap - *firstHeapBytes) / static_cast<double>(*firstHeapBytes);
     return {std::abs(change) <= percent,
