@@ -147,7 +147,8 @@ void LiveOpsEventWindow_4::HandleCardClicked(int cardIndex) {
     if (!Rules().FlipCard(cardIndex)) {
         if (Events().GetTokenAmount(EventIndex()) < 1) {
             PlayTokenAmountInsufficientFeedback();
-        } else {
+        } else if (Rules().IsParticipationAllowed()) {
+            // Past the end of its week the table stays open only to be closed, and a tap on it turns nothing.
             Log::Error("[CardShow] 카드 뒤집기가 거부됐습니다(토큰 보유 중) — cardIndex={}, reason={}", cardIndex,
                        Rules().DescribeFlipBlockReason(cardIndex));
         }
