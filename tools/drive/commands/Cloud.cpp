@@ -47,10 +47,17 @@ void ShiftClock(Driver&, const Arguments& arguments) {
 }
 QM_COMMAND("cloud-clock", "SECONDS: how far the server's clock is ahead of the device's", ShiftClock);
 
+/// By seconds, or to a date: a script that lets the monkey loose cannot know how much time it let pass.
 void ShiftDeviceClock(Driver&, const Arguments& arguments) {
-    Clock::SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(arguments.Integer(0)));
+    if (arguments.Text(0) != "to") {
+        Clock::SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(arguments.Integer(0)));
+        return;
+    }
+    const auto date = DateTime::TryParseUtc(arguments.Text(1));
+    if (!date) throw ScriptError("device-clock to wants a time such as 2026-06-10T12:00:00Z");
+    Clock::SetUtcNow(*date);
 }
-QM_COMMAND("device-clock", "SECONDS: move the device's date, and the server's with it; no time passes",
+QM_COMMAND("device-clock", "SECONDS | to ISO_UTC: move the device's date, and the server's with it; no time passes",
            ShiftDeviceClock);
 
 Finding HasDocument(Driver&, const Arguments& arguments) {

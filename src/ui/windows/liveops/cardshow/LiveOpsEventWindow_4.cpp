@@ -142,12 +142,20 @@ void LiveOpsEventWindow_4::UnsubscribeLogicEvents() {
     Events().OnTokenChanged.Unsubscribe(this, &LiveOpsEventWindow_4::HandleTokenChanged);
 }
 
+/// A card already turned, a finished show, or a table left open past the end of its week turns nothing, and a tap on
+/// it is no fault; a face-down card refused while the week runs and wands are in hand is.
+bool LiveOpsEventWindow_4::IsRefusalAFault(int cardIndex) const {
+    if (!Rules().IsParticipationAllowed() || Rules().IsEventCompleted()) return false;
+    const auto cards = Rules().GetCardStates();
+    return cardIndex < 0 || cardIndex >= std::ssize(cards) || cards[cardIndex] == CardShowCardState::Unrevealed;
+}
+
 void LiveOpsEventWindow_4::HandleCardClicked(int cardIndex) {
     _boardResetThisFlip = false;
     if (!Rules().FlipCard(cardIndex)) {
         if (Events().GetTokenAmount(EventIndex()) < 1) {
             PlayTokenAmountInsufficientFeedback();
-        } else {
+        } else if (IsRefusalAFault(cardIndex)) {
             Log::Error("[CardShow] 카드 뒤집기가 거부됐습니다(토큰 보유 중) — cardIndex={}, reason={}", cardIndex,
                        Rules().DescribeFlipBlockReason(cardIndex));
         }

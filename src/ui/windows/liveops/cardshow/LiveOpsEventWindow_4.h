@@ -55,6 +55,7 @@ private:
     void SubscribeLogicEvents();
     void UnsubscribeLogicEvents();
     void HandleCardClicked(int cardIndex);
+    bool IsRefusalAFault(int cardIndex) const;
     void HandleCardRevealed(int cardIndex, bool wasTarget);
     void HandleBoardReset();
     void HandleStageCleared(int stageIndex);
