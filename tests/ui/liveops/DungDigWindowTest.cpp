@@ -14,8 +14,7 @@
 #include "events/dungdig/scene/DungDigSceneController.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
-#include "support/WindowTest.h"
-#include "ui/prompts/FirstEntryGuide.h"
+#include "support/EventWindowTest.h"
 #include "ui/stack/WindowIds.h"
 #include "ui/windows/liveops/dungdig/LiveOpsEventWindow_1.h"
 
@@ -24,17 +23,9 @@ namespace {
 
 /// The Litter Dig of 20 October 2026 with its slot open, its guide already seen, and the window open over the main
 /// screen.
-class DungDigWindow : public WindowTest {
+class DungDigWindow : public EventWindowTest {
 protected:
-    DungDigWindow()
-        : WindowTest(
-              {{"data_feature_unlock",
-                "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot1,Always,0\nSeasonPass,Always,0\n"}}) {
-        Clock::SetUtcNow(*DateTime::TryParseUtc("2026-10-20T12:00:00Z"));
-        FirstEntryGuide::TryConsume("HasShownLiveOpsEventGuide_1");
-        AddWindow(WindowIds::Main);
-        Open(WindowIds::Main);
-    }
+    DungDigWindow() : EventWindowTest("2026-10-20T12:00:00Z", 1) {}
 
     void OpenDig(int tokens) {
         Frame.AddToken(Dig.EventIndex, tokens);

@@ -8,8 +8,7 @@
 #include "events/fishmerge/FishMergeEventLogic.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
-#include "support/WindowTest.h"
-#include "ui/prompts/FirstEntryGuide.h"
+#include "support/EventWindowTest.h"
 #include "ui/stack/WindowIds.h"
 #include "ui/windows/liveops/fishmerge/FishMergeBoard.h"
 #include "ui/windows/liveops/fishmerge/LiveOpsEventWindow_3.h"
@@ -18,17 +17,9 @@ namespace qm {
 namespace {
 
 /// The Fish Merge of 26 June 2026 with its slot open, its guide already seen, and the window open over the main screen.
-class FishMergeWindow : public WindowTest {
+class FishMergeWindow : public EventWindowTest {
 protected:
-    FishMergeWindow()
-        : WindowTest(
-              {{"data_feature_unlock",
-                "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot1,Always,0\nSeasonPass,Always,0\n"}}) {
-        Clock::SetUtcNow(*DateTime::TryParseUtc("2026-06-26T06:00:00Z"));
-        FirstEntryGuide::TryConsume("HasShownLiveOpsEventGuide_3");
-        AddWindow(WindowIds::Main);
-        Open(WindowIds::Main);
-    }
+    FishMergeWindow() : EventWindowTest("2026-06-26T06:00:00Z", 3) {}
 
     /// Opens the window over a board with these fish, cell by cell.
     void OpenMerge(int tokens, std::initializer_list<std::pair<int, int>> fish = {}) {
