@@ -6,14 +6,19 @@
 
 #include "app/auth/AuthSession.h"
 #include "app/social/MailManager.h"
+#include "backend/fake/FakeCouponBackend.h"
 #include "backend/fake/FakeMailBackend.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/controls/TextField.h"
 #include "engine/text/Localization.h"
 #include "logic/GameLogic.h"
 #include "logic/social/MailLogic.h"
 #include "platform/Ports.h"
+#include "platform/desktop/DesktopDevice.h"
 #include "support/WindowTest.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/windows/mailbox/CouponWindow.h"
 #include "ui/windows/mailbox/MailCell.h"
 #include "ui/windows/mailbox/MailClaimFlow.h"
 #include "ui/windows/mailbox/MailboxWindow.h"
@@ -307,5 +312,98 @@ TEST_F(MailboxTest, OneListFailingStillShowsTheOtherAndBothFailingSaysOffline) {
     EXPECT_TRUE(Shows("ListGroup/OfflineText"));
     EXPECT_FALSE(Shows("ListGroup/EmptyText"));
 }
+
+class CouponTest : public MailboxTest {
+protected:
+    CouponTest() {
+        Coupons->CallerUidProvider = [this] { return Account.Uid; };
+        Coupons->MailIssuedHandler = [this](const std::string& uid, const MailDto& mail) {
+            ++IssuedMails;
+            Server->SeedMail(uid, mail);
+        };
+        Ports::Provide<ICouponBackend>(Coupons);
+        Coupons->SeedSharedCoupon("PURR2026", "purr", Clock::UtcNow().AddDays(-1), Clock::UtcNow().AddDays(9));
+    }
+
+    Handle<CouponWindow> ShowCoupon() { return Open<CouponWindow>(WindowIds::Coupon); }
+    static void Type(std::string_view code) { Named("CodeInput")->GetComponent<TextField>()->SetText(code); }
+    static bool CanConfirm() { return Named("RedeemButton")->GetComponent<Button>()->IsInteractable(); }
+    void Submit() {
+        Click("RedeemButton");
+        Settle();
+    }
+    static std::string DialogText() {
+        return UI().GetTopWindowId() == WindowIds::Confirm ? TextOf("DescriptionText") : std::string("(none)");
+    }
+
+    std::shared_ptr<FakeCouponBackend> Coupons = std::make_shared<FakeCouponBackend>();
+    int IssuedMails = 0;
+};
+
+TEST_F(CouponTest, OnlyACodeOfTheRightShapeLeavesTheDevice) {
+    ShowCoupon();
+    EXPECT_FALSE(CanConfirm());
+    Type(" - -  ");
+    EXPECT_FALSE(CanConfirm());
+    for (const char* malformed : {"PUR", "PURR2026PURR2026PURR2", "PURR_2026", "PÜRR2026"}) {
+        Type(malformed);
+        ASSERT_TRUE(CanConfirm()) << malformed;
+        Submit();
+        EXPECT_EQ(TextOf("ErrorText"), Localize("UI/Coupon/ErrorFormat")) << malformed;
+        EXPECT_TRUE(Named("ErrorText")->IsActive());
+        EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Coupon);
+    }
+    // Typing again hides the error.
+    Type("purr");
+    EXPECT_FALSE(Named("ErrorText")->IsActive());
+    EXPECT_EQ(IssuedMails, 0);
+}
+
+TEST_F(CouponTest, ARedeemedCouponSendsItsMailLightsTheBadgeAndClosesOnConfirm) {
+    Server->SeedMail(Ann, Mail("old"));
+    ShowMailbox();
+    Await(UI().Pop(false));
+    ASSERT_TRUE(GameLogic::Mail().HasServerState());
+
+    ShowCoupon();
+    Type(" purr-2026 ");
+    Submit();
+    EXPECT_EQ(DialogText(), Localize("UI/Coupon/Success"));
+    EXPECT_EQ(IssuedMails, 1);
+    // The mailbox's list is dropped, so that its next showing loads it again; the count alone lights the badge.
+    EXPECT_FALSE(GameLogic::Mail().HasServerState());
+    EXPECT_TRUE(GameLogic::Mail().HasUnclaimedMail(Clock::UtcNow()));
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::Connection));
+    Click("ConfirmButton");
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::Coupon));
+
+    // Once more: the dialog says so, the window stays with the code in it, and the count is read again.
+    ShowCoupon();
+    Type("PURR2026");
+    GameLogic::Mail().SetUnclaimedCount(0);
+    Submit();
+    EXPECT_EQ(DialogText(), Localize("UI/Coupon/ErrorAlreadyRedeemed"));
+    EXPECT_TRUE(GameLogic::Mail().HasUnclaimedMail(Clock::UtcNow()));
+    Click("ConfirmButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Coupon);
+    EXPECT_EQ(Named("CodeInput")->GetComponent<TextField>()->Text(), "PURR2026");
+    EXPECT_EQ(IssuedMails, 1);
+}
+
+TEST_F(CouponTest, SignedOutOrOfflineTheDialogSaysSoWithoutAsking) {
+    ShowCoupon();
+    Type("PURR2026");
+    Account.Become("");
+    Submit();
+    EXPECT_EQ(DialogText(), Localize("UI/Coupon/ErrorSignInRequired"));
+    Click("ConfirmButton");
+
+    Account.Become(Ann);
+    DesktopDevice::Current().SetReachability(Reachability::NotReachable);
+    Submit();
+    EXPECT_EQ(DialogText(), Localize("UI/Coupon/ErrorOffline"));
+    EXPECT_EQ(IssuedMails, 0);
+}
+
 }  // namespace
 }  // namespace qm
