@@ -1,5 +1,7 @@
 #include "ui/windows/mailbox/MailCell.h"
 
+#include <algorithm>
+
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
@@ -42,7 +44,10 @@ void MailCell::SetData(const MailListItem& item, DateTime utcNow, std::string_vi
     SetActive(_personalMark, _scope == MailScope::Personal);
     SetActive(_globalMark, _scope == MailScope::Global);
     if (_titleText) _titleText->SetText(MailLogic::ResolveLocalizedText(item.TitleMap, currentLangCode));
-    if (_bodyText) _bodyText->SetText(MailLogic::ResolveLocalizedText(item.BodyMap, currentLangCode));
+    // A mail may be a title alone.
+    const bool hasBody = std::ranges::any_of(item.BodyMap, [](const auto& text) { return !text.second.empty(); });
+    SetActive(_bodyText, hasBody);
+    if (_bodyText) _bodyText->SetText(hasBody ? MailLogic::ResolveLocalizedText(item.BodyMap, currentLangCode) : "");
     RebuildAttachments(item.Attachments);
     if (_remainTimeText) {
         const DateTime expiresAt = DateTime::FromUnixSeconds(item.ExpiresAtEpochSeconds);

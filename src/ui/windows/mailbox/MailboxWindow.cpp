@@ -203,6 +203,7 @@ int MailboxWindow::RebuildList() {
     _spawnedCells.reserve(mails.size());
     for (const MailListItem& mail : mails) {
         const auto cell = UITemplateInstantiator::Instantiate(_mailCellTemplate, _rowsRoot);
+        cell->Object().SetName("Mail" + std::to_string(_spawnedCells.size() + 1));
         cell->Object().SetActive(true);
         cell->OnInitialize();
         cell->SetData(mail, utcNow, languageCode);
