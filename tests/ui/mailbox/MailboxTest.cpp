@@ -49,7 +49,11 @@ public:
     explicit HeldMailBackend(std::shared_ptr<FakeMailBackend> server) : Server(std::move(server)) {}
 
     Task<bool> InitializeAsync() override { return Server->InitializeAsync(); }
-    Task<MailListResult> FetchMailsAsync(std::string uid) override { return Server->FetchMailsAsync(uid); }
+    Task<MailListResult> FetchMailsAsync(std::string uid) override {
+        if (!HoldsLists) return Server->FetchMailsAsync(uid);
+        HeldList = {Server->FetchMailsAsync(uid).Result(), {}};
+        return HeldList.second.GetTask();
+    }
     Task<MailListResult> FetchGlobalMailsAsync(std::string uid) override { return Server->FetchGlobalMailsAsync(uid); }
     Task<int> CountUnclaimedAsync(std::string uid, DateTime utcNow) override {
         return Server->CountUnclaimedAsync(uid, utcNow);
@@ -66,6 +70,8 @@ public:
 
     std::shared_ptr<FakeMailBackend> Server;
     bool HoldsClaims = false;
+    bool HoldsLists = false;
+    std::pair<MailListResult, TaskSource<MailListResult>> HeldList;
     int ClaimCalls = 0;
     std::vector<std::pair<MailClaimResult, TaskSource<MailClaimResult>>> Held;
 };
@@ -256,6 +262,23 @@ TEST_F(MailboxTest, ListsTheFiftyNewestClaimableFirstByExpiry) {
     EXPECT_EQ(ids.back(), "claimed");
     EXPECT_TRUE(std::ranges::find(ids, "m48") == ids.end());
     EXPECT_TRUE(std::ranges::find(ids, "gone") == ids.end());
+}
+
+// A coupon drops the list it has, so that the next showing waits for its own reading rather than show the old one.
+TEST_F(MailboxTest, TheLoadingIndicatorShowsOnlyWhileNoListIsInHand) {
+    Server->SeedMail(Ann, Mail("gift"));
+    Backend->HoldsLists = true;
+    for (const bool hasList : {false, true}) {
+        const auto window = ShowMailbox();
+        EXPECT_EQ(Shows("ListGroup/LoadingIndicator"), !hasList) << hasList;
+        EXPECT_EQ(window->SpawnedCells().size(), hasList ? 1u : 0u) << hasList;
+        EXPECT_FALSE(Shows("ListGroup/EmptyText"));
+        Backend->HeldList.second.SetResult(Backend->HeldList.first);
+        Settle();
+        EXPECT_FALSE(Shows("ListGroup/LoadingIndicator"));
+        EXPECT_EQ(ListedIds(window), std::vector<std::string>{"gift"});
+        Await(UI().Pop(false));
+    }
 }
 
 TEST_F(MailboxTest, ARowShowsItsItemsTimeLeftAndClaimOrTheReceivedMark) {
