@@ -16,6 +16,7 @@
 #include "logic/social/MailLogic.h"
 #include "platform/Ports.h"
 #include "platform/desktop/DesktopDevice.h"
+#include "support/StubAuthSession.h"
 #include "support/WindowTest.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/mailbox/CouponWindow.h"
@@ -27,20 +28,6 @@ namespace qm {
 namespace {
 
 const std::string Ann(28, 'a');
-
-struct Session final : IAuthSession, Tracked {
-    bool IsSignedIn() const override { return !Uid.empty(); }
-    std::string UserId() const override { return Uid; }
-    AuthProviderType SignedInProvider() const override { return AuthProviderType::Google; }
-
-    void Become(std::string uid) {
-        Uid = std::move(uid);
-        OnStateChanged.Raise(IsSignedIn() ? AuthState::SignedIn : AuthState::SignedOut);
-        if (IsSignedIn()) OnSignInCompleted.Raise();
-    }
-
-    std::string Uid;
-};
 
 /// The server in memory, whose answers to claims can be held back: the server decides at once, as the real one does,
 /// and the answer reaches the game when the test lets it go.
@@ -79,7 +66,7 @@ public:
 class MailboxTest : public WindowTest {
 protected:
     MailboxTest() {
-        SceneServices::Register<IAuthSession>(Handle<Session>(&Account));
+        SceneServices::Register<IAuthSession>(Handle<StubAuthSession>(&Account));
         Server->CallerUidProvider = [this] { return Account.Uid; };
         Ports::Provide<IMailBackend>(Backend);
         Account.Become(Ann);
@@ -107,7 +94,7 @@ protected:
     static bool Shows(std::string_view path) { return Named(path) && Named(path)->IsActive(); }
 
 public:
-    Session Account;
+    StubAuthSession Account;
     std::shared_ptr<FakeMailBackend> Server = std::make_shared<FakeMailBackend>();
     std::shared_ptr<HeldMailBackend> Backend = std::make_shared<HeldMailBackend>(Server);
 };
