@@ -30,15 +30,6 @@ WinStreakLogic& Streak() {
     return GameLogic::WinStreak();
 }
 
-/// The pond as loaded now: a showing that follows a hide at once loads a new one while the last is on its way out.
-Handle<Scene> FindLoadedPond() {
-    const auto scenes = Scenes::All();
-    for (auto scene = scenes.rbegin(); scene != scenes.rend(); ++scene) {
-        if (*scene && (*scene)->Name() == SceneName::WinStreak && (*scene)->IsLoaded()) return *scene;
-    }
-    return nullptr;
-}
-
 void SetShown(const Handle<Button>& button, bool isShown) {
     if (button && button->Object().IsActiveSelf() != isShown) button->Object().SetActive(isShown);
 }
@@ -131,13 +122,13 @@ Task<> WinStreakWindow::LoadSceneAsync() {
     // A load that ends after the window has gone leaves nothing behind.
     if (IsVisible()) {
         BindScene();
-    } else if (const auto scene = FindLoadedPond()) {
+    } else if (const auto scene = Scenes::FindLoaded(SceneName::WinStreak)) {
         Scenes::Unload(scene);
     }
 }
 
 void WinStreakWindow::BindScene() {
-    const Handle<Scene> scene = FindLoadedPond();
+    const Handle<Scene> scene = Scenes::FindLoaded(SceneName::WinStreak);
     if (!scene) return FailScene("[WinStreakWindow] WinStreak scene is not valid.");
     for (const auto& root : scene->Roots()) {
         if (!root) continue;
@@ -161,7 +152,7 @@ void WinStreakWindow::UnloadScene() {
         _sceneController->Cleanup();
         _sceneController = nullptr;
     }
-    if (const auto scene = FindLoadedPond()) Scenes::Unload(scene);
+    if (const auto scene = Scenes::FindLoaded(SceneName::WinStreak)) Scenes::Unload(scene);
 }
 
 // The sequence.
