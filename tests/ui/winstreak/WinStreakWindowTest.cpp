@@ -51,6 +51,7 @@ TEST_F(WinStreakWindowTest, PlaysTwoHopsFromTheStoneBeforeTheFirstNewWinThenOffe
     EXPECT_EQ(window->SceneController()->CurrentStreak(), 1);
     EXPECT_THAT(TextOf("MessageText"), testing::HasSubstr("closer"));
     ASSERT_TRUE(RunUntil([&] { return IsShown("Bottom/CloseButton2"); }, 5));
+    EXPECT_FALSE(window->IsSequenceRunning());
     EXPECT_EQ(window->SceneController()->CurrentStreak(), 3);
     EXPECT_EQ(window->SceneController()->BabyRoot()->Position(),
               window->SceneController()->ResolveStreakAnchor(3)->Position());

@@ -182,7 +182,9 @@ Task<> WinStreakWindow::PlaySequenceAsync() {
         co_await PlayStepsAsync(std::move(queue), isCompleted, token);
     } catch (const CancelledError&) {
         // Hiding the window ended it; what was taken from the save stays taken.
+        co_return;
     }
+    if (_sequenceCts && _sequenceCts->Token() == token) _sequenceCts.reset();
 }
 
 Task<> WinStreakWindow::PlayStepsAsync(std::vector<int> queue, bool isCompleted, CancellationToken token) {

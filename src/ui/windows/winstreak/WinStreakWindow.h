@@ -59,6 +59,7 @@ private:
 
     Handle<WinStreakSceneController> _sceneController;
     double _nextTimeRefreshTime = 0;
+    /// None while no sequence runs.
     std::optional<CancellationSource> _sequenceCts;
 };
 
