@@ -97,5 +97,17 @@ TEST_F(WinStreakWindowTest, APondWithoutItsControllerShowsTheCloseButtonAndKeeps
     EXPECT_THAT(Save().WinStreak().PendingAnimationQueue, testing::ElementsAre(2));
 }
 
+// A prize popup that could not open used to leave the pond with every way out hidden.
+TEST_F(WinStreakWindowTest, APrizePopupThatCannotOpenLeavesTheCloseButtonAndThePrizePaid) {
+    AddWindow(WindowIds::WinStreakReward);
+    Pend(7, {7});
+    const int coins = Coins();
+    OpenPond();
+    EXPECT_FALSE(IsShown("Top/CloseButton"));
+    ASSERT_TRUE(RunUntil([&] { return IsShown("Top/CloseButton"); }, 5));
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::WinStreakReward));
+    EXPECT_EQ(Coins(), coins + 30);
+}
+
 }  // namespace
 }  // namespace qm

@@ -205,6 +205,8 @@ Task<> WinStreakWindow::ShowRewardPopupAsync(CancellationToken token) {
     token.ThrowIfCancelled();
     if (!popup) {
         co_await UIManager::Instance()->RemoveWindow(WindowIds::WinStreakReward, true);
+        // The prize is paid already; only its popup is lost, and the player must not be shut in with the pond.
+        SetShown(_closeButton, true);
         co_return;
     }
     bool isConfirmed = false;
