@@ -104,6 +104,7 @@ void MissionBoardMissionCell::HandleCellClicked() {
 void MissionBoardStageBox::Bind(Fields& fields) {
     fields.Optional("_boxRect", _boxRect);
     fields.Optional("_slots", _slots);
+    fields.Optional("_slotFrames", _slotFrames);
     fields.Optional("_rewardCell", _rewardCell);
     fields.Optional("_claimedObject", _claimedObject);
 }
@@ -132,6 +133,10 @@ void MissionBoardStageBox::SetClaimed(bool isClaimed) {
 
 void MissionBoardStageBox::SetSlotActive(int slotIndex, bool isActive) {
     if (slotIndex >= 0 && slotIndex < SlotCount()) SetActive(_slots[slotIndex], isActive);
+}
+
+void MissionBoardStageBox::SetSlotCount(int count) {
+    for (int slot = 0; slot < std::ssize(_slotFrames); ++slot) SetActive(_slotFrames[slot], slot < count);
 }
 
 void MissionBoardStageBox::PlayPunch(float punchScale, Seconds punchDuration) {

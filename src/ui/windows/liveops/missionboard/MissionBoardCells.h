@@ -87,6 +87,8 @@ public:
     void SetClaimed(bool isClaimed);
     /// Out of range is ignored.
     void SetSlotActive(int slotIndex, bool isActive);
+    /// A stage with fewer missions than pockets shows only as many.
+    void SetSlotCount(int count);
     void PlayPunch(float punchScale, Seconds punchDuration);
     /// The box's centre on the screen; the origin without a box.
     Vec2 GetScreenPosition() const;
@@ -98,6 +100,7 @@ private:
 
     Handle<UIRect> _boxRect;
     std::vector<Handle<SceneObject>> _slots;
+    std::vector<Handle<SceneObject>> _slotFrames;
     Handle<GameItemCell> _rewardCell;
     Handle<SceneObject> _claimedObject;
     int _stage = 0;

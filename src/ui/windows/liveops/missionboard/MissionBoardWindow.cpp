@@ -573,6 +573,7 @@ void MissionBoardWindow<Logic>::RefreshAllStageBoxes() {
         const int stage = index + 1;
         if (const MissionBoardStageData* row = Rules().FindStage(stage)) box->Bind(stage, row->Reward());
         const auto missions = Rules().GetMissions(stage);
+        box->SetSlotCount(static_cast<int>(missions.size()));
         for (int slot = 0; slot < std::ssize(missions); ++slot)
             box->SetSlotActive(slot, missions[slot] && Rules().IsMissionClaimed(missions[slot]->Index));
         box->SetClaimed(record && record->IsStageClaimed(stage));
