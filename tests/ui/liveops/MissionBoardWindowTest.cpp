@@ -174,18 +174,20 @@ class MissionRow : public BearFishBoard, public testing::WithParamInterface<RowC
 TEST_P(MissionRow, ShowsItsProgressAndTakesTheTapThatItsStateAllows) {
     const RowCase& row = GetParam();
     const auto column = Make(R"(<Column name="Rows" size="900 auto"/>)", UI().RootCanvas());
-    const auto cell = Template::Load("UI/LiveOps/MissionBoard/MissionRow")->Instantiate<MissionBoardMissionCell>(column);
+    const auto cell =
+        Template::Load("UI/LiveOps/MissionBoard/MissionRow")->Instantiate<MissionBoardMissionCell>(column);
     int claimed = 0;
     int shortcuts = 0;
-    cell->Bind({.MissionIndex = 7,
-                .TargetAmount = row.Target,
-                .CurrentAmount = row.Amount,
-                .IsClaimed = row.IsClaimed,
-                .IsLocked = row.IsLocked,
-                .RewardSprite = Sprite::Load("Art/Sprite/LiveOpsEvent/2_BearFish/spr_fish_1"),
-                .IsShortcutInteractable = row.HasShortcut,
-                .Title = "Clear 5 levels"},
-               [&](int index) { claimed += index; }, [&](int index) { shortcuts += index; });
+    cell->Bind(
+        {.MissionIndex = 7,
+         .TargetAmount = row.Target,
+         .CurrentAmount = row.Amount,
+         .IsClaimed = row.IsClaimed,
+         .IsLocked = row.IsLocked,
+         .RewardSprite = Sprite::Load("Art/Sprite/LiveOpsEvent/2_BearFish/spr_fish_1"),
+         .IsShortcutInteractable = row.HasShortcut,
+         .Title = "Clear 5 levels"},
+        [&](int index) { claimed += index; }, [&](int index) { shortcuts += index; });
     Tick();
     EXPECT_EQ(cell->Object().Find("ProgressText")->GetComponent<Label>()->Text(), row.Progress);
     EXPECT_FLOAT_EQ(cell->Object().Find("ProgressBar")->GetComponent<Slider>()->Value(), row.Bar);
@@ -211,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(BearFishBoard, ABoxPunchesOnlyAboveItsSizeAndAStopPutsItBack) {
-    const auto box = Template::Load("UI/LiveOps/MissionBoard/StageBox")->Instantiate<MissionBoardStageBox>(UI().RootCanvas());
+    const auto box =
+        Template::Load("UI/LiveOps/MissionBoard/StageBox")->Instantiate<MissionBoardStageBox>(UI().RootCanvas());
     box->Bind(1, {GameItemType::Coin, 0});
     EXPECT_EQ(TextOf("RewardCell/AmountText"), "");
     box->SetSlotActive(-1, true);

@@ -164,9 +164,10 @@ void MissionBoardStageTab::Bind(Fields& fields) {
 }
 
 void MissionBoardStageTab::OnLoaded() {
-    if (_button) _button->OnClick.Subscribe(this, [this] {
-        if (_onClicked) _onClicked(_stage);
-    });
+    if (_button)
+        _button->OnClick.Subscribe(this, [this] {
+            if (_onClicked) _onClicked(_stage);
+        });
 }
 
 void MissionBoardStageTab::OnDestroy() {

@@ -22,12 +22,6 @@ QM_COMPONENT(MissionBoardOtters);
 
 namespace {
 
-constexpr Seconds StageClearRefreshDelay = 0.15f;
-
-Seconds WholeMilliseconds(float seconds) {
-    return static_cast<float>(std::ceil(static_cast<double>(seconds) * 1000) / 1000);
-}
-
 float EntryDuration(const TrackEntryPtr& entry) {
     return entry ? std::max(entry->Duration(), 0.f) : 0.f;
 }
@@ -79,7 +73,7 @@ Task<> MissionBoardBear::PlayStageClearAsync(int stage, CancellationToken token)
     PlaySfx(MissionBoardWindowBase::StageClearSfxKey);
     _window->PlayStageRewardCollectEffect(stage);
     PlayStageActionAnimation();
-    co_await DelayUnscaled(StageClearRefreshDelay, token);
+    co_await DelayUnscaled(MissionBoardWindowBase::StageClearRefreshDelaySeconds, token);
     _window->RefreshAll();
     ApplyHappyFaceIfNeeded();
 }
@@ -239,7 +233,8 @@ float MissionBoardOtters::PlayOtterClapAnimation(int repeatCount, bool playsSfx,
         const float clip = EntryDuration(bodyClap);
         // The claps follow each other with no blend between them.
         for (int clap = 1; clap < clapCount; ++clap) {
-            if (const TrackEntryPtr next = state.AddAnimation(_otterTrack, _otterClapAnim, false)) next->MixDuration = 0;
+            if (const TrackEntryPtr next = state.AddAnimation(_otterTrack, _otterClapAnim, false))
+                next->MixDuration = 0;
         }
         state.AddAnimation(_otterTrack, after, true, clip);
         float hold = clip * static_cast<float>(clapCount);
@@ -284,7 +279,8 @@ void MissionBoardOtters::OnBonusState(std::optional<LiveOpsBonusQuestState> stat
 void MissionBoardOtters::StartBonusClapLoop(int firstPlayRepeatCount) {
     StopBonusClapLoop();
     _isBonusClapLooping = true;
-    RunBonusClapLoopAsync(_bonusClapCts.Restart(), firstPlayRepeatCount < 1 ? BonusClapRepeatCount : firstPlayRepeatCount)
+    RunBonusClapLoopAsync(_bonusClapCts.Restart(),
+                          firstPlayRepeatCount < 1 ? BonusClapRepeatCount : firstPlayRepeatCount)
         .Forget();
 }
 
@@ -320,11 +316,11 @@ Task<> MissionBoardOtters::PlayStageClearAsync(int stage, CancellationToken toke
     PlaySfx(MissionBoardWindowBase::StageClearSfxKey);
     PlaySfx(ClapCompleteSfxKey);
     _window->PlayStageRewardCollectEffect(stage);
-    co_await DelayUnscaled(StageClearRefreshDelay, token);
+    co_await DelayUnscaled(MissionBoardWindowBase::StageClearRefreshDelaySeconds, token);
     // The otter of the cleared stage joins, and from the first clear on they dance.
     _window->RefreshAll();
     const float seconds = PlayOtterClapAnimation(StageClearClapRepeatCount, false, false);
-    if (seconds > 0) co_await DelayUnscaled(WholeMilliseconds(seconds), token);
+    if (seconds > 0) co_await DelayUnscaled(MissionBoardWindowBase::WholeMilliseconds(seconds), token);
 }
 
 void MissionBoardOtters::OnBonusRewardClaimed() {
@@ -344,7 +340,7 @@ Task<> MissionBoardOtters::PlayBonusCycleClearSequenceAsync(CancellationToken to
     PlaySfx(MissionBoardWindowBase::StageClearSfxKey);
     PlaySfx(ClapCompleteSfxKey);
     const float seconds = PlayOtterClapAnimation(StageClearClapRepeatCount, false, true);
-    if (seconds > 0) co_await DelayUnscaled(WholeMilliseconds(seconds), token);
+    if (seconds > 0) co_await DelayUnscaled(MissionBoardWindowBase::WholeMilliseconds(seconds), token);
 }
 
 void MissionBoardOtters::OnFinalRewardClaimed() {
@@ -357,7 +353,7 @@ void MissionBoardOtters::OnFinalRewardClaimed() {
 Task<> MissionBoardOtters::PlayFinalRewardSequenceAsync(CancellationToken token) {
     if (!IsStageClearSequencePlaying()) {
         const float seconds = PlayOtterClapAnimation(1, true, false);
-        if (seconds > 0) co_await DelayUnscaled(WholeMilliseconds(seconds), token);
+        if (seconds > 0) co_await DelayUnscaled(MissionBoardWindowBase::WholeMilliseconds(seconds), token);
     }
     PlayOtterFinishAnimationIfNeeded();
 }

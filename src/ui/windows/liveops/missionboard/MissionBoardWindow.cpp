@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 
 #include "app/sound/SoundManager.h"
 #include "core/Random.h"
@@ -46,18 +47,12 @@ constexpr int MoleWorkshopTileObjectId = 4005;
 constexpr int InitialCellCapacity = 4;
 constexpr int InitialFlightCapacity = 4;
 constexpr int InitialStageClearCapacity = 2;
-constexpr Seconds StageClearRefreshDelay = 0.15f;
 constexpr const char* StageLabelTerm = "UI/LiveOpsEvent/1/StageLabel";
 constexpr const char* BonusTabTerm = "UI/LiveOpsEvent/Bonus/TabLabel";
 constexpr const char* BonusDescriptionTerm = "UI/LiveOpsEvent/Bonus/Description";
 constexpr const char* BonusLockedTerm = "UI/LiveOpsEvent/Bonus/Locked";
 constexpr const char* BonusResetInTerm = "UI/LiveOpsEvent/Bonus/ResetIn";
 constexpr const char* FinishedBonusTerm = "UI/Common/Claimed";
-
-/// Waits go by whole milliseconds, never shorter than asked.
-Seconds WholeMilliseconds(float seconds) {
-    return static_cast<float>(std::ceil(static_cast<double>(seconds) * 1000) / 1000);
-}
 
 LiveOpsEventLogic& Events() {
     return GameLogic::LiveOpsEvent();
@@ -70,13 +65,17 @@ bool IsUnlocked(FeatureType feature) {
 }  // namespace
 
 const MissionBoardWindowSpec LiveOpsEventWindow_2::Spec{
-    "UI/LiveOpsEvent/2/Mission/", "UI/LiveOps/2/sfx_fish_flying", "UI/LiveOps/2/sfx_fish_flying_end",
+    "UI/LiveOpsEvent/2/Mission/",
+    "UI/LiveOps/2/sfx_fish_flying",
+    "UI/LiveOps/2/sfx_fish_flying_end",
     "UI/LiveOps/2/sfx_enter_",
     {MissionBoardShortcut::CorePlay, MissionBoardShortcut::CorePlay, MissionBoardShortcut::WinStreak,
      MissionBoardShortcut::CatPlay}};
 
 const MissionBoardWindowSpec LiveOpsEventWindow_6::Spec{
-    "UI/LiveOpsEvent/6/Mission/", "UI/LiveOps/6/sfx_reward_flying", "UI/LiveOps/6/sfx_reward_flying_end",
+    "UI/LiveOpsEvent/6/Mission/",
+    "UI/LiveOps/6/sfx_reward_flying",
+    "UI/LiveOps/6/sfx_reward_flying_end",
     "UI/LiveOps/6/sfx_enter_",
     {MissionBoardShortcut::CorePlay, MissionBoardShortcut::CorePlay, MissionBoardShortcut::MoleWorkshop,
      MissionBoardShortcut::CatPlay}};
@@ -85,6 +84,10 @@ QM_COMPONENT(LiveOpsEventWindow_2);
 QM_COMPONENT(LiveOpsEventWindow_6);
 
 // What both boards share.
+
+Seconds MissionBoardWindowBase::WholeMilliseconds(float seconds) {
+    return static_cast<float>(std::ceil(static_cast<double>(seconds) * 1000) / 1000);
+}
 
 void MissionBoardWindowBase::Bind(Fields& fields) {
     LiveOpsEventWindow::Bind(fields);
@@ -277,7 +280,8 @@ void MissionBoardWindowBase::RunMissionShortcut(int type) {
                 break;
             case MissionBoardShortcut::CatPlay:
                 action = [] {
-                    if (UIManager::HasInstance()) UIManager::Instance()->Push(WindowIds::CatPlayAction, true, false).Forget();
+                    if (UIManager::HasInstance())
+                        UIManager::Instance()->Push(WindowIds::CatPlayAction, true, false).Forget();
                 };
                 break;
         }
@@ -379,7 +383,7 @@ Task<> MissionBoardWindowBase::PlayStageClearSequenceAsync(int stage, Cancellati
     if (!_presenter) {
         PlaySfx(StageClearSfxKey);
         PlayStageRewardCollectEffect(stage);
-        co_await DelayUnscaled(StageClearRefreshDelay, token);
+        co_await DelayUnscaled(MissionBoardWindowBase::StageClearRefreshDelaySeconds, token);
         co_return RefreshAll();
     }
     co_await _presenter->PlayStageClearAsync(stage, token);
@@ -507,7 +511,8 @@ void MissionBoardWindow<Logic>::RefreshStageTabs(int selectedStage) {
         const auto& tab = _stageTabButtons[index];
         if (!tab) continue;
         const int stage = index + 1;
-        tab->Bind(stage, Localize(StageLabelTerm, {{"VALUE", stage}}), [this](int clicked) { HandleStageTabClicked(clicked); });
+        tab->Bind(stage, Localize(StageLabelTerm, {{"VALUE", stage}}),
+                  [this](int clicked) { HandleStageTabClicked(clicked); });
         tab->SetSelected(stage == selectedStage && !_isBonusTabSelected);
         tab->SetCleared(record && record->IsStageClaimed(stage));
     }
@@ -533,17 +538,18 @@ void MissionBoardWindow<Logic>::BindMissionCell(MissionBoardMissionCell& cell, c
     Logic& rules = Rules();
     const int type = static_cast<int>(mission.MissionType);
     const bool isOpen = rules.GetCurrentStage() >= mission.Stage;
-    cell.Bind({.MissionIndex = mission.Index,
-               .TargetAmount = mission.TargetAmount,
-               .CurrentAmount = rules.GetCurrentAmount(mission.Index),
-               .IsClaimed = rules.IsMissionClaimed(mission.Index),
-               .IsLocked = !isOpen,
-               .MissionIcon = ResolveMissionTypeIcon(type),
-               .RewardSprite = ResolveStageRewardSprite(mission.Stage),
-               .IsShortcutInteractable = isOpen && CanHandleMissionShortcut(type),
-               .Title = ResolveMissionTitle(EnumName(mission.MissionType), mission.TargetAmount)},
-              [this](int index) { HandleMissionClaimRequested(index); },
-              [this](int index) { HandleMissionShortcutClicked(index); });
+    cell.Bind(
+        {.MissionIndex = mission.Index,
+         .TargetAmount = mission.TargetAmount,
+         .CurrentAmount = rules.GetCurrentAmount(mission.Index),
+         .IsClaimed = rules.IsMissionClaimed(mission.Index),
+         .IsLocked = !isOpen,
+         .MissionIcon = ResolveMissionTypeIcon(type),
+         .RewardSprite = ResolveStageRewardSprite(mission.Stage),
+         .IsShortcutInteractable = isOpen && CanHandleMissionShortcut(type),
+         .Title = ResolveMissionTitle(EnumName(mission.MissionType), mission.TargetAmount)},
+        [this](int index) { HandleMissionClaimRequested(index); },
+        [this](int index) { HandleMissionShortcutClicked(index); });
 }
 
 template <class Logic>
@@ -618,7 +624,8 @@ template <class Logic>
 std::string MissionBoardWindow<Logic>::ResolveBonusStatusText(LiveOpsBonusQuestState state, DateTime utcNow) const {
     if (state == LiveOpsBonusQuestState::Finished) return Localize(FinishedBonusTerm);
     if (state != LiveOpsBonusQuestState::CycleExhausted) return {};
-    const std::string remaining = TimeFormatUtil::FormatRemainingTimeLargestUnit(Rules().GetBonusCycleRemainingTime(utcNow));
+    const std::string remaining =
+        TimeFormatUtil::FormatRemainingTimeLargestUnit(Rules().GetBonusCycleRemainingTime(utcNow));
     return Localize(BonusResetInTerm, {{"VALUE", remaining}});
 }
 
@@ -640,7 +647,8 @@ void MissionBoardWindow<Logic>::RefreshBonusTab() {
     if (_presenter) _presenter->OnBonusState(state);
     if (_bonusTabButton) {
         _bonusTabButton->Object().SetActive(true);
-        _bonusTabButton->Bind(BonusTabStage, Localize(BonusTabTerm), [this](int stage) { HandleBonusTabClicked(stage); });
+        _bonusTabButton->Bind(BonusTabStage, Localize(BonusTabTerm),
+                              [this](int stage) { HandleBonusTabClicked(stage); });
         _bonusTabButton->SetSelected(_isBonusTabSelected);
         _bonusTabButton->SetCleared(state == LiveOpsBonusQuestState::CycleExhausted ||
                                     state == LiveOpsBonusQuestState::Finished);

@@ -10,8 +10,8 @@
 #include "core/Enum.h"
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
-#include "data/types/GameItem.h"
 #include "data/gamedata/rows/FeatureUnlockData.h"
+#include "data/types/GameItem.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/templates/Template.h"
 #include "engine/tween/Easing.h"
@@ -67,6 +67,10 @@ public:
     static constexpr float UnlockRequiredToastDurationSeconds = 2;
     static constexpr Color UnlockRequiredToastColor{17 / 255.f, 19 / 255.f, 26 / 255.f, 1};
     static constexpr const char* StageClearSfxKey = "UI/LiveOps/2/sfx_mission_all_clear";
+    /// From the clear's collect effect to the board of the next stage.
+    static constexpr float StageClearRefreshDelaySeconds = 0.15f;
+    /// The boards' waits go by whole milliseconds, never shorter than asked.
+    static Seconds WholeMilliseconds(float seconds);
 
     // For the presenter.
     virtual void RefreshAll() = 0;
