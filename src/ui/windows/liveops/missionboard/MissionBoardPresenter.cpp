@@ -7,7 +7,6 @@
 #include "core/async/Combinators.h"
 #include "data/savedata/events/MissionBoardProgress.h"
 #include "engine/Time.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
@@ -256,12 +255,13 @@ float MissionBoardOtters::PlayOtterClapAnimation(int repeatCount, bool playsSfx,
 
 void MissionBoardOtters::HandleOtterTouched() {
     const double now = Time::UnscaledNow();
-    if (now < _otterTouchLockUntilUnscaledTime || IsStageClearSequencePlaying()) return;
-    const float clapSeconds = ResolveClapClipSeconds() * static_cast<float>(BonusTouchClapRepeatCount);
-    const AudioClipRef completeClip = AudioClip::Load(ClapCompleteSfxKey);
-    const float soundSeconds = completeClip ? completeClip->Length() : 0.f;
-    _otterTouchLockUntilUnscaledTime = now + std::max(clapSeconds, soundSeconds);
+    if (!_window || !_window->IsVisible() || IsStageClearSequencePlaying() || now < _otterTouchLockUntilUnscaledTime)
+        return;
     PlaySfx(ClapCompleteSfxKey);
+    const float soundSeconds =
+        SoundManager::HasInstance() ? SoundManager::Instance()->GetSfxLength(ClapCompleteSfxKey) : 0.f;
+    _otterTouchLockUntilUnscaledTime =
+        now + std::max(ResolveClapClipSeconds() * static_cast<float>(BonusTouchClapRepeatCount), soundSeconds);
     // Touched while the bonus loop runs, the loop starts over from these claps.
     if (_isBonusClapLooping) return StartBonusClapLoop(BonusTouchClapRepeatCount);
     PlayOtterClapAnimation(BonusTouchClapRepeatCount, false, true);
