@@ -21,12 +21,14 @@
 namespace qm {
 namespace {
 
-/// A board's window on a day of its week, with the second slot and the cat games open and the guide already seen.
+/// A board's window on a day of its week, with the second slot and the cat games open, the moles' workshop still to
+/// come, and the guide already seen.
 class MissionBoardTest : public WindowTest {
 protected:
     MissionBoardTest(std::string_view utcNow, int eventIndex)
         : WindowTest({{"data_feature_unlock",
-                       "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot2,Always,0\nCatPlay,Always,0\n"}}) {
+                       "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot2,Always,0\nCatPlay,Always,0\n"
+                       "MoleWorkshop,RegionUnlocked,5\n"}}) {
         Clock::SetUtcNow(*DateTime::TryParseUtc(utcNow));
         FirstEntryGuide::TryConsume("HasShownLiveOpsEventGuide_" + std::to_string(eventIndex));
         AddWindow(WindowIds::Main);
@@ -281,6 +283,16 @@ TEST_F(OtterParty, EachClearedStageBringsAnOtterWhoJoinsTheDanceInStep) {
         EXPECT_EQ(Body(otter)->AnimationName(), "behavior@action_loop");
         EXPECT_NEAR(Body(otter)->AnimationTime(), Body(0)->AnimationTime(), 0.02f);
     }
+}
+
+TEST_F(OtterParty, ARowWhoseFeatureIsClosedShowsWhatOpensItAndKeepsTheBoard) {
+    OpenBoard();
+    const auto& upgradeRow = Window->MissionCells().at(2);
+    ASSERT_TRUE(upgradeRow->IsShortcut());
+    ClickRow(Window, 2);
+    RunFor(0.5f);
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::LiveOpsEvent6));
+    EXPECT_FALSE(TextOf("SystemMessageWindow/MessageText").empty());
 }
 
 TEST_F(OtterParty, ClapsFollowEachOtherUnblendedAndTheLoopComesBackAfterTheLast) {
