@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/time/Clock.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/DrawQueue.h"
 #include "engine/templates/Template.h"
 #include "events/missionboard/BearFishEventLogic.h"
 #include "events/missionboard/OtterClapPartyEventLogic.h"
@@ -69,6 +71,26 @@ void OtterClapPartyRefresh(benchmark::State& state) {
     RunRefresh(state, board);
 }
 BENCHMARK(OtterClapPartyRefresh)->Name("MissionBoard/OtterClapPartyRefresh")->Unit(benchmark::kMicrosecond);
+
+/// A frame of the otters' board with all three otters dancing and clapping in the bonus loop: the updates, the three
+/// skeletons posed, and what goes to drawing.
+void OtterClapPartyFrame(benchmark::State& state) {
+    BenchBoard<LiveOpsEventWindow_6> board("2026-06-10T12:00:00Z", "Art/UI/Prefab/Window/LiveOpsEventWindow_6");
+    auto& rules = GameLogic::OtterClapParty();
+    for (int stage = 1; stage <= 3; ++stage) {
+        for (const auto* mission : rules.GetMissions(stage)) {
+            rules.AddProgress(mission->MissionType, mission->TargetAmount);
+            rules.TryClaimMissionReward(mission->Index);
+        }
+    }
+    for (int frame = 0; frame < 600; ++frame) board.Tick();
+    DrawList list;
+    for (auto _ : state) {
+        board.Tick();
+        DrawQueue::Instance().Collect(nullptr, list);
+    }
+}
+BENCHMARK(OtterClapPartyFrame)->Name("MissionBoard/OtterClapPartyFrame")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qm
