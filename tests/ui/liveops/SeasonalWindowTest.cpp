@@ -137,6 +137,60 @@ TEST_F(SeasonalWindow, ASeasonTokenChangeRebindsTheShopInPlaceAndThePreviewSells
     EXPECT_FALSE(firstCost->Object().IsActive());
 }
 
+/// A game page that notes what the shell tells it.
+class ProbeGameTab final : public SeasonalGameTab {
+public:
+    std::vector<std::string> Calls;
+    bool HoldsEntry = false;
+
+    void OnWindowShow() override { Calls.push_back("show"); }
+    void OnWindowShown() override { Calls.push_back("shown"); }
+    void OnWindowHide() override { Calls.push_back("hide"); }
+    void OnWindowHidden() override { Calls.push_back("hidden"); }
+    void Enter() override { Calls.push_back("enter"); }
+    void Exit() override { Calls.push_back("exit"); }
+    void OnPeriodExpired() override { Calls.push_back("expired"); }
+    bool HoldsEntryOnGame() const override { return HoldsEntry; }
+};
+QM_COMPONENT(ProbeGameTab);
+
+TEST_F(SeasonalWindow, TellsTheGamePageWhenItIsEnteredLeftAndOverAndLetsItHoldTheEntry) {
+    AddWindow(WindowIds::LiveOpsEvent5, R"(
+        <Include template="UI/LiveOps/Seasonal/SeasonalWindow" eventIndex="5">
+          <LiveOpsEventWindow_5 tabButtons="GameTabButton|MissionTabButton|ShopTabButton"
+                                tabPages="GamePanel|MissionPanel|ShopPanel"/>
+          <Override target="GamePanel"><ProbeGameTab name="GameTab"/></Override>
+        </Include>)");
+    // Without a beach ball and with the login due the missions come first, unless the game holds the entry.
+    auto window = OpenPinball();
+    const auto tab = window->GameTab().As<ProbeGameTab>();
+    ASSERT_TRUE(tab && tab->IsAttached());
+    EXPECT_EQ(window->CurrentTab(), Tab::Mission);
+    Click("GameTabButton");
+    Click("GameTabButton");
+    Click("ShopTabButton");
+    window->HandleCloseClicked();
+    Settle();
+    EXPECT_THAT(tab->Calls, testing::ElementsAre("show", "shown", "enter", "enter", "exit", "hide", "hidden"));
+
+    tab->Calls.clear();
+    tab->HoldsEntry = true;
+    window = OpenPinball();
+    EXPECT_EQ(window->CurrentTab(), Tab::Game);
+    // The period ends under the open window: the time says so within half a second, once, and the rows stop
+    // leading away.
+    Clock::Advance(Frame.GetRemainingTime(Pinball.EventIndex, Clock::UtcNow()) + TimeSpan::FromSeconds(1));
+    RunFor(0.6f);
+    RunFor(0.6f);
+    EXPECT_EQ(TextOf("RemainingTimeText"), "Finished");
+    EXPECT_FALSE(window->IsCarryoverShop());
+    EXPECT_TRUE(Shows("TabBarRoot"));
+    EXPECT_FALSE(window->CanHandleMissionShortcut(SummerPinballMissionType::PlayGame));
+    window->HandleCloseClicked();
+    Settle();
+    EXPECT_THAT(tab->Calls, testing::ElementsAre("show", "enter", "shown", "expired", "hide", "exit", "hidden"));
+}
+
 /// On 27 June 2026 Summer Pinball is over and its shop has two days left.
 class SeasonalCarryover : public SeasonalWindow {
 protected:

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <utility>
 
 #include "engine/Time.h"
 #include "engine/canvas/UIRect.h"
@@ -135,10 +136,8 @@ void SeasonalEventShell::OnShowContent() {
 }
 
 void SeasonalEventShell::OnHideContent() {
-    if (_gameTab) {
-        _gameTab->OnWindowHide();
-        if (_currentTab == Tab::Game) _gameTab->Exit();
-    }
+    if (_gameTab) _gameTab->OnWindowHide();
+    LeaveGameTab();
     UnsubscribeLogicEvents();
     EndShowing();
     if (_gameTab) _gameTab->OnWindowHidden();
@@ -275,7 +274,7 @@ SeasonalEventTab SeasonalEventShell::ResolveEntryTab() const {
 
 void SeasonalEventShell::SelectTab(Tab tab) {
     if (IsCarryoverShop()) tab = Tab::Shop;
-    if (_currentTab == Tab::Game && tab != Tab::Game) LeaveGameTab();
+    if (tab != Tab::Game) LeaveGameTab();
     _currentTab = tab;
     for (size_t i = 0; i < _tabPages.size(); ++i) SetActive(_tabPages[i], static_cast<Tab>(i) == tab);
     for (size_t i = 0; i < _tabSelectedObjects.size(); ++i)
@@ -285,12 +284,16 @@ void SeasonalEventShell::SelectTab(Tab tab) {
     if (tab == Tab::Mission) RefreshMissionCells();
     if (tab == Tab::Shop) RefreshShopCells();
     if (!_gameTab) return;
-    if (tab == Tab::Game) _gameTab->Enter();
+    if (tab == Tab::Game) {
+        _isGameTabEntered = true;
+        _gameTab->Enter();
+    }
     _gameTab->OnTabSelected(tab);
 }
 
 void SeasonalEventShell::LeaveGameTab() {
-    if (_gameTab) _gameTab->Exit();
+    if (!std::exchange(_isGameTabEntered, false) || !_gameTab) return;
+    _gameTab->Exit();
 }
 
 void SeasonalEventShell::SetExitAllowed(bool isAllowed) {

@@ -168,6 +168,8 @@ private:
 
     const SeasonalEventWindowTraits* _shape;
     Tab _currentTab = Tab::Game;
+    /// Between the game tab's `Enter` and its `Exit`.
+    bool _isGameTabEntered = false;
 
     Handle<Label> _titleText;
     Handle<Label> _remainingTimeText;

@@ -41,7 +41,7 @@ public:
 
     /// The game tab is selected (again, too).
     virtual void Enter() {}
-    /// The game tab is left for another tab; called before the other page shows.
+    /// The game tab is left, for another tab (before that page shows) or as the window hides; once for each `Enter`.
     virtual void Exit() {}
     /// Any tab was selected, after its page shows.
     virtual void OnTabSelected(SeasonalEventTab /*tab*/) {}
