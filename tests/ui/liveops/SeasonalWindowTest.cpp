@@ -71,6 +71,9 @@ TEST_F(SeasonalWindow, OpensOnTheGameUntilTheGuideIsSeenThenOnMissionsWhileToken
     Frame.AddToken(Pinball.EventIndex, 1);
     window = OpenPinball();
     EXPECT_EQ(window->CurrentTab(), Tab::Game);
+    // The game's own counter shows the beach ball inline.
+    EXPECT_THAT(window->BuildEventTokenBalanceText(1),
+                testing::AllOf(testing::StartsWith("<sprite"), testing::EndsWith(" 1")));
 
     // The "+" buttons give the shop, where they and the pre-notice of the carry-over swap places.
     EXPECT_TRUE(Shows("EventTokenBuyButton") && !Shows("CarryoverPreNoticeRoot"));

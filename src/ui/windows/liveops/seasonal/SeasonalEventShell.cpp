@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
@@ -247,6 +248,21 @@ std::string SeasonalEventShell::BuildSeasonTokenAmountText(int amount) const {
     const std::string& tag = SeasonTokenSpriteTag();
     if (tag.empty()) return fmt::format("{}", amount);
     return fmt::format("{}{}{}", tag, Shape().SpriteNumberGap, amount);
+}
+
+std::string SeasonalEventShell::BuildEventTokenBalanceText(int amount) const {
+    if (!_eventTokenSpriteTag) {
+        const auto* row = Events().GetEventData(EventIndex());
+        const std::string name = row ? row->TokenSpriteAssetName : "";
+        const auto tag = name.empty() ? std::nullopt : TMPSpriteTagResolver::TryGetTag(name);
+        if (!name.empty() && !tag)
+            Log::Warning(
+                "[{}] TMP 스프라이트 애셋 '{}'이 아직 없어 비치볼 보유량을 숫자만 표시한다(아트 임포트 후 자동 적용).",
+                Shape().LogName, name);
+        _eventTokenSpriteTag = tag.value_or("");
+    }
+    if (_eventTokenSpriteTag->empty()) return fmt::format("{}", amount);
+    return fmt::format("{} {}", *_eventTokenSpriteTag, amount);
 }
 
 void SeasonalEventShell::HandleEventTokenPreviewClicked() {

@@ -108,6 +108,9 @@ public:
     static Vec2 ScreenCenterOf(const Component* cell);
     /// "{tag}{gap}{number}", or the number alone without a tag.
     std::string BuildSeasonTokenAmountText(int amount) const;
+    /// The event token's balance for a game's own counter: "{tag} {number}" with the token's inline sprite, or the
+    /// number alone while the event has none.
+    std::string BuildEventTokenBalanceText(int amount) const;
 
 protected:
     explicit SeasonalEventShell(const SeasonalEventWindowTraits& shape);
@@ -198,6 +201,8 @@ private:
     Vec2 _shopScrollBaseSize{0};
     bool _hasShopScrollBase = false;
     mutable std::optional<std::string> _seasonTokenSpriteTag;
+    /// Looked up once for the window's whole life; empty without a sprite.
+    mutable std::optional<std::string> _eventTokenSpriteTag;
 };
 
 }  // namespace qm
