@@ -121,6 +121,7 @@ void SeasonalEventShell::RemoveListeners() {
 }
 
 void SeasonalEventShell::OnShowContent() {
+    _isContentShown = true;
     _boundPackageShopIndex = 0;
     _unharvestedMilestoneThresholds.clear();
     BeginShowing();
@@ -137,6 +138,7 @@ void SeasonalEventShell::OnShowContent() {
 }
 
 void SeasonalEventShell::OnHideContent() {
+    _isContentShown = false;
     if (_gameTab) _gameTab->OnWindowHide();
     LeaveGameTab();
     UnsubscribeLogicEvents();
@@ -154,12 +156,6 @@ void SeasonalEventShell::OnDestroyContent() {
 }
 
 // The mode of a showing.
-
-bool SeasonalEventShell::IsCarryoverShopNow() const {
-    const DateTime now = ServerTimeProvider::UtcNow();
-    if (Events().IsActiveForEvent(EventIndex(), now)) return false;
-    return Events().IsShopOpenForEvent(EventIndex(), now);
-}
 
 void SeasonalEventShell::ApplyCarryoverShopMode() {
     const bool isCarryover = IsCarryoverShop();
@@ -212,10 +208,13 @@ float SeasonalEventShell::MeasureFreedHeightByPackageSlot() const {
 void SeasonalEventShell::RefreshRemainingTime() {
     const DateTime now = ServerTimeProvider::UtcNow();
     const TimeSpan remaining = Events().GetRemainingTime(EventIndex(), now);
+    // Once a showing. At a show after the end the content is still to be built, and is built for it.
     if (remaining <= TimeSpan::Zero() && !IsPeriodExpired()) {
         SetPeriodExpired();
-        RefreshMissionCells();
-        if (_gameTab) _gameTab->OnPeriodExpired();
+        if (_isContentShown) {
+            RefreshMissionCells();
+            if (_gameTab) _gameTab->OnPeriodExpired();
+        }
     }
     if (!_remainingTimeText) return;
     if (IsCarryoverShop()) {

@@ -135,7 +135,6 @@ protected:
     virtual bool HasClaimableMission() const = 0;
 
     Tab ResolveEntryTab() const;
-    bool IsCarryoverShopNow() const;
     void ApplyCarryoverShopMode();
     void RefreshTitle(bool isCarryover);
     void RefreshCarryoverPreNotice();
@@ -173,6 +172,7 @@ private:
     Tab _currentTab = Tab::Game;
     /// Between the game tab's `Enter` and its `Exit`.
     bool _isGameTabEntered = false;
+    bool _isContentShown = false;
 
     Handle<Label> _titleText;
     Handle<Label> _remainingTimeText;
