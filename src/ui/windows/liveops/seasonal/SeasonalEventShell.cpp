@@ -12,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/text/Label.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
@@ -73,6 +74,9 @@ void SeasonalEventShell::Bind(Fields& fields) {
     fields.Optional("_shopScrollRoot", _shopScrollRoot);
     fields.Optional("_celebrationConfettiParticle", _celebrationConfettiParticle);
     fields.Optional("_gameTab", _gameTab);
+    fields.Optional("_missionBanner", _missionBanner);
+    fields.Value("_missionBannerAnim", _missionBannerAnim);
+    fields.Value("_missionBannerTrack", _missionBannerTrack);
     fields.Optional("_milestoneCells", _milestoneCells);
     fields.Optional("_milestoneProgressSlider", _milestoneProgressSlider);
     fields.Optional("_milestoneCountText", _milestoneCountText);
@@ -296,7 +300,10 @@ void SeasonalEventShell::SelectTab(Tab tab) {
         SetActive(_tabSelectedObjects[i], static_cast<Tab>(i) == tab);
     SetCurrencyBuyButtonsVisible(tab != Tab::Shop);
     RefreshCarryoverPreNotice();
-    if (tab == Tab::Mission) RefreshMissionCells();
+    if (tab == Tab::Mission) {
+        RefreshMissionCells();
+        EnsureMissionBannerPlaying();
+    }
     if (tab == Tab::Shop) RefreshShopCells();
     if (!_gameTab) return;
     if (tab == Tab::Game) {
@@ -309,6 +316,14 @@ void SeasonalEventShell::SelectTab(Tab tab) {
 void SeasonalEventShell::LeaveGameTab() {
     if (!std::exchange(_isGameTabEntered, false) || !_gameTab) return;
     _gameTab->Exit();
+}
+
+void SeasonalEventShell::EnsureMissionBannerPlaying() {
+    AnimationState* state = _missionBanner ? _missionBanner->State() : nullptr;
+    if (!state || _missionBannerAnim.empty()) return;
+    const auto current = state->Current(_missionBannerTrack);
+    if (current && current->Clip && current->Clip->Name == _missionBannerAnim) return;
+    state->SetAnimation(_missionBannerTrack, _missionBannerAnim, true);
 }
 
 void SeasonalEventShell::SetExitAllowed(bool isAllowed) {

@@ -22,6 +22,7 @@ class Label;
 class ParticleSystem;
 class SeasonalMilestoneCell;
 class SeasonalMissionCell;
+class SkeletonGraphic;
 class SeasonalShopCell;
 class Slider;
 class UIRect;
@@ -141,6 +142,8 @@ protected:
     void RefreshShopScrollLayout(bool isCarryover);
     float MeasureFreedHeightByPackageSlot() const;
     void SetCurrencyBuyButtonsVisible(bool isVisible);
+    /// The missions page's banner loops its clip, started again only when something else took its track.
+    void EnsureMissionBannerPlaying();
     void RefreshHudTexts(int eventTokens, int seasonTokens);
     /// The sprite of the season token, inline in a text; empty without one. Looked up once.
     const std::string& SeasonTokenSpriteTag() const;
@@ -196,6 +199,9 @@ private:
     Handle<SceneObject> _guideButtonObject;
     Handle<UIRect> _shopScrollRoot;
     Handle<ParticleSystem> _celebrationConfettiParticle;
+    Handle<SkeletonGraphic> _missionBanner;
+    std::string _missionBannerAnim = "vfx_boat@loop";
+    int _missionBannerTrack = 0;
 
     Vec2 _shopScrollBasePosition{0};
     Vec2 _shopScrollBaseSize{0};
