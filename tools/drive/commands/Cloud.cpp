@@ -3,23 +3,24 @@
 #include "cloud/Operator.h"
 #include "core/time/Clock.h"
 #include "drive/Script.h"
+#include "drive/commands/GameCloud.h"
 #include "platform/Environment.h"
 #include "platform/localcloud/CloudLink.h"
 
 namespace qm {
-namespace {
 
-LocalCloud OpenCloud() {
-    // The game's calls under way come first, so that a script always plays out the same.
+LocalCloud OpenGameCloud() {
     Workers::WaitUntilIdle();
     return {Environment::Current().CloudFile, CloudLink::Current().ServerNow()};
 }
+
+namespace {
 
 void Operate(Driver&, const Arguments& arguments) {
     CLI::App app;
     const Operator commands(app);
     app.parse(std::vector(arguments.Words().rbegin(), arguments.Words().rend()));
-    LocalCloud cloud = OpenCloud();
+    LocalCloud cloud = OpenGameCloud();
     commands.Run(cloud);
 }
 QM_COMMAND("cloud", "COMMAND...: a command of quiltmoor-cloud, on the game's cloud", Operate);
@@ -35,7 +36,7 @@ QM_COMMAND("cloud-fault", "none|unreachable|lost-reply|stall [TEXT]: break the c
            BreakCall);
 
 void EditDocument(Driver&, const Arguments& arguments) {
-    LocalCloud cloud = OpenCloud();
+    LocalCloud cloud = OpenGameCloud();
     const std::string value = arguments.Rest(2);
     cloud.Documents().SetField(Operator::ResolvePath(cloud, arguments.Text(0)), arguments.Text(1),
                                Json::TryParse(value).value_or(Json(value)));
@@ -61,7 +62,7 @@ QM_COMMAND("device-clock", "SECONDS | to ISO_UTC: move the device's date, and th
            ShiftDeviceClock);
 
 Finding HasDocument(Driver&, const Arguments& arguments) {
-    LocalCloud cloud = OpenCloud();
+    LocalCloud cloud = OpenGameCloud();
     const Json fields = cloud.Documents().FieldsOf(Operator::ResolvePath(cloud, arguments.Text(0)));
     if (arguments.Count() == 1) return !fields.IsNull();
     const Json& found = fields[arguments.Text(1)];
@@ -71,7 +72,7 @@ Finding HasDocument(Driver&, const Arguments& arguments) {
 QM_CONDITION("document", "PATH [FIELD JSON]: the cloud has it, as in users/@ann/meta/summary level 3", HasDocument);
 
 Finding CountsDocuments(Driver&, const Arguments& arguments) {
-    LocalCloud cloud = OpenCloud();
+    LocalCloud cloud = OpenGameCloud();
     const auto count = cloud.Documents().Count(DocumentQuery::In(Operator::ResolvePath(cloud, arguments.Text(0))));
     return {count == arguments.Integer(1), std::to_string(count)};
 }

@@ -1,9 +1,11 @@
 // Fingers and the keyboard. A PLACE is "X Y", in pixels from the bottom left, or an object's NAME or PARENT/NAME.
 
+#include "cloud/Operator.h"
 #include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
+#include "drive/commands/GameCloud.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -48,12 +50,20 @@ void Pinch(Driver& driver, const Arguments& arguments) {
 }
 QM_COMMAND("pinch", "FROM TO [NAME|X Y]: the distance between two fingers; a growing one zooms in", Pinch);
 
+/// "@bob" alone is bob's uid, which the cloud knows.
+std::string TypedText(const Arguments& arguments) {
+    const std::string text = arguments.Rest();
+    if (arguments.Count() != 1 || !text.starts_with('@') || text.size() < 2) return text;
+    LocalCloud cloud = OpenGameCloud();
+    return Operator::FindPlayer(cloud, text.substr(1)).Uid;
+}
+
 void Type(Driver& driver, const Arguments& arguments) {
     if (!Input::TypingArea()) throw ScriptError("no text field has the keyboard; tap one first");
-    InputFeed::Type(arguments.Rest());
+    InputFeed::Type(TypedText(arguments));
     driver.Tick();
 }
-QM_COMMAND("type", "TEXT: into the field that was tapped", Type);
+QM_COMMAND("type", "TEXT|@PLAYER: into the field that was tapped; @bob is bob's uid", Type);
 
 void Erase(Driver& driver, const Arguments& arguments) {
     InputFeed::Edit({TextEdit::Action::End});

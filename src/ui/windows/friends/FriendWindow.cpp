@@ -198,6 +198,7 @@ void FriendWindow::SpawnRow(const FriendEdgeSnapshot& edge, const std::string& s
     cell->OnInitialize();
     const FriendDisplaySnapshot* display = GameLogic::Friend().TryGetDisplay(edge.OtherUid, seasonId);
     const std::string nickname = ResolveNickname(display);
+    cell->Object().SetName("Row" + nickname);
     cell->Setup(
         edge.State, display, [this, edge, seasonId] { HandleVisitClicked(edge, seasonId); },
         [this, edge, nickname] { HandleDismissClicked(edge, nickname); }, [this, edge] { AcceptAsync(edge).Forget(); });
