@@ -14,6 +14,24 @@ LocalCloud OpenGameCloud() {
     return {Environment::Current().CloudFile, CloudLink::Current().ServerNow()};
 }
 
+std::string ResolvePlayerUids(std::string_view text) {
+    if (text.find('@') == std::string_view::npos) return std::string(text);
+    LocalCloud cloud = OpenGameCloud();
+    const auto isNameCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    };
+    std::string resolved;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = at + 1;
+        while (text[at] == '@' && end < text.size() && isNameCharacter(text[end])) ++end;
+        const auto account =
+            end > at + 1 ? cloud.Players().FindByName(std::string(text.substr(at + 1, end - at - 1))) : std::nullopt;
+        resolved += account ? account->Uid : std::string(text.substr(at, end - at));
+        at = end;
+    }
+    return resolved;
+}
+
 namespace {
 
 void Operate(Driver&, const Arguments& arguments) {

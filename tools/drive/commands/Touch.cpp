@@ -1,6 +1,5 @@
 // Fingers and the keyboard. A PLACE is "X Y", in pixels from the bottom left, or an object's NAME or PARENT/NAME.
 
-#include "cloud/Operator.h"
 #include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "drive/Gestures.h"
@@ -50,20 +49,12 @@ void Pinch(Driver& driver, const Arguments& arguments) {
 }
 QM_COMMAND("pinch", "FROM TO [NAME|X Y]: the distance between two fingers; a growing one zooms in", Pinch);
 
-/// "@bob" alone is bob's uid, which the cloud knows.
-std::string TypedText(const Arguments& arguments) {
-    const std::string text = arguments.Rest();
-    if (arguments.Count() != 1 || !text.starts_with('@') || text.size() < 2) return text;
-    LocalCloud cloud = OpenGameCloud();
-    return Operator::FindPlayer(cloud, text.substr(1)).Uid;
-}
-
 void Type(Driver& driver, const Arguments& arguments) {
     if (!Input::TypingArea()) throw ScriptError("no text field has the keyboard; tap one first");
-    InputFeed::Type(TypedText(arguments));
+    InputFeed::Type(ResolvePlayerUids(arguments.Rest()));
     driver.Tick();
 }
-QM_COMMAND("type", "TEXT|@PLAYER: into the field that was tapped; @bob is bob's uid", Type);
+QM_COMMAND("type", "TEXT: into the field that was tapped; @bob stands for bob's uid", Type);
 
 void Erase(Driver& driver, const Arguments& arguments) {
     InputFeed::Edit({TextEdit::Action::End});
