@@ -25,6 +25,8 @@ public:
     /// A read that is already running is not started again.
     Task<> FetchServerStateAsync();
     void Refresh();
+    /// Every row again, from `FriendLogic`.
+    void RebuildList();
 
     void HandleVisitClicked(const FriendEdgeSnapshot& edge, const std::string& seasonId);
     void HandleDismissClicked(const FriendEdgeSnapshot& edge, const std::string& nickname);
@@ -49,7 +51,6 @@ private:
     void OnDestroy() override;
     void Update() override;
 
-    void RebuildList();
     void SpawnRow(const FriendEdgeSnapshot& edge, const std::string& seasonId, const Handle<SceneObject>& parent);
     void ClearCells();
     void RefreshCountLabel();
