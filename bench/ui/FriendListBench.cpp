@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/canvas/controls/ScrollView.h"
-#include "engine/canvas/layout/LayoutStats.h"
 #include "engine/scene/SceneObject.h"
 #include "logic/social/FriendLogic.h"
 #include "support/BenchWindow.h"
+#include "support/ScrollFrames.h"
 #include "ui/windows/friends/FriendWindow.h"
 
 namespace qm {
@@ -59,17 +59,10 @@ BENCHMARK(FriendListRebuild)->Name("FriendListRebuild/90")->Unit(benchmark::kMil
 void FriendListFrame(benchmark::State& state) {
     BenchFriends bench;
     bench.Rebuild();
-    float position = 1;
-    float step = -0.02f;
-    const std::uint64_t layoutsBefore = LayoutStats::SolvedCount();
-    for (auto _ : state) {
-        if (position + step < 0 || position + step > 1) step = -step;
-        position += step;
+    RunScrollFrames(state, [&](float position) {
         bench.Scroll->SetVerticalNormalizedPosition(position);
         bench.Tick();
-    }
-    state.counters["layouts"] = benchmark::Counter(static_cast<double>(LayoutStats::SolvedCount() - layoutsBefore),
-                                                   benchmark::Counter::kAvgIterations);
+    });
 }
 BENCHMARK(FriendListFrame)->Name("FriendListFrame/90")->Unit(benchmark::kMillisecond);
 
