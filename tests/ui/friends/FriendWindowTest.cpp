@@ -13,7 +13,6 @@
 #include "logic/social/FriendLogic.h"
 #include "platform/Ports.h"
 #include "platform/desktop/DesktopDevice.h"
-#include "platform/localcloud/LocalSignIn.h"
 #include "support/CloudTest.h"
 #include "support/WindowTest.h"
 #include "ui/windows/friends/FriendCell.h"
@@ -85,9 +84,7 @@ class FriendWindowTest : public WithCloud<WindowTest> {
 protected:
     FriendWindowTest() {
         Ports::Provide<IFriendBackend>(Backend);
-        LocalSignIn::Current().Chooser = [](const auto&) { return TaskFromResult(std::optional<std::string>("ann")); };
-        EXPECT_EQ(Await(AuthManager::Instance()->SignInAsync(AuthProviderType::Google)), AuthSignInResult::Success);
-        Me = AuthManager::Instance()->UserId();
+        Me = SignInAsPlayer("ann");
         Backend->Fake->CallerUidProvider = [] { return AuthManager::Instance()->UserId(); };
     }
     ~FriendWindowTest() override { DesktopDevice::Current().SetReachability(Reachability::LocalNetwork); }

@@ -13,7 +13,6 @@
 #include "logic/social/FriendLogic.h"
 #include "logic/social/InviteLogic.h"
 #include "platform/Ports.h"
-#include "platform/localcloud/LocalSignIn.h"
 #include "support/CloudTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
@@ -31,9 +30,7 @@ protected:
         Save().Town().TryUnlockRegion(1);
         Ports::Provide<IInviteBackend>(Invites);
         Ports::Provide<IFriendBackend>(Friends);
-        LocalSignIn::Current().Chooser = [](const auto&) { return TaskFromResult(std::optional<std::string>("ann")); };
-        EXPECT_EQ(Await(AuthManager::Instance()->SignInAsync(AuthProviderType::Google)), AuthSignInResult::Success);
-        Me = AuthManager::Instance()->UserId();
+        Me = SignInAsPlayer("ann");
         for (FakeBackend* fake : std::initializer_list<FakeBackend*>{&*Invites, &*Friends})
             fake->CallerUidProvider = [] { return AuthManager::Instance()->UserId(); };
         Invites->RegisterProfile(Me);
