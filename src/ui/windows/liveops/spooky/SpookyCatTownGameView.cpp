@@ -25,7 +25,9 @@ using Phase = SpookyCatTownPhase;
 
 SpookyCatTownGameView::SpookyCatTownGameView(SpookyCatTownEventLogic& rules) : _rules(rules) {}
 
-SpookyCatTownGameView::~SpookyCatTownGameView() { Unbind(); }
+SpookyCatTownGameView::~SpookyCatTownGameView() {
+    Unbind();
+}
 
 void SpookyCatTownGameView::Bind(Handle<Label> houseIndexLabel, Handle<Button> knockButton, Handle<Button> passButton,
                                  Handle<Label> primaryActionLabel, Handle<Label> primaryActionCostLabel,
@@ -50,8 +52,8 @@ void SpookyCatTownGameView::BindExchange(Handle<SceneObject> exchangeRoot, Handl
                                          Handle<Label> costLabel, Handle<SceneObject> rewardRoot,
                                          Handle<Image> rewardIcon, Handle<Label> rewardAmountLabel) {
     _exchangeView.Bind(std::move(exchangeRoot), std::move(standRoot), std::move(appearances), std::move(titleLabel),
-                       std::move(costLabel), std::move(rewardRoot), std::move(rewardIcon),
-                       std::move(rewardAmountLabel), [this] { HandleExchangeClicked(); });
+                       std::move(costLabel), std::move(rewardRoot), std::move(rewardIcon), std::move(rewardAmountLabel),
+                       [this] { HandleExchangeClicked(); });
     // During an exchange the knock button takes the offer.
     _exchangeView.ExchangeInteractableSetter = [this](bool isInteractable) {
         if (_knockButton) _knockButton->SetInteractable(isInteractable);
@@ -78,11 +80,9 @@ void SpookyCatTownGameView::Unbind() {
     _exchangeView.Unbind();
     _houseView.StopAll();
     _backgroundView.Dispose();
-    for (detail::EventBase* event :
-         std::initializer_list<detail::EventBase*>{&OnKnockRejectedByBasket, &OnStateChanged, &OnBoxResultPresented,
-                                                   &OnAdSkipTicketPresented, &OnMilestoneRewardPresented,
-                                                   &OnTreeStopStaged, &OnExchangeRewardPresented,
-                                                   &OnActionButtonsRefreshed}) {
+    for (detail::EventBase* event : std::initializer_list<detail::EventBase*>{
+             &OnKnockRejectedByBasket, &OnStateChanged, &OnBoxResultPresented, &OnAdSkipTicketPresented,
+             &OnMilestoneRewardPresented, &OnTreeStopStaged, &OnExchangeRewardPresented, &OnActionButtonsRefreshed}) {
         event->Clear();
     }
     ExchangeCostTextResolver = nullptr;
@@ -462,8 +462,9 @@ void SpookyCatTownGameView::LeaveTreeStop() {
     }
     PlayLeaveWindSfx();
     if (ShouldStandExchange()) {
-        return MovePropToProp(tree, _exchangeView.StandRoot(), [this] { _houseView.HideTreeRewards(); },
-                              [this] { EnterExchangeStand(); });
+        return MovePropToProp(
+            tree, _exchangeView.StandRoot(), [this] { _houseView.HideTreeRewards(); },
+            [this] { EnterExchangeStand(); });
     }
     MoveFromProp(tree);
 }
