@@ -94,6 +94,10 @@ void SpookyCatTownGameTab::Bind(Fields& fields) {
     fields.Optional("_streetProps", _streetProps);
     fields.Optional("_backProps", _backProps);
     fields.Optional("_flickerLights", _flickerLights);
+    fields.Optional("_tutorialDimRoot", _tutorialDimRoot);
+    fields.Optional("_tutorialDimStrips", _tutorialDimStrips);
+    fields.Value("_tutorialSpotlightPadding", _tutorial.SpotlightPadding);
+    fields.Value("_tutorialResumeDelaySeconds", _tutorial.ResumeDelaySeconds);
     fields.Value("_bgmVolume", _sounds.BgmVolume);
     fields.Value("_rewardCollectTailSeconds", _timing.RewardCollectTailSeconds);
 }
@@ -150,6 +154,20 @@ void SpookyCatTownGameTab::Initialize() {
     _gameView.OnTreeStopStaged.Subscribe(this, &SpookyCatTownGameTab::HandleTreeStopStaged);
     _gameView.OnStateChanged.Subscribe(this, &SpookyCatTownGameTab::HandleGameStateChanged);
     _gameView.OnActionButtonsRefreshed.Subscribe(this, &SpookyCatTownGameTab::RefreshKnockUrge);
+
+    _gameView.TutorialAllowedInput = [] { return Rules().GetTutorialAllowedInput(); };
+    SpookyCatTownTutorial::Widgets tutorial{.DimRoot = _tutorialDimRoot,
+                                            .KnockButton = _knockButton,
+                                            .PassButton = _passButton,
+                                            .FirstBoxButton = _boxButtons.empty() || !_boxButtons.front()
+                                                                  ? Handle<SceneObject>{}
+                                                                  : Handle<SceneObject>(&_boxButtons.front()->Object())};
+    for (std::size_t i = 0; i < tutorial.DimStrips.size() && i < _tutorialDimStrips.size(); ++i) {
+        tutorial.DimStrips[i] = _tutorialDimStrips[i];
+    }
+    _tutorial.Bind(Shell(), std::move(tutorial));
+    _tutorial.StopKnockUrge = [this] { StopKnockUrge(); };
+    _tutorial.RefreshKnockUrge = [this] { RefreshKnockUrge(); };
 }
 
 // The window's life.
@@ -160,6 +178,7 @@ void SpookyCatTownGameTab::OnWindowShow() {
     // shop-only days never enters the game tab, where the box would otherwise be settled.
     if (Rules().ResolvePhase() == SpookyCatTownPhase::BoxReveal) Rules().SettlePendingBoxOnExpiry();
     Rules().OnKnockCountChanged.Subscribe(this, &SpookyCatTownGameTab::HandleKnockCountChanged);
+    Rules().OnTutorialStepChanged.Subscribe(&_tutorial, &SpookyCatTownTutorial::HandleTutorialStepChanged);
 }
 
 void SpookyCatTownGameTab::OnWindowShown() {
@@ -172,6 +191,7 @@ void SpookyCatTownGameTab::OnWindowHide() {
 
 void SpookyCatTownGameTab::OnWindowHidden() {
     Rules().OnKnockCountChanged.Unsubscribe(this, &SpookyCatTownGameTab::HandleKnockCountChanged);
+    Rules().OnTutorialStepChanged.Unsubscribe(&_tutorial, &SpookyCatTownTutorial::HandleTutorialStepChanged);
     RestorePreviousBgm();
 }
 
@@ -198,7 +218,10 @@ void SpookyCatTownGameTab::OnTabSelected(SeasonalEventTab tab) {
 
 void SpookyCatTownGameTab::Tick(float unscaledDelta) {
     if (Shell().CurrentTab() == SeasonalEventTab::Game) _gameView.Tick(unscaledDelta);
+    _tutorial.Tick();
 }
+
+bool SpookyCatTownGameTab::HoldsEntryOnGame() const { return Rules().IsTutorialActive() || Rules().IsTutorialPending(); }
 
 bool SpookyCatTownGameTab::TryStageMilestonePresentation(int threshold) {
     if (!_gameView.CanStageTreeStop() || !_gameView.IsActive()) return false;
@@ -232,8 +255,7 @@ void SpookyCatTownGameTab::RefreshKnockUrge() {
     const bool shouldRun = _knockButton && _knockButton->IsInteractable() && IsAttached() &&
                            Shell().CurrentTab() == SeasonalEventTab::Game &&
                            _gameView.Phase() == SpookyCatTownPhase::AwaitingChoice && !Rules().CanPass() &&
-                           !(_gameView.TutorialAllowedInput &&
-                             _gameView.TutorialAllowedInput() != SpookyCatTownTutorialInput::Unrestricted);
+                           !_tutorial.IsHighlighting();
     if (!shouldRun) return StopKnockUrge();
     if (_knockUrgeTween.IsActive()) return;
     _knockUrgeBaseScale = _knockButton->Object().LocalScale();

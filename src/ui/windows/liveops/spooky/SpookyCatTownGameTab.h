@@ -10,6 +10,7 @@
 #include "ui/windows/liveops/seasonal/SeasonalGameTab.h"
 #include "ui/windows/liveops/spooky/SpookyCatTownGameView.h"
 #include "ui/windows/liveops/spooky/SpookyCatTownTables.h"
+#include "ui/windows/liveops/spooky/SpookyCatTownTutorial.h"
 
 namespace qm {
 
@@ -25,6 +26,7 @@ public:
     static constexpr float KnockUrgeDurationSeconds = 0.6f;
 
     SpookyCatTownGameView& GameView() { return _gameView; }
+    SpookyCatTownTutorial& Tutorial() { return _tutorial; }
     const SpookyCatTownSoundTable& Sounds() const { return _sounds; }
     bool IsKnockUrgeRunning() const { return _knockUrgeTween.IsActive(); }
     const std::string& PreviousBgmKey() const { return _previousBgmKey; }
@@ -39,6 +41,7 @@ public:
     void OnTabSelected(SeasonalEventTab tab) override;
     void Tick(float unscaledDelta) override;
     bool TryStageMilestonePresentation(int threshold) override;
+    bool HoldsEntryOnGame() const override;
 
     void ApplyEventBgm();
     void RestorePreviousBgm();
@@ -66,6 +69,9 @@ private:
     static Vec2 TopCentreOnScreen(const SceneObject& target);
 
     SpookyCatTownGameView _gameView{GameLogic::SpookyCatTown()};
+    SpookyCatTownTutorial _tutorial{GameLogic::SpookyCatTown(), _gameView};
+    Handle<UIRect> _tutorialDimRoot;
+    std::vector<Handle<UIRect>> _tutorialDimStrips;
     SpookyCatTownSoundTable _sounds;
     SpookyCatTownTimingTable _timing;
     bool _isInitialized = false;
