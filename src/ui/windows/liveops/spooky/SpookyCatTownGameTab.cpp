@@ -156,12 +156,13 @@ void SpookyCatTownGameTab::Initialize() {
     _gameView.OnActionButtonsRefreshed.Subscribe(this, &SpookyCatTownGameTab::RefreshKnockUrge);
 
     _gameView.TutorialAllowedInput = [] { return Rules().GetTutorialAllowedInput(); };
-    SpookyCatTownTutorial::Widgets tutorial{.DimRoot = _tutorialDimRoot,
-                                            .KnockButton = _knockButton,
-                                            .PassButton = _passButton,
-                                            .FirstBoxButton = _boxButtons.empty() || !_boxButtons.front()
-                                                                  ? Handle<SceneObject>{}
-                                                                  : Handle<SceneObject>(&_boxButtons.front()->Object())};
+    SpookyCatTownTutorial::Widgets tutorial{
+        .DimRoot = _tutorialDimRoot,
+        .KnockButton = _knockButton,
+        .PassButton = _passButton,
+        .FirstBoxButton = _boxButtons.empty() || !_boxButtons.front()
+                              ? Handle<SceneObject>{}
+                              : Handle<SceneObject>(&_boxButtons.front()->Object())};
     for (std::size_t i = 0; i < tutorial.DimStrips.size() && i < _tutorialDimStrips.size(); ++i) {
         tutorial.DimStrips[i] = _tutorialDimStrips[i];
     }
@@ -221,7 +222,9 @@ void SpookyCatTownGameTab::Tick(float unscaledDelta) {
     _tutorial.Tick();
 }
 
-bool SpookyCatTownGameTab::HoldsEntryOnGame() const { return Rules().IsTutorialActive() || Rules().IsTutorialPending(); }
+bool SpookyCatTownGameTab::HoldsEntryOnGame() const {
+    return Rules().IsTutorialActive() || Rules().IsTutorialPending();
+}
 
 bool SpookyCatTownGameTab::TryStageMilestonePresentation(int threshold) {
     if (!_gameView.CanStageTreeStop() || !_gameView.IsActive()) return false;

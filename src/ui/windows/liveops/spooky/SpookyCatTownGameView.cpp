@@ -75,7 +75,7 @@ void SpookyCatTownGameView::BindTiming(const SpookyCatTownTimingTable* timing) {
 void SpookyCatTownGameView::Unbind() {
     _knockClick = {};
     _passClick = {};
-    _rules.OnEncounterRolled.Unsubscribe(this, &SpookyCatTownGameView::HandleEncounterRolled);
+    // The rules may be gone by now; their events forget a subscriber that has gone on their own.
     _boxView.Unbind();
     _exchangeView.Unbind();
     _houseView.StopAll();

@@ -22,7 +22,9 @@ using Rules = SpookyCatTownEventLogic;
 SpookyCatTownTutorial::SpookyCatTownTutorial(SpookyCatTownEventLogic& rules, SpookyCatTownGameView& gameView)
     : _rules(rules), _gameView(gameView) {}
 
-SpookyCatTownTutorial::~SpookyCatTownTutorial() { _tutorialHighlightTween.Kill(); }
+SpookyCatTownTutorial::~SpookyCatTownTutorial() {
+    _tutorialHighlightTween.Kill();
+}
 
 void SpookyCatTownTutorial::Bind(SeasonalEventShell& shell, Widgets widgets) {
     _shell = &shell;
@@ -30,7 +32,9 @@ void SpookyCatTownTutorial::Bind(SeasonalEventShell& shell, Widgets widgets) {
     SetTutorialDimVisible(false);
 }
 
-bool SpookyCatTownTutorial::IsDimVisible() const { return _w.DimRoot && _w.DimRoot->Object().IsActiveSelf(); }
+bool SpookyCatTownTutorial::IsDimVisible() const {
+    return _w.DimRoot && _w.DimRoot->Object().IsActiveSelf();
+}
 
 std::string SpookyCatTownTutorial::ResolveTutorialMessage(int step) {
     switch (step) {
@@ -58,8 +62,7 @@ bool SpookyCatTownTutorial::IsTutorialStageReady(int step) const {
         case Rules::TutorialStepOutroToast:
             return phase != SpookyCatTownPhase::MysteryBox && phase != SpookyCatTownPhase::BoxReveal;
         default:
-            return phase == SpookyCatTownPhase::AwaitingChoice && _w.PassButton &&
-                   _w.PassButton->Object().IsActive();
+            return phase == SpookyCatTownPhase::AwaitingChoice && _w.PassButton && _w.PassButton->Object().IsActive();
     }
 }
 
@@ -116,9 +119,10 @@ void SpookyCatTownTutorial::ShowTutorialStep(int step) {
     }
     const Handle<SceneObject> target = ResolveTutorialTarget(step);
     if (!target) {
-        Log::Error("[LiveOpsEventWindow_7] 튜토리얼 {}단계의 강조 대상을 찾지 못했다 — 배선을 확인할 것. 온보딩은 소진하지 "
-                   "않고 대기한다.",
-                   step);
+        Log::Error(
+            "[LiveOpsEventWindow_7] 튜토리얼 {}단계의 강조 대상을 찾지 못했다 — 배선을 확인할 것. 온보딩은 소진하지 "
+            "않고 대기한다.",
+            step);
         HideTutorialPresentation();
         return;
     }
@@ -138,10 +142,10 @@ void SpookyCatTownTutorial::ShowTutorialStep(int step) {
     }
     if (_tutorialBubble) {
         if (isTapStep) {
-            _tutorialBubble->SetContent(std::move(message),
-                                        {{Localize("UI/LiveOpsEvent/7/Tutorial/Next"),
-                                          [this] { _rules.AdvanceTutorialByTap(); }, true}},
-                                        anchor, pivot);
+            _tutorialBubble->SetContent(
+                std::move(message),
+                {{Localize("UI/LiveOpsEvent/7/Tutorial/Next"), [this] { _rules.AdvanceTutorialByTap(); }, true}},
+                anchor, pivot);
         } else {
             _tutorialBubble->SetContent(std::move(message), anchor, pivot);
             _shell->SetInteractable(true);
@@ -165,7 +169,8 @@ void SpookyCatTownTutorial::ShowTutorialBubbleAsync(std::string message, bool ha
 void SpookyCatTownTutorial::OpenedTutorialBubble(std::string message, bool hasTapButton, Vec2 anchor,
                                                  std::optional<Vec2> pivot) {
     _isTutorialBubblePending = false;
-    const Handle<UIWindow> window = _bubbleRequest.IsFailed() || _bubbleRequest.IsCancelled() ? Handle<UIWindow>{} : _bubbleRequest.Result();
+    const Handle<UIWindow> window =
+        _bubbleRequest.IsFailed() || _bubbleRequest.IsCancelled() ? Handle<UIWindow>{} : _bubbleRequest.Result();
     _bubbleRequest = {};
     const auto bubble = window.As<TooltipBubbleWindow>();
     if (!bubble) return HideTutorialPresentation();
@@ -176,10 +181,10 @@ void SpookyCatTownTutorial::OpenedTutorialBubble(std::string message, bool hasTa
     }
     _tutorialBubble = bubble;
     if (hasTapButton) {
-        bubble->SetContent(std::move(message),
-                           {{Localize("UI/LiveOpsEvent/7/Tutorial/Next"), [this] { _rules.AdvanceTutorialByTap(); },
-                             true}},
-                           anchor, pivot);
+        bubble->SetContent(
+            std::move(message),
+            {{Localize("UI/LiveOpsEvent/7/Tutorial/Next"), [this] { _rules.AdvanceTutorialByTap(); }, true}}, anchor,
+            pivot);
     } else {
         bubble->SetContent(std::move(message), anchor, pivot);
         _shell->SetInteractable(true);
@@ -189,8 +194,8 @@ void SpookyCatTownTutorial::OpenedTutorialBubble(std::string message, bool hasTa
 
 void SpookyCatTownTutorial::ApplyTutorialBubbleDismiss(TooltipBubbleWindow& bubble, bool hasTapButton) {
     if (hasTapButton) {
-        bubble.SetDismissAsButton({Localize("UI/LiveOpsEvent/7/Tutorial/Next"), [this] { _rules.AdvanceTutorialByTap(); },
-                                   true});
+        bubble.SetDismissAsButton(
+            {Localize("UI/LiveOpsEvent/7/Tutorial/Next"), [this] { _rules.AdvanceTutorialByTap(); }, true});
     } else {
         bubble.SetDismissPassThrough(true);
     }
@@ -270,12 +275,11 @@ void SpookyCatTownTutorial::StartTutorialHighlight(const Handle<SceneObject>& ta
     if (StopKnockUrge) StopKnockUrge();
     _tutorialHighlightTarget = target;
     _tutorialHighlightBaseScale = target->LocalScale();
-    _tutorialHighlightTween =
-        Tween::Scale(target, _tutorialHighlightBaseScale * TutorialHighlightScaleMultiplier,
-                     TutorialHighlightDurationSeconds)
-            .SetEase(Easing::InOutSine)
-            .SetLoops(Tween::Forever, LoopType::Yoyo)
-            .SetUnscaled();
+    _tutorialHighlightTween = Tween::Scale(target, _tutorialHighlightBaseScale * TutorialHighlightScaleMultiplier,
+                                           TutorialHighlightDurationSeconds)
+                                  .SetEase(Easing::InOutSine)
+                                  .SetLoops(Tween::Forever, LoopType::Yoyo)
+                                  .SetUnscaled();
 }
 
 void SpookyCatTownTutorial::StopTutorialHighlight() {
