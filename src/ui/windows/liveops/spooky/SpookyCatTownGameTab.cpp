@@ -327,8 +327,9 @@ void SpookyCatTownGameTab::PlayCollect(const std::optional<GameItem>& reward, Ve
 
 Vec2 SpookyCatTownGameTab::ResolveCatPickupAnchor(const Handle<SceneObject>& rewardSource, int threshold) const {
     if (_catPickupAnchor) return ToScreenPoint(_catPickupAnchor->Object());
-    if (const auto cat = _gameView.ProtagonistCatTransform()) return TopCentreOnScreen(*cat);
-    if (rewardSource) return TopCentreOnScreen(*rewardSource);
+    if (const auto cat = _gameView.ProtagonistCatTransform())
+        return SpookyCatTownTutorial::ResolveTopCenterScreenPoint(*cat);
+    if (rewardSource) return SpookyCatTownTutorial::ResolveTopCenterScreenPoint(*rewardSource);
     if (threshold > 0) {
         const auto cells = Shell().MilestoneCells();
         const auto cell = std::ranges::find_if(cells, [&](const auto& c) { return c && c->Threshold() == threshold; });
@@ -374,14 +375,6 @@ void SpookyCatTownGameTab::HandleExchangeRewardPresented(const SpookyCatTownExch
 
 Vec2 SpookyCatTownGameTab::ToScreenPoint(const SceneObject& target) {
     if (const UIRect* rect = UIRect::Of(target)) return rect->LocalToScreen(rect->LocalRect().Center());
-    return Vec2(target.Position());
-}
-
-Vec2 SpookyCatTownGameTab::TopCentreOnScreen(const SceneObject& target) {
-    if (const UIRect* rect = UIRect::Of(target)) {
-        const Rect& local = rect->LocalRect();
-        return rect->LocalToScreen({local.Center().x, local.Max.y});
-    }
     return Vec2(target.Position());
 }
 

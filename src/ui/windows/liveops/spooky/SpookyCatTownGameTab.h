@@ -66,7 +66,6 @@ private:
     void PlayCollect(const std::optional<GameItem>& reward, Vec2 start, bool isCat);
     Vec2 ResolveCatPickupAnchor(const Handle<SceneObject>& rewardSource, int threshold) const;
     static Vec2 ToScreenPoint(const SceneObject& target);
-    static Vec2 TopCentreOnScreen(const SceneObject& target);
 
     SpookyCatTownGameView _gameView{GameLogic::SpookyCatTown()};
     SpookyCatTownTutorial _tutorial{GameLogic::SpookyCatTown(), _gameView};

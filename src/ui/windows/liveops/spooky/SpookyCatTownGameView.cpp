@@ -355,15 +355,9 @@ void SpookyCatTownGameView::MoveFromProp(const Handle<UIRect>& prop) {
             _houseView.HideTreeRewards();
             _exchangeView.StopAll();
             _exchangeView.SetVisible(false);
-            _houseView.ResetDoor();
-            _rules.TryEnsureHouse();
-            RefreshAll();
+            SetUpNextHouse();
         },
-        [this] {
-            Idle();
-            TransitionTo(_rules.ResolvePhase());
-            RefreshAll();
-        });
+        [this] { ArriveAtHouse(); });
     OnStateChanged.Raise();
 }
 
@@ -373,28 +367,33 @@ void SpookyCatTownGameView::MoveToNextHouse() {
     _boxView.SetVisible(false);
     _boxView.StopAll();
     BeginWalk();
-    _houseView.PlayMoveToNextHouse(
-        [this] {
-            _houseView.ResetDoor();
-            _rules.TryEnsureHouse();
-            RefreshAll();
-        },
-        [this] {
-            Idle();
-            TransitionTo(_rules.ResolvePhase());
-            RefreshAll();
-            // No tree to show them on: the rewards fly from nowhere in particular.
-            while (!_pendingTreeStops.empty()) {
-                const TreeStop stop = std::move(_pendingTreeStops.front());
-                _pendingTreeStops.pop_front();
-                if (stop.IsAdSkipTicket()) {
-                    OnAdSkipTicketPresented.Raise(stop.AdSkipTicketAmount, {});
-                } else {
-                    OnMilestoneRewardPresented.Raise(stop.MilestoneThreshold, {});
-                }
-            }
-        });
+    _houseView.PlayMoveToNextHouse([this] { SetUpNextHouse(); },
+                                   [this] {
+                                       ArriveAtHouse();
+                                       // No tree to show them on: the rewards fly from nowhere in particular.
+                                       while (!_pendingTreeStops.empty()) {
+                                           RaiseStopPresented(_pendingTreeStops.front(), {});
+                                           _pendingTreeStops.pop_front();
+                                       }
+                                   });
     OnStateChanged.Raise();
+}
+
+void SpookyCatTownGameView::SetUpNextHouse() {
+    _houseView.ResetDoor();
+    _rules.TryEnsureHouse();
+    RefreshAll();
+}
+
+void SpookyCatTownGameView::ArriveAtHouse() {
+    Idle();
+    TransitionTo(_rules.ResolvePhase());
+    RefreshAll();
+}
+
+void SpookyCatTownGameView::RaiseStopPresented(const TreeStop& stop, const Handle<SceneObject>& source) {
+    if (stop.IsAdSkipTicket()) return OnAdSkipTicketPresented.Raise(stop.AdSkipTicketAmount, source);
+    OnMilestoneRewardPresented.Raise(stop.MilestoneThreshold, source);
 }
 
 void SpookyCatTownGameView::BeginWalk() {
@@ -439,13 +438,7 @@ void SpookyCatTownGameView::EnterTreeStop() {
     }
     _houseView.PlayTreeArrival();
     auto presented = [this, stop, isGround] {
-        const Handle<SceneObject> source =
-            isGround ? _houseView.TreeGroundTransform() : _houseView.TreeBranchTransform();
-        if (stop.IsAdSkipTicket()) {
-            OnAdSkipTicketPresented.Raise(stop.AdSkipTicketAmount, source);
-        } else {
-            OnMilestoneRewardPresented.Raise(stop.MilestoneThreshold, source);
-        }
+        RaiseStopPresented(stop, isGround ? _houseView.TreeGroundTransform() : _houseView.TreeBranchTransform());
     };
     if (isGround) {
         _houseView.PlayTreeGroundCollect(hold, std::move(presented));

@@ -140,6 +140,10 @@ private:
     void LeaveTreeStop();
     void EnterExchangeStand();
     void PresentExchangeOffer();
+    /// Out of sight, while the walk is halfway: the house that comes next.
+    void SetUpNextHouse();
+    void ArriveAtHouse();
+    void RaiseStopPresented(const TreeStop& stop, const Handle<SceneObject>& source);
     void BeginWalk();
     void Idle();
     void ApplyProtagonistCat();

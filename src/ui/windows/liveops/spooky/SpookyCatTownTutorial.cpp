@@ -140,19 +140,7 @@ void SpookyCatTownTutorial::ShowTutorialStep(int step) {
             pivot = Vec2(0.5f, 1);
         }
     }
-    if (_tutorialBubble) {
-        if (isTapStep) {
-            _tutorialBubble->SetContent(
-                std::move(message),
-                {{Localize("UI/LiveOpsEvent/7/Tutorial/Next"), [this] { _rules.AdvanceTutorialByTap(); }, true}},
-                anchor, pivot);
-        } else {
-            _tutorialBubble->SetContent(std::move(message), anchor, pivot);
-            _shell->SetInteractable(true);
-        }
-        ApplyTutorialBubbleDismiss(*_tutorialBubble, isTapStep);
-        return;
-    }
+    if (_tutorialBubble) return FillTutorialBubble(*_tutorialBubble, std::move(message), isTapStep, anchor, pivot);
     ShowTutorialBubbleAsync(std::move(message), isTapStep, anchor, pivot);
 }
 
@@ -180,22 +168,27 @@ void SpookyCatTownTutorial::OpenedTutorialBubble(std::string message, bool hasTa
         return;
     }
     _tutorialBubble = bubble;
+    FillTutorialBubble(*bubble, std::move(message), hasTapButton, anchor, pivot);
+}
+
+void SpookyCatTownTutorial::FillTutorialBubble(TooltipBubbleWindow& bubble, std::string message, bool hasTapButton,
+                                               Vec2 anchor, std::optional<Vec2> pivot) {
     if (hasTapButton) {
-        bubble->SetContent(
-            std::move(message),
-            {{Localize("UI/LiveOpsEvent/7/Tutorial/Next"), [this] { _rules.AdvanceTutorialByTap(); }, true}}, anchor,
-            pivot);
+        bubble.SetContent(std::move(message), {NextButton()}, anchor, pivot);
     } else {
-        bubble->SetContent(std::move(message), anchor, pivot);
+        bubble.SetContent(std::move(message), anchor, pivot);
         _shell->SetInteractable(true);
     }
-    ApplyTutorialBubbleDismiss(*bubble, hasTapButton);
+    ApplyTutorialBubbleDismiss(bubble, hasTapButton);
+}
+
+TooltipButtonEntry SpookyCatTownTutorial::NextButton() {
+    return {Localize("UI/LiveOpsEvent/7/Tutorial/Next"), [this] { _rules.AdvanceTutorialByTap(); }, true};
 }
 
 void SpookyCatTownTutorial::ApplyTutorialBubbleDismiss(TooltipBubbleWindow& bubble, bool hasTapButton) {
     if (hasTapButton) {
-        bubble.SetDismissAsButton(
-            {Localize("UI/LiveOpsEvent/7/Tutorial/Next"), [this] { _rules.AdvanceTutorialByTap(); }, true});
+        bubble.SetDismissAsButton(NextButton());
     } else {
         bubble.SetDismissPassThrough(true);
     }

@@ -17,6 +17,7 @@ class SeasonalEventShell;
 class SpookyCatTownEventLogic;
 class SpookyCatTownGameView;
 class TooltipBubbleWindow;
+struct TooltipButtonEntry;
 class UIRect;
 class UIWindow;
 
@@ -61,6 +62,8 @@ public:
     bool IsTutorialStageReady(int step) const;
 
     static std::string ResolveTutorialMessage(int step);
+    /// The middle of the target's top edge on the screen; its position when it is no rectangle.
+    static Vec2 ResolveTopCenterScreenPoint(const SceneObject& target);
 
 private:
     bool IsTutorialForeground() const;
@@ -77,7 +80,10 @@ private:
     /// Opens the bubble; it may arrive after its step was hidden, and then goes again at once.
     void ShowTutorialBubbleAsync(std::string message, bool hasTapButton, Vec2 anchor, std::optional<Vec2> pivot);
     void OpenedTutorialBubble(std::string message, bool hasTapButton, Vec2 anchor, std::optional<Vec2> pivot);
-    static Vec2 ResolveTopCenterScreenPoint(const SceneObject& target);
+    void FillTutorialBubble(TooltipBubbleWindow& bubble, std::string message, bool hasTapButton, Vec2 anchor,
+                            std::optional<Vec2> pivot);
+    /// Moves the tap steps on, from the bubble's button or its background.
+    TooltipButtonEntry NextButton();
     static Vec2 ResolveBottomCenterScreenPoint(const SceneObject& target);
     static void SetStrip(const Handle<UIRect>& strip, float xMin, float yMin, float xMax, float yMax);
 
