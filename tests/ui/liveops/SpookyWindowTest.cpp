@@ -20,14 +20,14 @@ using Phase = SpookyCatTownPhase;
 /// Spooky Cat Town on 20 October 2026 with slot 3 open, its guide and first walk done, over the main screen.
 class SpookyWindow : public WindowTest {
 protected:
-    SpookyWindow()
+    explicit SpookyWindow(bool hasWalkedBefore = true)
         : WindowTest(
               {{"data_feature_unlock",
                 "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot3,Always,0\nSeasonPass,Always,0\n"}}) {
         Clock::SetUtcNow(*DateTime::TryParseUtc("2026-10-20T12:00:00Z"));
         FirstEntryGuide::TryConsume("HasShownLiveOpsEventGuide_7");
         Rules.TryEnsureHouse();
-        Rules.CompleteTutorial();
+        if (hasWalkedBefore) Rules.CompleteTutorial();
         AddWindow(WindowIds::Main);
         Open(WindowIds::Main);
     }
@@ -129,6 +129,55 @@ TEST_F(SpookyWindow, TheStreetHasItsOwnTuneAndGivesTheTownsBack) {
     EXPECT_TRUE(Tab->PreviousBgmKey().empty());
     Close();
     EXPECT_EQ(sound->CurrentBgmKey(), SpookyCatTownGameTab::HalloweenBgmKey);
+}
+
+/// A player who has never walked the street.
+class SpookyFirstWalk : public SpookyWindow {
+protected:
+    SpookyFirstWalk() : SpookyWindow(false) {}
+
+    bool IsBubbleUp() const { return UI().GetTopWindowId() == WindowIds::TooltipBubble; }
+};
+
+TEST_F(SpookyFirstWalk, AStepWaitsForItsStageAndAMomentThenTheNextTapStepFollowsAtOnce) {
+    OpenStreet(0);
+    EXPECT_EQ(Window->CurrentTab(), SeasonalEventTab::Game) << "the first walk holds the window on the street";
+    ASSERT_TRUE(RunUntil([&] { return IsBubbleUp(); }, 3));
+    EXPECT_EQ(Rules.GetTutorialStep(), 1);
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 1);
+
+    // Away on the shop no step shows; back on the street it waits 0.8 s before it comes up again.
+    Window->SelectTab(SeasonalEventTab::Shop);
+    Tick();
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 0);
+    Window->SelectTab(SeasonalEventTab::Game);
+    RunFor(0.6f);
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 0);
+    RunFor(0.4f);
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 1);
+    ASSERT_TRUE(RunUntil([&] { return IsBubbleUp(); }, 2));
+    EXPECT_TRUE(Tab->Tutorial().IsDimVisible());
+    EXPECT_FALSE(Get<Button>("KnockButton")->IsInteractable()) << "step 1 takes only the bubble's tap";
+
+    // Next: step 2 comes up at once, on the knock, which a finger can now press for free.
+    Rules.AdvanceTutorialByTap();
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 2);
+    EXPECT_TRUE(Get<Button>("KnockButton")->IsInteractable());
+    EXPECT_FALSE(Get<Button>("PassButton")->IsInteractable());
+    Press("KnockButton");
+    Tick();
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 0) << "the bubble goes as the door opens";
+    EXPECT_EQ(Frame.GetTokenAmount(Rules.EventIndex), 0);
+}
+
+TEST_F(SpookyFirstWalk, TheLastStepIsAToastAndTheWalkIsDoneForGood) {
+    OpenStreet(0);
+    ASSERT_TRUE(RunUntil([&] { return Rules.GetTutorialStep() == 1; }));
+    for (int step = 1; step < 6; ++step) Rules.AdvanceTutorialFrom(step);
+    ASSERT_TRUE(RunUntil([&] { return Rules.GetTutorialStep() == 7; }, 3));
+    EXPECT_FALSE(IsBubbleUp());
+    EXPECT_TRUE(Rules.HasCompletedOnboardingEver());
+    EXPECT_FALSE(Tab->Tutorial().IsDimVisible());
 }
 
 }  // namespace
