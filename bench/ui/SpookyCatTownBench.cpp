@@ -64,11 +64,13 @@ public:
 /// 5 ms of update and draw submission.
 void SpookyStreetFrame(benchmark::State& state) {
     BenchSpookyStreet street;
+    int knocks = 0;
+    const Subscription counting = GameLogic::SpookyCatTown().OnKnocked.Watch([&] { ++knocks; });
     for (auto _ : state) {
         street.Play();
         street.Frame();
     }
-    state.counters["knocks"] = GameLogic::SpookyCatTown().GetCumulativeKnocks();
+    state.counters["knocks"] = knocks;
     state.counters["vertices"] = static_cast<double>(street.List.Vertices().size());
 }
 BENCHMARK(SpookyStreetFrame)->Unit(benchmark::kMillisecond);
