@@ -40,9 +40,10 @@ Vec2 LocalCenter(const SpriteRenderer* renderer, Vec2 localSize, std::string_vie
                                                                        : (Vec2(0.5f) - sprite.Pivot) * localSize;
     if (std::abs(center.x) > std::max(localSize.x, Tiny) * ShapeTolerance ||
         std::abs(center.y) > std::max(localSize.y, Tiny) * ShapeTolerance) {
-        Log::Error("[SummerPinballBoardLayoutBuilder] The sprite pivot of {} is off its centre (local centre ({}, {})). "
-                   "Its shape and its picture may part; set the pivot to the centre.",
-                   ownerName, center.x, center.y);
+        Log::Error(
+            "[SummerPinballBoardLayoutBuilder] The sprite pivot of {} is off its centre (local centre ({}, {})). "
+            "Its shape and its picture may part; set the pivot to the centre.",
+            ownerName, center.x, center.y);
     }
     return center;
 }
@@ -74,9 +75,10 @@ bool TryBuildShape(const SceneObject& boardRoot, SummerPinballObstacle* obstacle
     const SpriteRenderer* renderer = obstacle->Renderer().Get();
     const auto size = TryGetLocalSize(renderer);
     if (!size) {
-        Log::Error("[SummerPinballBoardLayoutBuilder] The size of {} is unknown (no sprite, or a size of 0); the ball "
-                   "passes through it.",
-                   object.Name());
+        Log::Error(
+            "[SummerPinballBoardLayoutBuilder] The size of {} is unknown (no sprite, or a size of 0); the ball "
+            "passes through it.",
+            object.Name());
         return false;
     }
     const Vec2 localCenter = LocalCenter(renderer, *size, object.Name());
@@ -86,9 +88,10 @@ bool TryBuildShape(const SceneObject& boardRoot, SummerPinballObstacle* obstacle
     switch (obstacle->Shape()) {
         case SummerPinballObstacleShape::Circle:
             if (std::abs(half.x - half.y) > std::max(half.x, 0.01f) * ShapeTolerance) {
-                Log::Error("[SummerPinballBoardLayoutBuilder] {} is a circle on a sprite that is not square ({} x {}); "
-                           "it takes the inscribed circle, which its picture does not match.",
-                           object.Name(), size->x, size->y);
+                Log::Error(
+                    "[SummerPinballBoardLayoutBuilder] {} is a circle on a sprite that is not square ({} x {}); "
+                    "it takes the inscribed circle, which its picture does not match.",
+                    object.Name(), size->x, size->y);
             }
             shape.Kind = SummerPinballShapeKind::Circle;
             shape.Center = center;
@@ -179,15 +182,17 @@ SummerPinballBoardLayout Build(const SceneObject* boardRoot, std::span<const Han
         const SpriteRenderer* renderer = outlet->Renderer().Get();
         const auto size = TryGetLocalSize(renderer);
         if (!size) {
-            Log::Error("[SummerPinballBoardLayoutBuilder] The size of outlet {} is unknown (no sprite, or a size of 0); "
-                       "it catches no ball.",
-                       object.Name());
+            Log::Error(
+                "[SummerPinballBoardLayoutBuilder] The size of outlet {} is unknown (no sprite, or a size of 0); "
+                "it catches no ball.",
+                object.Name());
             continue;
         }
         const float turn = RotationDifference(*boardRoot, object);
         if (std::abs(turn) > ShapeTolerance) {
-            Log::Error("[SummerPinballBoardLayoutBuilder] Outlet {} is turned by {:.1f} degrees; its area stays upright.",
-                       object.Name(), turn);
+            Log::Error(
+                "[SummerPinballBoardLayoutBuilder] Outlet {} is turned by {:.1f} degrees; its area stays upright.",
+                object.Name(), turn);
         }
         const Vec2 center = ToBoardUnits(*boardRoot, object, LocalCenter(renderer, *size, object.Name()));
         const Vec2 half = HalfExtentsInBoardUnits(*boardRoot, object, *size);
@@ -206,18 +211,20 @@ SummerPinballBoardLayout Build(const SceneObject* boardRoot, std::span<const Han
         if (shape.IsBumper) {
             shape.BumperIndex = ResolveBumperIndex(*found[i], bumpers);
             if (shape.BumperIndex < 0) {
-                Log::Error("[SummerPinballBoardLayoutBuilder] {} has a bumper's surface but is not among the board's "
-                           "bumpers; its touches count towards no gauge.",
-                           found[i]->Object().Name());
+                Log::Error(
+                    "[SummerPinballBoardLayoutBuilder] {} has a bumper's surface but is not among the board's "
+                    "bumpers; its touches count towards no gauge.",
+                    found[i]->Object().Name());
             }
         }
         shape.SourceIndex = static_cast<int>(i);
         shapes.push_back(shape);
     }
     if (shapes.empty()) {
-        Log::Error("[SummerPinballBoardLayoutBuilder] There is no SummerPinballObstacle under {}; the ball falls straight "
-                   "through.",
-                   boardRoot->Name());
+        Log::Error(
+            "[SummerPinballBoardLayoutBuilder] There is no SummerPinballObstacle under {}; the ball falls straight "
+            "through.",
+            boardRoot->Name());
     }
     if (obstacles) *obstacles = std::move(found);
     return {std::move(shapes), std::move(vertices), std::move(areas), ballLogicalRadius};

@@ -92,9 +92,10 @@ void SummerPinballGameBoard::BuildLayout() {
         const Vec3 board = Object().WorldScale();
         const Vec3 root = _ballRoot->WorldScale();
         if (!NearlyEqual(board.x, root.x) || !NearlyEqual(board.y, root.y)) {
-            Log::Error("[SummerPinballGameBoard] The scale of _ballRoot ({}) is ({}, {}), not the board's ({}, {}); the "
-                       "beach ball's size parts from its collision radius.",
-                       _ballRoot->Name(), root.x, root.y, board.x, board.y);
+            Log::Error(
+                "[SummerPinballGameBoard] The scale of _ballRoot ({}) is ({}, {}), not the board's ({}, {}); the "
+                "beach ball's size parts from its collision radius.",
+                _ballRoot->Name(), root.x, root.y, board.x, board.y);
         }
     }
     for (const auto& outlet : _outlets) {
@@ -103,8 +104,8 @@ void SummerPinballGameBoard::BuildLayout() {
     FillOutletLabels();
 
     try {
-        _layout.emplace(SummerPinballBoardLayoutBuilder::Build(&Object(), _outlets, _bumpers, _ballLogicalRadius,
-                                                               &_obstacles));
+        _layout.emplace(
+            SummerPinballBoardLayoutBuilder::Build(&Object(), _outlets, _bumpers, _ballLogicalRadius, &_obstacles));
     } catch (const std::exception& error) {
         Log::Error("[SummerPinballGameBoard] The board has no layout and takes no shot: {}", error.what());
         _layout.reset();
@@ -141,7 +142,8 @@ void SummerPinballGameBoard::FillOutletLabels() {
         if (const SummerPinballOutletData* row = table.Find(outlet->OutletIndex())) {
             outlet->ApplySeasonTokenAmount(row->SeasonTokenAmount);
         } else {
-            Log::Error("[SummerPinballGameBoard] The outlet table has no row for OutletIndex {}.", outlet->OutletIndex());
+            Log::Error("[SummerPinballGameBoard] The outlet table has no row for OutletIndex {}.",
+                       outlet->OutletIndex());
         }
     }
 }
@@ -156,8 +158,9 @@ void SummerPinballGameBoard::EnsureSplashPool() {
         copy->SetLayerRecursively(Object().Layer());
         const auto particles = copy->GetComponent<ParticleSystem>();
         if (!particles) {
-            Log::Error("[SummerPinballGameBoard] The splash template has no ParticleSystem on its root; bounces show "
-                       "no splash.");
+            Log::Error(
+                "[SummerPinballGameBoard] The splash template has no ParticleSystem on its root; bounces show "
+                "no splash.");
             return;
         }
         pool.push_back(particles);
@@ -306,9 +309,10 @@ void SummerPinballGameBoard::StepFlight(ActiveBall& ball) {
     GiveCollisionFeedback(*current, velocityBefore);
     if (!current->State.IsResolved) return;
     if (current->State.WasForcedSettle) {
-        Log::Warning("[SummerPinballGameBoard] The beach ball found no outlet in time and was settled in the nearest, "
-                     "{} (seed={}).",
-                     current->State.OutletIndex, current->Seed);
+        Log::Warning(
+            "[SummerPinballGameBoard] The beach ball found no outlet in time and was settled in the nearest, "
+            "{} (seed={}).",
+            current->State.OutletIndex, current->Seed);
     }
     BeginDropOut(*current);
     OnOutletResolved.Raise(shotId, current->State.OutletIndex);
@@ -340,8 +344,9 @@ void SummerPinballGameBoard::GiveCollisionFeedback(ActiveBall& ball, Vec2 veloci
     const double now = Time::UnscaledNow();
     if (ball.State.BumperHits > ball.SoundReportedBumperHits && !_bumperCollisionSfxKey.empty()) {
         PlaySfx(_bumperCollisionSfxKey);
-    } else if (!_ballCollisionSfxKey.empty() && (_ballCollisionSfxMinIntervalSeconds <= 0 ||
-                                                 now - _lastBallCollisionSfxTime >= _ballCollisionSfxMinIntervalSeconds)) {
+    } else if (!_ballCollisionSfxKey.empty() &&
+               (_ballCollisionSfxMinIntervalSeconds <= 0 ||
+                now - _lastBallCollisionSfxTime >= _ballCollisionSfxMinIntervalSeconds)) {
         _lastBallCollisionSfxTime = now;
         PlaySfx(_ballCollisionSfxKey);
     }
@@ -398,7 +403,8 @@ void SummerPinballGameBoard::BeginDropOut(ActiveBall& ball) {
     ball.DropOutSteps = 0;
     ball.DropOutStartY = ball.State.Position.y;
     ball.DropOutStartRealtime = Time::UnscaledNow();
-    ball.DropOutVelocity = Vec2(ball.State.Velocity.x * DropOutHorizontalRetention, std::min(ball.State.Velocity.y, 0.f));
+    ball.DropOutVelocity =
+        Vec2(ball.State.Velocity.x * DropOutHorizontalRetention, std::min(ball.State.Velocity.y, 0.f));
     if (ball.SparkleParticles) ball.SparkleParticles->Stop(ParticleStop::Emitting);
 }
 
@@ -429,9 +435,10 @@ void SummerPinballGameBoard::EnforceLifetimes() {
         }
         if (ball.IsDroppingOut) {
             if (_dropOutTimeoutSeconds > 0 && now - ball.DropOutStartRealtime >= _dropOutTimeoutSeconds) {
-                Log::Warning("[SummerPinballGameBoard] A landed ball was still falling after {} s and was removed "
-                             "(seed={}).",
-                             _dropOutTimeoutSeconds, ball.Seed);
+                Log::Warning(
+                    "[SummerPinballGameBoard] A landed ball was still falling after {} s and was removed "
+                    "(seed={}).",
+                    _dropOutTimeoutSeconds, ball.Seed);
                 DestroyBall(i);
             }
             continue;

@@ -224,9 +224,9 @@ void SummerPinballShooter::PlayLaunchEffect() {
     }
     _flashTween.Kill();
     _shooterRenderer->SetColor(_launchFlashColor);
-    _flashTween = Tween::Tint(_shooterRenderer, _baseRendererColor, _launchFlashDuration)
-                      .SetUnscaled()
-                      .OnKill([this] { RestoreTint(); });
+    _flashTween = Tween::Tint(_shooterRenderer, _baseRendererColor, _launchFlashDuration).SetUnscaled().OnKill([this] {
+        RestoreTint();
+    });
 }
 
 void SummerPinballShooter::RestoreTint() {

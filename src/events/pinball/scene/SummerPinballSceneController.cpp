@@ -39,7 +39,8 @@ void SummerPinballSceneController::Setup(Handle<UIRect> boardViewport) {
     ApplyCameraFit();
     if (_isSubscribed) return;
     _isSubscribed = true;
-    _board->OnOutletResolved.Subscribe(this, [this](int shotId, int outlet) { OnOutletResolved.Raise(shotId, outlet); });
+    _board->OnOutletResolved.Subscribe(this,
+                                       [this](int shotId, int outlet) { OnOutletResolved.Raise(shotId, outlet); });
     _board->OnBumperHit.Subscribe(this, [this](int bumper) { OnBumperHit.Raise(bumper); });
 }
 
@@ -101,7 +102,8 @@ void SummerPinballSceneController::ApplyCameraFit() {
 std::optional<Rect> SummerPinballSceneController::TryGetViewportScreenRect() const {
     if (!_boardViewport) return std::nullopt;
     if (!_boardViewport->OwningCanvas()) {
-        Log::Error("[SummerPinballSceneController] The board viewport lies under no canvas; its screen area is unknown.");
+        Log::Error(
+            "[SummerPinballSceneController] The board viewport lies under no canvas; its screen area is unknown.");
         return std::nullopt;
     }
     const Rect rect = _boardViewport->ScreenBounds();
