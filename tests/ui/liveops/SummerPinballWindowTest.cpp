@@ -177,7 +177,8 @@ TEST_F(SummerPinballWindow, TheHundredthShotRollsTheTrackOverUntilTheNextShotCut
     Fire();
     ASSERT_TRUE(Tab->IsCycleRolloverPlaying());
     EXPECT_FLOAT_EQ(slider->Value(), 1);
-    RunFor(0.2f);
+    RunFor(0.3f);
+    EXPECT_FLOAT_EQ(slider->Value(), 1);
     // Cut short in the middle of its pop: the gauge shows the new cycle's first shot, at its own scale.
     Fire();
     EXPECT_FALSE(Tab->IsCycleRolloverPlaying());
