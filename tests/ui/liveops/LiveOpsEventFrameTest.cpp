@@ -419,10 +419,10 @@ TEST_F(LockedSlot, ALockedDoorSaysAtWhichLevelItOpensAndNeitherOpensNorCounts) {
 TEST_F(EntryCells, ATapOnADoorWhoseWindowIsStillToComeOpensNothing) {
     OpenSlots();
     const auto group = MakeGroup();
-    // The Card Show of this week has its window; the other two running events do not yet.
+    // The Card Show of this week and the summer pinball have their windows; the second slot's event does not yet.
     int tapped = 0;
     for (const auto& cell : group->ActiveCells()) {
-        if (cell->EventIndex() == CardShow) continue;
+        if (cell->EventIndex() == CardShow || cell->EventIndex() == LiveOpsEventIds::SummerPinball) continue;
         cell->HandleEntryClicked();
         ++tapped;
     }

@@ -14,8 +14,6 @@
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
-#include "engine/skeleton/AnimationState.h"
-#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/text/Label.h"
 #include "events/pinball/SummerPinballEventLogic.h"
 #include "events/pinball/scene/SummerPinballGameBoard.h"
@@ -64,9 +62,6 @@ void SummerPinballGameTab::Bind(Fields& fields) {
     fields.Value("_cycleResetCellIntervalSeconds", _cycleResetCellIntervalSeconds);
     fields.Value("_cycleResetCellPunchScale", _cycleResetCellPunchScale);
     fields.Value("_cycleResetCellPunchDuration", _cycleResetCellPunchDuration);
-    fields.Optional("_missionBanner", _missionBanner);
-    fields.Value("_missionBannerAnim", _missionBannerAnim);
-    fields.Value("_missionBannerTrack", _missionBannerTrack);
 }
 
 SummerPinballEventLogic& SummerPinballGameTab::Rules() {
@@ -131,11 +126,6 @@ void SummerPinballGameTab::Exit() {
     _settledInFlightShotIds.clear();
 }
 
-void SummerPinballGameTab::OnTabSelected(SeasonalEventTab tab) {
-    if (tab == SeasonalEventTab::Mission)
-        EnsureBannerPlaying(_missionBanner.Get(), _missionBannerAnim, _missionBannerTrack);
-}
-
 void SummerPinballGameTab::OnHudRefreshed() {
     RefreshBeachBallCount();
 }
@@ -151,15 +141,6 @@ void SummerPinballGameTab::UnsubscribeRules() {
     Rules().OnShotFired.Unsubscribe(this);
     Rules().OnBumperHitChanged.Unsubscribe(this);
     Rules().OnBumperRewardGranted.Unsubscribe(this);
-}
-
-void SummerPinballGameTab::EnsureBannerPlaying(SkeletonGraphic* banner, std::string_view clip, int track) {
-    if (!banner || clip.empty()) return;
-    AnimationState* state = banner->State();
-    if (!state) return;
-    const TrackEntryPtr current = state->Current(track);
-    if (current && current->Clip && current->Clip->Name == clip) return;
-    if (banner->HasAnimation(clip)) state->SetAnimation(track, clip, true);
 }
 
 // The scene.

@@ -15,7 +15,6 @@ namespace qm {
 class Button;
 class Graphic;
 class Label;
-class SkeletonGraphic;
 class SummerPinballEventLogic;
 class SummerPinballSceneController;
 class UIRect;
@@ -45,8 +44,6 @@ public:
     const std::set<int>& SettledInFlightShotIds() const { return _settledInFlightShotIds; }
 
     static int GetMaxOutletSeasonTokenAmount();
-    /// The clip loops on the banner, which is set up first where it is not yet.
-    static void EnsureBannerPlaying(SkeletonGraphic* banner, std::string_view clip, int track);
 
 private:
     void Bind(Fields& fields) override;
@@ -59,7 +56,6 @@ private:
     void OnWindowDestroy() override;
     void Enter() override;
     void Exit() override;
-    void OnTabSelected(SeasonalEventTab tab) override;
     void OnHudRefreshed() override;
     bool TryPresentCycleReset() override;
 
@@ -114,9 +110,6 @@ private:
     float _cycleResetCellIntervalSeconds = 0.08f;
     float _cycleResetCellPunchScale = 1.12f;
     float _cycleResetCellPunchDuration = 0.25f;
-    Handle<SkeletonGraphic> _missionBanner;
-    std::string _missionBannerAnim = "vfx_boat@loop";
-    int _missionBannerTrack = 0;
 
     Handle<SummerPinballSceneController> _sceneController;
     bool _isSceneLoaded = false;

@@ -37,12 +37,12 @@ void SeasonalMilestoneCell::Bind(int threshold, SpriteRef rewardIcon, int reward
         const std::string amount = rewardAmount < 2 ? "" : fmt::format("{}", rewardAmount);
         _gameItemCell->Setup(std::move(rewardIcon), amount, previewItem ? previewItem->Type : GameItemType::Coin,
                              previewItem ? previewItem->Index : GameItem::NoIndex);
+        // A reward without a preview keeps its colours; a tap on it just does nothing.
         if (previewItem) {
             _gameItemCell->EnableJustPreviewOnClick(*previewItem);
         } else {
             _gameItemCell->DisableJustPreviewOnClick();
         }
-        _gameItemCell->SetInteractable(previewItem.has_value());
     }
     SetClaimed(isClaimed);
 }

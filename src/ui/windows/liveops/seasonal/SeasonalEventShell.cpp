@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <utility>
 
+#include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
@@ -10,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/text/Label.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
@@ -71,6 +74,9 @@ void SeasonalEventShell::Bind(Fields& fields) {
     fields.Optional("_shopScrollRoot", _shopScrollRoot);
     fields.Optional("_celebrationConfettiParticle", _celebrationConfettiParticle);
     fields.Optional("_gameTab", _gameTab);
+    fields.Optional("_missionBanner", _missionBanner);
+    fields.Value("_missionBannerAnim", _missionBannerAnim);
+    fields.Value("_missionBannerTrack", _missionBannerTrack);
     fields.Optional("_milestoneCells", _milestoneCells);
     fields.Optional("_milestoneProgressSlider", _milestoneProgressSlider);
     fields.Optional("_milestoneCountText", _milestoneCountText);
@@ -119,6 +125,7 @@ void SeasonalEventShell::RemoveListeners() {
 }
 
 void SeasonalEventShell::OnShowContent() {
+    _isContentShown = true;
     _boundPackageShopIndex = 0;
     _unharvestedMilestoneThresholds.clear();
     BeginShowing();
@@ -135,10 +142,9 @@ void SeasonalEventShell::OnShowContent() {
 }
 
 void SeasonalEventShell::OnHideContent() {
-    if (_gameTab) {
-        _gameTab->OnWindowHide();
-        if (_currentTab == Tab::Game) _gameTab->Exit();
-    }
+    _isContentShown = false;
+    if (_gameTab) _gameTab->OnWindowHide();
+    LeaveGameTab();
     UnsubscribeLogicEvents();
     EndShowing();
     if (_gameTab) _gameTab->OnWindowHidden();
@@ -154,12 +160,6 @@ void SeasonalEventShell::OnDestroyContent() {
 }
 
 // The mode of a showing.
-
-bool SeasonalEventShell::IsCarryoverShopNow() const {
-    const DateTime now = ServerTimeProvider::UtcNow();
-    if (Events().IsActiveForEvent(EventIndex(), now)) return false;
-    return Events().IsShopOpenForEvent(EventIndex(), now);
-}
 
 void SeasonalEventShell::ApplyCarryoverShopMode() {
     const bool isCarryover = IsCarryoverShop();
@@ -212,10 +212,13 @@ float SeasonalEventShell::MeasureFreedHeightByPackageSlot() const {
 void SeasonalEventShell::RefreshRemainingTime() {
     const DateTime now = ServerTimeProvider::UtcNow();
     const TimeSpan remaining = Events().GetRemainingTime(EventIndex(), now);
+    // Once a showing. At a show after the end the content is still to be built, and is built for it.
     if (remaining <= TimeSpan::Zero() && !IsPeriodExpired()) {
         SetPeriodExpired();
-        RefreshMissionCells();
-        if (_gameTab) _gameTab->OnPeriodExpired();
+        if (_isContentShown) {
+            RefreshMissionCells();
+            if (_gameTab) _gameTab->OnPeriodExpired();
+        }
     }
     if (!_remainingTimeText) return;
     if (IsCarryoverShop()) {
@@ -250,6 +253,21 @@ std::string SeasonalEventShell::BuildSeasonTokenAmountText(int amount) const {
     return fmt::format("{}{}{}", tag, Shape().SpriteNumberGap, amount);
 }
 
+std::string SeasonalEventShell::BuildEventTokenBalanceText(int amount) const {
+    if (!_eventTokenSpriteTag) {
+        const auto* row = Events().GetEventData(EventIndex());
+        const std::string name = row ? row->TokenSpriteAssetName : "";
+        const auto tag = name.empty() ? std::nullopt : TMPSpriteTagResolver::TryGetTag(name);
+        if (!name.empty() && !tag)
+            Log::Warning(
+                "[{}] TMP 스프라이트 애셋 '{}'이 아직 없어 비치볼 보유량을 숫자만 표시한다(아트 임포트 후 자동 적용).",
+                Shape().LogName, name);
+        _eventTokenSpriteTag = tag.value_or("");
+    }
+    if (_eventTokenSpriteTag->empty()) return fmt::format("{}", amount);
+    return fmt::format("{} {}", *_eventTokenSpriteTag, amount);
+}
+
 void SeasonalEventShell::HandleEventTokenPreviewClicked() {
     PreviewWindow::OpenJustPreviewAsync({GameItemType::LiveOpsToken, 0, EventIndex()}, true).Forget();
 }
@@ -275,22 +293,37 @@ SeasonalEventTab SeasonalEventShell::ResolveEntryTab() const {
 
 void SeasonalEventShell::SelectTab(Tab tab) {
     if (IsCarryoverShop()) tab = Tab::Shop;
-    if (_currentTab == Tab::Game && tab != Tab::Game) LeaveGameTab();
+    if (tab != Tab::Game) LeaveGameTab();
     _currentTab = tab;
     for (size_t i = 0; i < _tabPages.size(); ++i) SetActive(_tabPages[i], static_cast<Tab>(i) == tab);
     for (size_t i = 0; i < _tabSelectedObjects.size(); ++i)
         SetActive(_tabSelectedObjects[i], static_cast<Tab>(i) == tab);
     SetCurrencyBuyButtonsVisible(tab != Tab::Shop);
     RefreshCarryoverPreNotice();
-    if (tab == Tab::Mission) RefreshMissionCells();
+    if (tab == Tab::Mission) {
+        RefreshMissionCells();
+        EnsureMissionBannerPlaying();
+    }
     if (tab == Tab::Shop) RefreshShopCells();
     if (!_gameTab) return;
-    if (tab == Tab::Game) _gameTab->Enter();
+    if (tab == Tab::Game) {
+        _isGameTabEntered = true;
+        _gameTab->Enter();
+    }
     _gameTab->OnTabSelected(tab);
 }
 
 void SeasonalEventShell::LeaveGameTab() {
-    if (_gameTab) _gameTab->Exit();
+    if (!std::exchange(_isGameTabEntered, false) || !_gameTab) return;
+    _gameTab->Exit();
+}
+
+void SeasonalEventShell::EnsureMissionBannerPlaying() {
+    AnimationState* state = _missionBanner ? _missionBanner->State() : nullptr;
+    if (!state || _missionBannerAnim.empty()) return;
+    const auto current = state->Current(_missionBannerTrack);
+    if (current && current->Clip && current->Clip->Name == _missionBannerAnim) return;
+    state->SetAnimation(_missionBannerTrack, _missionBannerAnim, true);
 }
 
 void SeasonalEventShell::SetExitAllowed(bool isAllowed) {

@@ -22,6 +22,7 @@ class Label;
 class ParticleSystem;
 class SeasonalMilestoneCell;
 class SeasonalMissionCell;
+class SkeletonGraphic;
 class SeasonalShopCell;
 class Slider;
 class UIRect;
@@ -108,6 +109,9 @@ public:
     static Vec2 ScreenCenterOf(const Component* cell);
     /// "{tag}{gap}{number}", or the number alone without a tag.
     std::string BuildSeasonTokenAmountText(int amount) const;
+    /// The event token's balance for a game's own counter: "{tag} {number}" with the token's inline sprite, or the
+    /// number alone while the event has none.
+    std::string BuildEventTokenBalanceText(int amount) const;
 
 protected:
     explicit SeasonalEventShell(const SeasonalEventWindowTraits& shape);
@@ -132,13 +136,14 @@ protected:
     virtual bool HasClaimableMission() const = 0;
 
     Tab ResolveEntryTab() const;
-    bool IsCarryoverShopNow() const;
     void ApplyCarryoverShopMode();
     void RefreshTitle(bool isCarryover);
     void RefreshCarryoverPreNotice();
     void RefreshShopScrollLayout(bool isCarryover);
     float MeasureFreedHeightByPackageSlot() const;
     void SetCurrencyBuyButtonsVisible(bool isVisible);
+    /// The missions page's banner loops its clip, started again only when something else took its track.
+    void EnsureMissionBannerPlaying();
     void RefreshHudTexts(int eventTokens, int seasonTokens);
     /// The sprite of the season token, inline in a text; empty without one. Looked up once.
     const std::string& SeasonTokenSpriteTag() const;
@@ -168,6 +173,9 @@ private:
 
     const SeasonalEventWindowTraits* _shape;
     Tab _currentTab = Tab::Game;
+    /// Between the game tab's `Enter` and its `Exit`.
+    bool _isGameTabEntered = false;
+    bool _isContentShown = false;
 
     Handle<Label> _titleText;
     Handle<Label> _remainingTimeText;
@@ -191,11 +199,16 @@ private:
     Handle<SceneObject> _guideButtonObject;
     Handle<UIRect> _shopScrollRoot;
     Handle<ParticleSystem> _celebrationConfettiParticle;
+    Handle<SkeletonGraphic> _missionBanner;
+    std::string _missionBannerAnim = "vfx_boat@loop";
+    int _missionBannerTrack = 0;
 
     Vec2 _shopScrollBasePosition{0};
     Vec2 _shopScrollBaseSize{0};
     bool _hasShopScrollBase = false;
     mutable std::optional<std::string> _seasonTokenSpriteTag;
+    /// Looked up once for the window's whole life; empty without a sprite.
+    mutable std::optional<std::string> _eventTokenSpriteTag;
 };
 
 }  // namespace qm

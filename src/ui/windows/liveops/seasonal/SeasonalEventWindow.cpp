@@ -314,6 +314,7 @@ void SeasonalEventWindow<Logic>::RebuildMissionCells() {
         const auto clone = UITemplateInstantiator::Instantiate(_missionCellTemplate, _missionCellRoot);
         const auto cell = clone ? clone->template GetComponent<SeasonalMissionCell>() : nullptr;
         if (!cell) continue;
+        clone->SetName(fmt::format("Mission{}", mission->MissionIndex));
         if (Shape().BindsMissionCellsAtCreation) {
             cell->Bind({.MissionIndex = mission->MissionIndex,
                         .Title = ResolveMissionTitle(mission->MissionIndex),
@@ -508,6 +509,7 @@ void SeasonalEventWindow<Logic>::RefreshShopCells() {
         const auto& cell = _spawnedShopCells[i];
         if (!cell) continue;
         const ShopItem& item = *items[i];
+        cell->Object().SetName(fmt::format("ShopItem{}", item.ShopItemIndex));
         const int count = rules.GetShopPurchaseCount(item.ShopItemIndex);
         const bool isSoldOut = item.PurchaseLimit > 0 && count >= item.PurchaseLimit;
         cell->Bind({.ShopItemIndex = item.ShopItemIndex,

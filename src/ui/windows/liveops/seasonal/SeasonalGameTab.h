@@ -41,7 +41,7 @@ public:
 
     /// The game tab is selected (again, too).
     virtual void Enter() {}
-    /// The game tab is left for another tab; called before the other page shows.
+    /// The game tab is left, for another tab (before that page shows) or as the window hides; once for each `Enter`.
     virtual void Exit() {}
     /// Any tab was selected, after its page shows.
     virtual void OnTabSelected(SeasonalEventTab /*tab*/) {}
@@ -52,7 +52,8 @@ public:
     virtual bool HoldsEntryOnGame() const { return false; }
     /// The HUD was refreshed: the tab's own counters follow.
     virtual void OnHudRefreshed() {}
-    /// The period ended while the window showed; once a showing.
+    /// The period ended while the window showed; once a showing. A window shown after the end says so at once
+    /// (`IsPeriodExpired`) and calls nothing.
     virtual void OnPeriodExpired() {}
     /// A milestone was granted. True when the tab presents it later itself, and then calls
     /// `SeasonalEventShell::MarkMilestonePresented`; false lets the shell play its sound and effect at once.
