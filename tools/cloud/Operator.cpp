@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "cloud/SamplePlayers.h"
@@ -96,37 +97,74 @@ struct AddSamples {
 };
 
 struct SendMail {
-    std::string Player, Title, Body, KoreanTitle, KoreanBody;
+    std::string Player, Title, Body;
     Texts Items;
     double Days = 30;
+    int Count = 1;
     bool IsForEveryone = false;
+    const CLI::App* Line = nullptr;
 
     void Declare(CLI::App& line) {
         auto& address = *line.add_option_group("Address")->require_option(1);
         address.add_option("--to", Player, "A name or a uid");
         address.add_flag("--everyone", IsForEveryone);
-        line.add_option("--title", Title)->required();
+        line.add_option("--title", Title, "In English, which any language without its own falls back to")->required();
         line.add_option("--body", Body);
-        line.add_option("--title-ko", KoreanTitle);
-        line.add_option("--body-ko", KoreanBody);
         line.add_option("--item", Items, ItemHelp);
         line.add_option("--days", Days, "How long it can be claimed")
             ->check(CLI::PositiveNumber)
             ->capture_default_str();
+        line.add_option("--count", Count, "As many mails, each its own")->check(CLI::Range(1, 500));
+        line.footer(
+            "--title-LANG TEXT and --body-LANG TEXT give the texts in another language: --title-ko, --title-ja...");
+        line.allow_extras();
+        Line = &line;
     }
 
     void Run(LocalCloud& cloud) const {
+        Json titles = Json::Object({{"en", Title}});
+        Json bodies = Json::Object({{"en", Body}});
+        ReadTranslations(titles, bodies);
         DocumentStore store = cloud.Documents();
         const DocumentPath box =
             IsForEveryone ? CloudPaths::GlobalMail() : CloudPaths::Mail(Operator::FindPlayer(cloud, Player).Uid);
-        const std::string id = fmt::format("mail-{:04}", ServerRecords::NextNumber(store, "mail"));
-        store.Set(box / id, ServerRules::ComposeMail(Translations(Title, KoreanTitle), Translations(Body, KoreanBody),
-                                                     ParseItems(Items), cloud.Now(), TimeSpan::FromDays(Days)));
-        std::cout << id << '\n';
+        const Json attachments = ParseItems(Items);
+        for (int i = 0; i < Count; ++i) {
+            const std::string id = fmt::format("mail-{:04}", ServerRecords::NextNumber(store, "mail"));
+            // One second apart, so that "the newest" is well defined.
+            store.Set(box / id,
+                      ServerRules::ComposeMail(titles, bodies, attachments, cloud.Now().AddSeconds(i - Count + 1),
+                                               TimeSpan::FromDays(Days)));
+            std::cout << id << '\n';
+        }
     }
 
-    static Json Translations(const std::string& english, const std::string& korean) {
-        return Json::Object({{"en", english}, {"ko", korean.empty() ? english : korean}});
+    /// "--title-ko TEXT" or "--body-ja=TEXT", for any language code.
+    void ReadTranslations(Json& titles, Json& bodies) const {
+        const Texts extras = Line->remaining();
+        for (size_t i = 0; i < extras.size(); ++i) {
+            std::string option = extras[i];
+            std::string text;
+            if (const auto equals = option.find('='); equals != std::string::npos) {
+                text = option.substr(equals + 1);
+                option.resize(equals);
+            } else if (i + 1 < extras.size()) {
+                text = extras[++i];
+            } else {
+                throw ArgumentError(fmt::format("{} needs a text", option));
+            }
+            const bool isTitle = option.starts_with("--title-");
+            const std::string code = option.substr(isTitle ? 8 : 7);
+            if ((!isTitle && !option.starts_with("--body-")) || !IsLanguageCode(code)) {
+                throw ArgumentError(fmt::format("'{}' is neither --title-LANG nor --body-LANG", option));
+            }
+            (isTitle ? titles : bodies).Set(code, text);
+        }
+    }
+
+    static bool IsLanguageCode(std::string_view code) {
+        return code.size() >= 2 && code.size() <= 8 &&
+               std::ranges::all_of(code, [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
     }
 };
 

@@ -25,13 +25,14 @@ void Operate(Driver&, const Arguments& arguments) {
 QM_COMMAND("cloud", "COMMAND...: a command of quiltmoor-cloud, on the game's cloud", Operate);
 
 void BreakCall(Driver&, const Arguments& arguments) {
-    const int fault = arguments.Choice(0, {"none", "unreachable", "lost-reply", "stall"});
+    const int fault = arguments.Choice(0, {"none", "unreachable", "lost-reply", "stall", "unanswered"});
     const std::string target = arguments.Rest(1);
     CloudLink::Current().Intercept = [fault, target](const CloudCall& call) {
         return call.Target.find(target) == std::string::npos ? CloudFault::None : static_cast<CloudFault>(fault);
     };
 }
-QM_COMMAND("cloud-fault", "none|unreachable|lost-reply|stall [TEXT]: break the calls whose path or function has TEXT",
+QM_COMMAND("cloud-fault",
+           "none|unreachable|lost-reply|stall|unanswered [TEXT]: break the calls whose path or function has TEXT",
            BreakCall);
 
 void EditDocument(Driver&, const Arguments& arguments) {

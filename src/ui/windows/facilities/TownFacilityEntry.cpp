@@ -55,6 +55,10 @@ void TownFacilityEntry::OpenStrayFeed() {
     PushWindow(WindowIds::StrayFeed);
 }
 
+void TownFacilityEntry::OpenMailbox() {
+    PushWindow(WindowIds::Mailbox);
+}
+
 void TownFacilityEntry::OpenTownHall() {
     OwnedCatContextWindow::OpenFirstUnlockedTabAsync({}).Forget();
 }
