@@ -78,8 +78,12 @@ protected:
 TEST_F(SummerPinballWindow, EachTapFiresABallWhoseLandingPaysItsOutletOnce) {
     OpenPinball(6);
     WatchLandings();
+    const auto gauge = Window->MilestoneProgressSlider();
     for (int shot = 0; shot < 6; ++shot) {
+        const float filled = gauge->Value();
         Fire();
+        // Every shot moves the track on, milestone or not.
+        EXPECT_GT(gauge->Value(), filled) << shot;
         RunFor(0.4f);
     }
     EXPECT_EQ(BeachBalls(), 0);

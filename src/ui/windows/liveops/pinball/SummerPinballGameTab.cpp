@@ -335,7 +335,9 @@ void SummerPinballGameTab::RefreshBeachBallCount() {
 
 void SummerPinballGameTab::HandleShotFired(int /*cumulativeShots*/) {
     RefreshBeachBallCount();
-    if (StopCycleRolloverEffect() && IsAttached()) Shell().RefreshMilestones();
+    // A roll-over still playing gives way to the new count at once.
+    StopCycleRolloverEffect();
+    if (IsAttached()) Shell().RefreshMilestones();
 }
 
 void SummerPinballGameTab::SettlePendingShotsSilently() {
