@@ -272,25 +272,36 @@ void SummerPinballGameBoard::PlaceView(ActiveBall& ball, float alpha) const {
     ball.View->SetLocalRotation(Object().WorldAngle() - parentAngle + spin);
 }
 
-void SummerPinballGameBoard::StepAll() {
+template <class Visit>
+void SummerPinballGameBoard::VisitBallsFromLast(Visit visit) {
+    // A listener may add or remove balls; each index is checked again as it comes.
     for (size_t i = _activeBalls.size(); i-- > 0;) {
         if (i >= _activeBalls.size()) continue;
-        ActiveBall& ball = _activeBalls[i];
-        if (!ball.View) {
+        if (!_activeBalls[i].View) {
             _activeBalls.erase(_activeBalls.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
+        visit(i, _activeBalls[i]);
+    }
+}
+
+SummerPinballGameBoard::ActiveBall* SummerPinballGameBoard::FindBall(int shotId) {
+    const auto found = std::ranges::find(_activeBalls, shotId, &ActiveBall::ShotId);
+    return found == _activeBalls.end() ? nullptr : &*found;
+}
+
+void SummerPinballGameBoard::StepAll() {
+    VisitBallsFromLast([this](size_t i, ActiveBall& ball) {
         ball.PreviousPosition = ball.State.Position;
         ball.PreviousSpinDegrees = ball.SpinDegrees;
         if (ball.IsDroppingOut) {
             StepDropOut(ball);
             const bool gone = ball.State.Position.y < _dropOutFloorY || ball.DropOutSteps >= MaxDropOutSteps;
             if (gone) DestroyBall(i);
-            continue;
+            return;
         }
-        if (ball.State.IsResolved) continue;
-        StepFlight(ball);
-    }
+        if (!ball.State.IsResolved) StepFlight(ball);
+    });
 }
 
 void SummerPinballGameBoard::StepFlight(ActiveBall& ball) {
@@ -301,10 +312,7 @@ void SummerPinballGameBoard::StepFlight(ActiveBall& ball) {
     // The listeners may spawn or clear balls; the ball is looked up again by its shot afterwards.
     const int shotId = ball.ShotId;
     ReportBumperHits(ball);
-    ActiveBall* current = nullptr;
-    for (ActiveBall& candidate : _activeBalls) {
-        if (candidate.ShotId == shotId) current = &candidate;
-    }
+    ActiveBall* current = FindBall(shotId);
     if (!current) return;
     GiveCollisionFeedback(*current, velocityBefore);
     if (!current->State.IsResolved) return;
@@ -323,10 +331,7 @@ void SummerPinballGameBoard::ReportBumperHits(ActiveBall& ball) {
     for (int bumper = 0; bumper < static_cast<int>(ball.ReportedBumperHits.size()); ++bumper) {
         if (bumper >= BumperCount()) break;
         for (;;) {
-            ActiveBall* current = nullptr;
-            for (ActiveBall& candidate : _activeBalls) {
-                if (candidate.ShotId == shotId) current = &candidate;
-            }
+            ActiveBall* current = FindBall(shotId);
             if (!current || current->ReportedBumperHits[bumper] >= current->State.GetBumperHits(bumper)) break;
             ++current->ReportedBumperHits[bumper];
             if (_bumpers[bumper]) _bumpers[bumper]->PlayHitEffect();
@@ -426,13 +431,7 @@ void SummerPinballGameBoard::StepDropOut(ActiveBall& ball) const {
 
 void SummerPinballGameBoard::EnforceLifetimes() {
     const double now = Time::UnscaledNow();
-    for (size_t i = _activeBalls.size(); i-- > 0;) {
-        if (i >= _activeBalls.size()) continue;
-        ActiveBall& ball = _activeBalls[i];
-        if (!ball.View) {
-            _activeBalls.erase(_activeBalls.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
+    VisitBallsFromLast([&](size_t i, ActiveBall& ball) {
         if (ball.IsDroppingOut) {
             if (_dropOutTimeoutSeconds > 0 && now - ball.DropOutStartRealtime >= _dropOutTimeoutSeconds) {
                 Log::Warning(
@@ -441,22 +440,19 @@ void SummerPinballGameBoard::EnforceLifetimes() {
                     _dropOutTimeoutSeconds, ball.Seed);
                 DestroyBall(i);
             }
-            continue;
+            return;
         }
-        if (_ballMaxLifetimeSeconds <= 0 || now - ball.SpawnRealtime < _ballMaxLifetimeSeconds) continue;
+        if (_ballMaxLifetimeSeconds <= 0 || now - ball.SpawnRealtime < _ballMaxLifetimeSeconds) return;
         Log::Warning("[SummerPinballGameBoard] A beach ball outlived {} s and was removed (landed={}, seed={}).",
                      _ballMaxLifetimeSeconds, ball.State.IsResolved, ball.Seed);
-        if (ball.State.IsResolved) {
-            DestroyBall(i);
-            continue;
-        }
+        if (ball.State.IsResolved) return DestroyBall(i);
         const int shotId = ball.ShotId;
         ForceSettleNearest(ball);
         const bool settled = ball.State.IsResolved;
         const int outlet = ball.State.OutletIndex;
         DestroyBall(i);
         if (settled) OnOutletResolved.Raise(shotId, outlet);
-    }
+    });
 }
 
 void SummerPinballGameBoard::ForceSettleNearest(ActiveBall& ball) {
@@ -552,10 +548,8 @@ std::vector<Handle<SceneObject>> SummerPinballGameBoard::BallViews() const {
 }
 
 const SummerPinballBallState* SummerPinballGameBoard::BallState(int shotId) const {
-    for (const ActiveBall& ball : _activeBalls) {
-        if (ball.ShotId == shotId) return &ball.State;
-    }
-    return nullptr;
+    const auto found = std::ranges::find(_activeBalls, shotId, &ActiveBall::ShotId);
+    return found == _activeBalls.end() ? nullptr : &found->State;
 }
 
 }  // namespace qm

@@ -98,6 +98,10 @@ private:
     void OnDisable() override;
     void Update() override;
 
+    /// From the last to the first, dropping those whose view is gone.
+    template <class Visit>
+    void VisitBallsFromLast(Visit visit);
+    ActiveBall* FindBall(int shotId);
     SceneObject& BallParent() const;
     void FillOutletLabels();
     void EnsureSplashPool();
