@@ -75,8 +75,8 @@ void PinballWindowFrame(benchmark::State& state) {
     int frames = 0;
     double balls = 0;
     for (auto _ : state) {
-        // A ball every 80 frames keeps about three in the air.
-        if (frames++ % 80 == 0) {
+        // A ball every 64 frames keeps about three in the air.
+        if (frames++ % 64 == 0) {
             state.PauseTiming();
             tab->HandleFireClicked();
             state.ResumeTiming();
