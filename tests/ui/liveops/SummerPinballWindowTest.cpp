@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/Application.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
@@ -203,7 +204,8 @@ TEST_F(SummerPinballWindow, TheHundredthShotRollsTheTrackOverUntilTheNextShotCut
 }
 
 TEST_F(SummerPinballWindow, TheCameraFitsTheBoardIntoTheViewportAndRefitsOnAResize) {
-    OpenPinball(0);
+    OpenPinball(1);
+    ASSERT_EQ(Window->CurrentTab(), SeasonalEventTab::Game);
     const auto fitted = [&] {
         const auto camera = Tab->SceneController()->AnchorCamera();
         const Rect bounds = *Board()->TryGetWorldBounds();
@@ -218,6 +220,18 @@ TEST_F(SummerPinballWindow, TheCameraFitsTheBoardIntoTheViewportAndRefitsOnAResi
     Screen::SetSize({720, 1280});
     Tick(2);
     fitted();
+}
+
+TEST_F(SummerPinballWindow, TheMilestoneCellsStandAtTheEndsOfEqualStretchesOfTheGauge) {
+    OpenPinball(1);
+    const auto cells = Window->MilestoneCells();
+    ASSERT_EQ(cells.size(), 6u);
+    const UIRect& fill = *UIRect::Of(*Named("MilestoneProgressSlider/FillArea"));
+    const Rect span = fill.WorldBounds();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const float expected = span.Min.x + span.Width() * static_cast<float>(i + 1) / 6;
+        EXPECT_NEAR(UIRect::Of(cells[i]->Object())->WorldBounds().Center().x, expected, 0.5f) << i;
+    }
 }
 
 }  // namespace
