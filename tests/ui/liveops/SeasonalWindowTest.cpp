@@ -24,14 +24,19 @@ using Tab = SeasonalEventTab;
 /// still closed for construction.
 class SeasonalWindow : public WindowTest {
 protected:
-    explicit SeasonalWindow(std::string_view utcNow = "2026-06-10T12:00:00Z")
-        : WindowTest({{"data_feature_unlock",
-                       "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot3,Always,0\nSeasonPass,Always,0\n"
-                       "Feeding,LevelReached,100000\nMoleWorkshop,LevelReached,100000\n"}}) {
+    explicit SeasonalWindow(std::string_view utcNow = "2026-06-10T12:00:00Z", TableTexts tables = {})
+        : WindowTest(WithSlotOpen(std::move(tables))) {
         Clock::SetUtcNow(*DateTime::TryParseUtc(utcNow));
         AddWindow(WindowIds::Main);
         AddWindow("LiveOpsEventGuideWindow_5");
         Open(WindowIds::Main);
+    }
+
+    static TableTexts WithSlotOpen(TableTexts tables) {
+        tables.emplace("data_feature_unlock",
+                       "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot3,Always,0\nSeasonPass,Always,0\n"
+                       "Feeding,LevelReached,100000\nMoleWorkshop,LevelReached,100000\n");
+        return tables;
     }
 
     template <class Window>
@@ -214,6 +219,42 @@ TEST_F(SeasonalCarryover, OpensOnTheShopAloneWhateverIsAsked) {
     EXPECT_EQ(TextOf("RemainingTimeLabelText"), "Shop closes in");
     EXPECT_EQ(TextOf("RemainingTimeText"), "1d 19h");
     EXPECT_NE(UI().GetTopWindowId(), WindowIds::Guide);
+}
+
+/// A shop whose first item waits for the beach package, which nobody sells.
+const TableTexts PackageShop{
+    {"data_liveops_summer_pinball_shop",
+     "ShopItemIndex,RewardType,RewardAmount,RewardIndex,CostSeasonToken,PurchaseLimit,RequireBeachPackage\n"
+     "1,CatSkin,1,1001,400,1,1\n2,Gem,2,-1,120,10,0\n"}};
+
+class SeasonalPackageShop : public SeasonalWindow {
+protected:
+    explicit SeasonalPackageShop(std::string_view utcNow = "2026-06-10T12:00:00Z")
+        : SeasonalWindow(utcNow, PackageShop) {}
+};
+
+TEST_F(SeasonalPackageShop, ListsAnItemThatWaitsForThePackageLockedAndOnlyLetsItBeLookedAt) {
+    Pinball.AddSeasonToken(1000);
+    const auto window = OpenPinball();
+    Click("ShopTabButton");
+    ASSERT_EQ(window->ShopCells().size(), 2u);
+    EXPECT_EQ(TextOf("ShopItem1/RemainingText"), "Needs the beach package");
+    Click("ShopItem1/BuyButton");
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Preview);
+    ASSERT_TRUE(Named("PurchaseButton"));
+    EXPECT_FALSE(Shows("PurchaseButton"));
+    EXPECT_EQ(Pinball.GetShopPurchaseCount(1), 0);
+}
+
+class SeasonalPackageCarryover : public SeasonalPackageShop {
+protected:
+    SeasonalPackageCarryover() : SeasonalPackageShop("2026-06-27T12:00:00Z") {}
+};
+
+TEST_F(SeasonalPackageCarryover, LeavesOutAnItemThatWaitsForThePackage) {
+    const auto window = OpenPinball();
+    ASSERT_EQ(window->ShopCells().size(), 1u);
+    EXPECT_EQ(window->ShopCells()[0]->ShopItemIndex(), 2);
 }
 
 TEST(SeasonalTrack, FillsEvenlyBetweenThresholds) {
