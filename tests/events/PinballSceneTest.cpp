@@ -134,9 +134,9 @@ protected:
 TEST_F(PinballBoardPlayback, TheBallShownLandsInTheOutletFixedAtLaunch) {
     std::vector<std::pair<int, int>> fixed;
     int bumperHits = 0;
-    for (int shot = 0; shot < 60; ++shot) {
+    for (int shot = 0; shot < 120; ++shot) {
         // Two balls at a time, each fired from its own point of the sweep.
-        const auto outlet = Shoot(shot, static_cast<float>(shot * 37 % 60) / 59);
+        const auto outlet = Shoot(shot, static_cast<float>(shot * 37 % 120) / 119);
         ASSERT_TRUE(outlet);
         fixed.emplace_back(shot, *outlet);
         if (shot % 2 == 0) continue;

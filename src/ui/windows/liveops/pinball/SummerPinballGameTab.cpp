@@ -241,9 +241,8 @@ void SummerPinballGameTab::ShowCollectBeachBallTooltip() {
     if (!UIManager::HasInstance() || !_fireButton || !IsAttached()) return;
     std::string text = Localize(CollectBeachBallGuideTerm);
     if (text.empty()) return;
-    const Component* anchor = _collectBeachBallTooltipAnchor
-                                  ? static_cast<const Component*>(_collectBeachBallTooltipAnchor.Get())
-                                  : static_cast<const Component*>(_fireButton.Get());
+    const Component* anchor = _fireButton.Get();
+    if (_collectBeachBallTooltipAnchor) anchor = _collectBeachBallTooltipAnchor.Get();
     Shell()
         .ShowTooltipAsync(std::move(text), SeasonalEventShell::ScreenCenterOf(anchor), _collectBeachBallTooltipPivot)
         .Forget();
