@@ -86,6 +86,7 @@ void MailCell::RebuildAttachments(const std::vector<MailAttachment>& attachments
         const auto item = MailLogic::ToGameItem(attachment.Type, attachment.Amount, attachment.Index);
         if (!item) continue;
         const auto cell = UITemplateInstantiator::Instantiate(_attachmentCellTemplate, _attachmentCellRoot);
+        cell->Object().SetName("Attachment" + std::to_string(_attachmentCells.size() + 1));
         cell->Object().SetActive(true);
         cell->Setup(GameItemLogic::GetSprite(item->Type, item->Index), AmountText(*item), item->Type, item->Index);
         cell->EnableJustPreviewOnClick(*item);
