@@ -60,6 +60,9 @@ private:
     static void PushWindow(std::string windowId, bool hideCurrent = true);
     static bool IsOpen(FeatureType feature);
     static Task<> OpenPeddlerShopAfterGuideAsync();
+    static Task<> OfferWinStreakAsync();
+    /// The start window's answer: the streak starts, and its pond takes the start window's place.
+    static void StartWinStreak();
     static void MoveToPeddlerShop();
 };
 
