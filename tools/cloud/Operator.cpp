@@ -12,6 +12,8 @@
 #include "logic/items/CouponLogic.h"
 #include "platform/cloud/CloudPaths.h"
 #include "platform/localcloud/server/AccessRules.h"
+#include "platform/localcloud/server/AuthServer.h"
+#include "platform/localcloud/server/ServerFunctions.h"
 #include "platform/localcloud/server/ServerRecords.h"
 
 namespace qm {
@@ -83,17 +85,47 @@ struct EditAccount {
 };
 
 struct AddSamples {
+    static constexpr bool CallsFunctions = true;
+
     int Count = 30;
     int Weeks = 1;
+    std::string Befriended;
+    SamplePlayers::Relations Relations;
 
     void Declare(CLI::App& line) {
         line.add_option("count", Count)->check(CLI::Range(1, SamplePlayers::MaxCount))->capture_default_str();
         line.add_option("--weeks", Weeks, "Entries for this many weeks up to this one; the past ones closed")
             ->check(CLI::Range(1, SamplePlayers::MaxWeeks))
             ->capture_default_str();
+        line.add_option("--befriend", Befriended, "A player whom the samples befriend, ask and name, by name or uid");
+        line.add_option("--friends", Relations.Friends, "How many become that player's friends")
+            ->check(CLI::NonNegativeNumber);
+        line.add_option("--requests", Relations.Requests, "How many more send that player a request")
+            ->check(CLI::NonNegativeNumber);
+        line.add_option("--referrals", Relations.Referrals, "How many, from the first, name that player as inviter")
+            ->check(CLI::NonNegativeNumber);
     }
 
-    void Run(LocalCloud& cloud) const { SamplePlayers::Add(cloud, Count, Weeks); }
+    void Run(LocalCloud& cloud) const {
+        cloud.Transact([&] { SamplePlayers::Add(cloud, Count, Weeks); });
+        if (!Befriended.empty()) SamplePlayers::Befriend(cloud, Operator::FindPlayer(cloud, Befriended), Relations);
+    }
+};
+
+struct ActAs {
+    static constexpr bool CallsFunctions = true;
+
+    std::string Player, Function, Argument;
+
+    void Declare(CLI::App& line) {
+        line.add_option("player", Player, "By name or uid")->required();
+        line.add_option("function", Function, "As in sendFriendRequest or createReferral")->required();
+        line.add_option("argument", Argument, "Its one argument; @ann is her uid")->required();
+    }
+
+    void Run(LocalCloud& cloud) const {
+        std::cout << Operator::CallAs(cloud, Player, Function, Argument).Dump() << '\n';
+    }
 };
 
 struct SendMail {
@@ -317,6 +349,7 @@ Operator::Operator(CLI::App& app) {
     Add<ListPlayers>(app, "players", "List the accounts");
     Add<EditAccount>(app, "account", "Make or change an account, and print its uid");
     Add<AddSamples>(app, "samples", "Add sample players with towns to the ranking's weeks");
+    Add<ActAs>(app, "as", "Call a server function as a player would");
     Add<SendMail>(app, "mail", "Send a mail");
     Add<MakeCoupons>(app, "coupon", "Start a campaign with its codes");
     Add<Ban>(app, "ban", "Ban a player");
@@ -327,7 +360,30 @@ Operator::Operator(CLI::App& app) {
 }
 
 void Operator::Run(LocalCloud& cloud) const {
+    if (!_isOneTransaction) return _chosen(cloud);
     cloud.Transact([&] { _chosen(cloud); });
+}
+
+Json Operator::CallAs(LocalCloud& cloud, const std::string& player, const std::string& function,
+                      const std::string& argument) {
+    const std::string_view key = FunctionArgumentKey(function);
+    if (key.empty()) throw ArgumentError(fmt::format("there is no function '{}'", function));
+    const Account account = FindPlayer(cloud, player);
+    if (account.Name.empty()) throw ArgumentError(fmt::format("{} has no account to sign in with", player));
+    const AuthServer::Session session =
+        AuthServer::SignIn(cloud, {.ProviderId = std::string(AuthProviderIds::Google),
+                                   .IdToken = AuthServer::IssueIdentity(cloud, account.Name)});
+    const std::string value = argument.starts_with('@') ? FindPlayer(cloud, argument.substr(1)).Uid : argument;
+
+    HttpRequest request{.Method = "POST",
+                        .Body = Json::Object({{"data", Json::Object({{std::string(key), value}})}}).Dump()};
+    request.Headers.Set("Authorization", "Bearer " + session.IdToken);
+    const HttpResponse response = ServeFunction(cloud, function, request);
+    const Json body = Json::TryParse(response.Body).value_or(Json());
+    if (response.Status != 200) {
+        throw ArgumentError(fmt::format("{} was refused: {}", function, body["error"]["message"].AsString()));
+    }
+    return body["result"];
 }
 
 Account Operator::FindPlayer(LocalCloud& cloud, const std::string& player) {
