@@ -82,6 +82,25 @@ TEST(Shaping, EveryScriptFindsAFont) {
     EXPECT_GE(fonts.size(), 5u);
 }
 
+TEST(Shaping, EachScriptAndLanguageHasItsOwnFace) {
+    const auto family = [](char32_t codePoint, std::string_view language = {}) {
+        const Font* face = Font::For(codePoint, language);
+        return face ? face->Family() : "";
+    };
+    EXPECT_EQ(family(U'é'), "Quicksand");
+    EXPECT_EQ(family(U'ờ', "vi"), "Quicksand");
+    EXPECT_EQ(family(U'К', "ru"), "Comfortaa");
+    EXPECT_EQ(family(U'고', "ko"), "NanumSquareRound");
+    EXPECT_EQ(family(U'ม', "th"), "Noto Looped Thai");
+    // One Han character, three forms.
+    EXPECT_EQ(family(U'直', "ja"), "MotoyaLMaru");
+    EXPECT_EQ(family(U'直', "zh-CN"), "Noto Sans CJK SC");
+    EXPECT_EQ(family(U'直', "zh-TW"), "Noto Sans CJK TC");
+    EXPECT_EQ(family(U'ね', "en"), "Noto Sans CJK JP");
+    EXPECT_EQ(family(U'，', "zh-TW"), "Noto Sans CJK TC");
+    EXPECT_EQ(family(U'고', "zh-TW"), "NanumSquareRound");
+}
+
 TEST(Shaping, ABrokenFontIsAnError) {
     WriteFileAtomically(TestFolder() / "broken.ttf", std::string("\0\1\0\0garbage", 11));
     EXPECT_FALSE(Font::Open(TestFolder() / "broken.ttf", 0));
@@ -92,7 +111,7 @@ TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     EXPECT_THAT(Lines("Pebble would like\nto", 270), ElementsAre("Pebble would ", "like\n", "to"));
     EXPECT_THAT(Lines("고양이가 마을에 왔어요", 240), ElementsAre("고양이가 ", "마을에 왔어요"));
     EXPECT_THAT(Lines("ねこが来た。はい", 205), ElementsAre("ねこが来", "た。はい"));
-    EXPECT_THAT(Lines("แมวชอบกินปลา", 130), ElementsAre("แมว", "ชอบกิน", "ปลา"));
+    EXPECT_THAT(Lines("แมวชอบกินปลา", 150), ElementsAre("แมว", "ชอบกิน", "ปลา"));
     EXPECT_THAT(Lines("MMMM", 75), ElementsAre("MM", "MM"));
     EXPECT_THAT(Lines("น้ำ", 1), ElementsAre("น้ำ"));
 }
