@@ -145,7 +145,7 @@ TEST_F(SpeltOutContent, EveryTermHasAText) {
 const Names KeptEverywhere = {"QUILTMOOR", "Quiltmoor"};
 const std::map<std::string, Names, std::less<>> KeptNames = {
     {"Korean", {}},
-    {"Japanese", {}},
+    {"Japanese", {"OK"}},
 };
 
 bool HasLettersOfItsOwn(std::string_view text) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/text/Localization.h"
 #include "logic/account/AccountBanLogic.h"
 #include "logic/account/AuthAccountLogic.h"
 #include "logic/account/BootGateLogic.h"
@@ -102,7 +103,7 @@ TEST_F(AccountRulesTest, NicknamesAreCheckedThroughTheirDisguises) {
 
 TEST_F(AccountRulesTest, EveryDefaultNicknameIsAllowed) {
     NicknameFilterLogic& filter = GameLogic::NicknameFilter();
-    for (const char* language : {"English", "Korean"}) {
+    for (const std::string& language : Localization::Languages()) {
         EXPECT_TRUE(filter.AreAllDefaultNicknameCombinationsValid(language));
         for (int pair = 0; pair < 100; ++pair) {
             const auto name =
