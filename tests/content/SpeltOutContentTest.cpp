@@ -146,6 +146,8 @@ const Names KeptEverywhere = {"QUILTMOOR", "Quiltmoor"};
 const std::map<std::string, Names, std::less<>> KeptNames = {
     {"Korean", {}},
     {"Japanese", {"OK"}},
+    {"Chinese (Simplified)", {}},
+    {"Chinese (Traditional)", {}},
 };
 
 bool HasLettersOfItsOwn(std::string_view text) {
