@@ -144,10 +144,7 @@ TEST_F(SpeltOutContent, EveryTermHasAText) {
 /// such as "{[COUNT]}", is kept by every language, and so is the game's own name.
 const Names KeptEverywhere = {"QUILTMOOR", "Quiltmoor"};
 const std::map<std::string, Names, std::less<>> KeptNames = {
-    {"Korean", {}},
-    {"Japanese", {"OK"}},
-    {"Chinese (Simplified)", {}},
-    {"Chinese (Traditional)", {}},
+    {"Korean", {}}, {"Japanese", {"OK"}}, {"Chinese (Simplified)", {}}, {"Chinese (Traditional)", {}}, {"Thai", {}},
 };
 
 bool HasLettersOfItsOwn(std::string_view text) {

@@ -91,7 +91,7 @@ TEST(Shaping, EachScriptAndLanguageHasItsOwnFace) {
     EXPECT_EQ(family(U'ờ', "vi"), "Quicksand");
     EXPECT_EQ(family(U'К', "ru"), "Comfortaa");
     EXPECT_EQ(family(U'고', "ko"), "NanumSquareRound");
-    EXPECT_EQ(family(U'ม', "th"), "Noto Looped Thai");
+    EXPECT_EQ(family(U'ม', "th"), "Sawasdee");
     // One Han character, three forms.
     EXPECT_EQ(family(U'直', "ja"), "MotoyaLMaru");
     EXPECT_EQ(family(U'直', "zh-CN"), "Noto Sans CJK SC");
@@ -99,6 +99,22 @@ TEST(Shaping, EachScriptAndLanguageHasItsOwnFace) {
     EXPECT_EQ(family(U'ね', "en"), "Noto Sans CJK JP");
     EXPECT_EQ(family(U'，', "zh-TW"), "Noto Sans CJK TC");
     EXPECT_EQ(family(U'고', "zh-TW"), "NanumSquareRound");
+}
+
+TEST(Shaping, AThaiToneMarkStandsAboveTheVowelUnderIt) {
+    // Not every Thai face lifts the tone over an upper vowel; one that does not hides it in the vowel.
+    const ShapedText shaped(Markup::Literal("เพื่อ"));
+    const auto inkOf = [&](uint32_t glyph) {
+        const auto found = std::ranges::find(shaped.Glyphs(), glyph, &ShapedGlyph::Id);
+        const GlyphBitmap bitmap = found->Face->Rasterize(glyph, 100);
+        const float bottom = found->Offset.y * 100 + static_cast<float>(bitmap.Origin.y);
+        return std::pair(bottom, bottom + static_cast<float>(bitmap.Size.y));
+    };
+    ASSERT_EQ(shaped.Glyphs().size(), 5u);
+    const auto [vowelBottom, vowelTop] = inkOf(shaped.Glyphs()[2].Id);
+    const auto [toneBottom, toneTop] = inkOf(shaped.Glyphs()[3].Id);
+    EXPECT_GT(toneTop, vowelTop + 5);
+    EXPECT_GT(toneBottom, vowelBottom + 5);
 }
 
 TEST(Shaping, ABrokenFontIsAnError) {
@@ -111,7 +127,7 @@ TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     EXPECT_THAT(Lines("Pebble would like\nto", 270), ElementsAre("Pebble would ", "like\n", "to"));
     EXPECT_THAT(Lines("고양이가 마을에 왔어요", 240), ElementsAre("고양이가 ", "마을에 왔어요"));
     EXPECT_THAT(Lines("ねこが来た。はい", 205), ElementsAre("ねこが来", "た。はい"));
-    EXPECT_THAT(Lines("แมวชอบกินปลา", 150), ElementsAre("แมว", "ชอบกิน", "ปลา"));
+    EXPECT_THAT(Lines("แมวชอบกินปลา", 130), ElementsAre("แมว", "ชอบกิน", "ปลา"));
     EXPECT_THAT(Lines("MMMM", 75), ElementsAre("MM", "MM"));
     EXPECT_THAT(Lines("น้ำ", 1), ElementsAre("น้ำ"));
 }
