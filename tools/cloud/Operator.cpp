@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include <iostream>
+#include <map>
+#include <ranges>
 
 #include "cloud/SamplePlayers.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
 #include "data/types/GameItem.h"
+#include "engine/text/Localization.h"
 #include "logic/items/CouponLogic.h"
 #include "platform/cloud/CloudPaths.h"
 #include "platform/localcloud/server/AccessRules.h"
@@ -96,7 +99,9 @@ struct AddSamples {
 };
 
 struct SendMail {
-    std::string Player, Title, Body, KoreanTitle, KoreanBody;
+    std::string Player, Title, Body;
+    /// By language code, for every language but English.
+    std::map<std::string, std::string> TitleIn, BodyIn;
     Texts Items;
     double Days = 30;
     bool IsForEveryone = false;
@@ -105,10 +110,12 @@ struct SendMail {
         auto& address = *line.add_option_group("Address")->require_option(1);
         address.add_option("--to", Player, "A name or a uid");
         address.add_flag("--everyone", IsForEveryone);
-        line.add_option("--title", Title)->required();
+        line.add_option("--title", Title, "In English, for every language without its own")->required();
         line.add_option("--body", Body);
-        line.add_option("--title-ko", KoreanTitle);
-        line.add_option("--body-ko", KoreanBody);
+        for (const std::string_view code : Localization::KnownCodes() | std::views::drop(1)) {
+            line.add_option(fmt::format("--title-{}", code), TitleIn[std::string(code)]);
+            line.add_option(fmt::format("--body-{}", code), BodyIn[std::string(code)]);
+        }
         line.add_option("--item", Items, ItemHelp);
         line.add_option("--days", Days, "How long it can be claimed")
             ->check(CLI::PositiveNumber)
@@ -120,13 +127,18 @@ struct SendMail {
         const DocumentPath box =
             IsForEveryone ? CloudPaths::GlobalMail() : CloudPaths::Mail(Operator::FindPlayer(cloud, Player).Uid);
         const std::string id = fmt::format("mail-{:04}", ServerRecords::NextNumber(store, "mail"));
-        store.Set(box / id, ServerRules::ComposeMail(Translations(Title, KoreanTitle), Translations(Body, KoreanBody),
+        store.Set(box / id, ServerRules::ComposeMail(Translations(Title, TitleIn), Translations(Body, BodyIn),
                                                      ParseItems(Items), cloud.Now(), TimeSpan::FromDays(Days)));
         std::cout << id << '\n';
     }
 
-    static Json Translations(const std::string& english, const std::string& korean) {
-        return Json::Object({{"en", english}, {"ko", korean.empty() ? english : korean}});
+    /// The reader falls back to English for a language that the mail does not have.
+    static Json Translations(const std::string& english, const std::map<std::string, std::string>& others) {
+        Json texts = Json::Object({{"en", english}});
+        for (const auto& [code, text] : others) {
+            if (!text.empty()) texts.Set(code, text);
+        }
+        return texts;
     }
 };
 
