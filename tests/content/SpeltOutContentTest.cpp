@@ -144,7 +144,18 @@ TEST_F(SpeltOutContent, EveryTermHasAText) {
 /// such as "{[COUNT]}", is kept by every language, and so is the game's own name.
 const Names KeptEverywhere = {"QUILTMOOR", "Quiltmoor"};
 const std::map<std::string, Names, std::less<>> KeptNames = {
-    {"Korean", {}}, {"Japanese", {"OK"}}, {"Chinese (Simplified)", {}}, {"Chinese (Traditional)", {}}, {"Thai", {}},
+    {"Korean", {}},
+    {"Japanese", {"OK"}},
+    {"Chinese (Simplified)", {}},
+    {"Chinese (Traditional)", {}},
+    {"Thai", {}},
+    {"German", {"Domino", "Quilty"}},
+    {"Spanish", {"Domino", "Quilty"}},
+    {"French", {"Domino", "Quilty", "Moka", "Pirate", "Bandit", "Tweed"}},
+    {"Russian", {}},
+    {"Portuguese", {"Domino", "Quilty"}},
+    {"Indonesian", {"Domino", "Quilty"}},
+    {"Vietnamese", {"Domino", "Quilty"}},
 };
 
 bool HasLettersOfItsOwn(std::string_view text) {
