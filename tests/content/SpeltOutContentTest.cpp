@@ -140,8 +140,8 @@ TEST_F(SpeltOutContent, EveryTermHasAText) {
     }
 }
 
-/// Names that a language keeps as they are in English; a text with no letters outside its tags and placeholders,
-/// such as "{[COUNT]}", is kept by every language, and so is the game's own name.
+/// Names, and words that a language spells as English does, which it keeps; a text with no letters outside its tags and
+/// placeholders, such as "{[COUNT]}", is kept by every language, and so is the game's own name.
 const Names KeptEverywhere = {"QUILTMOOR", "Quiltmoor"};
 const std::map<std::string, Names, std::less<>> KeptNames = {
     {"Korean", {}},
@@ -151,7 +151,8 @@ const std::map<std::string, Names, std::less<>> KeptNames = {
     {"Thai", {}},
     {"German", {"Domino", "Quilty"}},
     {"Spanish", {"Domino", "Quilty"}},
-    {"French", {"Domino", "Quilty", "Moka", "Pirate", "Bandit", "Tweed"}},
+    {"French",
+     {"Quilty", "Biscuit", "Costumes", "Coupon", "E-mail", "Gramophone", "Monocle", "Moustache", "Notifications"}},
     {"Russian", {}},
     {"Portuguese", {"Domino", "Quilty"}},
     {"Indonesian", {"Domino", "Quilty"}},
