@@ -150,11 +150,11 @@ const std::map<std::string, Names, std::less<>> KeptNames = {
     {"Chinese (Traditional)", {}},
     {"Thai", {}},
     {"German", {"Domino", "Quilty"}},
-    {"Spanish", {"Domino", "Quilty"}},
+    {"Spanish", {"Quilty"}},
     {"French",
      {"Quilty", "Biscuit", "Costumes", "Coupon", "E-mail", "Gramophone", "Monocle", "Moustache", "Notifications"}},
     {"Russian", {}},
-    {"Portuguese", {"Domino", "Quilty"}},
+    {"Portuguese", {"Quilty", "Eclipse", "Bandana", "Premium", "E-mail"}},
     {"Indonesian", {"Domino", "Quilty"}},
     {"Vietnamese", {"Domino", "Quilty"}},
 };
