@@ -155,7 +155,7 @@ const std::map<std::string, Names, std::less<>> KeptNames = {
      {"Quilty", "Biscuit", "Costumes", "Coupon", "E-mail", "Gramophone", "Monocle", "Moustache", "Notifications"}},
     {"Russian", {}},
     {"Portuguese", {"Quilty", "Eclipse", "Bandana", "Premium", "E-mail"}},
-    {"Indonesian", {"Domino", "Quilty"}},
+    {"Indonesian", {"Domino", "Quilty", "Level {[LEVEL]}", "Level {[VALUE]}"}},
     {"Vietnamese", {"Domino", "Quilty"}},
 };
 
