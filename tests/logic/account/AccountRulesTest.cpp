@@ -84,7 +84,7 @@ TEST_F(AccountRulesTest, ASaveKeepsItsFirstOwnerAndTag) {
 TEST_F(AccountRulesTest, NicknamesAreCheckedThroughTheirDisguises) {
     NicknameFilterLogic& filter = GameLogic::NicknameFilter();
     for (const char* name : {"Jo", "TwelveLetter", "열두글자까지는괜찮습니다", "GrapeJelly", "Peacock", "새끼고양이",
-                             "มงกุฎทอง", "หีบสมบัติ"}) {
+                             "มงกุฎทอง", "หีบสมบัติ", "ĐĩaSữa"}) {
         EXPECT_TRUE(filter.IsValid(name)) << name;
     }
     for (const char* name : {"", "J", "  ", "ThirteenChars", "🐱🐱🐱🐱🐱🐱🐱", "4DM!N", "a.d.m.i.n", "$hit", "운 영 자",
