@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/canvas/controls/ScrollView.h"
-#include "engine/canvas/layout/LayoutStats.h"
 #include "support/BenchWindow.h"
+#include "support/ScrollFrames.h"
 #include "ui/windows/rank/TownRankWindow.h"
 
 namespace qm {
@@ -67,16 +67,7 @@ void TownRankFrame(benchmark::State& state) {
     bench.Render();
     while (bench.Ranking()->SpawnedCount() < 100) bench.ScrollTo(0);
     bench.ScrollTo(1);
-    float position = 1;
-    float step = -0.02f;
-    const std::uint64_t layoutsBefore = LayoutStats::SolvedCount();
-    for (auto _ : state) {
-        if (position + step < 0 || position + step > 1) step = -step;
-        position += step;
-        bench.ScrollTo(position);
-    }
-    state.counters["layouts"] = benchmark::Counter(static_cast<double>(LayoutStats::SolvedCount() - layoutsBefore),
-                                                   benchmark::Counter::kAvgIterations);
+    RunScrollFrames(state, [&](float position) { bench.ScrollTo(position); });
 }
 BENCHMARK(TownRankFrame)->Name("TownRankFrame/100")->Unit(benchmark::kMillisecond);
 

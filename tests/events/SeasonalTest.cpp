@@ -123,12 +123,17 @@ TEST_F(Seasonal, TheShopRefundsKeepsLimitsAndOutlastsItsEndOnlyForAnOpenWindow) 
     LoadTables({{"data_live_ops_event_period", Schedule},
                 {"data_liveops_summer_pinball_shop",
                  "ShopItemIndex,RewardType,RewardIndex,RewardAmount,CostSeasonToken,PurchaseLimit,RequireBeachPackage\n"
-                 "1,Gem,-1,1,5,0,1\n2,Coin,-1,1,10,2,0\n3,TileObject,-1,1,10,0,0\n"}});
+                 "1,Gem,-1,1,5,0,1\n2,Coin,-1,1,10,2,0\n3,TileObject,-1,1,10,0,0\n4,Coin,-1,7,0,1,0\n"}});
     Frame.MarkParticipated(Pinball.EventIndex);
     Pinball.AddSeasonToken(50);
     EXPECT_EQ(Pinball.GetShopItems().back()->ShopItemIndex, 1);
     EXPECT_FALSE(Pinball.TryPurchaseShopItem(1) || Pinball.TryPurchaseShopItem(3));
     EXPECT_TRUE(TestLog::TakeError("ShopItemIndex=3"));
+    // A free item is sold without a spend, which would be refused, and then keeps to its limit.
+    const int coins = Save().Coin();
+    EXPECT_TRUE(Pinball.TryPurchaseShopItem(4));
+    EXPECT_FALSE(Pinball.TryPurchaseShopItem(4));
+    EXPECT_EQ(std::pair(Save().Coin(), Pinball.GetSeasonToken()), std::pair(coins + 7, 50));
 
     Pass(6);
     Pinball.BeginShopSession();

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "app/auth/AuthManager.h"
 #include "platform/Environment.h"
 #include "platform/Ports.h"
 #include "platform/cloud/CloudPaths.h"
 #include "platform/localcloud/CloudLink.h"
+#include "platform/localcloud/LocalSignIn.h"
 #include "platform/localcloud/server/AuthServer.h"
 #include "support/EngineTest.h"
 
@@ -34,6 +36,15 @@ protected:
         return Auth().CurrentUser()->Uid;
     }
     static IAuthentication& Auth() { return Ports::Get<IAuthentication>(); }
+    /// Signs the player in as the game does, through the account session and the chooser's card, and gives the uid.
+    std::string SignInAsPlayer(const std::string& name) {
+        LocalSignIn::Current().Chooser = [name](const auto&) {
+            return TaskFromResult(std::optional<std::string>(name));
+        };
+        EXPECT_EQ(this->Await(AuthManager::Instance()->SignInAsync(AuthProviderType::Google)),
+                  AuthSignInResult::Success);
+        return AuthManager::Instance()->UserId();
+    }
 
 private:
     std::optional<LocalCloud> _cloud;

@@ -2,18 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iostream>
-#include <map>
-#include <ranges>
 
 #include "cloud/SamplePlayers.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
+#include "core/text/Unicode.h"
 #include "data/types/GameItem.h"
-#include "engine/text/Localization.h"
 #include "logic/items/CouponLogic.h"
 #include "platform/cloud/CloudPaths.h"
 #include "platform/localcloud/server/AccessRules.h"
+#include "platform/localcloud/server/AuthServer.h"
+#include "platform/localcloud/server/ServerFunctions.h"
 #include "platform/localcloud/server/ServerRecords.h"
 
 namespace qm {
@@ -85,60 +86,118 @@ struct EditAccount {
 };
 
 struct AddSamples {
+    static constexpr bool CallsFunctions = true;
+
     int Count = 30;
     int Weeks = 1;
+    std::string Befriended;
+    SamplePlayers::Relations Relations;
 
     void Declare(CLI::App& line) {
         line.add_option("count", Count)->check(CLI::Range(1, SamplePlayers::MaxCount))->capture_default_str();
         line.add_option("--weeks", Weeks, "Entries for this many weeks up to this one; the past ones closed")
             ->check(CLI::Range(1, SamplePlayers::MaxWeeks))
             ->capture_default_str();
+        line.add_option("--befriend", Befriended, "A player whom the samples befriend, ask and name, by name or uid");
+        line.add_option("--friends", Relations.Friends, "How many become that player's friends")
+            ->check(CLI::NonNegativeNumber);
+        line.add_option("--requests", Relations.Requests, "How many more send that player a request")
+            ->check(CLI::NonNegativeNumber);
+        line.add_option("--referrals", Relations.Referrals, "How many, from the first, name that player as inviter")
+            ->check(CLI::NonNegativeNumber);
     }
 
-    void Run(LocalCloud& cloud) const { SamplePlayers::Add(cloud, Count, Weeks); }
+    void Run(LocalCloud& cloud) const {
+        cloud.Transact([&] { SamplePlayers::Add(cloud, Count, Weeks); });
+        if (!Befriended.empty()) SamplePlayers::Befriend(cloud, Operator::FindPlayer(cloud, Befriended), Relations);
+    }
+};
+
+struct ActAs {
+    static constexpr bool CallsFunctions = true;
+
+    std::string Player, Function, Argument;
+
+    void Declare(CLI::App& line) {
+        line.add_option("player", Player, "By name or uid")->required();
+        line.add_option("function", Function, "As in sendFriendRequest or createReferral")->required();
+        line.add_option("argument", Argument, "Its one argument; @ann is her uid")->required();
+    }
+
+    void Run(LocalCloud& cloud) const {
+        std::cout << Operator::CallAs(cloud, Player, Function, Argument).Dump() << '\n';
+    }
 };
 
 struct SendMail {
     std::string Player, Title, Body;
-    /// By language code, for every language but English.
-    std::map<std::string, std::string> TitleIn, BodyIn;
     Texts Items;
     double Days = 30;
+    int Count = 1;
     bool IsForEveryone = false;
+    const CLI::App* Line = nullptr;
 
     void Declare(CLI::App& line) {
         auto& address = *line.add_option_group("Address")->require_option(1);
         address.add_option("--to", Player, "A name or a uid");
         address.add_flag("--everyone", IsForEveryone);
-        line.add_option("--title", Title, "In English, for every language without its own")->required();
+        line.add_option("--title", Title, "In English, which any language without its own falls back to")->required();
         line.add_option("--body", Body);
-        for (const std::string_view code : Localization::KnownCodes() | std::views::drop(1)) {
-            line.add_option(fmt::format("--title-{}", code), TitleIn[std::string(code)]);
-            line.add_option(fmt::format("--body-{}", code), BodyIn[std::string(code)]);
-        }
         line.add_option("--item", Items, ItemHelp);
         line.add_option("--days", Days, "How long it can be claimed")
             ->check(CLI::PositiveNumber)
             ->capture_default_str();
+        line.add_option("--count", Count, "As many mails, each its own")->check(CLI::Range(1, 500));
+        line.footer(
+            "--title-LANG TEXT and --body-LANG TEXT give the texts in another language: --title-ko, --title-ja...");
+        line.allow_extras();
+        Line = &line;
     }
 
     void Run(LocalCloud& cloud) const {
+        Json titles = Json::Object({{"en", Title}});
+        Json bodies = Json::Object({{"en", Body}});
+        ReadTranslations(titles, bodies);
         DocumentStore store = cloud.Documents();
         const DocumentPath box =
             IsForEveryone ? CloudPaths::GlobalMail() : CloudPaths::Mail(Operator::FindPlayer(cloud, Player).Uid);
-        const std::string id = fmt::format("mail-{:04}", ServerRecords::NextNumber(store, "mail"));
-        store.Set(box / id, ServerRules::ComposeMail(Translations(Title, TitleIn), Translations(Body, BodyIn),
-                                                     ParseItems(Items), cloud.Now(), TimeSpan::FromDays(Days)));
-        std::cout << id << '\n';
+        const Json attachments = ParseItems(Items);
+        for (int i = 0; i < Count; ++i) {
+            const std::string id = fmt::format("mail-{:04}", ServerRecords::NextNumber(store, "mail"));
+            // One second apart, so that "the newest" is well defined.
+            store.Set(box / id,
+                      ServerRules::ComposeMail(titles, bodies, attachments, cloud.Now().AddSeconds(i - Count + 1),
+                                               TimeSpan::FromDays(Days)));
+            std::cout << id << '\n';
+        }
     }
 
-    /// The reader falls back to English for a language that the mail does not have.
-    static Json Translations(const std::string& english, const std::map<std::string, std::string>& others) {
-        Json texts = Json::Object({{"en", english}});
-        for (const auto& [code, text] : others) {
-            if (!text.empty()) texts.Set(code, text);
+    /// "--title-ko TEXT" or "--body-zh-TW=TEXT", for any language code.
+    void ReadTranslations(Json& titles, Json& bodies) const {
+        const Texts extras = Line->remaining();
+        for (size_t i = 0; i < extras.size(); ++i) {
+            std::string option = extras[i];
+            std::string text;
+            if (const auto equals = option.find('='); equals != std::string::npos) {
+                text = option.substr(equals + 1);
+                option.resize(equals);
+            } else if (i + 1 < extras.size()) {
+                text = extras[++i];
+            } else {
+                throw ArgumentError(fmt::format("{} needs a text", option));
+            }
+            const bool isTitle = option.starts_with("--title-");
+            const std::string code = option.substr(isTitle ? 8 : 7);
+            if ((!isTitle && !option.starts_with("--body-")) || !IsLanguageCode(code)) {
+                throw ArgumentError(fmt::format("'{}' is neither --title-LANG nor --body-LANG", option));
+            }
+            (isTitle ? titles : bodies).Set(code, text);
         }
-        return texts;
+    }
+
+    static bool IsLanguageCode(std::string_view code) {
+        return code.size() >= 2 && code.size() <= 8 &&
+               std::ranges::all_of(code, [](char c) { return IsAsciiLetter(c) || c == '-'; });
     }
 };
 
@@ -291,6 +350,7 @@ Operator::Operator(CLI::App& app) {
     Add<ListPlayers>(app, "players", "List the accounts");
     Add<EditAccount>(app, "account", "Make or change an account, and print its uid");
     Add<AddSamples>(app, "samples", "Add sample players with towns to the ranking's weeks");
+    Add<ActAs>(app, "as", "Call a server function as a player would");
     Add<SendMail>(app, "mail", "Send a mail");
     Add<MakeCoupons>(app, "coupon", "Start a campaign with its codes");
     Add<Ban>(app, "ban", "Ban a player");
@@ -301,7 +361,30 @@ Operator::Operator(CLI::App& app) {
 }
 
 void Operator::Run(LocalCloud& cloud) const {
+    if (!_isOneTransaction) return _chosen(cloud);
     cloud.Transact([&] { _chosen(cloud); });
+}
+
+Json Operator::CallAs(LocalCloud& cloud, const std::string& player, const std::string& function,
+                      const std::string& argument) {
+    const std::string_view key = FunctionArgumentKey(function);
+    if (key.empty()) throw ArgumentError(fmt::format("there is no function '{}'", function));
+    const Account account = FindPlayer(cloud, player);
+    if (account.Name.empty()) throw ArgumentError(fmt::format("{} has no account to sign in with", player));
+    const AuthServer::Session session =
+        AuthServer::SignIn(cloud, {.ProviderId = std::string(AuthProviderIds::Google),
+                                   .IdToken = AuthServer::IssueIdentity(cloud, account.Name)});
+    const std::string value = argument.starts_with('@') ? FindPlayer(cloud, argument.substr(1)).Uid : argument;
+
+    HttpRequest request{.Method = "POST",
+                        .Body = Json::Object({{"data", Json::Object({{std::string(key), value}})}}).Dump()};
+    request.Headers.Set("Authorization", "Bearer " + session.IdToken);
+    const HttpResponse response = ServeFunction(cloud, function, request);
+    const Json body = Json::TryParse(response.Body).value_or(Json());
+    if (response.Status != 200) {
+        throw ArgumentError(fmt::format("{} was refused: {}", function, body["error"]["message"].AsString()));
+    }
+    return body["result"];
 }
 
 Account Operator::FindPlayer(LocalCloud& cloud, const std::string& player) {

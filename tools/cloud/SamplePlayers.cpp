@@ -1,5 +1,7 @@
 #include "cloud/SamplePlayers.h"
 
+#include "cloud/Operator.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -211,6 +213,30 @@ void SamplePlayers::Add(LocalCloud& cloud, int count, int weeks) {
         }
         std::cout << AuthAccountLogic::ComposeDisplayName(profile.Nickname, profile.NicknameTag) << '\n';
     }
+}
+
+void SamplePlayers::Befriend(LocalCloud& cloud, const Account& player, const Relations& relations) {
+    const int needed = std::max(relations.Friends + relations.Requests, relations.Referrals);
+    std::vector<std::string> samples;
+    for (int number = 0; std::ssize(samples) < needed && number < SamplePlayers::MaxCount; ++number) {
+        const auto account = cloud.Players().FindByName(AccountNameOf(number, NicknameOf(number)));
+        if (account && account->Uid != player.Uid) samples.push_back(account->Name);
+    }
+    if (std::ssize(samples) < needed) {
+        throw ArgumentError(fmt::format("there are only {} samples to act; add more first", samples.size()));
+    }
+    const auto act = [&](const std::string& actor, const char* function, const std::string& other) {
+        const std::string answer = Operator::CallAs(cloud, actor, function, "@" + other)["result"].AsString();
+        if (answer != "OK" && answer != "ACCEPTED_IMMEDIATELY") {
+            throw ArgumentError(
+                fmt::format("{} {} {}: {}; has the player published a profile?", actor, function, other, answer));
+        }
+    };
+    for (int i = 0; i < relations.Friends + relations.Requests; ++i) {
+        act(samples[i], "sendFriendRequest", player.Uid);
+        if (i < relations.Friends) act(player.Uid, "acceptFriendRequest", samples[i]);
+    }
+    for (int i = 0; i < relations.Referrals; ++i) act(samples[i], "createReferral", player.Uid);
 }
 
 }  // namespace qm

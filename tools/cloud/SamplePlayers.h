@@ -18,4 +18,15 @@ inline constexpr const char* MarkupNickname = "<size=99>Big";
 /// differ from player to player. They are the same players each time. Prints the name and tag to search for.
 void Add(LocalCloud& cloud, int count, int weeks = 1);
 
+/// What the samples do for one player, in order from the first sample: befriend them, then ask them, and the first
+/// of all name them as their inviter.
+struct Relations {
+    int Friends = 0;
+    int Requests = 0;
+    int Referrals = 0;
+};
+
+/// Acts as the samples through the server's functions, so that every rule holds. The samples must be there.
+void Befriend(LocalCloud& cloud, const Account& player, const Relations& relations);
+
 }  // namespace qm::SamplePlayers

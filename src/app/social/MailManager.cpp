@@ -12,6 +12,7 @@
 #include "logic/time/ServerTimeProvider.h"
 #include "platform/Device.h"
 #include "platform/Ports.h"
+#include "ui/windows/mailbox/MailClaimFlow.h"
 
 namespace qm::MailManager {
 namespace {
@@ -57,6 +58,8 @@ Task<> SyncSessionAsync() {
     if (!GameLogic::Mail().TryBeginSession(userId)) co_return;
     IMailBackend& backend = MailBackendProvider::Instance();
     if (!co_await backend.InitializeAsync()) co_return;
+    // Claims cut off in an earlier run are finished first, so that they are not counted.
+    co_await MailClaimFlow::ReconcileOutboxAsync();
 
     const DateTime utcNow = ServerTimeProvider::UtcNow();
     const int personal = co_await backend.CountUnclaimedAsync(userId, utcNow);

@@ -11,7 +11,8 @@ class IAuthSession;
 namespace MailManager {
 
 void Wire(Handle<IAuthSession> authManager);
-/// Counts the unclaimed mail on the server, once for each sign-in.
+/// Finishes the mail claims left over from an earlier run, then counts the unclaimed mail on the server, once for
+/// each sign-in.
 Task<> SyncSessionAsync();
 
 }  // namespace MailManager

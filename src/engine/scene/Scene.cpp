@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "core/ProcessState.h"
 #include "engine/Resources.h"
@@ -82,6 +83,13 @@ std::vector<Handle<Scene>> Scenes::All() {
 Handle<Scene> Scenes::Find(std::string_view name) {
     const auto found = std::ranges::find(scenes->Open, name, &Scene::Name);
     return found == scenes->Open.end() ? nullptr : found->get();
+}
+
+Handle<Scene> Scenes::FindLoaded(std::string_view name) {
+    const auto found = std::ranges::find_if(scenes->Open | std::views::reverse, [name](const auto& scene) {
+        return scene->Name() == name && scene->IsLoaded();
+    });
+    return found == std::ranges::rend(scenes->Open) ? nullptr : found->get();
 }
 
 Handle<Scene> Scenes::Persistent() {

@@ -168,12 +168,6 @@ Event<>& Localization::OnChanged() {
     return TheState->OnChanged;
 }
 
-std::vector<std::string_view> Localization::KnownCodes() {
-    std::vector<std::string_view> codes;
-    for (const Language& language : KnownLanguages) codes.push_back(language.Code);
-    return codes;
-}
-
 std::string_view Localization::CodeOf(std::string_view language) {
     const auto found = std::ranges::find(KnownLanguages, language, &Language::Name);
     return found == std::end(KnownLanguages) ? "" : found->Code;

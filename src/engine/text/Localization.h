@@ -33,8 +33,6 @@ public:
 
     /// "ko" for "Korean"; empty for a name that the game does not know.
     static std::string_view CodeOf(std::string_view language);
-    /// The codes of every language that the game knows, texts or not, English first.
-    static std::vector<std::string_view> KnownCodes();
 };
 
 }  // namespace qm

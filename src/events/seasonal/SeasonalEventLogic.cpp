@@ -351,9 +351,11 @@ bool SeasonalEventLogic<P, R, M>::TryPurchaseShopItem(int shopItemIndex) {
     const ShopItem& item = *FindShopItem(shopItemIndex);
     const auto progress = GetOrCreateProgress();
     const GameItem price{GameItemType::LiveOpsSeasonToken, item.CostSeasonToken, _event.EventIndex};
-    if (!GameLogic::Reward().SpendGameItem(price, GameItemSource::ShopPurchase)) return false;
+    // A free item spends nothing: a spend of nothing is refused, and would leave the item unbuyable.
+    const bool spends = price.Amount > 0;
+    if (spends && !GameLogic::Reward().SpendGameItem(price, GameItemSource::ShopPurchase)) return false;
     if (!GrantReward(item.RewardType, item.RewardIndex, item.RewardAmount)) {
-        AddSeasonToken(item.CostSeasonToken);
+        if (spends) AddSeasonToken(item.CostSeasonToken);
         Log::Error("[{}] 상점 보상 지급 실패 — 시즌 재화를 환불하고 구매 횟수를 올리지 않는다. ShopItemIndex={}",
                    _event.LogName, shopItemIndex);
         return false;

@@ -25,6 +25,15 @@ TimeSpan Remaining(const std::string& stamp, int minutes) {
 
 QM_RULE_OBJECT(WinStreakLogic, WinStreak);
 
+std::array<GameItem, 2> WinStreakLogic::RewardItems() {
+    return {GameItem(GameItemType::Coin, CoinReward), GameItem(GameItemType::Gem, GemReward)};
+}
+
+std::string WinStreakLogic::RewardText(std::string_view separator) {
+    const auto [coins, gems] = RewardItems();
+    return fmt::format("{}{}{}", coins.ToString(), separator, gems.ToString());
+}
+
 WinStreakState WinStreakLogic::GetState(const PlayerSaveData& save) const {
     if (!HasAnyOwnedRegionPresetTile(save)) return WinStreakState::Idle;
     const WinStreakSaveDomain& streak = save.WinStreak();
@@ -105,8 +114,8 @@ void WinStreakLogic::EndEvent(PlayerSaveData& save) {
 
 bool WinStreakLogic::TryClaimReward(PlayerSaveData& save) {
     if (!IsCompleted(save) || std::exchange(save.WinStreak().HasClaimedReward, true)) return false;
-    GameLogic::Reward().EarnGameItem(save, {GameItemType::Coin, CoinReward}, GameItemSource::WinStreakReward);
-    GameLogic::Reward().EarnGameItem(save, {GameItemType::Gem, GemReward}, GameItemSource::WinStreakReward);
+    for (const GameItem& item : RewardItems())
+        GameLogic::Reward().EarnGameItem(save, item, GameItemSource::WinStreakReward);
     save.MarkDirty();
     return true;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Enum.h"
 #include "core/time/TimeSpan.h"
+#include "data/types/GameItem.h"
 #include "logic/RuleObject.h"
 
 namespace qm {
@@ -24,6 +28,11 @@ public:
     static constexpr int GemReward = 10;
     /// The step in the animation queue that stands for a loss; any other is the streak that was reached.
     static constexpr int FailedStep = 0;
+
+    /// What seven wins pay: the coins, then the gems.
+    static std::array<GameItem, 2> RewardItems();
+    /// Both items as the interface writes them, with this between them.
+    static std::string RewardText(std::string_view separator);
 
     WinStreakState GetState(const PlayerSaveData& save) const;
     bool IsCompleted(const PlayerSaveData& save) const;

@@ -16,7 +16,8 @@ namespace qm {
 
 QM_ENUM(CloudCallKind, Get, Query, Count, Commit, Function, Auth, Push, RemoteConfig);
 /// Unreachable: the server never sees the call. LostReply: it acts, but the caller hears a failure. Stall: neither.
-QM_ENUM(CloudFault, None, Unreachable, LostReply, Stall);
+/// Unanswered: it acts, and the caller hears nothing, as when the game is killed before the answer is applied.
+QM_ENUM(CloudFault, None, Unreachable, LostReply, Stall, Unanswered);
 
 struct CloudCall {
     CloudCallKind Kind;
@@ -48,6 +49,17 @@ public:
     Task<T> Send(const CloudCall& call, Failure unreachable, Work work) {
         const CloudFault fault = Judge(call);
         if (fault == CloudFault::Stall) return TaskSource<T>().GetTask();
+        if (fault == CloudFault::Unanswered) {
+            _line->Push([now = ServerNow(), work = std::move(work)](Line& line) {
+                try {
+                    work(line.Open(now));
+                } catch (const std::exception&) {
+                    // Nobody hears of it either way.
+                }
+            });
+            RunOnWorker([line = _line] { line->Drain(); }).Forget();
+            return TaskSource<T>().GetTask();
+        }
 
         const auto job = std::make_shared<std::packaged_task<T(Line&)>>(
             [fault, now = ServerNow(), work = std::move(work), unreachable = std::move(unreachable)](Line& line) {

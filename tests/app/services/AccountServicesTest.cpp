@@ -15,6 +15,7 @@
 #include "platform/cloud/PushMessaging.h"
 #include "platform/desktop/phone/DesktopShell.h"
 #include "support/RecordedAnalytics.h"
+#include "support/StubAuthSession.h"
 #include "support/WindowTest.h"
 
 namespace qm {
@@ -22,20 +23,6 @@ namespace {
 
 const std::string Ann(28, 'a');
 const std::string Bea(28, 'b');
-
-struct Session final : IAuthSession, Tracked {
-    bool IsSignedIn() const override { return !Uid.empty(); }
-    std::string UserId() const override { return Uid; }
-    AuthProviderType SignedInProvider() const override { return AuthProviderType::Google; }
-
-    void Become(std::string uid) {
-        Uid = std::move(uid);
-        OnStateChanged.Raise(IsSignedIn() ? AuthState::SignedIn : AuthState::SignedOut);
-        if (IsSignedIn()) OnSignInCompleted.Raise();
-    }
-
-    std::string Uid;
-};
 
 struct Messaging final : IPushMessaging {
     void EnableTokenRegistration() override {}
@@ -53,7 +40,7 @@ struct Messaging final : IPushMessaging {
 class AccountServicesTest : public WindowTest {
 protected:
     AccountServicesTest() : WindowTest({{"data_feature_unlock", "UnlockFeature,ConditionType\nInvite,Always\n"}}) {
-        SceneServices::Register<IAuthSession>(Handle<Session>(&Account));
+        SceneServices::Register<IAuthSession>(Handle<StubAuthSession>(&Account));
     }
 
     template <class Port, class Fake>
@@ -64,7 +51,7 @@ protected:
         return fake;
     }
 
-    Session Account;
+    StubAuthSession Account;
 };
 
 TEST_F(AccountServicesTest, PushFollowsTheAccountAndTheLanguageAndRestartsDoubleNothing) {

@@ -28,6 +28,8 @@ protected:
     RedDotServicesTest() {
         Save().SetCoin(0);
         Save().SetLevel(LevelWithEveryFeature);
+        // The invitations open with the first region.
+        Save().Town().TryUnlockRegion(1);
         RedDotWiring::Start(Save());
     }
 

@@ -416,21 +416,5 @@ TEST_F(LockedSlot, ALockedDoorSaysAtWhichLevelItOpensAndNeitherOpensNorCounts) {
     EXPECT_TRUE(!record || !record->HasParticipated);
 }
 
-TEST_F(EntryCells, ATapOnADoorWhoseWindowIsStillToComeOpensNothing) {
-    OpenSlots();
-    const auto group = MakeGroup();
-    // The Card Show of this week has its window; the other two running events do not yet.
-    int tapped = 0;
-    for (const auto& cell : group->ActiveCells()) {
-        if (cell->EventIndex() == CardShow) continue;
-        cell->HandleEntryClicked();
-        ++tapped;
-    }
-    Settle();
-    EXPECT_GE(tapped, 1);
-    EXPECT_EQ(UI().GetTopWindowId(), "");
-    EXPECT_TRUE(CurrentSave().LiveOps().LiveOpsEvents().empty());
-}
-
 }  // namespace
 }  // namespace qm

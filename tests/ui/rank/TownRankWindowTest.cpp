@@ -9,7 +9,6 @@
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/ScrollView.h"
 #include "engine/render/image/Sprite.h"
-#include "platform/localcloud/LocalSignIn.h"
 #include "support/CloudTest.h"
 #include "support/WindowTest.h"
 #include "town/scene/TownRenderContext.h"
@@ -22,11 +21,7 @@ namespace {
 
 class TownRankTest : public WithCloud<WindowTest> {
 protected:
-    TownRankTest() {
-        LocalSignIn::Current().Chooser = [](const auto&) { return TaskFromResult(std::optional<std::string>("ann")); };
-        EXPECT_EQ(Await(AuthManager::Instance()->SignInAsync(AuthProviderType::Google)), AuthSignInResult::Success);
-        MyUid = AuthManager::Instance()->UserId();
-    }
+    TownRankTest() { MyUid = SignInAsPlayer("ann"); }
 
     /// The window shows what it is handed, without a cloud save service to fetch from.
     Handle<TownRankWindow> Show(std::vector<LeaderboardEntryDto> entries, int myRankOutsideTop = 0) {

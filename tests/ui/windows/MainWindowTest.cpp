@@ -131,6 +131,7 @@ TEST_F(MainWindowTest, EachPassPlaysOneReunionAndSkipsCatsThatAreGone) {
 
 TEST_F(MainWindowTest, TheStarterPackOffersItselfOnceAVisit) {
     PromotionRedDotService::InitializeRuntimeNodes();
+    FriendRedDotService::InitializeRuntimeNodes();
     Save().SetLevel(12);
     LeaveAndReturn();
     ASSERT_EQ(UI().GetTopWindowId(), WindowIds::StarterPromotion);

@@ -3,39 +3,59 @@
 #include "cloud/Operator.h"
 #include "core/time/Clock.h"
 #include "drive/Script.h"
+#include "drive/commands/GameCloud.h"
 #include "platform/Environment.h"
 #include "platform/localcloud/CloudLink.h"
 
 namespace qm {
-namespace {
 
-LocalCloud OpenCloud() {
-    // The game's calls under way come first, so that a script always plays out the same.
+LocalCloud OpenGameCloud() {
     Workers::WaitUntilIdle();
     return {Environment::Current().CloudFile, CloudLink::Current().ServerNow()};
 }
+
+std::string ResolvePlayerUids(std::string_view text) {
+    if (text.find('@') == std::string_view::npos) return std::string(text);
+    LocalCloud cloud = OpenGameCloud();
+    const auto isNameCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    };
+    std::string resolved;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = at + 1;
+        while (text[at] == '@' && end < text.size() && isNameCharacter(text[end])) ++end;
+        const auto account =
+            end > at + 1 ? cloud.Players().FindByName(std::string(text.substr(at + 1, end - at - 1))) : std::nullopt;
+        resolved += account ? account->Uid : std::string(text.substr(at, end - at));
+        at = end;
+    }
+    return resolved;
+}
+
+namespace {
 
 void Operate(Driver&, const Arguments& arguments) {
     CLI::App app;
     const Operator commands(app);
     app.parse(std::vector(arguments.Words().rbegin(), arguments.Words().rend()));
-    LocalCloud cloud = OpenCloud();
+    LocalCloud cloud = OpenGameCloud();
     commands.Run(cloud);
 }
 QM_COMMAND("cloud", "COMMAND...: a command of quiltmoor-cloud, on the game's cloud", Operate);
 
 void BreakCall(Driver&, const Arguments& arguments) {
-    const int fault = arguments.Choice(0, {"none", "unreachable", "lost-reply", "stall"});
+    const int fault = arguments.Choice(0, {"none", "unreachable", "lost-reply", "stall", "unanswered"});
     const std::string target = arguments.Rest(1);
     CloudLink::Current().Intercept = [fault, target](const CloudCall& call) {
         return call.Target.find(target) == std::string::npos ? CloudFault::None : static_cast<CloudFault>(fault);
     };
 }
-QM_COMMAND("cloud-fault", "none|unreachable|lost-reply|stall [TEXT]: break the calls whose path or function has TEXT",
+QM_COMMAND("cloud-fault",
+           "none|unreachable|lost-reply|stall|unanswered [TEXT]: break the calls whose path or function has TEXT",
            BreakCall);
 
 void EditDocument(Driver&, const Arguments& arguments) {
-    LocalCloud cloud = OpenCloud();
+    LocalCloud cloud = OpenGameCloud();
     const std::string value = arguments.Rest(2);
     cloud.Documents().SetField(Operator::ResolvePath(cloud, arguments.Text(0)), arguments.Text(1),
                                Json::TryParse(value).value_or(Json(value)));
@@ -61,7 +81,7 @@ QM_COMMAND("device-clock", "SECONDS | to ISO_UTC: move the device's date, and th
            ShiftDeviceClock);
 
 Finding HasDocument(Driver&, const Arguments& arguments) {
-    LocalCloud cloud = OpenCloud();
+    LocalCloud cloud = OpenGameCloud();
     const Json fields = cloud.Documents().FieldsOf(Operator::ResolvePath(cloud, arguments.Text(0)));
     if (arguments.Count() == 1) return !fields.IsNull();
     const Json& found = fields[arguments.Text(1)];
@@ -71,7 +91,7 @@ Finding HasDocument(Driver&, const Arguments& arguments) {
 QM_CONDITION("document", "PATH [FIELD JSON]: the cloud has it, as in users/@ann/meta/summary level 3", HasDocument);
 
 Finding CountsDocuments(Driver&, const Arguments& arguments) {
-    LocalCloud cloud = OpenCloud();
+    LocalCloud cloud = OpenGameCloud();
     const auto count = cloud.Documents().Count(DocumentQuery::In(Operator::ResolvePath(cloud, arguments.Text(0))));
     return {count == arguments.Integer(1), std::to_string(count)};
 }

@@ -6,6 +6,7 @@
 #include "app/phone/PhoneScreen.h"
 #include "app/sound/SoundManager.h"
 #include "drive/Script.h"
+#include "drive/commands/GameCloud.h"
 #include "engine/debug/DesktopDebugPanel.h"
 #include "platform/desktop/DesktopConsentPlatform.h"
 #include "platform/desktop/phone/DesktopAdMediation.h"
@@ -33,9 +34,9 @@ void SetConsentRegion(Driver&, const Arguments& arguments) {
 QM_COMMAND("set consent-region", "free|regulated: whether the game must ask for consent", SetConsentRegion);
 
 void Link(Driver&, const Arguments& arguments) {
-    DesktopShell::Current().OnLinkActivated.Raise(arguments.Text(0));
+    DesktopShell::Current().OnLinkActivated.Raise(ResolvePlayerUids(arguments.Text(0)));
 }
-QM_COMMAND("link", "URL: open the running game through a link", Link);
+QM_COMMAND("link", "URL: open the running game through a link; @bob stands for bob's uid", Link);
 
 void Debug(Driver&, const Arguments& arguments) {
     DesktopDebugPanel& panel = DesktopDebugPanel::Current();

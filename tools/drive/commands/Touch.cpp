@@ -4,6 +4,7 @@
 #include "core/text/Parse.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
+#include "drive/commands/GameCloud.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -50,10 +51,10 @@ QM_COMMAND("pinch", "FROM TO [NAME|X Y]: the distance between two fingers; a gro
 
 void Type(Driver& driver, const Arguments& arguments) {
     if (!Input::TypingArea()) throw ScriptError("no text field has the keyboard; tap one first");
-    InputFeed::Type(arguments.Rest());
+    InputFeed::Type(ResolvePlayerUids(arguments.Rest()));
     driver.Tick();
 }
-QM_COMMAND("type", "TEXT: into the field that was tapped", Type);
+QM_COMMAND("type", "TEXT: into the field that was tapped; @bob stands for bob's uid", Type);
 
 void Erase(Driver& driver, const Arguments& arguments) {
     InputFeed::Edit({TextEdit::Action::End});

@@ -27,6 +27,7 @@
 #include "platform/DebugPanel.h"
 #include "platform/Ports.h"
 #include "platform/RemoteConfig.h"
+#include "ui/windows/invite/InviteReferralWindow.h"
 
 namespace qm {
 namespace {
@@ -162,6 +163,7 @@ Task<bool> WireAnalyticsUserPropertyTask::RunAsync() {
 }
 
 Task<bool> InitializeDeeplinkTask::RunAsync() {
+    InviteReferralWindow::WireDeeplinkOffers();
     DeeplinkManager::Initialize();
     co_return true;
 }

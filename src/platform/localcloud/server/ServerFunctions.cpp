@@ -149,6 +149,11 @@ std::string CallerOf(LocalCloud& cloud, const HttpRequest& request) {
 
 }  // namespace
 
+std::string_view FunctionArgumentKey(std::string_view name) {
+    const Function* function = std::ranges::find(Functions, name, &Function::Name);
+    return function == std::end(Functions) ? std::string_view() : function->ArgumentKey;
+}
+
 HttpResponse ServeFunction(LocalCloud& cloud, std::string_view name, const HttpRequest& request) {
     const bool isDev = name.ends_with(DevSuffix);
     if (isDev) name.remove_suffix(DevSuffix.size());

@@ -18,6 +18,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 #include "ui/windows/shop/ShopWindow.h"
+#include "ui/windows/winstreak/WinStreakStartWindow.h"
 
 namespace qm {
 
@@ -53,6 +54,10 @@ void TownFacilityEntry::OpenFeedingStation() {
 
 void TownFacilityEntry::OpenStrayFeed() {
     PushWindow(WindowIds::StrayFeed);
+}
+
+void TownFacilityEntry::OpenMailbox() {
+    PushWindow(WindowIds::Mailbox);
 }
 
 void TownFacilityEntry::OpenTownHall() {
@@ -119,9 +124,27 @@ void TownFacilityEntry::OpenWinStreak() {
     if (!controller || !UIManager::HasInstance() || !IsOpen(FeatureType::WinStreak)) return;
     switch (GameLogic::WinStreak().GetState(controller->PlayerData())) {
         case WinStreakState::Active: return PushWindow(WindowIds::WinStreak);
-        case WinStreakState::Ready: return PushWindow(WindowIds::WinStreakStart, false);
+        case WinStreakState::Ready: return OfferWinStreakAsync().Forget();
         default: return;
     }
+}
+
+Task<> TownFacilityEntry::OfferWinStreakAsync() {
+    const auto offer =
+        co_await UIManager::Instance()->Push<WinStreakStartWindow>(WindowIds::WinStreakStart, true, false);
+    if (offer) offer->OnStartClicked.Subscribe(&StartWinStreak);
+}
+
+void TownFacilityEntry::StartWinStreak() {
+    if (!UIManager::HasInstance()) return;
+    if (const auto offer =
+            UIManager::Instance()->GetWindowInStack(WindowIds::WinStreakStart).As<WinStreakStartWindow>()) {
+        offer->OnStartClicked.Unsubscribe(&StartWinStreak);
+    }
+    SaveDataController* controller = SaveDataController::Find();
+    const bool isStarted = controller && GameLogic::WinStreak().TryStart(controller->PlayerData());
+    UIManager::Instance()->Pop(true).Forget();
+    if (isStarted) PushWindow(WindowIds::WinStreak);
 }
 
 void TownFacilityEntry::OpenMoleWorkshop() {

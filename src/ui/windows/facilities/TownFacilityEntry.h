@@ -28,6 +28,8 @@ public:
     static void OpenStrayFeed();
     /// The owned-cat screen on its first open tab, at the cat last looked at.
     static void OpenTownHall();
+    /// The player's mail, and what was sent to everyone.
+    static void OpenMailbox();
     /// The cats that did not come back from the bus.
     static void OpenCatBusMissingList();
     /// During the peddler's buy tutorial his page of the shop, after his guide on the first visit; after it his resale
@@ -58,6 +60,9 @@ private:
     static void PushWindow(std::string windowId, bool hideCurrent = true);
     static bool IsOpen(FeatureType feature);
     static Task<> OpenPeddlerShopAfterGuideAsync();
+    static Task<> OfferWinStreakAsync();
+    /// The start window's answer: the streak starts, and its pond takes the start window's place.
+    static void StartWinStreak();
     static void MoveToPeddlerShop();
 };
 

@@ -1,4 +1,5 @@
 #include "ui/windows/main/MainWindow.h"
+#include "ui/windows/friends/FriendRequestSender.h"
 
 #include <array>
 #include <utility>
@@ -130,6 +131,8 @@ void MainWindow::OnInitialize() {
         });
     }
     if (_inviteButton) _inviteButton->OnClick.Subscribe(this, &MainWindow::HandleInviteClicked);
+    // Whatever opens over the main window without hiding it may send a friend request through it.
+    Object().GetOrAddComponent<FriendRequestSenderAdapter>();
     if (_seasonPassEntryCell) _seasonPassEntryCell->OnInitialize();
     if (_townRankEntryCell) _townRankEntryCell->OnInitialize();
     if (_liveOpsEventEntryCellGroup) _liveOpsEventEntryCellGroup->OnInitialize();

@@ -29,6 +29,7 @@ struct Tables {
         {Indices::TownHall, &TownFacilityEntry::OpenTownHall},
         {Indices::MoleWorkshop, &TownFacilityEntry::OpenMoleWorkshop},
         {Indices::Peddler, &TownFacilityEntry::OpenPeddler},
+        {Indices::Mailbox, &TownFacilityEntry::OpenMailbox},
         {Indices::MissingCats, &TownFacilityEntry::OpenCatBusMissingList},
         {Indices::PaintWorkshop, &TownFacilityEntry::OpenPaintWorkshop},
         {Indices::CatBus, &TownFacilityEntry::OpenCatBus},

@@ -55,16 +55,6 @@ LiveOpsEventLogic& Events() {
     return GameLogic::LiveOpsEvent();
 }
 
-/// The board's scene as loaded now: a showing that follows a hide at once loads a new one while the last one is still
-/// on its way out.
-Handle<Scene> FindLoadedBoardScene() {
-    const auto scenes = Scenes::All();
-    for (auto scene = scenes.rbegin(); scene != scenes.rend(); ++scene) {
-        if (*scene && (*scene)->Name() == LiveOpsEventWindow_1::SceneName && (*scene)->IsLoaded()) return *scene;
-    }
-    return nullptr;
-}
-
 /// "UI/LiveOps/1/sfx_poop_search_click_01" to "_04", one at random.
 std::string DigClickSfxKey() {
     return fmt::format("UI/LiveOps/1/sfx_poop_search_click_0{}", Random::Shared().Range(1, 5));
@@ -193,13 +183,13 @@ Task<> LiveOpsEventWindow_1::LoadSceneAsync() {
     // A load that ends after the window has gone leaves nothing behind.
     if (IsVisible()) {
         BindScene();
-    } else if (const auto scene = FindLoadedBoardScene()) {
+    } else if (const auto scene = Scenes::FindLoaded(SceneName)) {
         Scenes::Unload(scene);
     }
 }
 
 void LiveOpsEventWindow_1::BindScene() {
-    const Handle<Scene> scene = FindLoadedBoardScene();
+    const Handle<Scene> scene = Scenes::FindLoaded(SceneName);
     if (!scene) {
         Log::Warning("[LiveOpsEventWindow_1] Scene is not valid.");
         return;
@@ -223,7 +213,7 @@ void LiveOpsEventWindow_1::UnloadScene() {
         _sceneController->Cleanup();
         _sceneController = nullptr;
     }
-    if (const auto scene = FindLoadedBoardScene()) Scenes::Unload(scene);
+    if (const auto scene = Scenes::FindLoaded(SceneName)) Scenes::Unload(scene);
 }
 
 // What the window shows.
