@@ -203,7 +203,9 @@ void ObjectBuilder::ApplyAttribute(const Fields::Field& field, const XmlAttribut
             }
         }
     } catch (const std::exception& error) {
-        Log::Error("[Template] {}: {}=\"{}\": {}", attribute.Where, attribute.Name, attribute.Value, error.what());
+        // A value that does not parse is a wrong template, not a default.
+        throw FormatError(
+            fmt::format("{}: {}=\"{}\": {}", attribute.Where, attribute.Name, attribute.Value, error.what()));
     }
 }
 
