@@ -18,6 +18,7 @@
 namespace qm {
 
 class Button;
+class IapPackageCardCell;
 class Label;
 class ParticleSystem;
 class SeasonalMilestoneCell;
@@ -148,7 +149,7 @@ protected:
     /// The sprite of the season token, inline in a text; empty without one. Looked up once.
     const std::string& SeasonTokenSpriteTag() const;
     Handle<SceneObject> PackageSlotRoot() const { return _packageSlotRoot; }
-    Handle<SceneObject> PackageCardRoot() const { return _packageCardRoot; }
+    Handle<IapPackageCardCell> PackageCard() const { return _packageCard; }
 
     Handle<SceneObject> _missionCellTemplate;
     Handle<SceneObject> _missionCellRoot;
@@ -195,7 +196,7 @@ private:
     Handle<SceneObject> _carryoverBannerRoot;
     Handle<SceneObject> _carryoverPreNoticeRoot;
     Handle<SceneObject> _packageSlotRoot;
-    Handle<SceneObject> _packageCardRoot;
+    Handle<IapPackageCardCell> _packageCard;
     Handle<SceneObject> _guideButtonObject;
     Handle<UIRect> _shopScrollRoot;
     Handle<ParticleSystem> _celebrationConfettiParticle;

@@ -23,6 +23,14 @@ public:
     using MissionType = decltype(Mission::MissionType);
 
     static Logic& Rules();
+    /// The beach balls or the baskets: the event's own token, which is no item of the purse.
+    static constexpr bool IsEventTokenReward(RewardType type) {
+        if constexpr (std::is_same_v<Logic, SummerPinballEventLogic>) {
+            return type == RewardType::BeachBall;
+        } else {
+            return type == RewardType::Basket;
+        }
+    }
 
     void RefreshHud() override;
     void RefreshMilestones() override;
