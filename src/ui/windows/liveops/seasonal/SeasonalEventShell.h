@@ -92,7 +92,10 @@ public:
     void SetExitAllowed(bool isAllowed);
 
     virtual void RefreshHud() = 0;
+    /// The cells, then the gauge and its count.
     virtual void RefreshMilestones() = 0;
+    /// The gauge and its count alone, which move with every play while the cells wait for a milestone.
+    virtual void RefreshMilestoneGauge() = 0;
     virtual void RefreshMissionCells() = 0;
     virtual void RefreshShopCells() = 0;
     /// A milestone's reward, staged by the game tab, has been shown: its cell may take its check.

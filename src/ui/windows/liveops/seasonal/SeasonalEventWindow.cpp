@@ -229,24 +229,29 @@ void SeasonalEventWindow<Logic>::PlayRewardCollectEffect(const std::optional<Gam
 // The track.
 
 template <class Logic>
+void SeasonalEventWindow<Logic>::RefreshMilestoneGauge() {
+    if (!_milestoneProgressSlider && !_milestoneCountText) return;
+    Logic& rules = Rules();
+    int count = 0;
+    if constexpr (std::is_same_v<Logic, SummerPinballEventLogic>) {
+        count = rules.GetCumulativeShots();
+    } else {
+        count = rules.GetCumulativeKnocks();
+    }
+    std::vector<int> thresholds;
+    for (const Milestone* milestone : rules.GetMilestones()) thresholds.push_back(milestone->Threshold);
+    if (_milestoneCountText) _milestoneCountText->SetText(fmt::format("{}", count));
+    if (_milestoneProgressSlider) {
+        _milestoneProgressSlider->SetRange(0, 1);
+        _milestoneProgressSlider->SetValueWithoutNotify(ResolveMilestoneTrackFill(count, thresholds));
+    }
+}
+
+template <class Logic>
 void SeasonalEventWindow<Logic>::RefreshMilestones() {
     Logic& rules = Rules();
     const auto milestones = rules.GetMilestones();
-    if (_milestoneProgressSlider || _milestoneCountText) {
-        int count = 0;
-        if constexpr (std::is_same_v<Logic, SummerPinballEventLogic>) {
-            count = rules.GetCumulativeShots();
-        } else {
-            count = rules.GetCumulativeKnocks();
-        }
-        std::vector<int> thresholds;
-        for (const Milestone* milestone : milestones) thresholds.push_back(milestone->Threshold);
-        if (_milestoneCountText) _milestoneCountText->SetText(fmt::format("{}", count));
-        if (_milestoneProgressSlider) {
-            _milestoneProgressSlider->SetRange(0, 1);
-            _milestoneProgressSlider->SetValueWithoutNotify(ResolveMilestoneTrackFill(count, thresholds));
-        }
-    }
+    RefreshMilestoneGauge();
     for (size_t i = 0; i < _milestoneCells.size(); ++i) {
         const auto& cell = _milestoneCells[i];
         if (!cell) continue;

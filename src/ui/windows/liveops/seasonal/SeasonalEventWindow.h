@@ -34,6 +34,7 @@ public:
 
     void RefreshHud() override;
     void RefreshMilestones() override;
+    void RefreshMilestoneGauge() override;
     void RefreshMissionCells() override;
     void RefreshShopCells() override;
 
