@@ -267,9 +267,8 @@ Task<> FriendWindow::RunActionAsync(FriendEdgeSnapshot edge, bool isAccept) {
     if (!BeginAction()) co_return;
     std::optional<FriendActionResult> result;
     {
-        const ScopeGuard done([this, life = Life()] {
-            if (*life) EndAction();
-        });
+        // The blocker goes even when the window has gone with the answer still on its way.
+        const ScopeGuard done([this] { EndAction(); });
         IFriendBackend& backend = FriendBackendProvider::Instance();
         if (!co_await backend.InitializeAsync()) {
             if (IsAlive()) SocialWindows::ShowToast(Localize("UI/Friend/RequestFailed"));
