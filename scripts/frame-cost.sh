@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Counts the instructions of one picture of the town (a level-12 save) and of the puzzle at its largest board (level
 # 80), drawn by the software rasteriser on one thread, which the machine's load does not change. Each is the second
-# picture taken, the first having loaded what it draws. With a second build, counts both and compares their
-# screenshots pixel by pixel. Needs a release build, valgrind, and ImageMagick to compare.
+# picture taken, the first having loaded what it draws, with the view come to rest, as a player looks at it between
+# moves. With a second build, counts both and compares their screenshots pixel by pixel. Needs a release build, valgrind, and ImageMagick to compare.
 #   scripts/frame-cost.sh [BUILD [OTHER_BUILD]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +24,7 @@ measure() {
 }
 
 scenes=(town puzzle)
-declare -A leads=([town]=$'run 3\nclose-windows\nrun 1' [puzzle]=$'run 1\nenter-level 80\nrun 6')
+declare -A leads=([town]=$'run 3\nclose-windows\nrun 3' [puzzle]=$'run 1\nenter-level 80\nrun 9')
 for scene in "${scenes[@]}"; do
     for i in "${!builds[@]}"; do measure "${builds[$i]}" "$folder/$scene-$i" "${leads[$scene]}" & done
 done

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "core/Math.h"
 
 namespace qm {
@@ -17,6 +19,24 @@ T SmoothDamp(T current, std::type_identity_t<T> target, T& velocity, float smoot
     const bool overshoots = glm::dot(target - current, result - target) > 0;
     velocity = overshoots ? T(0) : (velocity - omega * impulse) * decay;
     return overshoots ? target : result;
+}
+
+/// `SmoothDamp` that comes to rest on `target` once within `rest` of it along every axis, where the spring alone would
+/// only ever near it. A view that rests shows the same picture from one frame to the next.
+template <class T>
+T SmoothDampToRest(T current, std::type_identity_t<T> target, T& velocity, float smoothTime, float deltaTime,
+                   float rest) {
+    const T result = SmoothDamp(current, target, velocity, smoothTime, deltaTime);
+    const T distance = glm::abs(result - target);
+    bool isNear = false;
+    if constexpr (std::is_arithmetic_v<T>) {
+        isNear = distance <= rest;
+    } else {
+        isNear = glm::all(glm::lessThanEqual(distance, T(rest)));
+    }
+    if (!isNear) return result;
+    velocity = T(0);
+    return target;
 }
 
 /// Lets a view be dragged a little past its bounds, and springs it back once it is let go.

@@ -9,8 +9,8 @@
 namespace qm::Layers {
 namespace {
 
-constexpr std::string_view Names[] = {"Default",        "UI",    "Preview",      "Arrow", "ArrowBody",
-                                      "ArrowClickable", "Point", "ThemePreview", "Dig",   "Pond"};
+constexpr std::string_view Names[] = {"Default", "UI",           "Preview", "Arrow", "ArrowBody", "ArrowClickable",
+                                      "Point",   "ThemePreview", "Dig",     "Pond",  "Pinball"};
 
 }  // namespace
 

@@ -257,11 +257,51 @@ bool SpookyCatTownEventLogic::TryBeginTutorial() {
 void SpookyCatTownEventLogic::AdvanceTutorialFrom(int fromStep) {
     const auto progress = GetProgressOrNull();
     if (!progress || progress->TutorialStep != fromStep) return;
-    if (++progress->TutorialStep > TutorialStepOutroToast) {
-        GameLogic::LiveOpsEvent().GetLiveOpsSaveDataForEvent(EventIndex)->HasCompletedOnboarding = true;
-    }
+    if (++progress->TutorialStep > TutorialStepOutroToast) MarkOnboardingCompleted();
     LiveOpsEventLogic::MarkDirty();
     OnTutorialStepChanged.Raise(progress->TutorialStep);
+}
+
+bool SpookyCatTownEventLogic::IsTutorialPending() const {
+    return GetTutorialStep() == 0 && !HasCompletedOnboardingEver();
+}
+
+bool SpookyCatTownEventLogic::HasCompletedOnboardingEver() const {
+    const auto record = GameLogic::LiveOpsEvent().GetLiveOpsSaveDataForEvent(EventIndex);
+    return record && record->HasCompletedOnboarding;
+}
+
+void SpookyCatTownEventLogic::MarkOnboardingCompleted() {
+    const auto record = GameLogic::LiveOpsEvent().GetLiveOpsSaveDataForEvent(EventIndex);
+    if (!record || record->HasCompletedOnboarding) return;
+    record->HasCompletedOnboarding = true;
+    LiveOpsEventLogic::MarkDirty();
+}
+
+void SpookyCatTownEventLogic::AdvanceTutorialByTap() {
+    const int step = GetTutorialStep();
+    if (step == TutorialStepHouseIntro || step == TutorialStepOutroToast) AdvanceTutorialFrom(step);
+}
+
+void SpookyCatTownEventLogic::CompleteTutorial() {
+    const auto progress = GetProgressOrNull();
+    if (!progress || progress->TutorialStep > TutorialStepOutroToast) return;
+    progress->TutorialStep = SpookyCatTownProgress::TutorialCompletedStep;
+    MarkOnboardingCompleted();
+    LiveOpsEventLogic::MarkDirty();
+    OnTutorialStepChanged.Raise(progress->TutorialStep);
+}
+
+SpookyCatTownTutorialInput SpookyCatTownEventLogic::GetTutorialAllowedInput() const {
+    switch (GetTutorialStep()) {
+        case TutorialStepHouseIntro:
+        case TutorialStepOutroToast: return SpookyCatTownTutorialInput::None;
+        case TutorialStepFirstKnock:
+        case TutorialStepBoxKnock: return SpookyCatTownTutorialInput::Knock;
+        case TutorialStepPassHouse: return SpookyCatTownTutorialInput::Pass;
+        case TutorialStepBox: return SpookyCatTownTutorialInput::Box;
+        default: return SpookyCatTownTutorialInput::Unrestricted;
+    }
 }
 
 }  // namespace qm

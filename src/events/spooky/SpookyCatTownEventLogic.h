@@ -100,9 +100,19 @@ public:
     int GetTutorialStep() const { return Read(&SpookyCatTownProgress::TutorialStep); }
     bool IsTutorialActive() const;
     static std::optional<int> ResolveTutorialForcedHouseTier(int step);
+    /// Not begun in this period, nor ever finished in an earlier one.
+    bool IsTutorialPending() const;
+    /// The onboarding flag of the event's record, which outlives every period's progress.
+    bool HasCompletedOnboardingEver() const;
+    void MarkOnboardingCompleted();
     bool TryBeginTutorial();
     /// Does nothing at any other step.
     void AdvanceTutorialFrom(int fromStep);
+    /// The steps that a tap moves on: the first and the last.
+    void AdvanceTutorialByTap();
+    /// Finishes it at once, from any step up to the last.
+    void CompleteTutorial();
+    SpookyCatTownTutorialInput GetTutorialAllowedInput() const;
 
 private:
     EventTables Tables() const override;

@@ -201,12 +201,17 @@ void ArrowCameraController::LateUpdate() {
     if (!_isEffectActive) {
         // A pinch may have come after this frame's update, and would show for a frame beyond its limits.
         _target.OrthoSize = Clamp(_target.OrthoSize, _minOrthoSize, GetMaxOrthoSize());
-        _targetCamera->Object().SetPosition(SmoothDamp(CurrentPose().Position, _target.Position, _positionVelocity,
-                                                       _positionSmoothTime, Time::UnscaledDelta()));
+        _targetCamera->Object().SetPosition(SmoothDampToRest(CurrentPose().Position, _target.Position,
+                                                             _positionVelocity, _positionSmoothTime,
+                                                             Time::UnscaledDelta(), RestDistance()));
         if (_intro) return UpdateEntryZoomOutIntro();
         SmoothZoom();
     }
     if (std::abs(CurrentPose().OrthoSize - _target.OrthoSize) <= _zoomInEffectCompleteTolerance) StopZoomInEffect();
+}
+
+float ArrowCameraController::RestDistance() const {
+    return Camera::RestWithinPixels * _targetCamera->WorldUnitsPerPixel();
 }
 
 void ArrowCameraController::SmoothZoom() {
@@ -215,7 +220,8 @@ void ArrowCameraController::SmoothZoom() {
                                                       : _zoomSmoothTime;
     float size = _target.OrthoSize;
     if (smoothTime > Least) {
-        size = SmoothDamp(CurrentPose().OrthoSize, size, _zoomVelocity, smoothTime, Time::UnscaledDelta());
+        size = SmoothDampToRest(CurrentPose().OrthoSize, size, _zoomVelocity, smoothTime, Time::UnscaledDelta(),
+                                RestDistance());
     } else {
         _zoomVelocity = 0;
     }

@@ -79,13 +79,16 @@ void TownCameraController::LateUpdate() {
     if (!_targetCamera->IsActiveAndEnabled()) return;
     const float delta = Time::UnscaledDelta();
     SceneObject& view = _targetCamera->Object();
-    view.SetPosition(SmoothDamp(Vec2(view.Position()), _targetPosition, _positionVelocity, _positionSmoothTime, delta));
+    const float rest = Camera::RestWithinPixels * _targetCamera->WorldUnitsPerPixel();
+    view.SetPosition(
+        SmoothDampToRest(Vec2(view.Position()), _targetPosition, _positionVelocity, _positionSmoothTime, delta, rest));
 
     const float zoomTime = IsInteracting() ? _interactingZoomSmoothTime : _zoomSmoothTime;
     const bool jumps = zoomTime <= Negligible;
     if (jumps) _zoomVelocity = 0;
     _targetCamera->SetOrthographicSize(
-        jumps ? _targetOrthoSize : SmoothDamp(CurrentOrthoSize(), _targetOrthoSize, _zoomVelocity, zoomTime, delta));
+        jumps ? _targetOrthoSize
+              : SmoothDampToRest(CurrentOrthoSize(), _targetOrthoSize, _zoomVelocity, zoomTime, delta, rest));
 }
 
 float TownCameraController::CurrentOrthoSize() const {

@@ -41,6 +41,11 @@ bool CollectEffectManager::HasCollectTarget(GameItemType type, int index) const 
     return FindTargetPosition(type, index).has_value();
 }
 
+bool CollectEffectManager::IsPlaying() const {
+    return _effectRoot && std::ranges::any_of(_effectRoot->Object().Children(),
+                                              [](const auto& effect) { return effect->IsActiveSelf(); });
+}
+
 void CollectEffectManager::ResetForRestart() {
     _spriteOverrides.clear();
     _targetOverrides.clear();

@@ -69,6 +69,9 @@ public:
     void PlayFloatUpEffect(const GameItem& reward, Vec2 start, SpriteRef spriteOverride = {});
     void PlayFloatUpText(std::string formattedText, Vec2 start);
 
+    /// Whether any icon or label is still on its way.
+    bool IsPlaying() const;
+
     /// Forgets every target and ends every effect, without its callback.
     void ResetForRestart();
 

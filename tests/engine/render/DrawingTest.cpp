@@ -353,6 +353,116 @@ TEST_F(DrawingTest, ACameraTextureShownTexelForPixelLooksTheSameUnfiltered) {
     }
 }
 
+/// Ground drawn from a texture whose pixels can change, as a glyph page's do.
+class ChangingGround final : public Drawable {
+public:
+    ChangingGround() { SetListed(true); }
+
+    bool IsSeenBy(const Camera* camera) const override { return camera != nullptr; }
+    SortKey Sorting() const override { return {SortingLayer::Ground}; }
+    void Draw(DrawList& list) override {
+        list.AddRect({&Coverage}, {{-5, -5}, {-3, 5}}, {{0, 0}, {1, 1}}, {}, Colors::Green);
+    }
+
+    AlphaTexture Coverage{{1, 1}};
+};
+
+TEST_F(DrawingTest, AStillGroundIsKeptDrawnAndDrawnAgainWhenAnythingOfItChanges) {
+    View->SetStillThrough(SortLimit{SortingLayer::Ground});
+    const auto ground = Show("Stripes", R"(sortingLayer="Ground" scale="2")");
+    const auto corner = Show("Corner", R"(color="red")");
+    ChangingGround patch;
+    Look();
+    const int wholeCalls = Gpu::Instance().DrawCallsOfLastPicture();
+    Look();
+    EXPECT_LT(Gpu::Instance().DrawCallsOfLastPicture(), wholeCalls) << "the kept ground is not drawn again";
+    EXPECT_EQ(DifferingFromTheLongWay(), 0);
+    EXPECT_EQ(DifferingFromTheLongWay(), 0) << "shown as kept";
+
+    corner->Object().SetPosition(Vec2(2, 2));
+    EXPECT_EQ(DifferingFromTheLongWay(), 0) << "what stands on the ground moves over it";
+    ground->Object().SetPosition(Vec2(1, 0));
+    EXPECT_EQ(DifferingFromTheLongWay(), 0) << "the ground moves";
+    View->Object().SetPosition(Vec2(0.5f, 0));
+    EXPECT_EQ(DifferingFromTheLongWay(), 0) << "the camera moves";
+    Look();
+    EXPECT_THAT(At(-4, 0), testing::Not(IsColor(Colors::Green)));
+    patch.Coverage.Write({0, 0}, {1, 1}, std::array<uint8_t, 1>{255});
+    Look();
+    EXPECT_THAT(At(-4, 0), IsColor(Colors::Green)) << "a texture of the ground changes its pixels";
+}
+
+TEST_F(DrawingTest, ACameraTextureThatIsStillIsNotDrawnAgain) {
+    View->SetCullingMask(1);
+    const auto square = Show("Square", R"(color="red" layer="Preview")");
+    const auto preview =
+        Make(R"(<Camera cullingMask="Preview" orthographicSize="2" targetTexture="8 8" stillThrough="UI"/>)")
+            ->GetComponent<Camera>();
+    Look();
+    Look();
+    EXPECT_EQ(Gpu::Instance().DrawCallsOfLastPicture(), 0) << "nothing in the picture moved";
+    EXPECT_THAT(preview->TargetTexture()->ReadPixels().At(4, 4), IsColor(Colors::Red));
+    square->SetColor(Colors::Blue);
+    Look();
+    EXPECT_THAT(preview->TargetTexture()->ReadPixels().At(4, 4), IsColor(Colors::Blue));
+    preview->TargetTexture()->Clear();
+    Look();
+    EXPECT_THAT(preview->TargetTexture()->ReadPixels().At(4, 4), IsColor(Colors::Blue)) << "a cleared texture is drawn";
+}
+
+/// Draws a square, then covers the whole screen, then draws a square over the cover.
+class CoveredOverlay final : public Drawable {
+public:
+    CoveredOverlay() { SetListed(true); }
+
+    bool IsSeenBy(const Camera* camera) const override { return camera == nullptr; }
+    SortKey Sorting() const override { return {}; }
+    void Draw(DrawList& list) override {
+        const Rect whole{{0, 0}, {1, 1}};
+        list.AddRect({&_dot}, {{10, 10}, {30, 30}}, whole, {}, Colors::Red);
+        list.AddRect({}, list.View(), whole, {}, Colors::Green);
+        list.AddRect({&_dot}, {{40, 40}, {60, 60}}, whole, {}, Colors::Blue.WithAlpha(0.5f));
+    }
+
+private:
+    AlphaTexture _dot{{1, 1}};
+};
+
+TEST_F(DrawingTest, WhatAnOpaqueRectangleOverTheWholeViewHidesIsLeftOut) {
+    const Rect view{{0, 0}, {10, 10}};
+    const Rect whole{{0, 0}, {1, 1}};
+    struct Case {
+        const char* Name;
+        Rect Area;
+        Affine2 Transform;
+        Color Tint;
+        std::optional<Rect> Clip;
+        uint32_t FirstShown;
+    };
+    for (const Case& cover : {
+             Case{"covering", {{-1, -1}, {11, 11}}, {}, Colors::White, {}, 1},
+             Case{"exactly", view, {}, Colors::White, {}, 1},
+             Case{"short of an edge", {{0, 0}, {10, 9.5f}}, {}, Colors::White, {}, 0},
+             Case{"seen through", {{-1, -1}, {11, 11}}, {}, Colors::White.WithAlpha(0.9f), {}, 0},
+             Case{"turned", {{-20, -20}, {20, 20}}, Affine2::Rotation(20), Colors::White, {}, 0},
+             Case{"clipped", {{-1, -1}, {11, 11}}, {}, Colors::White, Rect{{0, 0}, {5, 10}}, 0},
+         }) {
+        const AlphaTexture dot{{1, 1}};
+        DrawList list;
+        list.Reset(view);
+        list.AddRect({&dot}, {{1, 1}, {2, 2}}, whole, {}, Colors::Red);
+        list.SetClip(cover.Clip);
+        list.AddRect({}, cover.Area, whole, cover.Transform, cover.Tint);
+        EXPECT_EQ(list.FirstShownBatch(), cover.FirstShown) << cover.Name;
+    }
+
+    Show("Stripes", R"(scale="2")");
+    CoveredOverlay overlay;
+    Look();
+    EXPECT_EQ(Gpu::Instance().DrawCallsOfLastPicture(), 3) << "the camera's picture, the cover and what is over it";
+    EXPECT_EQ(DifferingFromTheLongWay(), 0);
+}
+
 TEST_F(DrawingTest, AScreenshotThatCannotBeWrittenThrows) {
     Display::SaveScreenshot(TestFolder() / "shot.png");
     EXPECT_THAT(ReadFile(TestFolder() / "shot.png"), testing::StartsWith("\x89PNG"));

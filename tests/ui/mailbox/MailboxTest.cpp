@@ -18,6 +18,7 @@
 #include "platform/desktop/DesktopDevice.h"
 #include "support/StubAuthSession.h"
 #include "support/WindowTest.h"
+#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/mailbox/CouponWindow.h"
 #include "ui/windows/mailbox/MailCell.h"
@@ -321,6 +322,74 @@ TEST_F(MailboxTest, OneListFailingStillShowsTheOtherAndBothFailingSaysOffline) {
     EXPECT_TRUE(ListedIds(window).empty());
     EXPECT_TRUE(Shows("ListGroup/OfflineText"));
     EXPECT_FALSE(Shows("ListGroup/EmptyText"));
+}
+
+// What a tap on a listed mail does when the server does not grant it: the row is claimable again, and the mailbox says
+// why, or reads its list again when the mail has gone.
+TEST_F(MailboxTest, AClaimThatGrantsNothingSaysWhyAndLeavesTheRowClaimable) {
+    struct Answers final : IMailBackend, Shared {
+        std::shared_ptr<FakeMailBackend> Inner;
+        MailClaimResultCode Code = MailClaimResultCode::Error;
+        int Reads = 0;
+        Task<bool> InitializeAsync() override { return TaskFromResult(true); }
+        Task<MailListResult> FetchMailsAsync(std::string uid) override {
+            ++Reads;
+            return Inner->FetchMailsAsync(uid);
+        }
+        Task<MailListResult> FetchGlobalMailsAsync(std::string uid) override {
+            return Inner->FetchGlobalMailsAsync(uid);
+        }
+        Task<MailClaimResult> ClaimMailAsync(std::string, MailScope) override {
+            return TaskFromResult(MailClaimResult{Code});
+        }
+        Task<int> CountUnclaimedAsync(std::string uid, DateTime now) override {
+            return Inner->CountUnclaimedAsync(uid, now);
+        }
+    };
+    Server->SeedMail(Ann, Mail("gift"));
+    const auto answers = std::make_shared<Answers>();
+    answers->Inner = Server;
+    Ports::Provide<IMailBackend>(answers);
+
+    struct Case {
+        MailClaimResultCode Code;
+        const char* Toast;  // none for a mail that has gone, which the list shows by itself
+        bool ReadsAgain;
+    };
+    for (const Case& each : {Case{MailClaimResultCode::Expired, "UI/Mailbox/Expired", true},
+                             Case{MailClaimResultCode::NotFound, nullptr, true},
+                             Case{MailClaimResultCode::Offline, "UI/Mailbox/ClaimFailed", false},
+                             Case{MailClaimResultCode::Unauthenticated, "UI/Mailbox/ClaimFailed", false}}) {
+        const auto window = ShowMailbox();
+        ASSERT_EQ(window->SpawnedCells().size(), 1u);
+        answers->Code = each.Code;
+        const int reads = answers->Reads;
+        Click("Mail1/Footer/Side/ClaimButton");
+        Settle();
+        const std::string name = EnumName(each.Code);
+        EXPECT_EQ(Shows("SystemMessageWindow"), each.Toast != nullptr) << name;
+        if (each.Toast) EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize(each.Toast)) << name;
+        EXPECT_EQ(answers->Reads > reads, each.ReadsAgain) << name;
+        EXPECT_FALSE(UI().IsWindowInStack(WindowIds::Connection)) << name;
+        EXPECT_TRUE(Named("Mail1/Footer/Side/ClaimButton")->GetComponent<Button>()->IsInteractable()) << name;
+        // A failed claim waits in the outbox for the next replay; a mail that has gone leaves it.
+        EXPECT_EQ(Outbox().empty(), each.ReadsAgain) << name;
+        RemoteSaveBookkeeping::RemovePendingMailClaimId("p:gift");
+        Await(SystemMessageWindow::DismissAsync());
+        Await(UI().Pop(false));
+    }
+
+    // Offline, the tap says so at once without asking the server or blocking the screen.
+    const auto window = ShowMailbox();
+    DesktopDevice::Current().SetReachability(Reachability::NotReachable);
+    answers->Code = MailClaimResultCode::Claimed;
+    const int gems = Save().Gem();
+    window->ClaimAsync(window->SpawnedCells()[0]).Forget();
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::Connection));
+    Settle();
+    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/Mailbox/ClaimFailed"));
+    EXPECT_EQ(Save().Gem(), gems);
+    EXPECT_TRUE(Outbox().empty());
 }
 
 class CouponTest : public MailboxTest {

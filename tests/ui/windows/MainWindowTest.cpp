@@ -12,6 +12,7 @@
 #include "town/rules/bus/CatBusRescuePresentationQueue.h"
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
+#include "ui/collect/CollectEffectManager.h"
 
 namespace qm {
 namespace {
@@ -145,6 +146,30 @@ TEST_F(MainWindowTest, TheStarterPackOffersItselfOnceAVisit) {
     main->Show(false);
     Settle();
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StarterPromotion) << "a new visit";
+}
+
+/// The main screen with the pond's win streak open and the icons of collected items.
+class MainWindowPondTest : public WindowTest {
+protected:
+    MainWindowPondTest()
+        : WindowTest({{"data_feature_unlock", "UnlockFeature,ConditionType,ConditionValue\nWinStreak,Always,0\n"}}) {
+        Make("<CollectEffectManager/>");
+        AddWindow("Cover");
+        AddWindow(WindowIds::WinStreak);
+        Open(WindowIds::Main);
+    }
+};
+
+// The level's coins used to fly across the pond, towards counters that it covers.
+TEST_F(MainWindowPondTest, ThePondOpensOnceTheLevelsCoinsHaveLanded) {
+    Open("Cover");
+    Save().WinStreak().PendingAnimationQueue = {1};
+    MainWindow::EnqueuePendingCollectEffect({GameItemType::Coin, 20});
+    Await(UI().Pop());
+    ASSERT_TRUE(RunUntil([] { return CollectEffectManager::Instance()->IsPlaying(); }, 1));
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::WinStreak));
+    ASSERT_TRUE(RunUntil([] { return UI().IsWindowInStack(WindowIds::WinStreak); }, 5));
+    EXPECT_FALSE(CollectEffectManager::Instance()->IsPlaying());
 }
 
 }  // namespace

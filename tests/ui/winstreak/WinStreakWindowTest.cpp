@@ -39,6 +39,11 @@ protected:
         Settle();
     }
     static bool IsShown(std::string_view path) { return Named(path) && Named(path)->IsActive(); }
+    static long LoadedPonds() {
+        return std::ranges::count_if(Scenes::All(), [](const Handle<Scene>& scene) {
+            return scene && scene->Name() == SceneName::WinStreak && scene->IsLoaded();
+        });
+    }
     int Coins() const { return Save().Currency().Coin(); }
     int Gems() const { return Save().Currency().Gem(); }
 };
@@ -95,6 +100,32 @@ TEST_F(WinStreakWindowTest, APondWithoutItsControllerShowsTheCloseButtonAndKeeps
     RunFor(1);
     EXPECT_TRUE(IsShown("Top/CloseButton"));
     EXPECT_THAT(Save().WinStreak().PendingAnimationQueue, testing::ElementsAre(2));
+}
+
+// Closing the pond while it loaded and opening it again at once used to leave the first pond loaded, drawn over the
+// town for good.
+TEST_F(WinStreakWindowTest, APondClosedAndOpenedAgainWhileItLoadsLeavesOnePondAndNoneOnceClosed) {
+    Await(UI().Push(WindowIds::WinStreak, false));
+    Await(UI().RemoveWindow(WindowIds::WinStreak, false));
+    const auto window = Await(UI().Push(WindowIds::WinStreak, false)).As<WinStreakWindow>();
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(window->SceneController()); }, 5));
+    RunFor(1);
+    EXPECT_EQ(LoadedPonds(), 1);
+    ClosePond();
+    RunFor(1);
+    EXPECT_EQ(LoadedPonds(), 0);
+}
+
+// A prize popup that could not open used to leave the pond with every way out hidden.
+TEST_F(WinStreakWindowTest, APrizePopupThatCannotOpenLeavesTheCloseButtonAndThePrizePaid) {
+    AddWindow(WindowIds::WinStreakReward);
+    Pend(7, {7});
+    const int coins = Coins();
+    OpenPond();
+    EXPECT_FALSE(IsShown("Top/CloseButton"));
+    ASSERT_TRUE(RunUntil([&] { return IsShown("Top/CloseButton"); }, 5));
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::WinStreakReward));
+    EXPECT_EQ(Coins(), coins + 30);
 }
 
 }  // namespace

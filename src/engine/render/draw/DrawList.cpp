@@ -30,6 +30,11 @@ private:
     bool _isAdditive;
 };
 
+bool Encloses(const Rect& outer, const Rect& inner) {
+    return outer.Min.x <= inner.Min.x && outer.Min.y <= inner.Min.y && outer.Max.x >= inner.Max.x &&
+           outer.Max.y >= inner.Max.y;
+}
+
 const Palette* PaletteOf(const Brush& brush) {
     if (brush.Properties && brush.Properties->Palette) return &*brush.Properties->Palette;
     if (brush.Material && brush.Material->Properties.Palette) return &*brush.Material->Properties.Palette;
@@ -66,6 +71,13 @@ void DrawList::Reset(const Rect& view, Vec2 pixel) {
     _vertices.clear();
     _indices.clear();
     _batches.clear();
+    _still = {};
+    _firstShownBatch = 0;
+}
+
+void DrawList::EndStillPart() {
+    _still = {static_cast<uint32_t>(_batches.size()), static_cast<uint32_t>(_vertices.size()),
+              static_cast<uint32_t>(_indices.size())};
 }
 
 void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
@@ -100,6 +112,7 @@ void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::sp
         *out++ = {transform * vertex.Position, source.Part ? source.Part->Map(vertex.Uv) : vertex.Uv, shaded};
     }
     KeepOpaqueIf(leastAlpha == 255);
+    if (vertices.size() == 4 && indices.size() == 6) NoteCover();
 }
 
 void DrawList::AddRect(const Brush& brush, const Rect& area, const Rect& uv, const Affine2& transform,
@@ -118,6 +131,37 @@ void DrawList::AddRect(const Brush& brush, const Rect& area, const Rect& uv, con
     _vertices.push_back({transform * area.Max, mapped.Max, color});
     _vertices.push_back({transform * Vec2(area.Min.x, area.Max.y), {mapped.Min.x, mapped.Max.y}, color});
     KeepOpaqueIf(color.A == 255);
+    NoteCover();
+}
+
+void DrawList::NoteCover() {
+    const Batch& batch = _batches.back();
+    if (!batch.IsOpaque || (batch.Clip && !Encloses(*batch.Clip, _view))) return;
+    const std::span<const Vertex> corners = std::span(_vertices).last(4);
+    Rect bounds{corners[0].Position, corners[0].Position};
+    for (const Vertex& corner : corners) {
+        bounds.Min = glm::min(bounds.Min, corner.Position);
+        bounds.Max = glm::max(bounds.Max, corner.Position);
+    }
+    if (!Encloses(bounds, _view)) return;
+    // An upright rectangle: every corner on a corner of the bounds, and the two triangles covering it between them.
+    const auto isCorner = [&](Vec2 point) {
+        return (point.x == bounds.Min.x || point.x == bounds.Max.x) &&
+               (point.y == bounds.Min.y || point.y == bounds.Max.y);
+    };
+    if (!std::ranges::all_of(corners, isCorner, &Vertex::Position)) return;
+    const std::span<const VertexIndex> triangles = std::span(_indices).last(6);
+    float covered = 0;
+    for (size_t corner = 0; corner < 6; corner += 3) {
+        const Vec2 a = _vertices[triangles[corner]].Position;
+        const Vec2 b = _vertices[triangles[corner + 1]].Position;
+        const Vec2 c = _vertices[triangles[corner + 2]].Position;
+        covered += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    const Vec2 size = bounds.Size();
+    if (std::abs(covered - size.x * size.y) <= 1e-4f * size.x * size.y) {
+        _firstShownBatch = static_cast<uint32_t>(_batches.size() - 1);
+    }
 }
 
 /// `drawn` holds the texture that is drawn from, already painted.
@@ -125,7 +169,8 @@ void DrawList::Extend(const Brush& drawn, size_t indexCount) {
     const Texture* texture = drawn.Texture;
     const float grayscale = GrayscaleOf(drawn);
     const Batch* last = _batches.empty() ? nullptr : &_batches.back();
-    if (!last || last->Texture != texture || last->Grayscale != grayscale || last->Clip != _clip) {
+    if (!last || _batches.size() == _still.BatchCount || last->Texture != texture || last->Grayscale != grayscale ||
+        last->Clip != _clip) {
         _batches.push_back(
             {texture, grayscale, _clip, static_cast<uint32_t>(_indices.size()), 0, !texture || texture->IsOpaque()});
     }

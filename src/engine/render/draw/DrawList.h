@@ -36,11 +36,26 @@ public:
         bool IsOpaque = false;
     };
 
+    /// The first part of the list, which a camera may keep drawn from one picture to the next while it stays the same.
+    struct StillPart {
+        uint32_t BatchCount = 0;
+        uint32_t VertexCount = 0;
+        uint32_t IndexCount = 0;
+    };
+
     /// Starts again, keeping the memory. `view` is the part of the plane that shows: world units for a camera, screen
     /// pixels for the overlay. `pixel` is the size of one of its pixels in the same units.
     void Reset(const Rect& view, Vec2 pixel = {1, 1});
     const Rect& View() const { return _view; }
     Vec2 PixelSize() const { return _pixel; }
+
+    /// The first batch that shows: everything before it lies under an opaque rectangle that covers the whole view.
+    uint32_t FirstShownBatch() const { return _firstShownBatch; }
+
+    /// Ends the still part with what has been added so far; nothing that follows shares a call with it.
+    void EndStillPart();
+    /// Empty unless it was ended since the last reset.
+    const StillPart& Still() const { return _still; }
 
     /// Cuts what follows to an upright rectangle, in the same space as the view.
     void SetClip(const std::optional<Rect>& clip) { _clip = clip; }
@@ -63,6 +78,8 @@ private:
     void Extend(const Brush& brush, size_t indexCount);
     /// Whether the batch stays opaque once these vertices, already shaded, are in it.
     void KeepOpaqueIf(bool isOpaque) { _batches.back().IsOpaque &= isOpaque; }
+    /// Notes whether the last four vertices, drawn as two triangles, cover the whole view and hide all before them.
+    void NoteCover();
 
     Rect _view;
     Vec2 _pixel{1, 1};
@@ -70,6 +87,8 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<VertexIndex> _indices;
     std::vector<Batch> _batches;
+    StillPart _still;
+    uint32_t _firstShownBatch = 0;
 };
 
 }  // namespace qm

@@ -81,7 +81,15 @@ void DrawQueue::Collect(const Camera* camera, DrawList& list) {
     }
     std::sort(_ranks.begin(), _ranks.end());
 
+    // What stays still comes first in the painting order.
+    const std::optional<SortLimit> still = camera ? camera->StillThrough() : std::nullopt;
+    const uint64_t stillEnd = still ? static_cast<uint64_t>(still->Layer) << 32 | Ascending(still->Order) : 0;
+    bool isStill = still.has_value();
     for (const Rank& rank : _ranks) {
+        if (isStill && rank.first > stillEnd) {
+            list.EndStillPart();
+            isStill = false;
+        }
         try {
             if (Drawable* drawable = _slots[static_cast<uint32_t>(rank.second)]) drawable->Draw(list);
         } catch (const std::exception& error) {
@@ -89,6 +97,7 @@ void DrawQueue::Collect(const Camera* camera, DrawList& list) {
         }
         list.SetClip(std::nullopt);
     }
+    if (isStill) list.EndStillPart();
 }
 
 }  // namespace qm

@@ -19,6 +19,12 @@ struct SortKey {
     float Z = 0;
 };
 
+/// The front of a painting order: everything up to a layer and, within that layer, up to an order.
+struct SortLimit {
+    SortingLayer Layer = SortingLayer::UI;
+    int Order = INT32_MAX;
+};
+
 /// Anything with a place in the one painting order that sprites, lines, skeletons, particles and canvases share.
 class Drawable {
 public:

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 
 #include "core/Error.h"
 #include "engine/render/draw/DrawList.h"
 #include "engine/render/gl/GpuTexture.h"
+#include "engine/render/gl/StillPicture.h"
 #include "engine/render/view/Quality.h"
 
 namespace qm {
@@ -238,7 +240,10 @@ GpuTexture& Gpu::Resident(const Texture& texture, int finestLevel) {
         texture._gpu->SetSkippedLevels(finestLevel);
         texture._hasChanged = true;
     }
-    if (std::exchange(texture._hasChanged, false)) texture.Upload(*texture._gpu);
+    if (std::exchange(texture._hasChanged, false)) {
+        texture.Upload(*texture._gpu);
+        texture._revision = ++_uploads;
+    }
     texture._lastPicture = _pictureCount;
     return *texture._gpu;
 }
@@ -252,39 +257,123 @@ std::string Gpu::DeviceName() const {
     return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 }
 
-void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::optional<Color>& background) {
+void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::optional<Color>& background,
+               StillPicture* still) {
+    const Vec2Int size = target ? target->Size() : _window.PixelSize();
+    const DrawList::StillPart& part = list.Still();
+    // What lies under a rectangle that covers the whole view in full is left out.
+    const uint32_t firstShown = _takesShortcuts ? list.FirstShownBatch() : 0;
+    const bool keepsStill =
+        still && _takesShortcuts && background && part.BatchCount > firstShown && !list.View().IsEmpty();
+    // A texture that a camera draws into keeps its picture by itself while nothing in it moves.
+    const bool isAllStill = keepsStill && target && part.BatchCount == list.Batches().size();
+    if (keepsStill) {
+        if (!isAllStill && (!still->_own || still->_own->Size() != size)) {
+            still->_own = std::make_unique<RenderTexture>(size);
+        }
+        const RenderTexture& holder = isAllStill ? *target : *still->_own;
+        if (!IsUpToDate(*still, list, holder, *background)) Redraw(*still, list, holder, *background);
+        if (isAllStill) return;
+    }
+
     if (target) {
         Resident(*target).BindForDrawing();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    const Vec2Int size = target ? target->Size() : _window.PixelSize();
     glViewport(0, 0, size.x, size.y);
     // Premultiplied blending keeps an opaque picture opaque.
     if (target && background) target->_isOpaque = background->A >= 1;
-    if (background) {
+    std::span<const DrawList::Batch> batches = list.Batches().subspan(keepsStill ? 0 : firstShown);
+    if (keepsStill) {
+        // Copied pixel for pixel, the still picture costs the rasteriser no shading, and covers whatever was there.
+        Resident(*still->_own).CopyInto(target ? target->_gpu.get() : nullptr, size);
+        batches = batches.subspan(part.BatchCount);
+    } else if (background) {
         const auto [red, green, blue, alpha] = *background;
         glClearColor(red * alpha, green * alpha, blue * alpha, alpha);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (!list.Batches().empty() && !list.View().IsEmpty()) DrawBatches(list, target, size);
+    if (!batches.empty() && !list.View().IsEmpty()) DrawBatches(list, batches, target, size);
 }
 
-void Gpu::DrawBatches(const DrawList& list, const Texture* target, Vec2Int size) {
+bool Gpu::IsUpToDate(StillPicture& still, const DrawList& list, const RenderTexture& holder, const Color& background) {
+    const DrawList::StillPart& part = list.Still();
+    const auto sameItems = [](const auto& kept, auto items) {
+        return kept.size() == items.size() && std::memcmp(kept.data(), items.data(), items.size_bytes()) == 0;
+    };
+    if (!still._isKeepable || still._holder != &holder || !holder._gpu || holder._revision != still._holderRevision ||
+        still._view != list.View() || still._pixel != list.PixelSize() || still._background != background ||
+        still._batches.size() != part.BatchCount ||
+        !sameItems(still._vertices, list.Vertices().first(part.VertexCount)) ||
+        !sameItems(still._indices, list.Indices().first(part.IndexCount))) {
+        return false;
+    }
+    bool isUpToDate = true;
+    for (size_t i = 0; i < part.BatchCount; ++i) {
+        const DrawList::Batch& batch = list.Batches()[i];
+        const StillPicture::DrawnBatch& drawn = still._batches[i];
+        if (drawn.Texture != batch.Texture || drawn.Grayscale != batch.Grayscale || drawn.Clip != batch.Clip ||
+            drawn.IndexCount != batch.IndexCount) {
+            return false;
+        }
+        // Its textures stay in use at the detail they were drawn at, as if the part had been drawn again.
+        if (batch.Texture) {
+            Resident(*batch.Texture, drawn.FinestLevel);
+            isUpToDate &= batch.Texture->_revision == drawn.Revision;
+        }
+    }
+    return isUpToDate;
+}
+
+void Gpu::Redraw(StillPicture& still, const DrawList& list, const RenderTexture& holder, const Color& background) {
+    const DrawList::StillPart& part = list.Still();
+    const auto [red, green, blue, alpha] = background;
+    Resident(holder).BindForDrawing();
+    glViewport(0, 0, holder.Width(), holder.Height());
+    glClearColor(red * alpha, green * alpha, blue * alpha, alpha);
+    glClear(GL_COLOR_BUFFER_BIT);
+    holder._isOpaque = background.A >= 1;
+    const std::span<const DrawList::Batch> batches = list.Batches().first(part.BatchCount);
+    DrawBatches(list, batches, &holder, holder.Size());
+
+    still._holder = &holder;
+    still._holderRevision = holder._revision;
+    still._view = list.View();
+    still._pixel = list.PixelSize();
+    still._background = background;
+    still._vertices.assign(list.Vertices().begin(), list.Vertices().begin() + part.VertexCount);
+    still._indices.assign(list.Indices().begin(), list.Indices().begin() + part.IndexCount);
+    still._batches.clear();
+    // What another camera draws into a texture changes without a word, so a part that shows one is drawn every time.
+    still._isKeepable = true;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const DrawList::Batch& batch = batches[i];
+        still._isKeepable &= !dynamic_cast<const RenderTexture*>(batch.Texture);
+        still._batches.push_back({batch.Texture, batch.Texture ? batch.Texture->_revision : 0, _finestLevels[i],
+                                  batch.Grayscale, batch.Clip, batch.IndexCount});
+    }
+}
+
+void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> batches, const Texture* target,
+                      Vec2Int size) {
     glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.Indices().size_bytes(), list.Indices().data(), GL_STREAM_DRAW);
 
     const Rect& view = list.View();
     const Program* current = nullptr;
     bool isBlending = true;
-    for (const DrawList::Batch& batch : list.Batches()) {
+    _finestLevels.assign(batches.size(), 0);
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const DrawList::Batch& batch = batches[i];
         // A camera that sees its own picture would read what it writes.
         if (target && batch.Texture == target) continue;
         if (batch.Texture) {
             const bool hasLevels = batch.Texture->_sampling.HasMipmaps;
             const LevelRange levels =
                 hasLevels ? LevelsOf(list, batch, Vec2(size) / view.Size(), Vec2(batch.Texture->Size())) : LevelRange{};
-            GpuTexture& copy = Resident(*batch.Texture, batch.Texture->CanBeHalved() ? FinestLevel(levels) : 0);
+            _finestLevels[i] = batch.Texture->CanBeHalved() ? FinestLevel(levels) : 0;
+            GpuTexture& copy = Resident(*batch.Texture, _finestLevels[i]);
             copy.BindForSampling();
             // Choosing a level at each pixel costs the rasteriser a fifth of a textured pixel.
             if (!hasLevels) {

@@ -2,16 +2,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/Color.h"
+#include "engine/render/draw/DrawList.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/image/Bitmap.h"
 #include "engine/render/image/Texture.h"
 
 namespace qm {
 
-class DrawList;
+class StillPicture;
 
 /// The GL context and everything in it. It is slow to make, so it is made on first use and outlives every boot.
 class Gpu {
@@ -27,8 +29,11 @@ public:
     GlWindow& Window() { return _window; }
     std::string DeviceName() const;
 
-    /// Draws into a texture, or with none into the window, which the list's view is stretched over.
-    void Draw(const DrawList& list, const RenderTexture* target, const std::optional<Color>& background);
+    /// Draws into a texture, or with none into the window, which the list's view is stretched over. With a still
+    /// picture and an opaque background, the list's still part is shown from that picture, drawn again only when the
+    /// part has changed since.
+    void Draw(const DrawList& list, const RenderTexture* target, const std::optional<Color>& background,
+              StillPicture* still = nullptr);
     /// Premultiplied.
     Bitmap Read(const RenderTexture& texture);
     /// Drops the textures that have gone unused, the sooner the more memory they take, and one whose finest detail
@@ -57,7 +62,12 @@ private:
     static Program Link(const char* options);
     /// Its copy, made or refreshed, that shows detail as fine as `finestLevel` where it can be halved.
     GpuTexture& Resident(const Texture& texture, int finestLevel = 0);
-    void DrawBatches(const DrawList& list, const Texture* target, Vec2Int size);
+    void DrawBatches(const DrawList& list, std::span<const DrawList::Batch> batches, const Texture* target,
+                     Vec2Int size);
+    /// Whether the picture holds the list's still part as it would be drawn now, keeping its textures in use.
+    /// Whether `holder` holds the list's still part as it would be drawn now; keeps the part's textures in use.
+    bool IsUpToDate(StillPicture& still, const DrawList& list, const RenderTexture& holder, const Color& background);
+    void Redraw(StillPicture& still, const DrawList& list, const RenderTexture& holder, const Color& background);
 
     GlWindow _window;
     Program _flat;
@@ -67,6 +77,9 @@ private:
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
     std::vector<const Texture*> _residents;
+    /// The finest level of detail that each batch of the last `DrawBatches` was drawn at.
+    std::vector<int> _finestLevels;
+    uint64_t _uploads = 0;
     int64_t _pictureCount = 0;
     int _drawCalls = 0;
     int _lastDrawCalls = 0;

@@ -79,4 +79,14 @@ void GpuTexture::BindForDrawing() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _name, 0);
 }
 
+void GpuTexture::CopyInto(GpuTexture* target, Vec2Int size) {
+    BindForDrawing();
+    if (target) target->BindForDrawing();
+    const unsigned drawn = target ? target->_framebuffer : 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawn);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+}
+
 }  // namespace qm

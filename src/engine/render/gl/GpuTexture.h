@@ -24,6 +24,9 @@ public:
 
     void BindForSampling() const;
     void BindForDrawing();
+    /// Copies its pixels, one for one, into the bottom left of another's, or of the window with none, and leaves that
+    /// bound for drawing.
+    void CopyInto(GpuTexture* target, Vec2Int size);
     size_t ByteCount() const { return _byteCount; }
     /// How many of the finest levels of detail the next fill leaves out; its pixels are halved that often already.
     int SkippedLevels() const { return _skippedLevels; }

@@ -61,6 +61,8 @@ private:
     /// The finest level of detail that was drawn since `_detailSince`.
     mutable int _finestLevel = 0;
     mutable int64_t _detailSince = 0;
+    /// Changes whenever its copy is filled, so that a picture drawn with an older copy is known to be out of date.
+    mutable uint64_t _revision = 0;
 };
 
 using TextureRef = std::shared_ptr<const Texture>;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Error.h"
 #include "core/ProcessState.h"
+#include "core/text/Strings.h"
+#include "engine/render/gl/StillPicture.h"
 #include "engine/render/view/Display.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
@@ -36,6 +39,19 @@ void Camera::Bind(Fields& fields) {
     fields.Value("_clears", _clears);
     fields.Value("_backgroundColor", _backgroundColor);
     fields.Value("_targetTexture", _target);
+    fields.Value("_stillThrough", _stillThrough);
+}
+
+Camera::Camera() = default;
+Camera::~Camera() = default;
+
+StillPicture* Camera::Still() const {
+    if (!_stillThrough) {
+        _still.reset();
+    } else if (!_still) {
+        _still = std::make_unique<StillPicture>();
+    }
+    return _still.get();
 }
 
 void Camera::OnEnable() {
@@ -80,6 +96,14 @@ Vec2 Camera::WorldToViewportPoint(Vec2 point) const {
 
 void Camera::Render() {
     Display::DrawIntoTexture(*this);
+}
+
+void ParseField(std::string_view text, SortLimit& limit) {
+    const std::vector<std::string> words = Split(text, ' ', {.Trim = true, .SkipEmpty = true});
+    if (words.empty() || words.size() > 2) throw FormatError("expected a sorting layer, perhaps followed by an order");
+    ParseField(words[0], limit.Layer);
+    limit.Order = INT32_MAX;
+    if (words.size() == 2) ParseField(words[1], limit.Order);
 }
 
 }  // namespace qm

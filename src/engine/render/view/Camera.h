@@ -2,19 +2,26 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Color.h"
 #include "core/Handle.h"
 #include "core/Math.h"
+#include "engine/render/draw/Drawable.h"
 #include "engine/render/image/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace qm {
 
 /// An upright orthographic view of the world, centred on its object, drawn to the screen or into a texture.
+class StillPicture;
+
 class Camera final : public Component {
 public:
+    Camera();
+    ~Camera() override;
+
     /// The first enabled camera that is marked as main, or none.
     static Handle<Camera> Main();
     /// The enabled cameras, in the order in which they were enabled.
@@ -39,7 +46,18 @@ public:
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return _target; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> target) { _target = std::move(target); }
 
+    /// What is painted up to this limit seldom changes, as a town's ground does not while its camera rests, so the
+    /// camera keeps its picture and draws it again only when it changes. None draws everything every time.
+    const std::optional<SortLimit>& StillThrough() const { return _stillThrough; }
+    void SetStillThrough(std::optional<SortLimit> limit) { _stillThrough = limit; }
+    /// How near its target, in pixels, an easing view comes to rest.
+    static constexpr float RestWithinPixels = 1.f / 64;
+    /// Where the still layers' picture is kept; none when the camera keeps none.
+    StillPicture* Still() const;
+
     Vec2Int PixelSize() const;
+    /// How much of the world one pixel of its target shows, upwards.
+    float WorldUnitsPerPixel() const { return 2 * _orthographicSize / static_cast<float>(PixelSize().y); }
     float Aspect() const;
     /// The part of the world that it shows.
     Rect WorldRect() const;
@@ -65,6 +83,11 @@ private:
     bool _clears = true;
     Color _backgroundColor{0, 0, 0, 0};
     std::shared_ptr<RenderTexture> _target;
+    std::optional<SortLimit> _stillThrough;
+    mutable std::unique_ptr<StillPicture> _still;
 };
+
+/// In a template, a layer, perhaps followed by the last order within it that is still: "Ground", "Default 9".
+void ParseField(std::string_view text, SortLimit& limit);
 
 }  // namespace qm

@@ -61,7 +61,7 @@ public:
 private:
     void DrawView(const Camera* camera, const RenderTexture* target, const std::optional<Color>& background) {
         DrawQueue::Instance().Collect(camera, _list);
-        Gpu::Instance().Draw(_list, target, background);
+        Gpu::Instance().Draw(_list, target, background, camera ? camera->Still() : nullptr);
     }
 
     /// Where cameras draw at a render scale below 1; none at full scale.

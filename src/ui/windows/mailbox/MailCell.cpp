@@ -44,10 +44,11 @@ void MailCell::SetData(const MailListItem& item, DateTime utcNow, std::string_vi
     SetActive(_personalMark, _scope == MailScope::Personal);
     SetActive(_globalMark, _scope == MailScope::Global);
     if (_titleText) _titleText->SetText(MailLogic::ResolveLocalizedText(item.TitleMap, currentLangCode));
-    // A mail may be a title alone.
+    // A mail may be a title alone, which is no fault of the sender; a body in no language the player can be shown is.
     const bool hasBody = std::ranges::any_of(item.BodyMap, [](const auto& text) { return !text.second.empty(); });
-    SetActive(_bodyText, hasBody);
-    if (_bodyText) _bodyText->SetText(hasBody ? MailLogic::ResolveLocalizedText(item.BodyMap, currentLangCode) : "");
+    const std::string body = hasBody ? MailLogic::ResolveLocalizedText(item.BodyMap, currentLangCode) : std::string();
+    SetActive(_bodyText, !body.empty());
+    if (_bodyText) _bodyText->SetText(body);
     RebuildAttachments(item.Attachments);
     if (_remainTimeText) {
         const DateTime expiresAt = DateTime::FromUnixSeconds(item.ExpiresAtEpochSeconds);
@@ -85,6 +86,7 @@ void MailCell::RebuildAttachments(const std::vector<MailAttachment>& attachments
         const auto item = MailLogic::ToGameItem(attachment.Type, attachment.Amount, attachment.Index);
         if (!item) continue;
         const auto cell = UITemplateInstantiator::Instantiate(_attachmentCellTemplate, _attachmentCellRoot);
+        cell->Object().SetName("Attachment" + std::to_string(_attachmentCells.size() + 1));
         cell->Object().SetActive(true);
         cell->Setup(GameItemLogic::GetSprite(item->Type, item->Index), AmountText(*item), item->Type, item->Index);
         cell->EnableJustPreviewOnClick(*item);

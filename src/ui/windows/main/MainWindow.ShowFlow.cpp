@@ -30,6 +30,7 @@
 #include "town/rules/care/StrayFeedLogic.h"
 #include "town/scene/TownRenderContext.h"
 #include "town/workshop/IMoleWorkshopClaims.h"
+#include "ui/collect/CollectEffectManager.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
 #include "ui/windows/liveops/LiveOpsEventWarnWindow.h"
@@ -184,6 +185,10 @@ Task<> MainWindow::ProcessSpookyCatTownShopClosedAsync() {
 
 Task<> MainWindow::ProcessPendingWinStreakAnimationAsync() {
     if (!IsUnlocked(FeatureType::WinStreak) || CurrentSave().WinStreak().PendingAnimationQueue.empty()) co_return;
+    // The level's coins land in the town's counters before the pond covers them, rather than fly across it.
+    co_await EndsWithin(
+        WaitWhile([] { return CollectEffectManager::HasInstance() && CollectEffectManager::Instance()->IsPlaying(); }),
+        WinStreakCollectWaitSeconds);
     const auto window = co_await UIManager::Instance()->Push(WindowIds::WinStreak, true, true);
     const double deadline = Time::UnscaledNow() + WinStreakAnimationWaitTimeoutSeconds;
     while (window && window->IsVisible()) {

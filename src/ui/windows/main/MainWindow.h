@@ -28,6 +28,7 @@ class MainWindow final : public UIWindow {
 public:
     static constexpr float StateRefreshIntervalSeconds = 0.1f;
     static constexpr float WinStreakAnimationWaitTimeoutSeconds = 600;
+    static constexpr float WinStreakCollectWaitSeconds = 3;
 
     /// Has an item that is already granted fly to its counter when the town is next seen.
     static void EnqueuePendingCollectEffect(const GameItem& item);

@@ -113,14 +113,16 @@ void WinStreakWindow::Close() {
 // The pond.
 
 Task<> WinStreakWindow::LoadSceneAsync() {
+    const int showing = ++_sceneLoadCount;
     const auto load = Scenes::LoadAsync(SceneName::WinStreak);
     if (!load) {
         FailScene("[WinStreakWindow] Failed to load WinStreak scene.");
         co_return;
     }
     co_await WhenDone(load->Completion);
-    // A load that ends after the window has gone leaves nothing behind.
-    if (IsVisible()) {
+    // A load that ends after the window has gone, or after it has gone and come back with a load of its own, leaves
+    // nothing behind: the loads end in order, so the one that ends now is the newest loaded pond.
+    if (IsVisible() && showing == _sceneLoadCount) {
         BindScene();
     } else if (const auto scene = Scenes::FindLoaded(SceneName::WinStreak)) {
         Scenes::Unload(scene);
@@ -205,6 +207,8 @@ Task<> WinStreakWindow::ShowRewardPopupAsync(CancellationToken token) {
     token.ThrowIfCancelled();
     if (!popup) {
         co_await UIManager::Instance()->RemoveWindow(WindowIds::WinStreakReward, true);
+        // The prize is paid already; only its popup is lost, and the player must not be shut in with the pond.
+        SetShown(_closeButton, true);
         co_return;
     }
     bool isConfirmed = false;

@@ -59,6 +59,8 @@ private:
 
     Handle<WinStreakSceneController> _sceneController;
     double _nextTimeRefreshTime = 0;
+    /// Tells the load of this showing from one that a quick hide and show left on its way.
+    int _sceneLoadCount = 0;
     /// None while no sequence runs.
     std::optional<CancellationSource> _sequenceCts;
 };

@@ -1,0 +1,184 @@
+#include <gmock/gmock.h>
+
+#include "app/sound/SoundManager.h"
+#include "data/savedata/events/SpookyCatTownProgress.h"
+#include "engine/canvas/controls/Button.h"
+#include "events/frame/LiveOpsEventLogic.h"
+#include "events/spooky/SpookyCatTownEventLogic.h"
+#include "logic/GameLogic.h"
+#include "support/WindowTest.h"
+#include "ui/prompts/FirstEntryGuide.h"
+#include "ui/stack/WindowIds.h"
+#include "ui/windows/liveops/seasonal/SeasonalEventWindow.h"
+#include "ui/windows/liveops/spooky/SpookyCatTownGameTab.h"
+
+namespace qm {
+namespace {
+
+using Phase = SpookyCatTownPhase;
+
+/// Spooky Cat Town on 20 October 2026 with slot 3 open, its guide and first walk done, over the main screen.
+class SpookyWindow : public WindowTest {
+protected:
+    explicit SpookyWindow(bool hasWalkedBefore = true)
+        : WindowTest(
+              {{"data_feature_unlock",
+                "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot3,Always,0\nSeasonPass,Always,0\n"}}) {
+        Clock::SetUtcNow(*DateTime::TryParseUtc("2026-10-20T12:00:00Z"));
+        FirstEntryGuide::TryConsume("HasShownLiveOpsEventGuide_7");
+        Rules.TryEnsureHouse();
+        if (hasWalkedBefore) Rules.CompleteTutorial();
+        AddWindow(WindowIds::Main);
+        Open(WindowIds::Main);
+    }
+
+    void OpenStreet(int baskets) {
+        Frame.AddToken(Rules.EventIndex, baskets);
+        Window = Open<LiveOpsEventWindow_7>(WindowIds::LiveOpsEvent7);
+        ASSERT_TRUE(Window && Window->GameTab());
+        Tab = Window->GameTab().As<SpookyCatTownGameTab>();
+        ASSERT_TRUE(Tab);
+    }
+    void Close() {
+        Await(UI().Pop(false));
+        Settle();
+    }
+    SpookyCatTownGameView& View() const { return Tab->GameView(); }
+    bool PlayUntil(Phase phase) {
+        return RunUntil([&] { return View().Phase() == phase; }, 20);
+    }
+    void Press(std::string_view button) const { Get<Button>(button)->OnClick.Raise(); }
+
+    LiveOpsEventLogic& Frame = GameLogic::LiveOpsEvent();
+    SpookyCatTownEventLogic& Rules = GameLogic::SpookyCatTown();
+    Handle<LiveOpsEventWindow_7> Window;
+    Handle<SpookyCatTownGameTab> Tab;
+};
+
+TEST_F(SpookyWindow, ABoxLeftShutWhenTheStreetClosesIsPaidBeforeTheShopOnlyWindowCountsTheCandy) {
+    OpenStreet(5);
+    ASSERT_TRUE(PlayUntil(Phase::AwaitingChoice));
+    Press("KnockButton");
+    Close();
+    ASSERT_TRUE(Rules.HasPendingBox());
+    const int candy = Rules.GetSeasonToken();
+
+    Clock::SetUtcNow(*DateTime::TryParseUtc("2026-11-03T12:00:00Z"));
+    Window = Open<LiveOpsEventWindow_7>(WindowIds::LiveOpsEvent7);
+    ASSERT_TRUE(Window->IsCarryoverShop());
+    EXPECT_EQ(Window->CurrentTab(), SeasonalEventTab::Shop);
+    EXPECT_FALSE(Rules.HasPendingBox());
+    EXPECT_GT(Rules.GetSeasonToken(), candy);
+    EXPECT_EQ(TextOf("SeasonTokenText"), std::to_string(Rules.GetSeasonToken())) << "the HUD counts the paid box";
+}
+
+TEST_F(SpookyWindow, OnlyTheKnockLeftMakesItPulseUntilABoxPhaseOrAnotherTab) {
+    OpenStreet(5);
+    const Handle<SceneObject> knock = Named("KnockButton");
+    const Vec3 scale = knock->LocalScale();
+    for (int pass = 0; pass < Rules.GetMaxPassStreak(); ++pass) {
+        ASSERT_TRUE(PlayUntil(Phase::AwaitingChoice));
+        EXPECT_FALSE(Tab->IsKnockUrgeRunning());
+        Press("PassButton");
+    }
+    ASSERT_TRUE(PlayUntil(Phase::AwaitingChoice));
+    EXPECT_TRUE(Tab->IsKnockUrgeRunning());
+    RunFor(0.3f);
+    EXPECT_NE(knock->LocalScale(), scale);
+
+    Window->SelectTab(SeasonalEventTab::Shop);
+    EXPECT_FALSE(Tab->IsKnockUrgeRunning());
+    EXPECT_EQ(knock->LocalScale(), scale);
+    Window->SelectTab(SeasonalEventTab::Game);
+    ASSERT_TRUE(PlayUntil(Phase::AwaitingChoice));
+    EXPECT_TRUE(Tab->IsKnockUrgeRunning());
+
+    Press("KnockButton");
+    EXPECT_FALSE(Tab->IsKnockUrgeRunning());
+    EXPECT_EQ(knock->LocalScale(), scale);
+}
+
+TEST_F(SpookyWindow, TheWindowCannotBeLeftWhileABoxOpens) {
+    OpenStreet(5);
+    ASSERT_TRUE(PlayUntil(Phase::AwaitingChoice));
+    Press("KnockButton");
+    ASSERT_TRUE(PlayUntil(Phase::MysteryBox));
+    EXPECT_TRUE(Get<Button>("CloseButton")->IsInteractable());
+    Press("Box1");
+    ASSERT_EQ(View().Phase(), Phase::BoxReveal);
+    EXPECT_FALSE(Get<Button>("CloseButton")->IsInteractable());
+    EXPECT_FALSE(Get<Button>("ShopTabButton")->IsInteractable());
+    ASSERT_TRUE(PlayUntil(Phase::Moving));
+    EXPECT_TRUE(Get<Button>("CloseButton")->IsInteractable());
+    EXPECT_TRUE(Get<Button>("ShopTabButton")->IsInteractable());
+}
+
+TEST_F(SpookyWindow, TheStreetHasItsOwnTuneAndGivesTheTownsBack) {
+    const auto sound = SoundManager::Instance();
+    sound->PlayBgm("Art/Audio/BGM/bgm_main_loop", false);
+    const std::string town = sound->CurrentBgmKey();
+    OpenStreet(5);
+    EXPECT_EQ(sound->CurrentBgmKey(), SpookyCatTownGameTab::HalloweenBgmKey);
+    EXPECT_EQ(Tab->PreviousBgmKey(), town);
+    Close();
+    EXPECT_EQ(sound->CurrentBgmKey(), town);
+
+    // Shown again while the street's tune plays, it remembers nothing new and leaves the tune on.
+    sound->PlayBgm(SpookyCatTownGameTab::HalloweenBgmKey, false);
+    Window = Open<LiveOpsEventWindow_7>(WindowIds::LiveOpsEvent7);
+    EXPECT_TRUE(Tab->PreviousBgmKey().empty());
+    Close();
+    EXPECT_EQ(sound->CurrentBgmKey(), SpookyCatTownGameTab::HalloweenBgmKey);
+}
+
+/// A player who has never walked the street.
+class SpookyFirstWalk : public SpookyWindow {
+protected:
+    SpookyFirstWalk() : SpookyWindow(false) {}
+
+    bool IsBubbleUp() const { return UI().GetTopWindowId() == WindowIds::TooltipBubble; }
+};
+
+TEST_F(SpookyFirstWalk, AStepWaitsForItsStageAndAMomentThenTheNextTapStepFollowsAtOnce) {
+    OpenStreet(0);
+    EXPECT_EQ(Window->CurrentTab(), SeasonalEventTab::Game) << "the first walk holds the window on the street";
+    ASSERT_TRUE(RunUntil([&] { return IsBubbleUp(); }, 3));
+    EXPECT_EQ(Rules.GetTutorialStep(), 1);
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 1);
+
+    // Away on the shop no step shows; back on the street it waits 0.8 s before it comes up again.
+    Window->SelectTab(SeasonalEventTab::Shop);
+    Tick();
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 0);
+    Window->SelectTab(SeasonalEventTab::Game);
+    RunFor(0.6f);
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 0);
+    RunFor(0.4f);
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 1);
+    ASSERT_TRUE(RunUntil([&] { return IsBubbleUp(); }, 2));
+    EXPECT_TRUE(Tab->Tutorial().IsDimVisible());
+    EXPECT_FALSE(Get<Button>("KnockButton")->IsInteractable()) << "step 1 takes only the bubble's tap";
+
+    // Next: step 2 comes up at once, on the knock, which a finger can now press for free.
+    Rules.AdvanceTutorialByTap();
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 2);
+    EXPECT_TRUE(Get<Button>("KnockButton")->IsInteractable());
+    EXPECT_FALSE(Get<Button>("PassButton")->IsInteractable());
+    Press("KnockButton");
+    Tick();
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 0) << "the bubble goes as the door opens";
+    EXPECT_EQ(Frame.GetTokenAmount(Rules.EventIndex), 0);
+}
+
+TEST_F(SpookyFirstWalk, TheLastStepIsAToastAndTheWalkIsDoneForGood) {
+    OpenStreet(0);
+    ASSERT_TRUE(RunUntil([&] { return Rules.GetTutorialStep() == 1; }));
+    for (int step = 1; step < 6; ++step) Rules.AdvanceTutorialFrom(step);
+    ASSERT_TRUE(RunUntil([&] { return Rules.GetTutorialStep() == 7; }, 3));
+    EXPECT_FALSE(IsBubbleUp());
+    EXPECT_TRUE(Rules.HasCompletedOnboardingEver());
+    EXPECT_FALSE(Tab->Tutorial().IsDimVisible());
+}
+
+}  // namespace
+}  // namespace qm
