@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -11,8 +12,12 @@
 #include "core/text/Strings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/image/Sprite.h"
+#include "engine/text/Font.h"
 #include "engine/text/Localization.h"
+#include "engine/text/Markup.h"
 #include "ui/stack/UIManager.h"
+
+#include <unicode/uchar.h>
 
 namespace qm {
 namespace {
@@ -135,14 +140,64 @@ TEST_F(SpeltOutContent, EveryTermHasAText) {
     }
 }
 
-TEST_F(SpeltOutContent, KoreanHasEveryTermWithTheSamePlaceholders) {
-    Names korean;
-    for (const std::string& path : Resources::List("Texts/", ".txt")) {
-        if (path.ends_with(".ko")) korean.merge(Between('\n' + *Resources::Read(path, ".txt"), "\n", " ="));
-    }
-    for (const std::string& term : Localization::TermsWithPrefix("")) {
-        EXPECT_TRUE(korean.contains(term)) << term;
-        EXPECT_EQ(PlaceholdersOf(Localization::Get(term, "Korean")), PlaceholdersOf(Localization::Get(term))) << term;
+/// Names, and words that a language spells as English does, which it keeps; a text with no letters outside its tags and
+/// placeholders, such as "{[COUNT]}", is kept by every language, and so is the game's own name.
+const Names KeptEverywhere = {"QUILTMOOR", "Quiltmoor"};
+const std::map<std::string, Names, std::less<>> KeptNames = {
+    {"Korean", {}},
+    {"Japanese", {"OK"}},
+    {"Chinese (Simplified)", {}},
+    {"Chinese (Traditional)", {}},
+    {"Thai", {}},
+    {"German", {"Domino", "Quilty"}},
+    {"Spanish", {"Quilty"}},
+    {"French",
+     {"Quilty", "Biscuit", "Costumes", "Coupon", "E-mail", "Gramophone", "Monocle", "Moustache", "Notifications"}},
+    {"Russian", {}},
+    {"Portuguese", {"Quilty", "Eclipse", "Bandana", "Premium", "E-mail"}},
+    {"Indonesian", {"Domino", "Quilty", "Level {[LEVEL]}", "Level {[VALUE]}"}},
+    {"Vietnamese", {"Domino", "Quilty"}},
+};
+
+bool HasLettersOfItsOwn(std::string_view text) {
+    const std::string bare = std::regex_replace(std::string(text), std::regex(R"(\{\[[^\]]*\]\}|<[^>]*>)"), "");
+    return std::ranges::any_of(Markup::Literal(bare).Characters,
+                               [](const StyledCharacter& character) { return u_isalpha(character.CodePoint); });
+}
+
+/// Every language that the game offers is whole, once its files exist: each term, with the same placeholders, in
+/// its own words, and in letters that its fonts can draw.
+TEST_F(SpeltOutContent, EveryLanguageOfferedHasEveryTermInItsOwnWordsAndFonts) {
+    const std::vector<std::string> languages = Localization::Languages();
+    ASSERT_TRUE(std::ranges::find(languages, "Korean") != languages.end());
+    for (const std::string& language : languages) {
+        if (language == Localization::English) continue;
+        SCOPED_TRACE(language);
+        const std::string code(Localization::CodeOf(language));
+        const auto kept = KeptNames.find(language);
+        ASSERT_NE(kept, KeptNames.end()) << "a new language lists the names it keeps";
+        Names translated;
+        for (const std::string& path : Resources::List("Texts/", ".txt")) {
+            if (path.ends_with("." + code))
+                translated.merge(Between('\n' + *Resources::Read(path, ".txt"), "\n", " ="));
+        }
+        std::set<char32_t> missingGlyphs;
+        for (const std::string& term : Localization::TermsWithPrefix("")) {
+            const std::string english = Localization::Get(term, Localization::English);
+            const std::string text = Localization::Get(term, language);
+            EXPECT_TRUE(translated.contains(term)) << term;
+            EXPECT_EQ(PlaceholdersOf(text), PlaceholdersOf(english)) << term;
+            EXPECT_TRUE(text != english || !HasLettersOfItsOwn(english) || kept->second.contains(english) ||
+                        KeptEverywhere.contains(english))
+                << term << " is still in English: " << english;
+            for (const StyledCharacter& character : Markup::Parse(text, 40).Characters) {
+                const char32_t letter = character.CodePoint;
+                if (character.Sprite || character.Gap || u_isUWhiteSpace(letter) || u_iscntrl(letter)) continue;
+                const Font* face = Font::For(letter, code);
+                if (!face || !face->Covers(letter)) missingGlyphs.insert(letter);
+            }
+        }
+        for (const char32_t letter : missingGlyphs) ADD_FAILURE() << "no font draws U+" << std::hex << int(letter);
     }
 }
 

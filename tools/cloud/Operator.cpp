@@ -8,6 +8,7 @@
 #include "cloud/SamplePlayers.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
+#include "core/text/Unicode.h"
 #include "data/types/GameItem.h"
 #include "logic/items/CouponLogic.h"
 #include "platform/cloud/CloudPaths.h"
@@ -171,7 +172,7 @@ struct SendMail {
         }
     }
 
-    /// "--title-ko TEXT" or "--body-ja=TEXT", for any language code.
+    /// "--title-ko TEXT" or "--body-zh-TW=TEXT", for any language code.
     void ReadTranslations(Json& titles, Json& bodies) const {
         const Texts extras = Line->remaining();
         for (size_t i = 0; i < extras.size(); ++i) {
@@ -196,7 +197,7 @@ struct SendMail {
 
     static bool IsLanguageCode(std::string_view code) {
         return code.size() >= 2 && code.size() <= 8 &&
-               std::ranges::all_of(code, [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+               std::ranges::all_of(code, [](char c) { return IsAsciiLetter(c) || c == '-'; });
     }
 };
 

@@ -32,27 +32,50 @@ struct Font::Native {
 
 namespace {
 
-/// A place in the fallback order. A font named for one script is not asked for the letters of another, which it
-/// may well hold, but drawn to suit its own.
+/// A place in the fallback order. A font named for some scripts is not asked for the letters of another, which it
+/// may well hold, but drawn to suit its own; one named for a language serves only texts in that language, which is
+/// how one Han character takes the Japanese, Simplified or Traditional form that its reader expects.
 struct Fallback {
     const char* Family;
-    UScriptCode OnlyScript = USCRIPT_COMMON;
+    /// None, when the first is common.
+    std::array<UScriptCode, 3> OnlyScripts{};
+    std::string_view OnlyLanguage = {};
+    /// A language's face for Han and its punctuation leaves the Korean letters in a player's name to the Korean face.
+    bool LeavesHangul = false;
     /// In ems: what it takes to look as bold as the main font.
     float Thickening = 0;
     bool WasOpened = false;
     std::unique_ptr<Font> Face = nullptr;
+
+    bool Serves(char32_t codePoint, std::string_view languageCode) const {
+        if (!OnlyLanguage.empty() && OnlyLanguage != languageCode) return false;
+        UErrorCode status = U_ZERO_ERROR;
+        if (LeavesHangul && uscript_getScript(static_cast<UChar32>(codePoint), &status) == USCRIPT_HANGUL) return false;
+        return OnlyScripts.front() == USCRIPT_COMMON || std::ranges::any_of(OnlyScripts, [&](UScriptCode script) {
+                   return script != USCRIPT_COMMON && uscript_hasScript(static_cast<UChar32>(codePoint), script);
+               });
+    }
 };
 
+constexpr std::array Japanese = {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA};
+
 struct Fallbacks {
-    // Emoji, which players put in names, come last and in the label's colour, like any other letter.
-    std::array<Fallback, 8> Order{{{"Quicksand"},
-                                   {"NanumSquareRound", USCRIPT_HANGUL, 0.024f},
-                                   {"Noto Sans"},
-                                   {"Noto Sans Thai", USCRIPT_THAI},
-                                   {"Noto Sans CJK JP"},
-                                   {"Noto Sans Symbols"},
-                                   {"Noto Sans Symbols2"},
-                                   {"Symbola", USCRIPT_COMMON, 0.03f}}};
+    // Every script has a rounded face where one is installed, and a plainer one behind it. Emoji, which players put
+    // in names, come last and in the label's colour, like any other letter.
+    std::array<Fallback, 14> Order{{{"Quicksand"},
+                                    {"MotoyaLMaru", Japanese, "ja", false, 0.045f},
+                                    {"Noto Sans CJK JP", {}, "ja", true},
+                                    {"Noto Sans CJK SC", {}, "zh-CN", true},
+                                    {"Noto Sans CJK TC", {}, "zh-TW", true},
+                                    {"NanumSquareRound", {USCRIPT_HANGUL}, {}, false, 0.024f},
+                                    {"Comfortaa", {USCRIPT_CYRILLIC}},
+                                    {"Noto Sans"},
+                                    {"Sawasdee", {USCRIPT_THAI}, {}, false, 0.04f},
+                                    {"Waree", {USCRIPT_THAI}},
+                                    {"Noto Sans CJK JP"},
+                                    {"Noto Sans Symbols"},
+                                    {"Noto Sans Symbols2"},
+                                    {"Symbola", {}, {}, false, 0.03f}}};
 };
 
 ProcessState<Fallbacks> Installed;
@@ -164,17 +187,18 @@ std::unique_ptr<Font> Font::Open(const std::string& path, int faceIndex, float t
     return std::unique_ptr<Font>(new Font(std::move(native)));
 }
 
-const Font* Font::For(char32_t codePoint) {
+const Font* Font::For(char32_t codePoint, std::string_view languageCode) {
     for (Fallback& fallback : Installed->Order) {
-        if (fallback.OnlyScript != USCRIPT_COMMON &&
-            !uscript_hasScript(static_cast<UChar32>(codePoint), fallback.OnlyScript)) {
-            continue;
-        }
+        if (!fallback.Serves(codePoint, languageCode)) continue;
         if (const Font* face = FaceOf(fallback); face && face->Covers(codePoint)) {
             return face;
         }
     }
     return FaceOf(Installed->Order.front());
+}
+
+std::string Font::Family() const {
+    return _native->Face->family_name ? _native->Face->family_name : "";
 }
 
 // Some fonts map characters to glyphs that were never drawn.

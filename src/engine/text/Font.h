@@ -41,9 +41,9 @@ public:
     /// Null, with a logged error, when the file is not a scalable font. Its strokes are drawn `thickening` ems wider.
     static std::unique_ptr<Font> Open(const std::string& path, int faceIndex, float thickening = 0);
 
-    /// The first of the game's fonts that can draw the character, else the main font; null when none is installed.
-    /// Each is opened when a text first needs it.
-    static const Font* For(char32_t codePoint);
+    /// The first of the game's fonts that can draw the character in a text of the language, such as "ja" or "zh-TW",
+    /// else the main font; null when none is installed. Each is opened when a text first needs it.
+    static const Font* For(char32_t codePoint, std::string_view languageCode = {});
 
     ~Font();
 
@@ -51,6 +51,7 @@ public:
     /// Appends the glyphs of `count` characters of `text`, from `first`.
     void Shape(std::u32string_view text, size_t first, size_t count, std::vector<ShapedGlyph>& glyphs) const;
     GlyphBitmap Rasterize(uint32_t glyph, int pixelsPerEm) const;
+    std::string Family() const;
 
 private:
     struct Native;

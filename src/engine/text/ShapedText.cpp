@@ -1,6 +1,7 @@
 #include "engine/text/ShapedText.h"
 
 #include "core/ProcessState.h"
+#include "engine/text/Localization.h"
 
 #include <memory>
 #include <ranges>
@@ -26,7 +27,7 @@ bool HasGlyph(const StyledCharacter& character) {
 }
 
 /// Marks and joiners stay in the font of what they attach to, whenever that can be done.
-const Font* FontFor(const StyledCharacter& character, const Font* previous) {
+const Font* FontFor(const StyledCharacter& character, const Font* previous, std::string_view languageCode) {
     if (!HasGlyph(character)) {
         return nullptr;
     }
@@ -34,7 +35,8 @@ const Font* FontFor(const StyledCharacter& character, const Font* previous) {
         return previous;
     }
     const bool isMark = (U_GET_GC_MASK(CodeOf(character)) & U_GC_M_MASK) != 0;
-    return isMark && previous && previous->Covers(character.CodePoint) ? previous : Font::For(character.CodePoint);
+    return isMark && previous && previous->Covers(character.CodePoint) ? previous
+                                                                       : Font::For(character.CodePoint, languageCode);
 }
 
 /// Korean reads best when wrapped between words only, though the standard allows it between any two syllables.
@@ -49,9 +51,11 @@ bool IsInsideKoreanWord(const StyledCharacter& before, const StyledCharacter& af
 ShapedText::ShapedText(StyledText text) : _styled(std::move(text)), _advances(Count()), _startsCluster(Count()) {
     std::u32string codePoints;
     std::vector<const Font*> fonts;
+    // Han takes the forms of the language that it is read in.
+    const std::string_view languageCode = Localization::CodeOf(Localization::CurrentLanguage());
     for (const StyledCharacter& character : _styled.Characters) {
         codePoints += character.CodePoint;
-        fonts.push_back(FontFor(character, fonts.empty() ? nullptr : fonts.back()));
+        fonts.push_back(FontFor(character, fonts.empty() ? nullptr : fonts.back(), languageCode));
     }
     for (size_t first = 0, end = 1; first < Count(); first = end++) {
         const StyledCharacter& character = (*this)[first];

@@ -57,11 +57,19 @@ bool NicknameFilterLogic::IsIncompleteHangulChar(char32_t character) {
     return isJamo || isCompatibilityJamo || isHalfWidthJamo;
 }
 
+// Accents added to Latin, Greek or Cyrillic letters are a disguise and go; the vowel and tone marks of a script such
+// as Thai are part of its words, and without them one word would read as many innocent ones.
 std::string NicknameFilterLogic::Normalize(std::string_view raw) {
+    constexpr char32_t LastLatinGreekOrCyrillic = 0x052F;
     std::string normalized;
+    char32_t base = 0;
     for (const char32_t character : DecodeUtf8(raw)) {
         const char32_t plain = ApplyLeetSubstitution(ToLower(character));
-        if (IsLetterOrDigit(plain)) AppendUtf8(normalized, plain);
+        if (IsLetterOrDigit(plain)) {
+            AppendUtf8(normalized, base = plain);
+        } else if (IsCombiningMark(plain) && base > LastLatinGreekOrCyrillic) {
+            AppendUtf8(normalized, plain);
+        }
     }
     return normalized;
 }

@@ -82,6 +82,41 @@ TEST(Shaping, EveryScriptFindsAFont) {
     EXPECT_GE(fonts.size(), 5u);
 }
 
+TEST(Shaping, EachScriptAndLanguageHasItsOwnFace) {
+    const auto family = [](char32_t codePoint, std::string_view language = {}) {
+        const Font* face = Font::For(codePoint, language);
+        return face ? face->Family() : "";
+    };
+    EXPECT_EQ(family(U'é'), "Quicksand");
+    EXPECT_EQ(family(U'ờ', "vi"), "Quicksand");
+    EXPECT_EQ(family(U'К', "ru"), "Comfortaa");
+    EXPECT_EQ(family(U'고', "ko"), "NanumSquareRound");
+    EXPECT_EQ(family(U'ม', "th"), "Sawasdee");
+    // One Han character, three forms.
+    EXPECT_EQ(family(U'直', "ja"), "MotoyaLMaru");
+    EXPECT_EQ(family(U'直', "zh-CN"), "Noto Sans CJK SC");
+    EXPECT_EQ(family(U'直', "zh-TW"), "Noto Sans CJK TC");
+    EXPECT_EQ(family(U'ね', "en"), "Noto Sans CJK JP");
+    EXPECT_EQ(family(U'，', "zh-TW"), "Noto Sans CJK TC");
+    EXPECT_EQ(family(U'고', "zh-TW"), "NanumSquareRound");
+}
+
+TEST(Shaping, AThaiToneMarkStandsAboveTheVowelUnderIt) {
+    // Not every Thai face lifts the tone over an upper vowel; one that does not hides it in the vowel.
+    const ShapedText shaped(Markup::Literal("เพื่อ"));
+    const auto inkOf = [&](uint32_t glyph) {
+        const auto found = std::ranges::find(shaped.Glyphs(), glyph, &ShapedGlyph::Id);
+        const GlyphBitmap bitmap = found->Face->Rasterize(glyph, 100);
+        const float bottom = found->Offset.y * 100 + static_cast<float>(bitmap.Origin.y);
+        return std::pair(bottom, bottom + static_cast<float>(bitmap.Size.y));
+    };
+    ASSERT_EQ(shaped.Glyphs().size(), 5u);
+    const auto [vowelBottom, vowelTop] = inkOf(shaped.Glyphs()[2].Id);
+    const auto [toneBottom, toneTop] = inkOf(shaped.Glyphs()[3].Id);
+    EXPECT_GT(toneTop, vowelTop + 5);
+    EXPECT_GT(toneBottom, vowelBottom + 5);
+}
+
 TEST(Shaping, ABrokenFontIsAnError) {
     WriteFileAtomically(TestFolder() / "broken.ttf", std::string("\0\1\0\0garbage", 11));
     EXPECT_FALSE(Font::Open(TestFolder() / "broken.ttf", 0));

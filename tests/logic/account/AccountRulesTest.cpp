@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/text/Localization.h"
 #include "logic/account/AccountBanLogic.h"
 #include "logic/account/AuthAccountLogic.h"
 #include "logic/account/BootGateLogic.h"
@@ -82,11 +83,12 @@ TEST_F(AccountRulesTest, ASaveKeepsItsFirstOwnerAndTag) {
 
 TEST_F(AccountRulesTest, NicknamesAreCheckedThroughTheirDisguises) {
     NicknameFilterLogic& filter = GameLogic::NicknameFilter();
-    for (const char* name : {"Jo", "TwelveLetter", "열두글자까지는괜찮습니다", "GrapeJelly", "Peacock", "새끼고양이"}) {
+    for (const char* name : {"Jo", "TwelveLetter", "열두글자까지는괜찮습니다", "GrapeJelly", "Peacock", "새끼고양이",
+                             "มงกุฎทอง", "หีบสมบัติ", "ĐĩaSữa"}) {
         EXPECT_TRUE(filter.IsValid(name)) << name;
     }
-    for (const char* name :
-         {"", "J", "  ", "ThirteenChars", "🐱🐱🐱🐱🐱🐱🐱", "4DM!N", "a.d.m.i.n", "$hit", "운 영 자", "PeacockCock"}) {
+    for (const char* name : {"", "J", "  ", "ThirteenChars", "🐱🐱🐱🐱🐱🐱🐱", "4DM!N", "a.d.m.i.n", "$hit", "운 영 자",
+                             "PeacockCock", "fu\u0308ck", "แอดมิน"}) {
         EXPECT_FALSE(filter.TryApplyNickname(Save(), name)) << name;
     }
     EXPECT_TRUE(filter.ContainsWhitespace("a\u3000b"));
@@ -102,7 +104,7 @@ TEST_F(AccountRulesTest, NicknamesAreCheckedThroughTheirDisguises) {
 
 TEST_F(AccountRulesTest, EveryDefaultNicknameIsAllowed) {
     NicknameFilterLogic& filter = GameLogic::NicknameFilter();
-    for (const char* language : {"English", "Korean"}) {
+    for (const std::string& language : Localization::Languages()) {
         EXPECT_TRUE(filter.AreAllDefaultNicknameCombinationsValid(language));
         for (int pair = 0; pair < 100; ++pair) {
             const auto name =

@@ -69,17 +69,26 @@ TEST_F(Settings, TheVersionLabelCountsQuickTapsAndOnlyTheTwelfthStartsOver) {
     hooks = {};
 }
 
-TEST_F(Settings, TheLanguageArrowsWrapAtBothEndsAndRelabelTheWindow) {
-    ASSERT_EQ(Localization::Languages(), (std::vector<std::string>{"English", "Korean"}));
+TEST_F(Settings, TheLanguageArrowsStepOverEveryLanguageWrapAtBothEndsAndRelabelTheWindow) {
+    const std::vector<std::string> languages = Localization::Languages();
+    ASSERT_GE(languages.size(), 2u);
+    ASSERT_EQ(languages.front(), "English");
     Open<SettingWindow>(WindowIds::Setting);
     Click("PrevLanguageButton");
-    EXPECT_EQ(Localization::CurrentLanguage(), "Korean");
+    EXPECT_EQ(Localization::CurrentLanguage(), languages.back());
+    Click("NextLanguageButton");
+    for (const std::string& language : languages) {
+        SCOPED_TRACE(language);
+        EXPECT_EQ(Localization::CurrentLanguage(), language);
+        EXPECT_EQ(TextOf("LanguageText"), Localization::Get("Language", language));
+        // The X account speaks Japanese only.
+        EXPECT_EQ(IsActive("MegaphoneButton"), language == "Japanese");
+        Click("NextLanguageButton");
+    }
+    EXPECT_EQ(Localization::CurrentLanguage(), "English");
+    Localization::SetLanguage("Korean");
     EXPECT_EQ(TextOf("LanguageText"), "한국어");
     EXPECT_EQ(TextOf("MusicLabel"), "배경음");
-    Click("NextLanguageButton");
-    EXPECT_EQ(Localization::CurrentLanguage(), "English");
-    Click("NextLanguageButton");
-    EXPECT_EQ(TextOf("LanguageText"), "한국어");
     // Text set by code follows a switch made elsewhere too.
     Localization::SetLanguage("English");
     EXPECT_EQ(TextOf("LanguageText"), "English");

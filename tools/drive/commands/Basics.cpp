@@ -1,12 +1,14 @@
 // Time, the device, scenes and the log.
 
 #include "core/text/Parse.h"
+#include "core/text/Strings.h"
 #include "drive/Script.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
 #include "engine/render/view/Display.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Localization.h"
 #include "platform/desktop/DesktopDevice.h"
 
 namespace qm {
@@ -51,9 +53,10 @@ QM_COMMAND("resize", "WIDTH HEIGHT: change the screen", Resize);
 
 void Screenshot(Driver& driver, const Arguments& arguments) {
     if (!driver.HasBooted()) driver.Tick();
-    Display::SaveScreenshot(arguments.Text(0));
+    const std::string_view language = Localization::CodeOf(Localization::CurrentLanguage());
+    Display::SaveScreenshot(ReplaceAll(arguments.Text(0), "{language}", std::string(language)));
 }
-QM_COMMAND("screenshot", "FILE.png", Screenshot);
+QM_COMMAND("screenshot", "FILE.png: {language} in the name is the code of the language shown, as ja", Screenshot);
 
 void SetPreference(Driver&, const Arguments& arguments) {
     const std::string& key = arguments.Text(0);
