@@ -9,7 +9,8 @@ folder=$(realpath -m "${1:-$root/build/dev/contact-sheets}")
 cd "$folder"
 for settings in *-settings.png; do
     code=${settings%-settings.png}
-    montage "$code"-{title,town,settings,shop,codex,cats,cat,event,puzzle,result}.png -tile 5x2 -geometry 270x480+4+4 \
+    montage "$code"-{title,town,settings,shop,codex,cats,cat,event,friends,search,invite,mailbox,puzzle,result}.png \
+        -tile 7x2 -geometry 270x480+4+4 \
         "sheet-$code.png"
     echo "$folder/sheet-$code.png"
 done

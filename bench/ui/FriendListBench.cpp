@@ -5,7 +5,9 @@
 #include "logic/social/FriendLogic.h"
 #include "support/BenchWindow.h"
 #include "support/ScrollFrames.h"
+#include "ui/windows/friends/FriendCell.h"
 #include "ui/windows/friends/FriendWindow.h"
+#include "ui/windows/friends/SocialWindows.h"
 
 namespace qm {
 namespace {
@@ -14,6 +16,8 @@ namespace {
 class BenchFriends : public BenchWindow {
 public:
     BenchFriends() : BenchWindow("Art/UI/Prefab/Window/FriendWindow") {
+        // The records are those of the week the window reads, or every row would be drawn without its player.
+        const std::string seasonId = SocialWindows::CurrentSeasonId();
         std::vector<FriendEdgeSnapshot> edges;
         for (int i = 0; i < 90; ++i) {
             const std::string uid = fmt::format("uid_friend_{:03}_0000000000", i);
@@ -21,7 +25,7 @@ public:
                                : i < 40 ? FriendRelationState::Requested
                                         : FriendRelationState::Mutual;
             edges.push_back({uid, state, DateTime::FromUnixSeconds(1'780'000'000 + i)});
-            GameLogic::Friend().SetDisplaySnapshot(uid, "",
+            GameLogic::Friend().SetDisplaySnapshot(uid, seasonId,
                                                    {.Uid = uid,
                                                     .Nickname = fmt::format("Friend{}", i),
                                                     .NicknameTag = "1234",
@@ -34,6 +38,9 @@ public:
                                                     .LastActiveAtUtc = DateTime::FromUnixSeconds(1'780'000'000)});
         }
         GameLogic::Friend().SetServerState(std::move(edges));
+        // Nobody signs in here, so the list is shown by hand, as a signed-in player sees it.
+        Window->Object().Find("Body/SignInGroup")->SetActive(false);
+        Window->Object().Find("Body/ListGroup")->SetActive(true);
         Scroll = Window->Object().GetComponentInChildren<ScrollView>(Inactive::Include);
     }
 
@@ -52,6 +59,7 @@ void FriendListRebuild(benchmark::State& state) {
     BenchFriends bench;
     for (auto _ : state) bench.Rebuild();
     state.counters["rows"] = static_cast<double>(bench.Friends()->SpawnedCells().size());
+    if (!bench.Friends()->SpawnedCells().front()->Object().IsActive()) state.SkipWithError("the list is not shown");
 }
 BENCHMARK(FriendListRebuild)->Name("FriendListRebuild/90")->Unit(benchmark::kMillisecond);
 

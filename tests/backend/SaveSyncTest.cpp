@@ -197,6 +197,35 @@ TEST_P(SaveSyncTest, ChangesOfAnEarlierRunReachTheCloud) {
     EXPECT_EQ(CloudContents(), Contents(_phone.Save()));
 }
 
+TEST_P(SaveSyncTest, ABackupThatNeverHeardBackIsStillThisDevicesOwn) {
+    const std::string recorded = _phone.Books->LastSeenServerSavedAt();
+    const std::string synced = _phone.Books->LastSyncPointAt();
+    _phone.SetCoin(1);
+    ASSERT_EQ(BackUp(_phone), Success);
+    // Killed before the answer was recorded: the cloud holds this very save, and the device does not know it.
+    const auto forget = [&] {
+        _phone.Books->SetLastSeenServerSavedAt(recorded);
+        _phone.Books->SetLastSyncPointAt(synced);
+    };
+    forget();
+    EXPECT_EQ(Relaunch(_phone), Decision::LocalOnly);
+    EXPECT_EQ(_phone.Books->LastSeenServerSavedAt(), Summary().SavedAt);
+    EXPECT_EQ(BackUp(_phone), SkippedNoChange);
+    EXPECT_TRUE(_conflicts.empty());
+
+    // The same stamp from another device, or under a revision of customer service, is no upload of this one.
+    SaveMetaDto meta = Summary();
+    meta.LastBackupDeviceId = "tablet";
+    EditBackup(meta);
+    forget();
+    EXPECT_EQ(Relaunch(_phone), Decision::Branch);
+    meta.LastBackupDeviceId = "";
+    meta.CsRevision = "cs-1";
+    EditBackup(meta);
+    forget();
+    EXPECT_EQ(Relaunch(_phone), Decision::CsForced);
+}
+
 TEST_P(SaveSyncTest, CustomerServiceWinsAndBackupsGoOn) {
     SaveMetaDto meta = Summary();
     meta.CsRevision = "cs-1";

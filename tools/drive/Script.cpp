@@ -116,7 +116,9 @@ bool AddCondition(std::string name, std::string help, Condition condition) {
 }
 
 std::string Help() {
-    std::string text = "Commands:\n  include FILE: run another script, named from this one's folder\n";
+    std::string text =
+        "Commands:\n  include FILE [if|until CONDITION]: run another script, named from this one's folder; once if the "
+        "condition holds, or again and again until it holds after a round\n";
     for (const auto& [name, entry] : Table<Command>()) text += fmt::format("  {} {}\n", name, entry.Help);
     text += "\nConditions:\n";
     for (const auto& [name, entry] : Table<Condition>()) text += fmt::format("  {} {}\n", name, entry.Help);
@@ -132,6 +134,31 @@ void RunLine(Driver& driver, const std::string& line) {
     driver.CheckLog();
 }
 
+namespace {
+
+/// `include FILE`, `include FILE if CONDITION` or `include FILE until CONDITION`: the last runs the file once, and
+/// again until the condition holds after a round, at most `MostRounds` times.
+void Include(Driver& driver, const Arguments& words, const std::filesystem::path& from) {
+    constexpr int MostRounds = 100;
+    const std::filesystem::path file = from.parent_path() / words.Text(1);
+    if (words.Count() == 2) return RunFile(driver, file);
+    const int mode = words.Choice(2, {"if", "until"});
+    std::vector<std::string> condition = words.Words();
+    condition.erase(condition.begin(), condition.begin() + 3);
+    const auto holds = ReadCondition(driver, Arguments(std::move(condition)));
+    if (mode == 0) {
+        if (holds().Holds) RunFile(driver, file);
+        return;
+    }
+    for (int round = 0; round < MostRounds; ++round) {
+        RunFile(driver, file);
+        if (holds().Holds) return;
+    }
+    Disappoint(fmt::format("it did not come about in {} rounds", MostRounds), holds());
+}
+
+}  // namespace
+
 void Run(Driver& driver, std::istream& lines, const std::filesystem::path& name) {
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -139,7 +166,7 @@ void Run(Driver& driver, std::istream& lines, const std::filesystem::path& name)
         try {
             const Arguments words(SplitWords(line));
             const bool isInclude = words.Count() > 0 && words.Text(0) == "include";
-            isInclude ? RunFile(driver, name.parent_path() / words.Text(1)) : RunLine(driver, line);
+            isInclude ? Include(driver, words, name) : RunLine(driver, line);
         } catch (const std::exception& error) {
             throw ScriptError(fmt::format("{}:{}: {}: {}", name.string(), number, Trim(line), error.what()));
         }

@@ -136,14 +136,22 @@ Task<bool> RemoteSaveService::RefreshLastReadMetaAsync() {
     co_return read.IsSuccess;
 }
 
+bool RemoteSaveService::IsUnrecordedOwnUpload(const SaveMetaDto& server, const PlayerSaveData* save) const {
+    return save && !save->SavedAt().empty() && server.SavedAt == save->SavedAt() &&
+           server.LastBackupDeviceId == Player.DeviceIdProvider() &&
+           server.CsRevision == _bookkeeping->LastSeenCsRevision();
+}
+
 ResolveDecision RemoteSaveService::Decide() const {
     const PlayerSaveData* save = _localSave->PlayerData();
     const SaveMetaDto server = _lastReadMeta.value_or(SaveMetaDto());
+    const std::string lastSeenSavedAt =
+        _lastReadMeta && IsUnrecordedOwnUpload(server, save) ? server.SavedAt : _bookkeeping->LastSeenServerSavedAt();
     return SaveResolveLogic::Decide({
         .HasRemote = _lastReadMeta.has_value(),
         .RemoteSavedAt = server.SavedAt,
         .RemoteCsRevision = server.CsRevision,
-        .LastSeenServerSavedAt = _bookkeeping->LastSeenServerSavedAt(),
+        .LastSeenServerSavedAt = lastSeenSavedAt,
         .LastSeenCsRevision = _bookkeeping->LastSeenCsRevision(),
         .LocalDirtySinceSyncPoint =
             save && SaveResolveLogic::IsLocalDirtySinceSyncPoint(save->SavedAt(), _bookkeeping->LastSyncPointAt()),

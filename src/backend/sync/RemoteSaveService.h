@@ -124,6 +124,9 @@ private:
     /// Whether the server answered.
     Task<bool> RefreshLastReadMetaAsync();
     ResolveDecision Decide() const;
+    /// The server holds this very save, sent from this device by a backup whose answer never came, as when the game
+    /// was killed on the way: it is the copy this device last saw, whatever the bookkeeping says.
+    bool IsUnrecordedOwnUpload(const SaveMetaDto& server, const PlayerSaveData* save) const;
     void AskPlayer();
     void CompleteResolve();
     bool VerifyRestore(const SaveDocuments& domains, const SaveDocuments& localSnapshot);

@@ -133,13 +133,13 @@ TEST_F(FriendWindowTest, DrawsRequestsThenFriendsWithWhatEachRowOffers) {
     EXPECT_EQ(TextOf("RowEli/LastAccessText"), "3h ago");
     EXPECT_EQ(Named("RowCleo")->Parent()->Name(), "ReceivedRows");
     EXPECT_EQ(Named("RowEli")->Parent()->Name(), "FriendRows");
-    EXPECT_TRUE(Shows("RequestRow"));
+    EXPECT_TRUE(Shows("RequestRow") && Shows("FriendsTitle"));
 }
 
 TEST_F(FriendWindowTest, WithNoRelationTheEmptyTextLeadsToTheSearchOutsideTheRequestRow) {
     ShowFriends();
     EXPECT_TRUE(Shows("EmptyText"));
-    EXPECT_FALSE(Shows("RequestRow"));
+    EXPECT_FALSE(Shows("RequestRow") || Shows("FriendsTitle"));
     EXPECT_EQ(TextOf("FriendCountText"), "0/50");
     Click("RequestButtonExtra");
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::FriendSearch);

@@ -257,6 +257,41 @@ TEST_F(SeasonalPackageCarryover, LeavesOutAnItemThatWaitsForThePackage) {
     EXPECT_EQ(window->ShopCells()[0]->ShopItemIndex(), 2);
 }
 
+/// A beach package on sale, for a window that wires a card for it.
+const TableTexts PackageProduct{
+    {"data_shop",
+     "Index,Category,SortOrder,SKU,PriceType,PriceAmount,RewardType,RewardAmount,RewardIndex,PurchaseLimit\n"
+     "31000,Package,1,beach.package,Cash,3300,Gem,50,-1,1\n"}};
+
+class SeasonalPackageCard : public SeasonalWindow {
+protected:
+    SeasonalPackageCard() : SeasonalWindow("2026-06-10T12:00:00Z", PackageProduct) {
+        AddWindow(WindowIds::LiveOpsEvent5, R"(
+            <Include template="UI/LiveOps/Seasonal/SeasonalWindow" eventIndex="5">
+              <LiveOpsEventWindow_5 tabButtons="GameTabButton|MissionTabButton|ShopTabButton"
+                                    tabPages="GamePanel|MissionPanel|ShopPanel"/>
+              <Override target="PackageSlotRoot">
+                <Include template="UI/Promotion/IapPackageCardCell" name="PackageCard"/>
+              </Override>
+            </Include>)");
+    }
+};
+
+TEST_F(SeasonalPackageCard, ShowsTheEventsPackageAndTellsOnceAShowingOfOneThatIsMissing) {
+    const auto window = OpenPinball();
+    Click("ShopTabButton");
+    EXPECT_TRUE(Shows("PackageSlotRoot") && Shows("PackageCard"));
+    EXPECT_EQ(TestLog::Count(LogLevel::Error, "패키지 상품"), 0);
+
+    // Bought, the slot offers the season-token package, which this table lacks: the card goes, with one line for
+    // however many refreshes.
+    Pinball.OnPackagePurchased();
+    for (int i = 0; i < 3; ++i) window->RefreshShopCells();
+    EXPECT_FALSE(Shows("PackageCard"));
+    EXPECT_EQ(TestLog::Count(LogLevel::Error, "ShopIndex=31001"), 1);
+    EXPECT_TRUE(TestLog::TakeError("ShopIndex=31001"));
+}
+
 TEST(SeasonalTrack, FillsEvenlyBetweenThresholds) {
     const std::vector thresholds{10, 30, 60, 100};
     const std::vector<std::pair<int, float>> cases{{0, 0},       {-5, 0},  {5, 0.125f}, {10, 0.25f},

@@ -2,6 +2,7 @@
 
 #include "app/sound/SoundManager.h"
 #include "data/savedata/events/SpookyCatTownProgress.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/spooky/SpookyCatTownEventLogic.h"
@@ -111,6 +112,21 @@ TEST_F(SpookyWindow, TheWindowCannotBeLeftWhileABoxOpens) {
     ASSERT_TRUE(PlayUntil(Phase::Moving));
     EXPECT_TRUE(Get<Button>("CloseButton")->IsInteractable());
     EXPECT_TRUE(Get<Button>("ShopTabButton")->IsInteractable());
+}
+
+TEST_F(SpookyWindow, AGhostTreeOfTicketsShowsATicketOnItsBranch) {
+    // Every draw lands at nine tenths of its range: the road after the box brings a tree, not a house or a ghost.
+    Rules.ConfigureRandom([](int min, int max) { return min + (max - min) * 92 / 100; });
+    OpenStreet(5);
+    ASSERT_TRUE(PlayUntil(Phase::AwaitingChoice));
+    Press("KnockButton");
+    ASSERT_TRUE(PlayUntil(Phase::MysteryBox));
+    Press("Box1");
+    ASSERT_EQ(Rules.GetCurrentEncounter(), EncounterType::AdSkipTree);
+    ASSERT_TRUE(PlayUntil(Phase::TreeStop));
+    const auto ticket = Get<Image>("BranchReward");
+    EXPECT_TRUE(ticket->Object().IsActive());
+    EXPECT_TRUE(ticket->Sprite()) << "tickets have no sprite of their own: the branch shows its authored one";
 }
 
 TEST_F(SpookyWindow, TheStreetHasItsOwnTuneAndGivesTheTownsBack) {

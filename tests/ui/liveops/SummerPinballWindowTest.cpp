@@ -83,8 +83,9 @@ TEST_F(SummerPinballWindow, EachTapFiresABallWhoseLandingPaysItsOutletOnce) {
     for (int shot = 0; shot < 6; ++shot) {
         const float filled = gauge->Value();
         Fire();
-        // Every shot moves the track on, milestone or not.
+        // Every shot moves the track and its count on, milestone or not.
         EXPECT_GT(gauge->Value(), filled) << shot;
+        EXPECT_EQ(TextOf("ShotCountText"), std::to_string(shot + 1));
         RunFor(0.4f);
     }
     EXPECT_EQ(BeachBalls(), 0);
@@ -205,6 +206,7 @@ TEST_F(SummerPinballWindow, TheHundredthShotRollsTheTrackOverUntilTheNextShotCut
     EXPECT_EQ(slider->Object().LocalScale(), trackScale);
     EXPECT_EQ(Pinball.GetCumulativeShots(), 1);
     EXPECT_LT(slider->Value(), 0.2f);
+    EXPECT_EQ(TextOf("ShotCountText"), "1");
     for (const auto& cell : Window->MilestoneCells()) EXPECT_EQ(cell->Object().LocalScale(), Vec3(1));
 
     // Left alone, it holds the full gauge, then rewinds it and comes to rest.

@@ -47,11 +47,14 @@ void BreakCall(Driver&, const Arguments& arguments) {
     const int fault = arguments.Choice(0, {"none", "unreachable", "lost-reply", "stall", "unanswered"});
     const std::string target = arguments.Rest(1);
     CloudLink::Current().Intercept = [fault, target](const CloudCall& call) {
-        return call.Target.find(target) == std::string::npos ? CloudFault::None : static_cast<CloudFault>(fault);
+        // The kind leads, so that "Commit users/" is the uploads alone and not the reads of the same documents.
+        const std::string callText = EnumName(call.Kind) + " " + call.Target;
+        return callText.find(target) == std::string::npos ? CloudFault::None : static_cast<CloudFault>(fault);
     };
 }
 QM_COMMAND("cloud-fault",
-           "none|unreachable|lost-reply|stall|unanswered [TEXT]: break the calls whose path or function has TEXT",
+           "none|unreachable|lost-reply|stall|unanswered [TEXT]: break the calls whose kind and path or function, "
+           "as in 'Commit users/' or 'Function claimMail', has TEXT",
            BreakCall);
 
 void EditDocument(Driver&, const Arguments& arguments) {

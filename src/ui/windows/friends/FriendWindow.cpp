@@ -38,6 +38,7 @@ void FriendWindow::Bind(Fields& fields) {
     fields.Optional("_listGroup", _listGroup);
     fields.Optional("_receivedRowsRoot", _receivedRowsRoot);
     fields.Optional("_friendRowsRoot", _friendRowsRoot);
+    fields.Optional("_friendsTitle", _friendsTitle);
     fields.Optional("_cellTemplate", _cellTemplate);
     fields.Optional("_requestRow", _requestRow);
     fields.Optional("_requestButton", _requestButton);
@@ -188,6 +189,9 @@ void FriendWindow::RebuildList() {
     for (const FriendEdgeSnapshot& edge : rows) {
         SpawnRow(edge, seasonId, edge.State == FriendRelationState::Mutual ? _friendRowsRoot : _receivedRowsRoot);
     }
+    SetActive(_friendsTitle, std::ranges::any_of(rows, [](const FriendEdgeSnapshot& edge) {
+                  return edge.State == FriendRelationState::Mutual;
+              }));
     RefreshCountLabel();
 }
 
@@ -206,6 +210,7 @@ void FriendWindow::SpawnRow(const FriendEdgeSnapshot& edge, const std::string& s
 }
 
 void FriendWindow::ClearCells() {
+    SetActive(_friendsTitle, false);
     for (const Handle<FriendCell>& cell : std::exchange(_spawnedCells, {})) {
         if (cell) cell->Object().Destroy();
     }
@@ -262,9 +267,8 @@ Task<> FriendWindow::RunActionAsync(FriendEdgeSnapshot edge, bool isAccept) {
     if (!BeginAction()) co_return;
     std::optional<FriendActionResult> result;
     {
-        const ScopeGuard done([this, life = Life()] {
-            if (*life) EndAction();
-        });
+        // The blocker goes even when the window has gone with the answer still on its way.
+        const ScopeGuard done([this] { EndAction(); });
         IFriendBackend& backend = FriendBackendProvider::Instance();
         if (!co_await backend.InitializeAsync()) {
             if (IsAlive()) SocialWindows::ShowToast(Localize("UI/Friend/RequestFailed"));

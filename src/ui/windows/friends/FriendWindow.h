@@ -69,6 +69,8 @@ private:
     Handle<SceneObject> _listGroup;
     Handle<SceneObject> _receivedRowsRoot;
     Handle<SceneObject> _friendRowsRoot;
+    /// The friends' heading, shown only over friends.
+    Handle<SceneObject> _friendsTitle;
     Handle<FriendCell> _cellTemplate;
     Handle<SceneObject> _requestRow;
     Handle<Button> _requestButton;

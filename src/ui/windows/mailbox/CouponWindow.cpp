@@ -6,11 +6,10 @@
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "logic/items/CouponLogic.h"
-#include "platform/Device.h"
-#include "platform/Ports.h"
 #include "ui/prompts/CouponPrompts.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
+#include "ui/windows/friends/SocialWindows.h"
 #include "ui/windows/mailbox/CouponRedeemFlow.h"
 
 namespace qm {
@@ -84,16 +83,16 @@ Task<> CouponWindow::SubmitAsync() {
     if (const auto auth = IAuthSession::Find(); !auth || !auth->IsSignedIn()) {
         co_return CouponResultPrompt::OpenAsync(CouponRedeemResultCode::Unauthenticated);
     }
-    if (!Ports::Get<IDevice>().IsOnline()) co_return CouponResultPrompt::OpenAsync(CouponRedeemResultCode::Offline);
+    if (!SocialWindows::IsReachable()) co_return CouponResultPrompt::OpenAsync(CouponRedeemResultCode::Offline);
 
     const Handle<CouponWindow> self = this;
     _isSubmitting = true;
     RefreshConfirmButton();
-    UIManager::Instance()->Push(WindowIds::Connection, false, false).Forget();
+    SocialWindows::SetConnectionBlockerActive(true);
     CouponRedeemResult result;
     {
         const ScopeGuard done([self] {
-            if (UIManager::HasInstance()) UIManager::Instance()->RemoveWindow(WindowIds::Connection, false).Forget();
+            SocialWindows::SetConnectionBlockerActive(false);
             if (!self) return;
             self->_isSubmitting = false;
             self->RefreshConfirmButton();

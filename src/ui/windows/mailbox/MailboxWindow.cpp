@@ -10,15 +10,13 @@
 #include "engine/scene/Fields.h"
 #include "logic/GameLogic.h"
 #include "logic/time/ServerTimeProvider.h"
-#include "platform/Device.h"
-#include "platform/Ports.h"
 #include "ui/cells/ResourcePanel.h"
 #include "ui/collect/CollectEffectManager.h"
-#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/UITemplateInstantiator.h"
 #include "ui/text/LanguageCodeUtil.h"
 #include "ui/text/ScriptLocalization.h"
+#include "ui/windows/friends/SocialWindows.h"
 #include "ui/windows/mailbox/MailClaimFlow.h"
 
 namespace qm {
@@ -30,10 +28,6 @@ namespace {
 bool IsSignedIn() {
     const auto auth = IAuthSession::Find();
     return auth && auth->IsSignedIn();
-}
-
-bool IsOnline() {
-    return Ports::Get<IDevice>().IsOnline();
 }
 
 /// A list counts when it answered at all.
@@ -128,7 +122,7 @@ void MailboxWindow::Unsubscribe() {
 }
 
 Task<> MailboxWindow::FetchServerStateAsync() {
-    if (_isFetchingServerState || !IsSignedIn() || !IsOnline()) co_return;
+    if (_isFetchingServerState || !IsSignedIn() || !SocialWindows::IsReachable()) co_return;
     const Handle<MailboxWindow> self = this;
     _isFetchingServerState = true;
     const ScopeGuard done([self] {
@@ -184,7 +178,7 @@ void MailboxWindow::Refresh() {
         return;
     }
     const int count = RebuildList();
-    const bool isOffline = !IsOnline() || _hasNetworkError;
+    const bool isOffline = !SocialWindows::IsReachable() || _hasNetworkError;
     SetActive(_offlineText, count == 0 && isOffline);
     SetActive(_emptyText, count == 0 && !isOffline);
 }
@@ -224,20 +218,20 @@ void MailboxWindow::DestroyRows() {
 
 Task<> MailboxWindow::ClaimAsync(Handle<MailCell> cell) {
     if (_isProcessingClaim || !cell) co_return;
-    if (!IsOnline()) co_return Toast("UI/Mailbox/ClaimFailed");
+    if (!SocialWindows::IsReachable()) co_return Toast("UI/Mailbox/ClaimFailed");
 
     const Handle<MailboxWindow> self = this;
     const std::string mailId = cell->MailId();
     const MailScope scope = cell->Scope();
     _isProcessingClaim = true;
-    UIManager::Instance()->Push(WindowIds::Connection, false, false).Forget();
+    SocialWindows::SetConnectionBlockerActive(true);
     cell->SetClaimInteractable(false);
 
     std::optional<MailClaimResult> result;
     {
         const ScopeGuard done([self, cell] {
             if (self) self->_isProcessingClaim = false;
-            if (UIManager::HasInstance()) UIManager::Instance()->RemoveWindow(WindowIds::Connection, false).Forget();
+            SocialWindows::SetConnectionBlockerActive(false);
             if (cell) cell->SetClaimInteractable(true);
         });
         if (!co_await MailBackendProvider::Instance().InitializeAsync()) {
@@ -285,7 +279,7 @@ void MailboxWindow::RefreshResourcePanel() {
 }
 
 void MailboxWindow::Toast(std::string_view term) {
-    SystemMessageWindow::ShowMessageAsync(Localize(term), ToastTextColor, ToastDurationSeconds).Forget();
+    SocialWindows::ShowToast(Localize(term));
 }
 
 }  // namespace qm

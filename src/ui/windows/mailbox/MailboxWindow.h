@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "backend/services/IMailBackend.h"
-#include "core/Color.h"
 #include "core/Event.h"
 #include "ui/stack/UIWindow.h"
 #include "ui/windows/mailbox/MailCell.h"
@@ -19,8 +18,6 @@ class ResourcePanel;
 class MailboxWindow final : public UIWindow {
 public:
     static constexpr int MaxVisibleMailCount = 50;
-    static constexpr Seconds ToastDurationSeconds = 2;
-    static constexpr Color ToastTextColor = Color::FromBytes({17, 19, 26, 255});
 
     /// The unexpired mails with a known status, the 50 newest when there are more.
     static std::vector<MailListItem> ToVisibleItems(const std::vector<MailDto>& mailDtos, DateTime utcNow);

@@ -295,9 +295,14 @@ void SummerPinballGameTab::RefreshBeachBallCount() {
 
 void SummerPinballGameTab::HandleShotFired(int /*cumulativeShots*/) {
     RefreshBeachBallCount();
-    // A roll-over still playing gives way to the new count at once.
-    StopCycleRolloverEffect();
-    if (IsAttached()) Shell().RefreshMilestones();
+    if (!IsAttached()) return;
+    // A roll-over still playing gives way to the new count at once, and its cells to the new cycle's.
+    if (StopCycleRolloverEffect()) Shell().RefreshMilestones();
+    RefreshShotProgress();
+}
+
+void SummerPinballGameTab::RefreshShotProgress() {
+    if (!_isCycleRolloverPlaying && IsAttached()) Shell().RefreshMilestoneGauge();
 }
 
 void SummerPinballGameTab::SettlePendingShotsSilently() {

@@ -78,6 +78,8 @@ private:
     void HandleBumperRewardGranted(int bumperIndex, const GameItem& reward);
     void HandleBumperHitChanged(int bumperIndex, int hitCount);
     void HandleShotFired(int cumulativeShots);
+    /// The track's gauge and count follow every shot; its cells change only with a milestone or a new cycle.
+    void RefreshShotProgress();
     void RefreshBumperGauge();
     void RefreshBeachBallCount();
     void SettlePendingShotsSilently();

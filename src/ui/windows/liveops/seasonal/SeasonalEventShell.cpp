@@ -27,6 +27,7 @@
 #include "ui/text/TimeFormatUtil.h"
 #include "ui/widgets/text/TMPSpriteTagResolver.h"
 #include "ui/windows/liveops/seasonal/SeasonalEventCells.h"
+#include "ui/windows/promotions/IapPackageCardCell.h"
 #include "ui/windows/shop/preview/PreviewWindow.h"
 
 namespace qm {
@@ -70,7 +71,7 @@ void SeasonalEventShell::Bind(Fields& fields) {
     fields.Optional("_carryoverBannerRoot", _carryoverBannerRoot);
     fields.Optional("_carryoverPreNoticeRoot", _carryoverPreNoticeRoot);
     fields.Optional("_packageSlotRoot", _packageSlotRoot);
-    fields.Optional("_packageCardRoot", _packageCardRoot);
+    fields.Optional("_packageCard", _packageCard);
     fields.Optional("_shopScrollRoot", _shopScrollRoot);
     fields.Optional("_celebrationConfettiParticle", _celebrationConfettiParticle);
     fields.Optional("_gameTab", _gameTab);
@@ -165,7 +166,7 @@ void SeasonalEventShell::ApplyCarryoverShopMode() {
     const bool isCarryover = IsCarryoverShop();
     SetActive(_tabBarRoot, !isCarryover);
     SetActive(_eventTokenHudRoot, !isCarryover);
-    SetActive(_packageSlotRoot, !isCarryover && _packageCardRoot);
+    SetActive(_packageSlotRoot, !isCarryover && _packageCard);
     SetActive(_carryoverBannerRoot, isCarryover);
     RefreshCarryoverPreNotice();
     SetActive(_guideButtonObject, !isCarryover);

@@ -18,6 +18,7 @@
 namespace qm {
 
 class Button;
+class IapPackageCardCell;
 class Label;
 class ParticleSystem;
 class SeasonalMilestoneCell;
@@ -91,7 +92,10 @@ public:
     void SetExitAllowed(bool isAllowed);
 
     virtual void RefreshHud() = 0;
+    /// The cells, then the gauge and its count.
     virtual void RefreshMilestones() = 0;
+    /// The gauge and its count alone, which move with every play while the cells wait for a milestone.
+    virtual void RefreshMilestoneGauge() = 0;
     virtual void RefreshMissionCells() = 0;
     virtual void RefreshShopCells() = 0;
     /// A milestone's reward, staged by the game tab, has been shown: its cell may take its check.
@@ -148,7 +152,7 @@ protected:
     /// The sprite of the season token, inline in a text; empty without one. Looked up once.
     const std::string& SeasonTokenSpriteTag() const;
     Handle<SceneObject> PackageSlotRoot() const { return _packageSlotRoot; }
-    Handle<SceneObject> PackageCardRoot() const { return _packageCardRoot; }
+    Handle<IapPackageCardCell> PackageCard() const { return _packageCard; }
 
     Handle<SceneObject> _missionCellTemplate;
     Handle<SceneObject> _missionCellRoot;
@@ -195,7 +199,7 @@ private:
     Handle<SceneObject> _carryoverBannerRoot;
     Handle<SceneObject> _carryoverPreNoticeRoot;
     Handle<SceneObject> _packageSlotRoot;
-    Handle<SceneObject> _packageCardRoot;
+    Handle<IapPackageCardCell> _packageCard;
     Handle<SceneObject> _guideButtonObject;
     Handle<UIRect> _shopScrollRoot;
     Handle<ParticleSystem> _celebrationConfettiParticle;

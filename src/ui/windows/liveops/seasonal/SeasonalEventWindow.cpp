@@ -5,6 +5,8 @@
 
 #include "app/sound/SoundManager.h"
 #include "core/Log.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/ShopProductData.h"
 #include "data/savedata/events/LiveOpsSaveDomain.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/scene/Fields.h"
@@ -21,6 +23,7 @@
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/facilities/TownFacilityEntry.h"
 #include "ui/windows/liveops/seasonal/SeasonalEventCells.h"
+#include "ui/windows/promotions/IapPackageCardCell.h"
 #include "ui/windows/puzzle/CorePlayEntry.h"
 #include "ui/windows/shop/preview/PreviewWindow.h"
 
@@ -186,7 +189,7 @@ std::optional<GameItem> SeasonalEventWindow<Logic>::ResolveRewardPreviewItem(Rew
     if (type == RewardType::SeasonToken) return GameItem{GameItemType::LiveOpsSeasonToken, amount, EventIndex()};
     // Only the pinball's beach balls can be looked at; the spooky town's baskets have no picture to buy.
     if constexpr (std::is_same_v<Logic, SummerPinballEventLogic>) {
-        if (type == RewardType::BeachBall) return GameItem{GameItemType::LiveOpsToken, amount, EventIndex()};
+        if (IsEventTokenReward(type)) return GameItem{GameItemType::LiveOpsToken, amount, EventIndex()};
     }
     const std::optional<GameItemType> itemType = TryToGameItemType(type);
     if (!itemType || (NeedsIndex(*itemType) && rewardIndex < 0)) return std::nullopt;
@@ -196,8 +199,7 @@ std::optional<GameItem> SeasonalEventWindow<Logic>::ResolveRewardPreviewItem(Rew
 template <class Logic>
 std::optional<GameItem> SeasonalEventWindow<Logic>::ResolveRewardDisplayItem(RewardType type, int rewardIndex,
                                                                              int amount) const {
-    if (!TryToGameItemType(type) && type != RewardType::SeasonToken)
-        return GameItem{GameItemType::LiveOpsToken, amount, EventIndex()};
+    if (IsEventTokenReward(type)) return GameItem{GameItemType::LiveOpsToken, amount, EventIndex()};
     return ResolveRewardPreviewItem(type, rewardIndex, amount);
 }
 
@@ -205,8 +207,9 @@ template <class Logic>
 SpriteRef SeasonalEventWindow<Logic>::ResolveRewardIcon(RewardType type, int rewardIndex) const {
     if (type == RewardType::SeasonToken)
         return GameItemLogic::GetSprite(GameItemType::LiveOpsSeasonToken, EventIndex());
+    if (IsEventTokenReward(type)) return GameItemLogic::GetSprite(GameItemType::LiveOpsToken, EventIndex());
     const std::optional<GameItemType> itemType = TryToGameItemType(type);
-    if (!itemType) return GameItemLogic::GetSprite(GameItemType::LiveOpsToken, EventIndex());
+    if (!itemType) return {};
     if (*itemType == GameItemType::TileObject) return GameItemLogic::GetTileObjectPaletteSprite(rewardIndex, 0);
     return GameItemLogic::GetSprite(*itemType, rewardIndex);
 }
@@ -226,24 +229,29 @@ void SeasonalEventWindow<Logic>::PlayRewardCollectEffect(const std::optional<Gam
 // The track.
 
 template <class Logic>
+void SeasonalEventWindow<Logic>::RefreshMilestoneGauge() {
+    if (!_milestoneProgressSlider && !_milestoneCountText) return;
+    Logic& rules = Rules();
+    int count = 0;
+    if constexpr (std::is_same_v<Logic, SummerPinballEventLogic>) {
+        count = rules.GetCumulativeShots();
+    } else {
+        count = rules.GetCumulativeKnocks();
+    }
+    std::vector<int> thresholds;
+    for (const Milestone* milestone : rules.GetMilestones()) thresholds.push_back(milestone->Threshold);
+    if (_milestoneCountText) _milestoneCountText->SetText(fmt::format("{}", count));
+    if (_milestoneProgressSlider) {
+        _milestoneProgressSlider->SetRange(0, 1);
+        _milestoneProgressSlider->SetValueWithoutNotify(ResolveMilestoneTrackFill(count, thresholds));
+    }
+}
+
+template <class Logic>
 void SeasonalEventWindow<Logic>::RefreshMilestones() {
     Logic& rules = Rules();
     const auto milestones = rules.GetMilestones();
-    if (_milestoneProgressSlider || _milestoneCountText) {
-        int count = 0;
-        if constexpr (std::is_same_v<Logic, SummerPinballEventLogic>) {
-            count = rules.GetCumulativeShots();
-        } else {
-            count = rules.GetCumulativeKnocks();
-        }
-        std::vector<int> thresholds;
-        for (const Milestone* milestone : milestones) thresholds.push_back(milestone->Threshold);
-        if (_milestoneCountText) _milestoneCountText->SetText(fmt::format("{}", count));
-        if (_milestoneProgressSlider) {
-            _milestoneProgressSlider->SetRange(0, 1);
-            _milestoneProgressSlider->SetValueWithoutNotify(ResolveMilestoneTrackFill(count, thresholds));
-        }
-    }
+    RefreshMilestoneGauge();
     for (size_t i = 0; i < _milestoneCells.size(); ++i) {
         const auto& cell = _milestoneCells[i];
         if (!cell) continue;
@@ -533,13 +541,20 @@ void SeasonalEventWindow<Logic>::RefreshShopCells() {
 
 template <class Logic>
 void SeasonalEventWindow<Logic>::RefreshPackageArea() {
-    // Nothing here is sold for money: a window without a package card has no slot to fill.
-    if (!PackageCardRoot() || IsCarryoverShop()) return;
+    // Without a package card there is no slot to fill, and nothing to say about it.
+    if (!PackageCard() || IsCarryoverShop()) return;
     const int shopIndex = Rules().IsPackagePurchased() ? Shape().PackageBoughtShopIndex : Shape().PackageShopIndex;
     if (shopIndex == _boundPackageShopIndex) return;
+    // Bound even when the product is missing: one line a showing, not one at every refresh.
     _boundPackageShopIndex = shopIndex;
-    Log::Error("[{}] 패키지 상품 데이터를 찾을 수 없다. ShopIndex={}", Shape().LogName, shopIndex);
-    SetActive(PackageCardRoot(), false);
+    const ShopProductData* product = GameDataContainer::ShopProductsByIndex().Find(shopIndex);
+    if (!product) {
+        Log::Error("[{}] 패키지 상품 데이터를 찾을 수 없다. ShopIndex={}", Shape().LogName, shopIndex);
+        SetActive(PackageCard(), false);
+        return;
+    }
+    SetActive(PackageCard(), true);
+    PackageCard()->Setup(product, {}, fmt::format("UI/LiveOpsEvent/{}/Package/{}/Title", EventIndex(), shopIndex));
 }
 
 template <class Logic>

@@ -23,9 +23,18 @@ public:
     using MissionType = decltype(Mission::MissionType);
 
     static Logic& Rules();
+    /// The beach balls or the baskets: the event's own token, which is no item of the purse.
+    static constexpr bool IsEventTokenReward(RewardType type) {
+        if constexpr (std::is_same_v<Logic, SummerPinballEventLogic>) {
+            return type == RewardType::BeachBall;
+        } else {
+            return type == RewardType::Basket;
+        }
+    }
 
     void RefreshHud() override;
     void RefreshMilestones() override;
+    void RefreshMilestoneGauge() override;
     void RefreshMissionCells() override;
     void RefreshShopCells() override;
 

@@ -42,6 +42,8 @@ public:
     void Tick(float unscaledDelta) override;
     bool TryStageMilestonePresentation(int threshold) override;
     bool HoldsEntryOnGame() const override;
+    /// The street follows the rules at once: a house that may no longer be knocked on stops offering it.
+    void OnPeriodExpired() override { _gameView.RefreshAll(); }
 
     void ApplyEventBgm();
     void RestorePreviousBgm();
