@@ -35,6 +35,7 @@ private:
 
     static Task<std::optional<Handle<Scene>>> LoadAsync(std::shared_ptr<Showing> showing);
 
+    /// Shared with the loads on their way, which may outlive the window.
     std::shared_ptr<Showing> _showing;
 };
 
