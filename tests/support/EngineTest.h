@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -60,6 +61,12 @@ protected:
 
     static Handle<SceneObject> Make(std::string_view xml, ObjectRef parent = {}) {
         return Template::Parse(xml)->Instantiate(parent);
+    }
+    /// The scenes of that name that are loaded now: a window shown beside the town keeps one at most.
+    static long LoadedScenes(std::string_view name) {
+        return std::ranges::count_if(Scenes::All(), [name](const Handle<Scene>& scene) {
+            return scene && scene->Name() == name && scene->IsLoaded();
+        });
     }
     /// Adds or replaces a resource until the engine stops: `AddResource("Scenes/Test.xml", "<Scene/>")`.
     static void AddResource(std::string_view file, std::string_view contents) {

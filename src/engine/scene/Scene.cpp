@@ -130,7 +130,8 @@ Handle<Scene> Scenes::Load(std::string name, LoadSceneMode mode) {
 std::shared_ptr<SceneOperation> Scenes::LoadAsync(std::string name, LoadSceneMode mode) {
     if (!CheckAvailable(name)) return nullptr;
     const auto operation = std::make_shared<SceneOperation>();
-    operation->Completion = RunLoad(Open(std::move(name)), mode, operation);
+    operation->Target = Open(std::move(name));
+    operation->Completion = RunLoad(operation->Target, mode, operation);
     return operation;
 }
 

@@ -55,6 +55,8 @@ struct SceneOperation {
     bool IsDone() const { return Completion.IsDone(); }
 
     Task<> Completion;
+    /// The scene that a load opens: each load opens a copy of its own, and only this one is this load's.
+    Handle<Scene> Target;
     /// A load rests at 0.9 until it may activate.
     float Progress = 0;
     bool AllowActivation = true;

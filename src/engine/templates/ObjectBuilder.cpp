@@ -192,6 +192,9 @@ void ObjectBuilder::Apply(const Fields& fields, const XmlNode& node, SceneObject
 }
 
 void ObjectBuilder::ApplyAttribute(const Fields::Field& field, const XmlAttribute& attribute, SceneObject* scope) {
+    const auto problem = [&](const std::exception& error) {
+        return fmt::format("{}: {}=\"{}\": {}", attribute.Where, attribute.Name, attribute.Value, error.what());
+    };
     try {
         if (field.CustomParse) return field.CustomParse(attribute.Value);
         if (field.Parse) return field.Parse(attribute.Value, field.Address);
@@ -202,8 +205,13 @@ void ObjectBuilder::ApplyAttribute(const Fields::Field& field, const XmlAttribut
                 throw FormatError("'" + name + "' lacks the component that is needed");
             }
         }
+    } catch (const FormatError& error) {
+        // A value that does not parse is a wrong template, not a default; a reference or a resource that is missing
+        // is logged, and the rest goes on.
+        if (field.CustomParse || field.Parse) throw FormatError(problem(error));
+        Log::Error("[Template] {}", problem(error));
     } catch (const std::exception& error) {
-        Log::Error("[Template] {}: {}=\"{}\": {}", attribute.Where, attribute.Name, attribute.Value, error.what());
+        Log::Error("[Template] {}", problem(error));
     }
 }
 

@@ -29,6 +29,7 @@ public:
     /// The name of its root object.
     const std::string& Name() const;
     /// Makes its objects under `parent`, or in the active scene. `prepare` sees them bound, before anything awakes.
+    /// A value that does not parse makes nothing and throws a FormatError with its file and line.
     Handle<SceneObject> Instantiate(ObjectRef parent = {}, const std::function<void(SceneObject&)>& prepare = {}) const;
     /// The same, giving a component of the root.
     template <class T>

@@ -47,8 +47,7 @@ TEST_F(LayoutTest, AttributesPlaceARectangle) {
         EXPECT_TRUE(IsAt("Copy", corner, size));
         root->DestroyNow();
     }
-    Show(R"(<Object name="Box" anchor="middle"/>)");
-    EXPECT_TRUE(TestLog::TakeError("top-left"));
+    EXPECT_THROW(Show(R"(<Object name="Box" anchor="middle"/>)"), FormatError);
 }
 
 TEST_F(LayoutTest, TheCanvasGrowsAlongTheSideWithRoomToSpare) {

@@ -89,6 +89,7 @@ TEST_F(TemplateTest, WhatIsWrongIsReportedWithItsFileAndLine) {
     AddResource("Kit/Loop.xml", "<Object>\n<Loop/></Object>");
     const std::pair<const char*, const char*> cases[] = {
         {"<Patch name='a' count='many'/>", ".xml:2: count=\"many\""},
+        {"<Column name='a' align='top left'/>", ".xml:2: align=\"top left\": expected center"},
         {"<Patch name='a' colour='red'/>", ".xml:2: <Patch> has no attribute 'colour'"},
         {"<Patch name='a' style='Missing'/>", ".xml:2: there is no style"},
         {"<Quilt/>", ".xml:2: <Quilt> needs 'centre'"},
@@ -102,10 +103,29 @@ TEST_F(TemplateTest, WhatIsWrongIsReportedWithItsFileAndLine) {
     for (const auto& [xml, message] : cases) {
         const std::string path = fmt::format("Bad{}", ++number);
         AddResource(path + ".xml", fmt::format("<Object>\n{}</Object>", xml));
-        if (const auto loaded = Template::Load(path)) loaded->Instantiate();
-        EXPECT_TRUE(TestLog::TakeError(message)) << xml;
+        std::string thrown;
+        try {
+            if (const auto loaded = Template::Load(path)) loaded->Instantiate();
+        } catch (const FormatError& error) {
+            thrown = error.what();
+        }
+        EXPECT_TRUE(thrown.find(message) != std::string::npos || TestLog::TakeError(message)) << xml;
     }
     EXPECT_FALSE(Template::Load("Missing"));
+}
+
+// A value that did not parse used to leave its field at the default, so that a wrong alignment went unnoticed; now the
+// template makes nothing, and its settings are none.
+TEST_F(TemplateTest, AValueThatDoesNotParseFailsTheTemplate) {
+    AddResource("Crooked.xml", "<Object>\n<Column name='Shelf' align='top left'/></Object>");
+    const TemplateRef crooked = Template::Load("Crooked");
+    ASSERT_TRUE(crooked);
+    EXPECT_THROW(crooked->Instantiate(), FormatError);
+    EXPECT_FALSE(Scenes::FindObject("Shelf"));
+
+    AddResource("Settings/Crooked.xml", "<Patch>\n<stitch length='long'/></Patch>");
+    EXPECT_FALSE(LoadSettings<Patch>("Settings/Crooked"));
+    EXPECT_TRUE(TestLog::TakeError("Settings/Crooked.xml:2: length=\"long\""));
 }
 
 }  // namespace

@@ -191,6 +191,21 @@ TEST_F(DungDigWindow, HidesTheScreenBelowAndBringsTheMainScreenBackWhenItWentMis
     EXPECT_FALSE(Scenes::Find(LiveOpsEventWindow_1::SceneName));
 }
 
+// Closing the dig while its board loaded and opening it again at once used to leave the first board loaded, its camera
+// drawing over the town once the window had closed.
+TEST_F(DungDigWindow, ADigClosedAndOpenedAgainWhileItsBoardLoadsLeavesOneBoardAndNoneOnceClosed) {
+    Await(UI().Push(WindowIds::LiveOpsEvent1, false));
+    Await(UI().RemoveWindow(WindowIds::LiveOpsEvent1, false));
+    OpenDig(0);
+    RunFor(1);
+    EXPECT_EQ(LoadedScenes(LiveOpsEventWindow_1::SceneName), 1);
+    EXPECT_EQ(Scenes::FindComponents<DungDigSceneController>(Inactive::Include).size(), 1u);
+    Window->ClosePopAsync().Forget();
+    Settle();
+    RunFor(1);
+    EXPECT_EQ(LoadedScenes(LiveOpsEventWindow_1::SceneName), 0);
+}
+
 TEST_F(DungDigWindow, CancelledSlideLeavesBothBoardsStillUntilTheNextSetup) {
     OpenDig(0);
     const auto controller = Window->SceneController();

@@ -158,6 +158,21 @@ TEST_F(SummerPinballWindow, AHideDuringTheSceneLoadUnloadsTheSceneOnceTheLoadEnd
     EXPECT_EQ(Scenes::FindComponents<SummerPinballGameBoard>(Inactive::Include).size(), 1u);
 }
 
+// Closing the window while the board loaded and opening it again at once used to bind both boards, and to leave the
+// first loaded after the close, drawn over the town.
+TEST_F(SummerPinballWindow, AWindowClosedAndOpenedAgainWhileTheBoardLoadsLeavesOneBoardAndNoneOnceClosed) {
+    OpenPinball(1, false);
+    Await(UI().RemoveWindow(WindowIds::LiveOpsEvent5, false));
+    OpenPinball(0);
+    RunFor(1);
+    EXPECT_EQ(LoadedScenes(SummerPinballGameTab::SceneName), 1);
+    EXPECT_EQ(Scenes::FindComponents<SummerPinballGameBoard>(Inactive::Include).size(), 1u);
+    Window->ClosePopAsync().Forget();
+    Settle();
+    RunFor(1);
+    EXPECT_EQ(LoadedScenes(SummerPinballGameTab::SceneName), 0);
+}
+
 TEST_F(SummerPinballWindow, ATapThatCannotBecomeABallSpendsNothing) {
     TestLog::AllowErrors("no layout");
     OpenPinball(3, false);

@@ -39,11 +39,7 @@ protected:
         Settle();
     }
     static bool IsShown(std::string_view path) { return Named(path) && Named(path)->IsActive(); }
-    static long LoadedPonds() {
-        return std::ranges::count_if(Scenes::All(), [](const Handle<Scene>& scene) {
-            return scene && scene->Name() == SceneName::WinStreak && scene->IsLoaded();
-        });
-    }
+    static long LoadedPonds() { return LoadedScenes(SceneName::WinStreak); }
     int Coins() const { return Save().Currency().Coin(); }
     int Gems() const { return Save().Currency().Gem(); }
 };

@@ -113,31 +113,16 @@ void WinStreakWindow::Close() {
 // The pond.
 
 Task<> WinStreakWindow::LoadSceneAsync() {
-    const int showing = ++_sceneLoadCount;
-    const auto load = Scenes::LoadAsync(SceneName::WinStreak);
-    if (!load) {
-        FailScene("[WinStreakWindow] Failed to load WinStreak scene.");
-        co_return;
-    }
-    co_await WhenDone(load->Completion);
-    // A load that ends after the window has gone, or after it has gone and come back with a load of its own, leaves
-    // nothing behind: the loads end in order, so the one that ends now is the newest loaded pond.
-    if (IsVisible() && showing == _sceneLoadCount) {
-        BindScene();
-    } else if (const auto scene = Scenes::FindLoaded(SceneName::WinStreak)) {
-        Scenes::Unload(scene);
-    }
-}
-
-void WinStreakWindow::BindScene() {
-    const Handle<Scene> scene = Scenes::FindLoaded(SceneName::WinStreak);
-    if (!scene) return FailScene("[WinStreakWindow] WinStreak scene is not valid.");
-    for (const auto& root : scene->Roots()) {
+    // A pond that lands after the window has gone, or after it has gone and come back, is none of this showing's.
+    const std::optional<Handle<Scene>> scene = co_await _scene.LoadAsync();
+    if (!scene) co_return;
+    if (!*scene) co_return FailScene("[WinStreakWindow] Failed to load WinStreak scene.");
+    for (const auto& root : (*scene)->Roots()) {
         if (!root) continue;
         _sceneController = root->GetComponentInChildren<WinStreakSceneController>(Inactive::Include);
         if (_sceneController) break;
     }
-    if (!_sceneController) return FailScene("[WinStreakWindow] WinStreakSceneController not found in scene.");
+    if (!_sceneController) co_return FailScene("[WinStreakWindow] WinStreakSceneController not found in scene.");
     if (SoundManager::HasInstance()) SoundManager::Instance()->PlayAmbient(AmbientSfxKey);
     PlaySequenceAsync().Forget();
 }
@@ -154,7 +139,7 @@ void WinStreakWindow::UnloadScene() {
         _sceneController->Cleanup();
         _sceneController = nullptr;
     }
-    if (const auto scene = Scenes::FindLoaded(SceneName::WinStreak)) Scenes::Unload(scene);
+    _scene.Unload();
 }
 
 // The sequence.

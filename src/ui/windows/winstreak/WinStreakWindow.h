@@ -5,7 +5,9 @@
 
 #include "core/async/Cancellation.h"
 #include "core/async/Task.h"
+#include "framework/scenes/SceneName.h"
 #include "ui/stack/UIWindow.h"
+#include "ui/stack/WindowScene.h"
 
 namespace qm {
 
@@ -39,7 +41,6 @@ private:
     void Close();
 
     Task<> LoadSceneAsync();
-    void BindScene();
     void UnloadScene();
     /// Shows a way out when the pond cannot play.
     void FailScene(const char* warning);
@@ -59,8 +60,7 @@ private:
 
     Handle<WinStreakSceneController> _sceneController;
     double _nextTimeRefreshTime = 0;
-    /// Tells the load of this showing from one that a quick hide and show left on its way.
-    int _sceneLoadCount = 0;
+    WindowScene _scene{SceneName::WinStreak};
     /// None while no sequence runs.
     std::optional<CancellationSource> _sequenceCts;
 };

@@ -174,34 +174,21 @@ void LiveOpsEventWindow_1::HandleEventCompleted(int eventIndex) {
 // The scene.
 
 Task<> LiveOpsEventWindow_1::LoadSceneAsync() {
-    const auto load = Scenes::LoadAsync(SceneName);
-    if (!load) {
+    // A board that lands after the window has gone, or after it has gone and come back, is none of this showing's.
+    const std::optional<Handle<Scene>> scene = co_await _scene.LoadAsync();
+    if (!scene) co_return;
+    if (!*scene) {
         Log::Warning("[LiveOpsEventWindow_1] Failed to load scene.");
         co_return;
     }
-    co_await WhenDone(load->Completion);
-    // A load that ends after the window has gone leaves nothing behind.
-    if (IsVisible()) {
-        BindScene();
-    } else if (const auto scene = Scenes::FindLoaded(SceneName)) {
-        Scenes::Unload(scene);
-    }
-}
-
-void LiveOpsEventWindow_1::BindScene() {
-    const Handle<Scene> scene = Scenes::FindLoaded(SceneName);
-    if (!scene) {
-        Log::Warning("[LiveOpsEventWindow_1] Scene is not valid.");
-        return;
-    }
-    for (const auto& root : scene->Roots()) {
+    for (const auto& root : (*scene)->Roots()) {
         if (!root) continue;
         _sceneController = root->GetComponentInChildren<DungDigSceneController>(Inactive::Include);
         if (_sceneController) break;
     }
     if (!_sceneController) {
         Log::Warning("[LiveOpsEventWindow_1] DungDigSceneController not found in scene.");
-        return;
+        co_return;
     }
     _sceneController->OnCellClicked.Subscribe(this, &LiveOpsEventWindow_1::HandleCellClicked);
     BuildCurrentStage();
@@ -213,7 +200,7 @@ void LiveOpsEventWindow_1::UnloadScene() {
         _sceneController->Cleanup();
         _sceneController = nullptr;
     }
-    if (const auto scene = Scenes::FindLoaded(SceneName)) Scenes::Unload(scene);
+    _scene.Unload();
 }
 
 // What the window shows.

@@ -8,6 +8,7 @@
 #include "engine/render/image/Sprite.h"
 #include "engine/templates/Template.h"
 #include "engine/tween/Easing.h"
+#include "ui/stack/WindowScene.h"
 #include "ui/windows/liveops/LiveOpsEventWindow.h"
 
 namespace qm {
@@ -60,7 +61,6 @@ private:
 
     // The scene.
     Task<> LoadSceneAsync();
-    void BindScene();
     void UnloadScene();
 
     // What the window shows.
@@ -123,6 +123,7 @@ private:
     Easing _shovelSweepEase = Easing::InOutSine;
     float _shovelBladeOffsetX = -100;
 
+    WindowScene _scene{SceneName};
     Handle<DungDigSceneController> _sceneController;
     std::vector<Handle<Image>> _spawnedSilhouettes;
     std::vector<Handle<LiveOpsEventRewardCell>> _spawnedRewardCells;

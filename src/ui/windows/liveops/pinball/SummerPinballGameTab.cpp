@@ -26,18 +26,6 @@
 #include "ui/windows/liveops/seasonal/SeasonalEventShell.h"
 
 namespace qm {
-namespace {
-
-/// The board's scene as loaded now; a showing that follows a hide at once may find the last one still on its way out.
-Handle<Scene> FindLoadedBoardScene() {
-    const auto scenes = Scenes::All();
-    for (auto scene = scenes.rbegin(); scene != scenes.rend(); ++scene) {
-        if (*scene && (*scene)->Name() == SummerPinballGameTab::SceneName && (*scene)->IsLoaded()) return *scene;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 QM_COMPONENT(SummerPinballGameTab);
 
@@ -146,43 +134,22 @@ void SummerPinballGameTab::UnsubscribeRules() {
 // The scene.
 
 Task<> SummerPinballGameTab::LoadSceneAsync() {
-    if (_isSceneLoaded) co_return;
-    const auto load = Scenes::LoadAsync(SceneName);
-    if (!load) {
+    if (_scene.IsShowing()) co_return;
+    // A board that lands after the window has gone, or after it has gone and come back, is none of this showing's.
+    const std::optional<Handle<Scene>> scene = co_await _scene.LoadAsync();
+    if (!scene) co_return;
+    if (!*scene) {
         Log::Error("[LiveOpsEventWindow_5] The board's scene cannot be loaded; the fire button does nothing.");
         co_return;
     }
-    _isSceneLoaded = true;
-    const Handle<SummerPinballGameTab> self(this);
-    co_await WhenDone(load->Completion);
-    if (!self) {
-        StartUnloadingScene();
-        co_return;
-    }
-    if (IsWindowVisible()) {
-        OnSceneLoaded();
-    } else {
-        // Hidden while it loaded: the hide found nothing to unload yet, so the load that has just ended leaves nothing
-        // behind, whatever the flag says by now.
-        UnloadScene();
-        StartUnloadingScene();
-    }
-}
-
-void SummerPinballGameTab::OnSceneLoaded() {
-    const Handle<Scene> scene = FindLoadedBoardScene();
-    if (!scene) {
-        Log::Error("[LiveOpsEventWindow_5] The board's scene is not valid.");
-        return;
-    }
-    for (const auto& root : scene->Roots()) {
+    for (const auto& root : (*scene)->Roots()) {
         if (!root) continue;
         _sceneController = root->GetComponentInChildren<SummerPinballSceneController>(Inactive::Include);
         if (_sceneController) break;
     }
     if (!_sceneController) {
         Log::Error("[LiveOpsEventWindow_5] There is no SummerPinballSceneController in the scene.");
-        return;
+        co_return;
     }
     if (!_boardViewport) {
         Log::Error(
@@ -206,13 +173,7 @@ void SummerPinballGameTab::UnloadScene() {
     }
     _inFlightShotIds.clear();
     _settledInFlightShotIds.clear();
-    if (!_isSceneLoaded) return;
-    _isSceneLoaded = false;
-    StartUnloadingScene();
-}
-
-void SummerPinballGameTab::StartUnloadingScene() {
-    if (const auto scene = FindLoadedBoardScene()) Scenes::Unload(scene);
+    _scene.Unload();
 }
 
 // Shots and landings.

@@ -8,6 +8,7 @@
 #include "core/async/Task.h"
 #include "data/types/GameItem.h"
 #include "engine/tween/Tween.h"
+#include "ui/stack/WindowScene.h"
 #include "ui/windows/liveops/seasonal/SeasonalGameTab.h"
 
 namespace qm {
@@ -36,7 +37,8 @@ public:
     void HandleBumperHit(int bumperIndex);
 
     Handle<SummerPinballSceneController> SceneController() const { return _sceneController; }
-    bool IsSceneLoaded() const { return _isSceneLoaded; }
+    /// The board of this showing is loaded or on its way.
+    bool IsSceneLoaded() const { return _scene.IsShowing(); }
     bool IsCycleRolloverPlaying() const { return _isCycleRolloverPlaying; }
     Handle<UIRect> BoardViewport() const { return _boardViewport; }
     Handle<Button> FireButton() const { return _fireButton; }
@@ -66,9 +68,7 @@ private:
 
     // The scene.
     Task<> LoadSceneAsync();
-    void OnSceneLoaded();
     void UnloadScene();
-    static void StartUnloadingScene();
 
     // Shots and landings.
     void ShowCollectBeachBallTooltip();
@@ -113,8 +113,8 @@ private:
     float _cycleResetCellPunchScale = 1.12f;
     float _cycleResetCellPunchDuration = 0.25f;
 
+    WindowScene _scene{SceneName};
     Handle<SummerPinballSceneController> _sceneController;
-    bool _isSceneLoaded = false;
     int _lastBumperRewardIndex = -1;
     /// Shots whose balls fly, and those of them that have been paid already.
     std::set<int> _inFlightShotIds;
