@@ -61,22 +61,22 @@ void SpookyCatTownGameTab::Bind(Fields& fields) {
     fields.Optional("_treeBranchGlowRoot", _treeBranchGlowRoot);
     fields.Optional("_treeGroundGlowRoot", _treeGroundGlowRoot);
     fields.Optional("_treeArrivalBats", _treeArrivalBats);
-    fields.Required("_boxRoot", _boxRoot);
-    fields.Optional("_boxPanelRoot", _boxPanelRoot);
-    fields.Optional("_boxPanelBackground", _boxPanelBackground);
-    fields.Required("_boxButtons", _boxButtons);
-    fields.Optional("_boxTitleLabel", _boxTitleLabel);
-    fields.Optional("_boxSubtitleLabel", _boxSubtitleLabel);
-    fields.Optional("_boxMaxRewardLabel", _boxMaxRewardLabel);
-    fields.Optional("_boxTopEffectRoot", _boxTopEffectRoot);
-    fields.Value("_boxSprites", _boxSprites);
-    fields.Value("_boxOpenBaseSprites", _boxOpenBaseSprites);
-    fields.Value("_boxOpenTopSprites", _boxOpenTopSprites);
-    fields.Value("_boxLidSprites", _boxLidSprites);
-    fields.Optional("_boxLids", _boxLids);
-    fields.Optional("_boxRevealRoots", _boxRevealRoots);
-    fields.Optional("_boxRevealAmountLabels", _boxRevealAmountLabels);
-    fields.Optional("_boxTopGlowRoots", _boxTopGlowRoots);
+    fields.Required("_boxRoot", _boxes.Root);
+    fields.Optional("_boxPanelRoot", _boxes.PanelRoot);
+    fields.Optional("_boxPanelBackground", _boxes.PanelBackground);
+    fields.Required("_boxButtons", _boxes.BoxButtons);
+    fields.Optional("_boxTitleLabel", _boxes.TitleLabel);
+    fields.Optional("_boxSubtitleLabel", _boxes.SubtitleLabel);
+    fields.Optional("_boxMaxRewardLabel", _boxes.MaxRewardLabel);
+    fields.Optional("_boxTopEffectRoot", _boxes.TopEffectRoot);
+    fields.Value("_boxSprites", _boxes.BoxSprites);
+    fields.Value("_boxOpenBaseSprites", _boxes.BoxOpenBaseSprites);
+    fields.Value("_boxOpenTopSprites", _boxes.BoxOpenTopSprites);
+    fields.Value("_boxLidSprites", _boxes.BoxLidSprites);
+    fields.Optional("_boxLids", _boxes.BoxLids);
+    fields.Optional("_boxRevealRoots", _boxes.BoxRevealRoots);
+    fields.Optional("_boxRevealAmountLabels", _boxes.BoxRevealAmountLabels);
+    fields.Optional("_boxTopGlowRoots", _boxes.BoxTopGlowRoots);
     fields.Optional("_exchangeRoot", _exchangeRoot);
     fields.Optional("_standRoot", _standRoot);
     fields.Optional("_ghostLooks", _ghostLooks);
@@ -114,27 +114,11 @@ void SpookyCatTownGameTab::Initialize() {
     _gameView.House().Bind(_houseRoot, _houseArtVariants, {}, _doorRoot, _doorCat, _treeRoot, _treeArt,
                            _treeBranchReward, _treeGroundReward, _treeGroundCat);
     _gameView.House().BindTreeEffects(_treeBranchGlowRoot, _treeGroundGlowRoot, _treeArrivalBats);
-    std::vector<Handle<Graphic>> dimTargets;
-    for (const auto& button : _boxButtons) {
-        dimTargets.push_back(button ? button->Object().GetComponent<Graphic>() : Handle<Graphic>{});
+    _boxes.BoxDimTargets.clear();
+    for (const auto& button : _boxes.BoxButtons) {
+        _boxes.BoxDimTargets.push_back(button ? button->Object().GetComponent<Graphic>() : Handle<Graphic>{});
     }
-    _gameView.BindMysteryBox({.Root = _boxRoot,
-                              .PanelRoot = _boxPanelRoot,
-                              .BoxButtons = _boxButtons,
-                              .TitleLabel = _boxTitleLabel,
-                              .SubtitleLabel = _boxSubtitleLabel,
-                              .MaxRewardLabel = _boxMaxRewardLabel,
-                              .TopEffectRoot = _boxTopEffectRoot,
-                              .BoxSprites = _boxSprites,
-                              .BoxOpenBaseSprites = _boxOpenBaseSprites,
-                              .BoxOpenTopSprites = _boxOpenTopSprites,
-                              .BoxLidSprites = _boxLidSprites,
-                              .BoxLids = _boxLids,
-                              .BoxRevealRoots = _boxRevealRoots,
-                              .BoxRevealAmountLabels = _boxRevealAmountLabels,
-                              .BoxTopGlowRoots = _boxTopGlowRoots,
-                              .BoxDimTargets = std::move(dimTargets),
-                              .PanelBackground = _boxPanelBackground});
+    _gameView.BindMysteryBox(_boxes);
     _gameView.BindExchange(_exchangeRoot, _standRoot, _ghostLooks, _standTitleLabel, _standCostLabel, _standRewardRoot,
                            _standRewardIcon, _standRewardAmountLabel);
     _gameView.Background().Bind(_sky, _cloud, _hill, _road, _moon, _bats, _streetProps, _backProps, _flickerLights);
@@ -160,9 +144,9 @@ void SpookyCatTownGameTab::Initialize() {
         .DimRoot = _tutorialDimRoot,
         .KnockButton = _knockButton,
         .PassButton = _passButton,
-        .FirstBoxButton = _boxButtons.empty() || !_boxButtons.front()
+        .FirstBoxButton = _boxes.BoxButtons.empty() || !_boxes.BoxButtons.front()
                               ? Handle<SceneObject>{}
-                              : Handle<SceneObject>(&_boxButtons.front()->Object())};
+                              : Handle<SceneObject>(&_boxes.BoxButtons.front()->Object())};
     for (std::size_t i = 0; i < tutorial.DimStrips.size() && i < _tutorialDimStrips.size(); ++i) {
         tutorial.DimStrips[i] = _tutorialDimStrips[i];
     }

@@ -101,22 +101,8 @@ private:
     Handle<SceneObject> _treeBranchGlowRoot;
     Handle<SceneObject> _treeGroundGlowRoot;
     Handle<ParticleSystem> _treeArrivalBats;
-    Handle<SceneObject> _boxRoot;
-    Handle<UIRect> _boxPanelRoot;
-    Handle<Graphic> _boxPanelBackground;
-    std::vector<Handle<Button>> _boxButtons;
-    Handle<Label> _boxTitleLabel;
-    Handle<Label> _boxSubtitleLabel;
-    Handle<Label> _boxMaxRewardLabel;
-    Handle<SceneObject> _boxTopEffectRoot;
-    std::vector<SpriteRef> _boxSprites;
-    std::vector<SpriteRef> _boxOpenBaseSprites;
-    std::vector<SpriteRef> _boxOpenTopSprites;
-    std::vector<SpriteRef> _boxLidSprites;
-    std::vector<Handle<UIRect>> _boxLids;
-    std::vector<Handle<SceneObject>> _boxRevealRoots;
-    std::vector<Handle<Label>> _boxRevealAmountLabels;
-    std::vector<Handle<SceneObject>> _boxTopGlowRoots;
+    /// The box panel's widgets, bound straight from the template; the dim targets follow from the buttons.
+    MysteryBoxPhaseView::Widgets _boxes;
     Handle<SceneObject> _exchangeRoot;
     Handle<UIRect> _standRoot;
     std::vector<Handle<SceneObject>> _ghostLooks;
