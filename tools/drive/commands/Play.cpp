@@ -4,11 +4,17 @@
 #include <span>
 #include <utility>
 
+#include <fmt/ranges.h>
+
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "engine/render/view/Screen.h"
+#include "engine/scene/Scene.h"
 #include "framework/core/SceneServices.h"
+#include "framework/scenes/SceneName.h"
+#include "logic/GameLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/play/ArrowScene.h"
 #include "town/cats/flows/ICatAcquisitionFlow.h"
@@ -44,6 +50,21 @@ bool IsTownAtRest() {
     const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
     return SettledTopWindow() == WindowIds::Main && CorePlayEntry::CanEnter() && Gestures::PointOn("PlayButton") &&
            !(arrivals && arrivals->IsAcquisitionSequenceActive());
+}
+
+/// For a stuck player's report: what keeps the town from rest, and the buttons that a finger can reach.
+std::string DescribeStuckState() {
+    std::vector<std::string> reasons;
+    const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
+    if (arrivals && arrivals->IsAcquisitionSequenceActive()) reasons.emplace_back("a cat is arriving");
+    if (GameLogic::TutorialProgress().IsFirstLaunchTutorialActive()) reasons.emplace_back("the first lesson is on");
+    if (Scenes::Find(SceneName::Arrow)) reasons.emplace_back("a board's scene is loaded");
+    if (!Gestures::PointOn("PlayButton")) reasons.emplace_back("the play button cannot be reached");
+    std::vector<std::string> buttons;
+    for (const auto& target : Gestures::TapTargets()) {
+        if (target.Object) buttons.push_back(target.Object->Name());
+    }
+    return fmt::format("{}; the buttons within reach: {}", fmt::join(reasons, ", "), fmt::join(buttons, " "));
 }
 
 bool IsBoardWaiting() {
@@ -90,7 +111,8 @@ void Play(Driver& driver, const Arguments& arguments) {
         if (level >= wantedLevel && IsTownAtRest()) return;
         if (glances % GlancesBeforeBackingOut == GlancesBeforeBackingOut - 1) BackOut(driver);
         if (++glances > MaxGlancesPerLevel)
-            throw ScriptError(fmt::format("stuck at level {}, in '{}'", level, SettledTopWindow()));
+            throw ScriptError(
+                fmt::format("stuck at level {}, in '{}': {}", level, SettledTopWindow(), DescribeStuckState()));
         TakeTurn(driver);
     }
 }
