@@ -102,6 +102,7 @@ monkey)
     monkey_script | "$driver" --data-dir "$folder/data" --clock "$clock" --seed "$seed" - 2>"$folder/log" ||
         fail "Seed $seed failed."
     echo "Seed $seed: $inputs inputs from ${save:-the start $start} at $clock, no fault."
+    echo "Windows shown: $(sed -n "s/.*\[UIManager\] Pushed '\([^']*\)'.*/\1/p" "$folder/log" | sort -u | xargs)"
     ;;
 clocks)
     instants

@@ -91,8 +91,9 @@ void TakeTurn(Driver& driver) {
     if (const auto point = FirstReachable(Answers)) Gestures::Tap(driver, *point);
 }
 
-/// What a player tries when the answers lead nowhere, as when a purchase is refused for want of coins.
-constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton"};
+/// What a player tries when the answers lead nowhere, as when a purchase is refused for want of coins; the last is the
+/// way home from a visit to another town.
+constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton", "BtnImage - Back"};
 
 /// For what no answer closes: a dialog by its close button, a cat's play by its back button, and the town's views by
 /// a tap on the ground.
