@@ -35,8 +35,8 @@ protected:
     WindowStack() {
         const auto part = R"(<UITransitionTarget name="Panel" tag="Panel"/>)";
         const std::pair<const char*, const char*> windows[] = {
-            {Main, "Fade"},     {"A", "Popup"},          {"B", "Scale"},        {"C", ""},
-            {TownEdit, "Fade"}, {CatFocus, "FadeBlack"}, {Connection, "Popup"}, {PlayArrowCore, ""}};
+            {Main, "Fade"},          {"A", "Popup"},        {"B", "Scale"},      {"C", ""},       {TownEdit, "Fade"},
+            {CatFocus, "FadeBlack"}, {Connection, "Popup"}, {PlayArrowCore, ""}, {WinStreak, ""}, {LiveOpsEvent1, ""}};
         for (const auto& [id, transition] : windows) {
             AddWindow(id, fmt::format(R"(<ProbeWindow transition="{}">{}</ProbeWindow>)", transition, part));
         }
@@ -95,9 +95,13 @@ TEST_F(WindowStack, TheMainWindowGoesInAtTheBottomAndStaysHiddenUnderACover) {
 
 TEST_F(WindowStack, AWindowThatLooksAtTheTownOpensOnlyOverTheTownsScreen) {
     EXPECT_FALSE(Open(CatFocus));
-    OpenAll({Main, PlayArrowCore});
-    EXPECT_FALSE(Open(CatFocus));
-    Await(UI().Pop());
+    OpenAll({Main});
+    // A level, the win streak's pond and the dig take the town's place, where no tap on the town would close it.
+    for (const char* cover : {PlayArrowCore, WinStreak, LiveOpsEvent1}) {
+        Open(cover);
+        EXPECT_FALSE(Open(CatFocus)) << cover;
+        Await(UI().Pop());
+    }
     EXPECT_EQ(Open(CatFocus), UI().Stack().back());
     EXPECT_EQ(Describe(), "(MainWindow) CatFocusWindow*");
 
