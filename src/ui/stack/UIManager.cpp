@@ -273,6 +273,8 @@ Task<> UIManager::ClearInternal(bool animate) {
     for (const Window& overlay : VisibleOverlays()) {
         if (overlay && overlay->WindowId() != WindowIds::Loading) co_await RemoveOverlayAsync(overlay, animate);
     }
+    // What the windows asked for as they were uncovered on the way down goes with them.
+    ++_navigationEpoch;
     Log::Info("[UIManager] Cleared all windows");
 }
 
