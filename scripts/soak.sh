@@ -6,6 +6,9 @@
 #                                       unless a save is given, such as tests/fuzz/SaveFuzz/every-field.json
 #   soak.sh clocks                      the instants that the monkey's clock starts at
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
+#   soak.sh kills DRIVER COUNT [SCENARIO...]
+#                                       SIGKILL during the actions of scripts/kills.txt, from each start; after each
+#                                       restart the save must match a state that the same actions reach unkilled
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
 #   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
@@ -13,7 +16,7 @@
 set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
+trap '[[ -n ${KEEP-} ]] || rm -rf "$folder"' EXIT
 drive=("$driver" --data-dir "$folder/data" --clock 2026-06-10T12:00:00Z)
 
 fail() {
@@ -82,6 +85,110 @@ running_events() {
         "$tables/LiveOpsData/data_live_ops_event_period.csv"
 }
 
+# The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
+# start's save, before it boots), "enter:" (at every start, from the town to where the action is) or "action:".
+table=$(dirname "$0")/kills.txt
+drive_in() { "$driver" --data-dir "$1" --clock 2026-06-10T12:00:00Z "${@:2}"; }
+title=('wait window TitleWindow' 'wait not scene Boot')
+part() {
+    awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
+}
+# What a scenario's rewards and their records are: the paths of its line, as one jq filter over a save.
+ledger() {
+    awk -v name="$1" '$1 == "scenario" && $2 == name { for (i = 4; i <= NF; i++) printf "%s%s", (i > 4 ? ", " : "["), $i; print "]" }' "$table"
+}
+
+# base START: a town at that level with every region open, ann signed in and a cloud of friends, requests and a
+# ranking's week about her; "new" is a new player, whose level the scenario sets.
+base() {
+    [[ -d $folder/base-$1 ]] && return
+    {
+        if [[ $1 == new ]]; then
+            printf '%s\n' "${title[@]}" 'restart' 'set save _progress._completedTutorialIndices [1]'
+        else
+            printf '%s\n' "play $1" 'restart'
+        fi
+        printf '%s\n' 'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
+            "${title[@]}" 'cloud account ann' 'account sign-in ann' 'wait account-result Success' 'play 1' \
+            'wait document publicProfiles/@ann' 'cloud samples 12 --befriend ann --friends 3 --requests 3' 'skip 1'
+    } >"$folder/script"
+    drive_in "$folder/base-$1" "$folder/script" >/dev/null 2>"$folder/log" || fail "The start $1 was not built."
+}
+
+# boot PART...: a script that starts the game, goes to the town and on through the scenario's parts.
+boot() {
+    printf '%s\n' "${title[@]}" 'tap 270 300' 'play 1'
+    local each
+    for each in "$@"; do part "$scenario" "$each"; done
+}
+# acts COUNT: the scenario's action so many times, each followed by a flush and the ledger as flushed.
+acts() {
+    local round
+    for ((round = 0; round < $1; round++)); do part "$scenario" action && printf '%s\n' 'skip 1' && reading; done
+}
+# reading: the save as stored, and the document of the cloud that the scenario's "cloud: PATH FILTER" names.
+reading() {
+    echo 'dump save'
+    part "$scenario" cloud | cut -d ' ' -f 1 | sed 's/^/cloud show /'
+}
+# states: the ledger of each reading, one a line: the save's paths, then what the filter makes of the document.
+states() {
+    local cloud=$(part "$scenario" cloud | cut -s -d ' ' -f 2-)
+    local step=$((${#cloud} ? 2 : 1))
+    grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
+        (\$all[\$i] | $(ledger "$scenario")) + [\$all[\$i + 1] // empty | ${cloud:-.}]"
+}
+
+# kills SCENARIO START COUNT: kills so often during the scenario's actions, from that start.
+kills() {
+    local scenario=$1 start=$2 count=$3 reference=$folder/reference states=12 kill=0 at since flushed check last
+    local level=$(awk -v name="$1" '$1 == "scenario" && $2 == name { print $3 }' "$table")
+    base "$start"
+    rm -rf "$folder/start" && cp -r "$folder/base-$start" "$folder/start"
+    { part "$scenario" setup; [[ $start != new ]] || echo "set save _progress._level $level"; boot; echo 'skip 1'; } >"$folder/script"
+    drive_in "$folder/start" "$folder/script" >/dev/null 2>"$folder/log" || fail "$scenario from $start: the setup failed."
+    # What the actions reach unkilled, and how long the start and each action take.
+    rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
+    { boot enter; reading; acts "$states"; } >"$folder/script"
+    local since=$EPOCHREALTIME
+    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed"
+    grep -q '^quiltmoor-drive:' "$folder/log" && fail "$scenario from $start: the actions failed."
+    cut -d ' ' -f 2- "$folder/timed" | states >"$reference"
+    local entry=$(bc <<<"scale=3; $(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since")
+    local action=$(bc <<<"scale=3; ($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since - $entry) / $states")
+    [[ -z ${KEEP-} ]] || echo "$scenario from $start: entry $entry s, action $action s, $(sort -u "$reference" | wc -l) states" >&2
+    (($(sort -u "$reference" | wc -l) > 1)) || fail "$scenario from $start: the action changes nothing in its ledger."
+    rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
+    at=0 early=0 ahead=0 asked=0
+    for ((kill = 1; kill <= count; kill++)); do
+        # Killed at any moment: a quarter of the kills in the start and the entry, the others in the next three actions.
+        local delay=$(bc <<<"scale=3; $entry * $((RANDOM % 4 ? 1000 : RANDOM % 1000)) / 1000 + 3 * $action * $((RANDOM % 4 ? RANDOM % 1000 : 0)) / 1000")
+        { boot enter; acts $((states - at)); } >"$folder/script"
+        timeout --foreground -s KILL "$delay" stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | states >"$folder/flushed" || true
+        ! grep -q '^quiltmoor-drive:' "$folder/log" || fail "$scenario from $start, kill $kill: failed by itself."
+        # The last ledger printed was flushed; before any, the one that the round started from.
+        flushed=$( (sed -n "$((at + 1))p" "$reference" && cat "$folder/flushed") | tail -n 1)
+        [[ -s $folder/flushed ]] || ((early += 1))
+        # Asked which town to keep, both being this device's, the player keeps the device's.
+        printf '%s\n' 'dump windows' 'tap LocalCell/SelectButton' 'wait not window SaveResolveWindow' >"$folder/resolve"
+        printf '%s\n' 'run 0.2' 'include resolve if window SaveResolveWindow' >"$folder/starting"
+        { echo 'include starting until window TitleWindow'; boot check; reading; } >"$folder/script"
+        "${drive[@]}" "$folder/script" 2>"$folder/log" | tee "$folder/read" | states >"$folder/checked" ||
+            fail "$scenario from $start: the save did not survive kill $kill."
+        ! grep -q SaveResolveWindow "$folder/read" || ((asked += 1))
+        check=$(tail -n 1 "$folder/checked")
+        last=$(grep -nxF -- "$check" "$reference" | tail -n 1 | cut -d: -f1 || true)
+        [[ -n $last ]] || fail "$scenario from $start, kill $kill: a reward lost or granted twice: $check after $flushed"
+        local first=$(grep -nxF -- "$flushed" "$reference" | head -n 1 | cut -d: -f1 || true)
+        [[ -n $first ]] || fail "$scenario from $start, kill $kill: went where the actions do not go: $flushed"
+        ((last >= first)) || fail "$scenario from $start, kill $kill: older than its last flush: $check before $flushed"
+        ((last == first)) || ((ahead += 1))
+        at=$((last - 1))
+        # Near the end of what was measured, the town starts over.
+        if ((at > states - 3)); then rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && at=0; fi
+    done
+}
+
 monkey_script() {
     if [[ -n $save ]]; then
         echo "load save $save"
@@ -122,6 +229,26 @@ kill)
             "${drive[@]}" - 2>"$folder/log" || fail "The save did not survive kill $round."
     done
     echo "$3 kills, up to level $flushed: every save loaded and none was older than its last flush."
+    ;;
+kills)
+    RANDOM=$3
+    names=("${@:4}")
+    ((${#names[@]})) || mapfile -t names < <(awk '$1 == "scenario" { print $2 }' "$table")
+    runs=()
+    for name in "${names[@]}"; do
+        level=$(awk -v name="$name" '$1 == "scenario" && $2 == name { print $3 }' "$table")
+        [[ -n $level ]] || fail "No scenario $name in $table."
+        for start in new 20 60 150 400; do [[ $start == new ]] || ((start >= level)) && runs+=("$name $start"); done
+    done
+    trial=$SECONDS
+    for ((run = 0; run < ${#runs[@]}; run++)); do
+        share=$(($3 / ${#runs[@]} + (run < $3 % ${#runs[@]})))
+        ((share > 0)) || continue
+        since=$SECONDS
+        kills ${runs[run]} "$share"
+        echo "${runs[run]/ / from }: $share kills in $((SECONDS - since)) s, $early before an action was flushed, $ahead after one that had not printed, $asked asked which town to keep"
+    done
+    echo "$3 kills in $((SECONDS - trial)) s: every save loaded at a state that the actions reach unkilled, none older than its last flush."
     ;;
 starts)
     start 'the store is a folder' unlimited 'mkdir preferences.db'
@@ -166,7 +293,7 @@ damaged)
     echo "$3 damaged starts, $asides of them set the file aside: each started twice, and kept all $readable keys that read."
     ;;
 *)
-    sed -n '2,10s/^# //p' "$0" >&2
+    sed -n '2,13s/^# //p' "$0" >&2
     exit 2
     ;;
 esac
