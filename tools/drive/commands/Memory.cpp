@@ -42,8 +42,8 @@ void DumpMemory(Driver& driver, const Arguments&) {
     const std::int64_t resident = StatusBytes("VmRSS");
     if (!firstHeapBytes) firstHeapBytes = heap;
     if (!firstResidentBytes) firstResidentBytes = resident;
-    Script::Print(Json::Object(
-        {{"heapBytes", heap}, {"residentBytes", resident}, {"peakResidentBytes", StatusBytes("VmHWM")}}));
+    Script::Print(
+        Json::Object({{"heapBytes", heap}, {"residentBytes", resident}, {"peakResidentBytes", StatusBytes("VmHWM")}}));
 }
 QM_COMMAND("dump memory", "print the heap in use, the resident memory and its peak, in bytes; forgets the log",
            DumpMemory);
@@ -64,7 +64,8 @@ Finding IsResidentWithin(Driver& driver, const Arguments& arguments) {
     driver.ForgetLog();
     return IsWithin(StatusBytes("VmRSS"), *firstResidentBytes, arguments.Number(0));
 }
-QM_CONDITION("resident within", "PERCENT: the resident memory is within that share of what the first 'dump memory' found",
+QM_CONDITION("resident within",
+             "PERCENT: the resident memory is within that share of what the first 'dump memory' found",
              IsResidentWithin);
 
 }  // namespace
