@@ -6,7 +6,8 @@
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 #   soak.sh kills DRIVER COUNT [SCENARIO...]
 #                                       SIGKILL during the actions of scripts/kills.txt, from each start; after each
-#                                       restart the save must match a state that the same actions reach unkilled
+#                                       restart the save must match a state that the same actions reach unkilled;
+#                                       KILL_STARTS="new 20" plays from only those starts
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
 #   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
@@ -49,9 +50,9 @@ title=('wait window TitleWindow' 'wait not scene Boot')
 part() {
     awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
 }
-# What a scenario's rewards and their records are: the paths of its line, as one jq filter over a save.
+# What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
 ledger() {
-    awk -v name="$1" '$1 == "scenario" && $2 == name { for (i = 4; i <= NF; i++) printf "%s%s", (i > 4 ? ", " : "["), $i; print "]" }' "$table"
+    awk -v name="$1" '$1 == "scenario" && $2 == name { sub(/^ *scenario +[^ ]+ +[^ ]+ +/, ""); print "[" $0 "]" }' "$table"
 }
 
 # base START: a town at that level with every region open, ann signed in and a cloud of friends, requests and a
@@ -92,7 +93,7 @@ states() {
     local cloud=$(part "$scenario" cloud | cut -s -d ' ' -f 2-)
     local step=$((${#cloud} ? 2 : 1))
     grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
-        (\$all[\$i] | $(ledger "$scenario")) + [\$all[\$i + 1] // empty | ${cloud:-.}]"
+        (\$all[\$i] | $(ledger "$scenario"))${cloud:+ + [\$all[\$i + 1] | $cloud]}"
 }
 
 # kills SCENARIO START COUNT: kills so often during the scenario's actions, from that start.
@@ -107,8 +108,8 @@ kills() {
     rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
     { boot enter; reading; acts "$states"; } >"$folder/script"
     local since=$EPOCHREALTIME
-    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed"
-    grep -q '^quiltmoor-drive:' "$folder/log" && fail "$scenario from $start: the actions failed."
+    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed" ||
+        fail "$scenario from $start: the actions failed."
     cut -d ' ' -f 2- "$folder/timed" | states >"$reference"
     local entry=$(bc <<<"scale=3; $(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since")
     local action=$(bc <<<"scale=3; ($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since - $entry) / $states")
@@ -185,7 +186,7 @@ kills)
     for name in "${names[@]}"; do
         level=$(awk -v name="$name" '$1 == "scenario" && $2 == name { print $3 }' "$table")
         [[ -n $level ]] || fail "No scenario $name in $table."
-        for start in new 20 60 150 400; do [[ $start == new ]] || ((start >= level)) && runs+=("$name $start"); done
+        for start in ${KILL_STARTS:-new 20 60 150 400}; do [[ $start == new ]] || ((start >= level)) && runs+=("$name $start"); done
     done
     trial=$SECONDS
     for ((run = 0; run < ${#runs[@]}; run++)); do
@@ -240,7 +241,7 @@ damaged)
     echo "$3 damaged starts, $asides of them set the file aside: each started twice, and kept all $readable keys that read."
     ;;
 *)
-    sed -n '2,13s/^# //p' "$0" >&2
+    sed -n '2,14s/^# //p' "$0" >&2
     exit 2
     ;;
 esac
