@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The long trials, which CI has no time for.
 #   soak.sh monkey DRIVER SEED INPUTS [SAVE.json]
-#                                       random input; the seed also chooses a new, an advanced or a rich save,
+#                                       random input; the seed also chooses the start (a new save, or one at level
+#                                       20, 60, 150 or 400 signed in to a seeded cloud) and the clock (see clocks),
 #                                       unless a save is given, such as tests/fuzz/SaveFuzz/every-field.json
+#   soak.sh clocks                      the instants that the monkey's clock starts at
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 #   soak.sh kills DRIVER COUNT [SCENARIO...]
 #                                       SIGKILL during the actions of scripts/kills.txt, from each start; after each
@@ -40,6 +42,48 @@ start() {
     else
         fail "Neither the title nor the failure screen: $name"
     fi
+}
+
+tables=assets/tables/Gameplay/GameData
+
+# The instants that a monkey starts at, from the tables: the middle and the last half hour of every event's first
+# period from June 2026 on; the middle and the last half hour of each carry-over shop after its period; a ranking
+# week after its scores close and just before it rolls over; a season pass's last minutes; and a day's turn.
+clocks() {
+    local at=(-u +%FT%TZ) start end shop
+    while IFS=, read -r start end shop; do
+        date "${at[@]}" -d @$((($(date -ud "$start" +%s) + $(date -ud "$end" +%s)) / 2))
+        date "${at[@]}" -d "$end UTC - 30 minutes"
+        [[ -z $shop ]] && continue
+        date "${at[@]}" -d @$((($(date -ud "$end" +%s) + $(date -ud "$shop" +%s)) / 2))
+        date "${at[@]}" -d "$shop UTC - 30 minutes"
+    done < <(awk -F, 'NR > 1 && $4 >= "2026-06" && !seen[$2]++ { print $4 "," $5 "," $6 }' \
+        "$tables/LiveOpsData/data_live_ops_event_period.csv")
+    awk -F, 'NR > 1 && $3 >= "2026-06" { print $4 "," $5; exit }' "$tables/data_town_rank_period.csv" |
+        while IFS=, read -r close end; do
+            date "${at[@]}" -d "$close UTC + 10 minutes"
+            date "${at[@]}" -d "$end UTC - 2 minutes"
+        done
+    awk -F, 'NR > 1 && $3 >= "2026-06" { print $4; exit }' "$tables/data_season_period.csv" |
+        while read -r end; do date "${at[@]}" -d "$end UTC - 5 minutes"; done
+    echo 2026-06-17T23:59:30Z
+}
+
+# Each instant once, in the order found.
+instants() {
+    clocks | awk '!seen[$0]++'
+}
+
+# The events that run at an instant, each with tokens to play: {"EventIndex":E,"PeriodIndex":P,"TokenAmount":60}.
+running_events() {
+    awk -F, -v now="$(date -ud "$1" '+%F %R')" '
+        NR == FNR { if (FNR > 1 && $3 > 0) tokens[$1] = 1; next }
+        FNR > 1 && $4 <= now && now < ($6 == "" ? $5 : $6) {
+            events = events sep "{\"EventIndex\":" $2 ",\"PeriodIndex\":" $1 (tokens[$2] ? ",\"TokenAmount\":60" : "") "}"
+            sep = ","
+        }
+        END { print "[" events "]" }' "$tables/LiveOpsData/data_live_ops_event.csv" \
+        "$tables/LiveOpsData/data_live_ops_event_period.csv"
 }
 
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
@@ -149,9 +193,10 @@ kills() {
 monkey_script() {
     if [[ -n $save ]]; then
         echo "load save $save"
-    else
-        ((seed % 3 == 0)) || echo "play $((seed % 3 * 9))"
-        ((seed % 3 != 2)) || printf '%s\n' restart 'set save _currency._coin 900' 'set save _currency._freeGem 200'
+    elif [[ $start != new ]]; then
+        echo "include $PWD/tests/play/monkey/starts/level-$start.inc"
+        echo "set save _liveOps._liveOpsEvents $(running_events "$clock")"
+        echo "include $PWD/tests/play/monkey/starts/signed-in.inc"
     fi
     for ((made = 0; made < inputs; made += 250)); do printf '%s\n' 'monkey 250' 'play 1'; done
 }
@@ -159,8 +204,16 @@ monkey_script() {
 case $trial in
 monkey)
     seed=$3 inputs=$4 save=${5:+$(realpath "$5")}
-    monkey_script | "${drive[@]}" --seed "$seed" - 2>"$folder/log" || fail "Seed $seed failed."
-    echo "Seed $seed: $inputs inputs, no fault."
+    mapfile -t clocks < <(instants)
+    starts=(new 20 60 150 400)
+    start=${starts[seed % 5]} clock=${clocks[seed / 5 % ${#clocks[@]}]}
+    monkey_script | "$driver" --data-dir "$folder/data" --clock "$clock" --seed "$seed" - 2>"$folder/log" ||
+        fail "Seed $seed failed."
+    echo "Seed $seed: $inputs inputs from ${save:-the start $start} at $clock, no fault."
+    echo "Windows shown: $(sed -n "s/.*\[UIManager\] Pushed '\([^']*\)'.*/\1/p" "$folder/log" | sort -u | xargs)"
+    ;;
+clocks)
+    instants
     ;;
 kill)
     flushed=0

@@ -15,9 +15,10 @@
 namespace qm {
 
 QM_ENUM(CloudCallKind, Get, Query, Count, Commit, Function, Auth, Push, RemoteConfig);
-/// Unreachable: the server never sees the call. LostReply: it acts, but the caller hears a failure. Stall: neither.
-/// Unanswered: it acts, and the caller hears nothing, as when the game is killed before the answer is applied.
-QM_ENUM(CloudFault, None, Unreachable, LostReply, Stall, Unanswered);
+/// Unreachable: the server never sees the call. LostReply: it acts, but the caller hears a failure. Stall: neither, so
+/// only the caller's own time limit ends the wait. Unanswered: it acts, and the caller hears nothing, as when the game
+/// is killed before the answer is applied. Refused: the server answers that it will not serve the call now.
+QM_ENUM(CloudFault, None, Unreachable, LostReply, Stall, Unanswered, Refused);
 
 struct CloudCall {
     CloudCallKind Kind;
@@ -44,9 +45,14 @@ public:
     DateTime ServerNow() const;
 
     /// Runs `work(LocalCloud&)` on a worker. A call that does not get through, or finds the cloud's file unusable,
-    /// fails with `unreachable`; any other error of `work` is passed on.
+    /// fails with `unreachable`, and one that the server refuses with `refused`; any other error of `work` is passed
+    /// on.
     template <class Work, class Failure, class T = std::invoke_result_t<Work&, LocalCloud&>>
     Task<T> Send(const CloudCall& call, Failure unreachable, Work work) {
+        return Send(call, unreachable, std::move(work), unreachable);
+    }
+    template <class Work, class Failure, class Refusal, class T = std::invoke_result_t<Work&, LocalCloud&>>
+    Task<T> Send(const CloudCall& call, Failure unreachable, Work work, Refusal refused) {
         const CloudFault fault = Judge(call);
         if (fault == CloudFault::Stall) return TaskSource<T>().GetTask();
         if (fault == CloudFault::Unanswered) {
@@ -62,7 +68,9 @@ public:
         }
 
         const auto job = std::make_shared<std::packaged_task<T(Line&)>>(
-            [fault, now = ServerNow(), work = std::move(work), unreachable = std::move(unreachable)](Line& line) {
+            [fault, now = ServerNow(), work = std::move(work), unreachable = std::move(unreachable),
+             refused = std::move(refused)](Line& line) -> T {
+                if (fault == CloudFault::Refused) throw refused;
                 try {
                     if (fault == CloudFault::None) return work(line.Open(now));
                     if (fault == CloudFault::LostReply) work(line.Open(now));

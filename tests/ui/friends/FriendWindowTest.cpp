@@ -62,6 +62,9 @@ public:
         ++DisplayReads;
         return Fake->ReadFriendDisplayAsync(std::move(uid), std::move(seasonId));
     }
+    Task<FriendLookupDto> LookUpPlayerAsync(std::string uid, std::string seasonId) override {
+        return Fake->LookUpPlayerAsync(std::move(uid), std::move(seasonId));
+    }
     Task<std::optional<FriendNicknameSearchResultDto>> SearchProfilesByNicknameAsync(std::string key, std::string tag,
                                                                                      int maxResults) override {
         ++Searches;
