@@ -87,7 +87,8 @@ running_events() {
 }
 
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
-# start's save, before it boots), "enter:" (at every start, from the town to where the action is) or "action:".
+# start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
+# "cloud:" or "file: NAME", a line of a file that the others may include.
 table=$(dirname "$0")/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock 2026-06-10T12:00:00Z "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
@@ -116,8 +117,12 @@ base() {
     drive_in "$folder/base-$1" "$folder/script" >/dev/null 2>"$folder/log" || fail "The start $1 was not built."
 }
 
-# boot PART...: a script that starts the game, goes to the town and on through the scenario's parts.
+# boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
+# the scenario's lines include are written beside it.
 boot() {
+    part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    local made
+    for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
     printf '%s\n' "${title[@]}" 'tap 270 300' 'play 1'
     local each
     for each in "$@"; do part "$scenario" "$each"; done
