@@ -139,9 +139,10 @@ reading() {
 }
 # states: the ledger of each reading, one a line: the save's paths, then what the filter makes of the document.
 states() {
-    local cloud=$(part "$scenario" cloud | cut -s -d ' ' -f 2-)
+    local cloud=$(part "$scenario" cloud | cut -s -d ' ' -f 2-) line
     local step=$((${#cloud} ? 2 : 1))
-    grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
+    # A line that a kill cut short has no end.
+    while IFS= read -r line; do printf '%s\n' "$line"; done | grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
         (\$all[\$i] | $(ledger "$scenario"))${cloud:+ + [\$all[\$i + 1] | $cloud]}"
 }
 
@@ -190,8 +191,8 @@ kills() {
         ((last >= first)) || fail "$scenario from $start, kill $kill: older than its last flush: $check before $flushed"
         ((last == first)) || ((ahead += 1))
         at=$((last - 1))
-        # Near the end of what was measured, the town starts over.
-        if ((at > states - 3)); then rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && at=0; fi
+        # Near the end of what was measured, or where the actions change nothing more, the town starts over.
+        if ((at > states - 3)) || [[ $check == "$(tail -n 1 "$reference")" ]]; then rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && at=0; fi
     done
 }
 
