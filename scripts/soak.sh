@@ -8,7 +8,8 @@
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 #   soak.sh kills DRIVER COUNT [SCENARIO...]
 #                                       SIGKILL during the actions of scripts/kills.txt, from each start; after each
-#                                       restart the save must match a state that the same actions reach unkilled
+#                                       restart the save must match a state that the same actions reach unkilled;
+#                                       KILL_STARTS="new 20" plays from only those starts
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
 #   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
@@ -88,16 +89,17 @@ running_events() {
 }
 
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
-# start's save, before it boots), "enter:" (at every start, from the town to where the action is) or "action:".
+# start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
+# "cloud:" or "file: NAME", a line of a file that the others may include.
 table=$(dirname "$0")/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock 2026-06-10T12:00:00Z "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
 part() {
     awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
 }
-# What a scenario's rewards and their records are: the paths of its line, as one jq filter over a save.
+# What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
 ledger() {
-    awk -v name="$1" '$1 == "scenario" && $2 == name { for (i = 4; i <= NF; i++) printf "%s%s", (i > 4 ? ", " : "["), $i; print "]" }' "$table"
+    awk -v name="$1" '$1 == "scenario" && $2 == name { sub(/^ *scenario +[^ ]+ +[^ ]+ +/, ""); print "[" $0 "]" }' "$table"
 }
 
 # base START: a town at that level with every region open, ann signed in and a cloud of friends, requests and a
@@ -117,8 +119,12 @@ base() {
     drive_in "$folder/base-$1" "$folder/script" >/dev/null 2>"$folder/log" || fail "The start $1 was not built."
 }
 
-# boot PART...: a script that starts the game, goes to the town and on through the scenario's parts.
+# boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
+# the scenario's lines include are written beside it.
 boot() {
+    part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    local made
+    for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
     printf '%s\n' "${title[@]}" 'tap 270 300' 'play 1'
     local each
     for each in "$@"; do part "$scenario" "$each"; done
@@ -135,10 +141,11 @@ reading() {
 }
 # states: the ledger of each reading, one a line: the save's paths, then what the filter makes of the document.
 states() {
-    local cloud=$(part "$scenario" cloud | cut -s -d ' ' -f 2-)
+    local cloud=$(part "$scenario" cloud | cut -s -d ' ' -f 2-) line
     local step=$((${#cloud} ? 2 : 1))
-    grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
-        (\$all[\$i] | $(ledger "$scenario")) + [\$all[\$i + 1] // empty | ${cloud:-.}]"
+    # A line that a kill cut short has no end.
+    while IFS= read -r line; do printf '%s\n' "$line"; done | grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
+        (\$all[\$i] | $(ledger "$scenario"))${cloud:+ + [\$all[\$i + 1] | $cloud]}"
 }
 
 # kills SCENARIO START COUNT: kills so often during the scenario's actions, from that start.
@@ -153,8 +160,8 @@ kills() {
     rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
     { boot enter; reading; acts "$states"; } >"$folder/script"
     local since=$EPOCHREALTIME
-    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed"
-    grep -q '^quiltmoor-drive:' "$folder/log" && fail "$scenario from $start: the actions failed."
+    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed" ||
+        fail "$scenario from $start: the actions failed."
     cut -d ' ' -f 2- "$folder/timed" | states >"$reference"
     local entry=$(bc <<<"scale=3; $(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since")
     local action=$(bc <<<"scale=3; ($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since - $entry) / $states")
@@ -186,8 +193,8 @@ kills() {
         ((last >= first)) || fail "$scenario from $start, kill $kill: older than its last flush: $check before $flushed"
         ((last == first)) || ((ahead += 1))
         at=$((last - 1))
-        # Near the end of what was measured, the town starts over.
-        if ((at > states - 3)); then rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && at=0; fi
+        # Near the end of what was measured, or where the actions change nothing more, the town starts over.
+        if ((at > states - 3)) || [[ $check == "$(tail -n 1 "$reference")" ]]; then rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && at=0; fi
     done
 }
 
@@ -346,7 +353,7 @@ kills)
     for name in "${names[@]}"; do
         level=$(awk -v name="$name" '$1 == "scenario" && $2 == name { print $3 }' "$table")
         [[ -n $level ]] || fail "No scenario $name in $table."
-        for start in new 20 60 150 400; do [[ $start == new ]] || ((start >= level)) && runs+=("$name $start"); done
+        for start in ${KILL_STARTS:-new 20 60 150 400}; do [[ $start == new ]] || ((start >= level)) && runs+=("$name $start"); done
     done
     trial=$SECONDS
     for ((run = 0; run < ${#runs[@]}; run++)); do
