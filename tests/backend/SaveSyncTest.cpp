@@ -420,6 +420,21 @@ TEST_F(DocumentSaveTest, ABackupCutOffBetweenItsCommitsKeepsTheSummaryOfTheLastW
     EXPECT_EQ(Summary().Level, 9);
 }
 
+TEST_F(DocumentSaveTest, AProfileThatCouldNotBePublishedGoesAgainWhenTheSaveHasNothingNew) {
+    const auto level = [&] { return Server().FieldsOf(CloudPaths::Profile(_uid))["level"].IntOr(0); };
+    _phone.Build(9, 3, 2);
+    CloudLink::Current().Intercept = [](const CloudCall& call) {
+        const bool isProfile = call.Kind == CloudCallKind::Commit && call.Target.starts_with("publicProfiles/");
+        return isProfile ? CloudFault::Unreachable : CloudFault::None;
+    };
+    EXPECT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(level(), 8);
+
+    CloudLink::Current().Intercept = nullptr;
+    EXPECT_EQ(BackUp(_phone), SkippedNoChange);
+    EXPECT_EQ(level(), 9);
+}
+
 TEST_F(DocumentSaveTest, AFailureAtAnyCallOfARestoreChangesNeitherSide) {
     _tablet.Build(2, 1, 1);
     const std::string local = Contents(_tablet.Save()), cloud = CloudContents();
