@@ -5,6 +5,8 @@
 #include "app/auth/AuthManager.h"
 #include "backend/sync/RemoteSaveManager.h"
 #include "core/Log.h"
+#include "core/ProcessState.h"
+#include "core/ScopeGuard.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneLoadingManager.h"
 #include "framework/scenes/SceneName.h"
@@ -25,6 +27,8 @@ namespace {
 
 /// Who hides the bubbles from the start of a visit until the player is home again.
 constexpr char Visit = 0;
+
+ProcessState<bool> isReturningHome;
 
 void ResetTownCamera() {
     if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->ResetViewToWorldOrigin(true);
@@ -141,7 +145,10 @@ Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto vis
 }
 
 Task<> TownVisitWindow::ReturnToLocalTownAsync() {
-    if (!UIManager::HasInstance()) co_return;
+    // The back button and the back key may both be pressed before the loading window covers them: one way home.
+    if (!UIManager::HasInstance() || *isReturningHome) co_return;
+    *isReturningHome = true;
+    const ScopeGuard returned([] { *isReturningHome = false; });
     const auto ui = UIManager::Instance();
     co_await ui->Push(WindowIds::Loading, true, false);
     const auto holdRepair = ui->HoldEmptyScreenRepair();
