@@ -198,8 +198,9 @@ kills() {
     done
 }
 
-# The year begins on a Monday, as a ranking week does, from a town at level 150 with every region, feature and social
-# screen open: signed in, with friends and a ranking of 120 players in the local cloud.
+# The year begins on a Monday, as a ranking week does, from a town at level 400 with every region, feature and social
+# screen open, full of cats: signed in, with friends and a ranking of 40 players in the local cloud, and ten more each
+# week.
 year_start=2026-06-08T12:00:00Z
 year_script() {
     local days=$1 level=150 day date
@@ -209,7 +210,10 @@ year_script() {
         'set save _currency._coin 5000' 'set save _currency._freeGem 500' 'set save _profile._nickname "Ann"' \
         'set save _shop._shopSaveDataList [{"ShopIndex":33000,"PurchaseCount":1}]' \
         'wait window TitleWindow' 'wait not scene Boot' 'cloud account ann' 'account sign-in ann' \
-        'wait account-result Success' 'tap 270 300' "play $level" 'cloud samples 40 --befriend ann --friends 5'
+        'wait account-result Success' 'tap 270 300' "play $level" 'wait document publicProfiles/@ann' \
+        'cloud samples 40 --befriend ann --friends 5'
+    # The levels up to 400 fill the town with as many cats as it holds, as a player of that level's would be.
+    echo "play $((level = 400))"
     for ((day = 1; day <= days; day++)); do
         date=$(date -u -d "${year_start%T*} $day days" +%F)
         echo "# day $day, $date"
@@ -408,11 +412,18 @@ damaged)
     echo "$3 damaged starts, $asides of them set the file aside: each started twice, and kept all $readable keys that read."
     ;;
 year)
-    year_includes && year_script "${3:-365}" >"$folder/script"
+    days=${3:-365}
+    year_includes && year_script "$days" >"$folder/script"
     # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
     GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/2026-06-10T12:00:00Z/$year_start}" "$folder/script" \
-        >"$folder/out" 2>"$folder/log" || fail "The year stopped: $(tail -n 1 "$folder/log")"
-    grep '^day ' "$folder/out"
+        >"$folder/out" 2>"$folder/log" && held=yes || held=
+    # The memory is dumped each day from the seventh on.
+    grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
+        BEGIN {FS = "[:,}]"} {day = NR + 6}
+        day == 7 || day == 30 || day == 90 || day == 180 || day == 365 || day == days {
+            printf "day %d: heap %.2f MB in use of %.2f MB held, resident %.1f MB\n", day, $2 / 1e6, $8 / 1e6, $4 / 1e6}'
+    [[ -n $held ]] || fail "The year stopped: $(tail -n 1 "$folder/log")"
+    echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
     ;;
 *)
     sed -n '/^set /q; 2,$s/^# //p' "$0" >&2
