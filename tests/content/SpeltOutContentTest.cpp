@@ -9,6 +9,7 @@
 #include "app/sound/SoundCatalog.h"
 #include "app/sound/SoundManager.h"
 #include "content/TableReferences.h"
+#include "core/ScopeGuard.h"
 #include "core/text/Strings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/image/Sprite.h"
@@ -103,8 +104,9 @@ bool IsIncluded(const std::string& path) {
                                [&](const SourceFile& file) { return file.Text.find(use) != std::string::npos; });
 }
 
-TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
-    const auto shelf = Make(R"(<Canvas active="false"/>)");
+/// Makes every template that stands on its own, and gives how many.
+int MakeEveryTemplate() {
+    const auto shelf = Template::Parse(R"(<Canvas active="false"/>)")->Instantiate();
     int count = 0;
     for (const SourceFile& file : Sources()) {
         if (!file.Name.ends_with(".xml")) continue;
@@ -112,11 +114,47 @@ TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
         if (!IsTemplate(path, file.Text) || IsIncluded(path)) continue;
         SCOPED_TRACE(file.Name);
         const TemplateRef source = Template::Load(path);
-        ASSERT_TRUE(source);
-        EXPECT_TRUE(source->Instantiate(shelf));
+        EXPECT_TRUE(source && source->Instantiate(shelf));
         ++count;
     }
-    EXPECT_GT(count, 0);
+    return count;
+}
+
+TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
+    EXPECT_GT(MakeEveryTemplate(), 0);
+}
+
+/// What a window offers and its template leaves out on purpose, each with its reason. A window's reference that is
+/// left unbound switches its part of the screen off without a word.
+const std::map<std::pair<std::string, std::string>, std::string_view> WindowsGoWithout = {
+    {{"MainWindow", "piggybankButton"}, "the piggybank needs a store"},
+    {{"MainWindow", "piggybankCoinText"}, "the piggybank needs a store"},
+    {{"TownHallWindow", "happinessShortcut1Button"}, "it would only say that it is still to come"},
+    {{"TownHallWindow", "happinessShortcut2Button"}, "it would only say that it is still to come"},
+    {{"TownHallWindow", "shopButton"}, "the town hall sells nothing; its costume tab has the shop button"},
+    {{"CatSkinWindow", "shopButton"}, "its own button to the costume shop stands there"},
+    {{"TownRankCompleteWindow", "guideButton"}, "the running week's, which a closed week's result does not show"},
+    {{"TownRankCompleteWindow", "loadingIndicator"}, "the running week's, which a closed week's result does not show"},
+    {{"TownRankCompleteWindow", "remainingTimeText"}, "the running week's, which a closed week's result does not show"},
+    {{"TownRankCompleteWindow", "statusText"}, "the running week's, which a closed week's result does not show"},
+};
+
+TEST_F(SpeltOutContent, EveryWindowBindsWhatItOffers) {
+    std::vector<UnboundReference> unbound;
+    Template::CollectUnboundReferences(&unbound);
+    const ScopeGuard stop([] { Template::CollectUnboundReferences(nullptr); });
+    MakeEveryTemplate();
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const UnboundReference& reference : unbound) {
+        if (!reference.Tag.ends_with("Window")) continue;
+        const std::pair name{reference.Tag, reference.Field};
+        seen.insert(name);
+        EXPECT_TRUE(WindowsGoWithout.contains(name))
+            << reference.Where << ": <" << reference.Tag << "> leaves '" << reference.Field << "' unbound";
+    }
+    for (const auto& [name, reason] : WindowsGoWithout) {
+        EXPECT_TRUE(seen.contains(name)) << name.first << " binds " << name.second << " now: no longer " << reason;
+    }
 }
 
 TEST_F(SpeltOutContent, EveryTermHasAText) {
