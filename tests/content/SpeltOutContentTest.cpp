@@ -253,6 +253,57 @@ TEST_F(SpeltOutContent, CallersFillThePlaceholdersThatTheTextHas) {
     }
 }
 
+/// A clip is named "part@what", as "behavior@sit_loop"; every skeleton lists its own as "clip NAME SECONDS". A town
+/// object drawn by a skeleton idles and is used with these two unless it names its own, and no object is drawn so yet.
+const Names UnusedDefaultClips = {"tile_object@idle_loop", "tile_object@action_loop"};
+
+TEST_F(SpeltOutContent, EveryClipExists) {
+    Names clips;
+    for (const std::string& path : Resources::List("", ".skel")) {
+        for (const std::string& line : Split(*Resources::Read(path, ".skel"), '\n')) {
+            if (line.starts_with("clip ")) clips.insert(Split(line, ' ').at(1));
+        }
+    }
+    ASSERT_FALSE(clips.empty());
+    const std::regex clipName(R"([a-z_]+@[a-z0-9_]+)");
+    for (const SourceFile& file : Sources()) {
+        for (const std::string& literal : Between(file.Text, "\"", "\"")) {
+            if (literal.size() < 60 && std::regex_match(literal, clipName) && !UnusedDefaultClips.contains(literal)) {
+                EXPECT_TRUE(clips.contains(literal)) << file.Name << " names " << literal;
+            }
+        }
+    }
+}
+
+/// What the code names by a whole path under one of the art's folders is there: a picture, or another resource. Sounds
+/// have a test of their own, and these few are no resource.
+const std::map<std::string, std::string_view, std::less<>> PathsOfNoResource = {
+    {"Art/Sprite/UI/Codex", "the folder of the theme pictures that the build bakes"},
+    {"Art/Audio/SoundCatalog", "the beginning of the sound catalog's pages"},
+    {"WinStreak/Debug", "a heading of the debug panel"},
+};
+
+TEST_F(SpeltOutContent, EveryPictureThatTheCodeNamesExists) {
+    const std::regex path(R"((Town|Cats|LiveOps|WinStreak|Puzzle|CatPlay|Art|Engine)/[A-Za-z0-9_/@.-]*[A-Za-z0-9])");
+    const auto exists = [](const std::string& name) {
+        for (const char* extension : {".svg", ".xml", ".skel", ".png", ".txt", ".csv", ".ogg", ".wav"}) {
+            if (Resources::Find(name, extension)) return true;
+        }
+        return IsTerm(name) || !Resources::List(name + "/", "").empty() || Sprite::Load(name) != nullptr;
+    };
+    for (const SourceFile& file : Sources()) {
+        if (!file.Name.starts_with("src/")) continue;
+        for (const std::string& literal : Between(file.Text, "\"", "\"")) {
+            const bool isSound =
+                literal.find("/sfx_") != std::string::npos || literal.find("/bgm_") != std::string::npos;
+            if (literal.size() < 120 && std::regex_match(literal, path) && !isSound &&
+                !PathsOfNoResource.contains(literal)) {
+                EXPECT_TRUE(exists(literal)) << file.Name << " names " << literal;
+            }
+        }
+    }
+}
+
 TEST_F(SpeltOutContent, EverySoundExists) {
     const auto catalog = SoundCatalog::Load(SoundManager::SoundCatalogPath);
     const auto exists = [&](std::string_view root, std::string_view key) {
