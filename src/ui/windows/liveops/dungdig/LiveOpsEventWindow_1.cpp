@@ -355,17 +355,11 @@ void LiveOpsEventWindow_1::ApplySilhouetteRevealed(int placementSerial) {
 }
 
 void LiveOpsEventWindow_1::ClearSilhouettes() {
-    for (const auto& silhouette : _spawnedSilhouettes) {
-        if (silhouette) silhouette->Object().Destroy();
-    }
-    _spawnedSilhouettes.clear();
+    DestroyObjects(_spawnedSilhouettes);
 }
 
 void LiveOpsEventWindow_1::ClearRewardCells() {
-    for (const auto& cell : _spawnedRewardCells) {
-        if (cell) cell->Object().Destroy();
-    }
-    _spawnedRewardCells.clear();
+    DestroyObjects(_spawnedRewardCells);
 }
 
 Task<> LiveOpsEventWindow_1::ShowSilhouetteTooltipAsync(Handle<Image> silhouette) {

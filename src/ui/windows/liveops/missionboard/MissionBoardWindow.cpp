@@ -155,10 +155,7 @@ void MissionBoardWindowBase::SetMissionPanelActive(bool isActive) {
 }
 
 void MissionBoardWindowBase::ClearMissionCells() {
-    for (const auto& cell : _spawnedMissionCells) {
-        if (cell) cell->Object().Destroy();
-    }
-    _spawnedMissionCells.clear();
+    DestroyObjects(_spawnedMissionCells);
 }
 
 void MissionBoardWindowBase::KillBoxTweens() {
