@@ -388,9 +388,10 @@ TEST_F(DocumentSaveTest, AFailureAtAnyCallOfABackupLeavesTheOldSaveOrTheNew) {
             const bool isCommitUnheard = call == 1 && fault == CloudFault::LostReply;
             EXPECT_TRUE(CloudContents() == (call >= 2 || isCommitUnheard ? fresh : old));
 
+            // A commit that went through unheard is this device's own: the next backup goes over it unasked.
             _phone.SetCoin(_phone.Save().Coin() + 1);
-            EXPECT_EQ(BackUp(_phone), isCommitUnheard ? Conflict : Success);
-            EXPECT_TRUE(CloudContents() == (isCommitUnheard ? fresh : Contents(_phone.Save())));
+            EXPECT_EQ(BackUp(_phone), Success);
+            EXPECT_TRUE(CloudContents() == Contents(_phone.Save()));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "app/sound/SoundCatalog.h"
 #include "app/sound/SoundManager.h"
 #include "content/TableReferences.h"
+#include "core/text/Plural.h"
 #include "core/text/Strings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/image/Sprite.h"
@@ -76,11 +77,26 @@ Names Literals(const SourceFile& file, const std::string& beginning) {
     return literals;
 }
 
-/// A Korean particle's token, "{[NAME:이가]}", counts as its name.
+/// A Korean particle's token, "{[NAME:이가]}", and a count's plural forms, "{[COUNT|one:cat|other:cats]}", count as
+/// their name.
 Names PlaceholdersOf(std::string_view text) {
     Names names;
-    for (const std::string& token : Between(text, "{[", "]}")) names.insert(token.substr(0, token.find(':')));
+    for (const std::string& token : Between(text, "{[", "]}")) names.insert(token.substr(0, token.find_first_of(":|")));
     return names;
+}
+
+/// The forms written in each of a text's plural tokens, such as "one|other".
+std::vector<std::string> PluralFormsOf(std::string_view text) {
+    std::vector<std::string> written;
+    for (const std::string& token : Between(text, "{[", "]}")) {
+        if (token.find('|') == std::string::npos) continue;
+        Names forms;
+        for (const std::string& form : Split(token, '|')) {
+            if (form.find(':') != std::string::npos) forms.insert(form.substr(0, form.find(':')));
+        }
+        written.push_back(Join(forms, "|"));
+    }
+    return written;
 }
 
 bool IsTerm(const std::string& name) {
@@ -199,6 +215,23 @@ TEST_F(SpeltOutContent, EveryLanguageOfferedHasEveryTermInItsOwnWordsAndFonts) {
         }
         for (const char32_t letter : missingGlyphs) ADD_FAILURE() << "no font draws U+" << std::hex << int(letter);
     }
+}
+
+/// A count's words take every form that its language's rules know, and a language without plurals writes one text.
+TEST_F(SpeltOutContent, EveryPluralTextHasTheFormsItsLanguageNeeds) {
+    int plurals = 0;
+    for (const std::string& language : Localization::Languages()) {
+        SCOPED_TRACE(language);
+        const std::vector<std::string> forms = PluralRules::FormsOf(Localization::CodeOf(language));
+        const std::string needed = forms.size() > 1 ? Join(forms, "|") : "";
+        for (const std::string& term : Localization::TermsWithPrefix("")) {
+            for (const std::string& written : PluralFormsOf(Localization::Get(term, language))) {
+                EXPECT_EQ(written, needed) << term;
+                ++plurals;
+            }
+        }
+    }
+    EXPECT_GT(plurals, 0);
 }
 
 TEST_F(SpeltOutContent, CallersFillThePlaceholdersThatTheTextHas) {

@@ -1,5 +1,7 @@
 #include "backend/sync/RemoteSaveService.h"
 
+#include <algorithm>
+
 #include "backend/save/PublicProfileProjector.h"
 #include "backend/save/SaveDomainProjector.h"
 #include "core/Error.h"
@@ -76,8 +78,10 @@ Task<BackupResult> RemoteSaveService::BackUpAsync(std::string uid) {
                                         Player.DeviceNameProvider(), LanguageProvider());
     if (!co_await _backend->UploadSaveAsync(uid, std::move(domains), meta)) {
         FlagAllDomains();
+        _unheardUploadSavedAts.push_back(meta.SavedAt);
         co_return BackupResult::Failed;
     }
+    _unheardUploadSavedAts.clear();
     _areDirtyFlagsComplete = true;
     _bookkeeping->SetLastSeenServerSavedAt(meta.SavedAt);
     co_await PublishProfileAsync(uid);
@@ -87,7 +91,12 @@ Task<BackupResult> RemoteSaveService::BackUpAsync(std::string uid) {
 
 ConflictKind RemoteSaveService::FindConflict(const SaveMetaDto& serverMeta) const {
     if (serverMeta.CsRevision != _bookkeeping->LastSeenCsRevision()) return ConflictKind::CustomerService;
-    return serverMeta.SavedAt == _bookkeeping->LastSeenServerSavedAt() ? ConflictKind::None : ConflictKind::OtherDevice;
+    if (serverMeta.SavedAt == _bookkeeping->LastSeenServerSavedAt()) return ConflictKind::None;
+    // An upload of this run whose answer was lost, landed after all: this device's own, not another's.
+    const bool isUnheardOwnUpload =
+        serverMeta.LastBackupDeviceId == Player.DeviceIdProvider() &&
+        std::ranges::find(_unheardUploadSavedAts, serverMeta.SavedAt) != _unheardUploadSavedAts.end();
+    return isUnheardOwnUpload ? ConflictKind::None : ConflictKind::OtherDevice;
 }
 
 SaveDomainFlags RemoteSaveService::TakeDomainsToUpload(PlayerSaveData& save,

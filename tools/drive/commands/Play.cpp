@@ -4,11 +4,17 @@
 #include <span>
 #include <utility>
 
+#include <fmt/ranges.h>
+
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "engine/render/view/Screen.h"
+#include "engine/scene/Scene.h"
 #include "framework/core/SceneServices.h"
+#include "framework/scenes/SceneName.h"
+#include "logic/GameLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/play/ArrowScene.h"
 #include "town/cats/flows/ICatAcquisitionFlow.h"
@@ -23,10 +29,10 @@ constexpr int GlancesBeforeBackingOut = 80;
 constexpr int MaxGlancesPerLevel = 1600;
 
 /// In the order of preference: every cat is taken in, for an ad if need be, what is owed is claimed, and nothing
-/// else is bought or watched.
+/// else is bought or watched. The second close button is the pond's, once the baby has hopped.
 constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton",
                              "DoLaterButton",   "ClaimButton",           "ExitButton",     "ConfirmButton",
-                             "ContinueButton",  "CloseButton",           "PlayButton"};
+                             "ContinueButton",  "CloseButton",           "CloseButton2",  "PlayButton"};
 
 int PlayerLevel() {
     return FindCurrentSave() ? CurrentSave().Level() : 1;
@@ -40,10 +46,30 @@ std::string SettledTopWindow() {
     return top && !top->IsInTransition() && !ui.IsNavigating() ? top->WindowId() : "";
 }
 
+/// The pond shows each hop of a win streak once the coins of the level have landed.
+bool HasHopsToShow() {
+    return FindCurrentSave() && !CurrentSave().WinStreak().PendingAnimationQueue.empty();
+}
+
 bool IsTownAtRest() {
     const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
     return SettledTopWindow() == WindowIds::Main && CorePlayEntry::CanEnter() && Gestures::PointOn("PlayButton") &&
-           !(arrivals && arrivals->IsAcquisitionSequenceActive());
+           !(arrivals && arrivals->IsAcquisitionSequenceActive()) && !HasHopsToShow();
+}
+
+/// For a stuck player's report: what keeps the town from rest, and the buttons that a finger can reach.
+std::string DescribeStuckState() {
+    std::vector<std::string> reasons;
+    const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
+    if (arrivals && arrivals->IsAcquisitionSequenceActive()) reasons.emplace_back("a cat is arriving");
+    if (GameLogic::TutorialProgress().IsFirstLaunchTutorialActive()) reasons.emplace_back("the first lesson is on");
+    if (Scenes::Find(SceneName::Arrow)) reasons.emplace_back("a board's scene is loaded");
+    if (!Gestures::PointOn("PlayButton")) reasons.emplace_back("the play button cannot be reached");
+    std::vector<std::string> buttons;
+    for (const auto& target : Gestures::TapTargets()) {
+        if (target.Object) buttons.push_back(target.Object->Name());
+    }
+    return fmt::format("{}; the buttons within reach: {}", fmt::join(reasons, ", "), fmt::join(buttons, " "));
 }
 
 bool IsBoardWaiting() {
@@ -70,8 +96,9 @@ void TakeTurn(Driver& driver) {
     if (const auto point = FirstReachable(Answers)) Gestures::Tap(driver, *point);
 }
 
-/// What a player tries when the answers lead nowhere, as when a purchase is refused for want of coins.
-constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton"};
+/// What a player tries when the answers lead nowhere, as when a purchase is refused for want of coins; the last is the
+/// way home from a visit to another town.
+constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton", "BtnImage - Back"};
 
 /// For what no answer closes: a dialog by its close button, a cat's play by its back button, and the town's views by
 /// a tap on the ground.
@@ -90,7 +117,8 @@ void Play(Driver& driver, const Arguments& arguments) {
         if (level >= wantedLevel && IsTownAtRest()) return;
         if (glances % GlancesBeforeBackingOut == GlancesBeforeBackingOut - 1) BackOut(driver);
         if (++glances > MaxGlancesPerLevel)
-            throw ScriptError(fmt::format("stuck at level {}, in '{}'", level, SettledTopWindow()));
+            throw ScriptError(
+                fmt::format("stuck at level {}, in '{}': {}", level, SettledTopWindow(), DescribeStuckState()));
         TakeTurn(driver);
     }
 }
