@@ -6,14 +6,20 @@
 #                                       unless a save is given, such as tests/fuzz/SaveFuzz/every-field.json
 #   soak.sh clocks                      the instants that the monkey's clock starts at
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
+#   soak.sh kills DRIVER COUNT [SCENARIO...]
+#                                       SIGKILL during the actions of scripts/kills.txt, from each start; after each
+#                                       restart the save must match a state that the same actions reach unkilled;
+#                                       KILL_STARTS="new 20" plays from only those starts
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
 #   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
 #                                       must start and keep every key that still reads, the level among them
+#   soak.sh year DRIVER [DAYS]          a year of play in one run, a day at a time, claiming what each period gives;
+#                                       the heap and resident memory of the last day must be within 10% of day 7's
 set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
+trap '[[ -n ${KEEP-} ]] || rm -rf "$folder"' EXIT
 drive=("$driver" --data-dir "$folder/data" --clock 2026-06-10T12:00:00Z)
 
 fail() {
@@ -82,6 +88,226 @@ running_events() {
         "$tables/LiveOpsData/data_live_ops_event_period.csv"
 }
 
+# The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
+# start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
+# "cloud:" or "file: NAME", a line of a file that the others may include.
+table=$(dirname "$0")/kills.txt
+drive_in() { "$driver" --data-dir "$1" --clock 2026-06-10T12:00:00Z "${@:2}"; }
+title=('wait window TitleWindow' 'wait not scene Boot')
+part() {
+    awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
+}
+# What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
+ledger() {
+    awk -v name="$1" '$1 == "scenario" && $2 == name { sub(/^ *scenario +[^ ]+ +[^ ]+ +/, ""); print "[" $0 "]" }' "$table"
+}
+
+# base START: a town at that level with every region open, ann signed in and a cloud of friends, requests and a
+# ranking's week about her; "new" is a new player, whose level the scenario sets.
+base() {
+    [[ -d $folder/base-$1 ]] && return
+    {
+        if [[ $1 == new ]]; then
+            printf '%s\n' "${title[@]}" 'restart' 'set save _progress._completedTutorialIndices [1]'
+        else
+            printf '%s\n' "play $1" 'restart'
+        fi
+        printf '%s\n' 'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
+            "${title[@]}" 'cloud account ann' 'account sign-in ann' 'wait account-result Success' 'play 1' \
+            'wait document publicProfiles/@ann' 'cloud samples 12 --befriend ann --friends 3 --requests 3' 'skip 1'
+    } >"$folder/script"
+    drive_in "$folder/base-$1" "$folder/script" >/dev/null 2>"$folder/log" || fail "The start $1 was not built."
+}
+
+# boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
+# the scenario's lines include are written beside it.
+boot() {
+    part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    local made
+    for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
+    printf '%s\n' "${title[@]}" 'tap 270 300' 'play 1'
+    local each
+    for each in "$@"; do part "$scenario" "$each"; done
+}
+# acts COUNT: the scenario's action so many times, each followed by a flush and the ledger as flushed.
+acts() {
+    local round
+    for ((round = 0; round < $1; round++)); do part "$scenario" action && printf '%s\n' 'skip 1' && reading; done
+}
+# reading: the save as stored, and the document of the cloud that the scenario's "cloud: PATH FILTER" names.
+reading() {
+    echo 'dump save'
+    part "$scenario" cloud | cut -d ' ' -f 1 | sed 's/^/cloud show /'
+}
+# states: the ledger of each reading, one a line: the save's paths, then what the filter makes of the document.
+states() {
+    local cloud=$(part "$scenario" cloud | cut -s -d ' ' -f 2-) line
+    local step=$((${#cloud} ? 2 : 1))
+    # A line that a kill cut short has no end.
+    while IFS= read -r line; do printf '%s\n' "$line"; done | grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
+        (\$all[\$i] | $(ledger "$scenario"))${cloud:+ + [\$all[\$i + 1] | $cloud]}"
+}
+
+# kills SCENARIO START COUNT: kills so often during the scenario's actions, from that start.
+kills() {
+    local scenario=$1 start=$2 count=$3 reference=$folder/reference states=12 kill=0 at since flushed check last
+    local level=$(awk -v name="$1" '$1 == "scenario" && $2 == name { print $3 }' "$table")
+    base "$start"
+    rm -rf "$folder/start" && cp -r "$folder/base-$start" "$folder/start"
+    { part "$scenario" setup; [[ $start != new ]] || echo "set save _progress._level $level"; boot; echo 'skip 1'; } >"$folder/script"
+    drive_in "$folder/start" "$folder/script" >/dev/null 2>"$folder/log" || fail "$scenario from $start: the setup failed."
+    # What the actions reach unkilled, and how long the start and each action take.
+    rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
+    { boot enter; reading; acts "$states"; } >"$folder/script"
+    local since=$EPOCHREALTIME
+    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed" ||
+        fail "$scenario from $start: the actions failed."
+    cut -d ' ' -f 2- "$folder/timed" | states >"$reference"
+    local entry=$(bc <<<"scale=3; $(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since")
+    local action=$(bc <<<"scale=3; ($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since - $entry) / $states")
+    [[ -z ${KEEP-} ]] || echo "$scenario from $start: entry $entry s, action $action s, $(sort -u "$reference" | wc -l) states" >&2
+    (($(sort -u "$reference" | wc -l) > 1)) || fail "$scenario from $start: the action changes nothing in its ledger."
+    rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
+    at=0 early=0 ahead=0 asked=0
+    for ((kill = 1; kill <= count; kill++)); do
+        # Killed at any moment: a quarter of the kills in the start and the entry, the others in the next three actions.
+        local delay=$(bc <<<"scale=3; $entry * $((RANDOM % 4 ? 1000 : RANDOM % 1000)) / 1000 + 3 * $action * $((RANDOM % 4 ? RANDOM % 1000 : 0)) / 1000")
+        { boot enter; acts $((states - at)); } >"$folder/script"
+        timeout --foreground -s KILL "$delay" stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | states >"$folder/flushed" || true
+        ! grep -q '^quiltmoor-drive:' "$folder/log" || fail "$scenario from $start, kill $kill: failed by itself."
+        # The last ledger printed was flushed; before any, the one that the round started from.
+        flushed=$( (sed -n "$((at + 1))p" "$reference" && cat "$folder/flushed") | tail -n 1)
+        [[ -s $folder/flushed ]] || ((early += 1))
+        # Asked which town to keep, both being this device's, the player keeps the device's.
+        printf '%s\n' 'dump windows' 'tap LocalCell/SelectButton' 'wait not window SaveResolveWindow' >"$folder/resolve"
+        printf '%s\n' 'run 0.2' 'include resolve if window SaveResolveWindow' >"$folder/starting"
+        { echo 'include starting until window TitleWindow'; boot check; reading; } >"$folder/script"
+        "${drive[@]}" "$folder/script" 2>"$folder/log" | tee "$folder/read" | states >"$folder/checked" ||
+            fail "$scenario from $start: the save did not survive kill $kill."
+        ! grep -q SaveResolveWindow "$folder/read" || ((asked += 1))
+        check=$(tail -n 1 "$folder/checked")
+        last=$(grep -nxF -- "$check" "$reference" | tail -n 1 | cut -d: -f1 || true)
+        [[ -n $last ]] || fail "$scenario from $start, kill $kill: a reward lost or granted twice: $check after $flushed"
+        local first=$(grep -nxF -- "$flushed" "$reference" | head -n 1 | cut -d: -f1 || true)
+        [[ -n $first ]] || fail "$scenario from $start, kill $kill: went where the actions do not go: $flushed"
+        ((last >= first)) || fail "$scenario from $start, kill $kill: older than its last flush: $check before $flushed"
+        ((last == first)) || ((ahead += 1))
+        at=$((last - 1))
+        # Near the end of what was measured, or where the actions change nothing more, the town starts over.
+        if ((at > states - 3)) || [[ $check == "$(tail -n 1 "$reference")" ]]; then rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && at=0; fi
+    done
+}
+
+# The year begins on a Monday, as a ranking week does, from a town at level 400 with every region, feature and social
+# screen open, full of cats: signed in, with friends and a ranking of 40 players in the local cloud, and ten more each
+# week.
+year_start=2026-06-08T12:00:00Z
+year_script() {
+    local days=$1 level=150 day date
+    printf '%s\n' 'wait window TitleWindow' 'wait not scene Boot' restart \
+        'set save _progress._completedTutorialIndices [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20]' \
+        "set save _progress._level $level" 'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' \
+        'set save _currency._coin 5000' 'set save _currency._freeGem 500' 'set save _profile._nickname "Ann"' \
+        'set save _shop._shopSaveDataList [{"ShopIndex":33000,"PurchaseCount":1}]' \
+        'wait window TitleWindow' 'wait not scene Boot' 'cloud account ann' 'account sign-in ann' \
+        'wait account-result Success' 'tap 270 300' "play $level" 'wait document publicProfiles/@ann' \
+        'cloud samples 40 --befriend ann --friends 5'
+    # The levels up to 400 fill the town with as many cats as it holds, as a player of that level's would be.
+    echo "play $((level = 400))"
+    for ((day = 1; day <= days; day++)); do
+        date=$(date -u -d "${year_start%T*} $day days" +%F)
+        echo "# day $day, $date"
+        # The player opens the game once a day; a new ranking week finds new players in it.
+        echo 'device-clock 86400'
+        [[ $(date -u -d "$date" +%u) != 1 ]] || echo 'cloud samples 10 --weeks 1'
+        printf '%s\n' restart 'wait window TitleWindow' 'wait not scene Boot' 'tap 270 300' 'wait not window TitleWindow' 'run 3'
+        year_claims "$day" "$date"
+        # Two levels a day; seven on Tuesdays, when the pond's streak asks seven wins in a row within its day.
+        for ((played = 0; played < ($(date -u -d "$date" +%u) == 2 ? 7 : 2); played++)); do echo "play $((level += 1))"; done
+        year_checks "$day" "$date"
+        year_ranking
+        # The same screen each day: the town at rest, the ranking just closed.
+        ((day < 7)) || printf '%s\n' 'run 2' 'dump memory'
+    done
+    printf '%s\n' 'expect heap within 10' 'expect resident within 10'
+}
+
+# What the turn of a period leaves to claim when the game opens: the last ranking week's result on a Monday, and
+# what the last season's pass left unclaimed on the first of a month. Each is claimed once, and never offered again.
+year_claims() {
+    local day=$1 date=$2
+    local dow dom
+    dow=$(date -u -d "$date" +%u) dom=$(date -u -d "$date" +%-d)
+    if ((dow == 1)); then
+        # The week before the first was not entered.
+        ((day < 7)) || printf '%s\n' 'include rank-claim.inc if window TownRankCompleteWindow' \
+            'include pass-missed.inc if window ClaimMissedRewardWindow' \
+            'include rank-claim.inc if window TownRankCompleteWindow' \
+            'expect save _townRank._townRankSeasons.0.RewardState == 2' \
+            'expect save _townRank._townRankSeasons.0.ClaimedRank >= 1'
+    elif ((dow == 2 && day > 7)); then
+        printf '%s\n' 'expect not window TownRankCompleteWindow' 'expect save _townRank._townRankSeasons.0.RewardState == 2'
+    fi
+    if ((dom == 1)); then
+        printf '%s\n' 'include pass-missed.inc if window ClaimMissedRewardWindow' \
+            'expect save _pass._passBonusBanks.# == 0' 'expect save _pass._passes.0.ClaimedFreeLevels == []' \
+            'expect save _pass._passes.# == 1'
+    elif ((dom == 2)); then
+        printf '%s\n' 'expect not window ClaimMissedRewardWindow' 'expect save _pass._passBonusBanks.# == 0'
+    fi
+    # The pond's streak starts on Tuesdays, long after its day of rest.
+    if ((dow == 2)); then
+        printf '%s\n' 'look-at on 4000 8' 'run 1' 'wait tappable WinStreakBubble_4000/ReadyButton' \
+            'tap WinStreakBubble_4000/ReadyButton' 'wait WinStreakStartWindow' 'tap StartButton' 'run 1' \
+            'include streak-guide.inc if window GuideWindow' 'wait WinStreakWindow' \
+            'expect save _winStreak.IsActive == true' 'expect save _winStreak.HasClaimedReward == false' \
+            'tap CloseButton' 'wait MainWindow'
+    fi
+}
+
+# After the day's levels: the pass's first reward claimed on a month's last day, and tried again; the streak's seventh
+# win paid on Tuesday, once.
+year_checks() {
+    local day=$1 date=$2
+    local dow
+    dow=$(date -u -d "$date" +%u)
+    if [[ $(date -u -d "$date 1 day" +%d) == 01 ]]; then
+        printf '%s\n' 'tap SeasonPassEntryCell/EntryButton' 'run 1' 'include pass-guide.inc if window SeasonPassGuideWindow' \
+            'wait SeasonPassWindow' 'drag Track by 0 -2500 0.4' 'run 1.5' 'tap TrackLevel1/FreeItemCell' 'wait save _pass._passes.0.ClaimedFreeLevels == [1]' \
+            'tap TrackLevel1/FreeItemCell' 'wait text MessageText already claimed' \
+            'expect save _pass._passes.0.ClaimedFreeLevels == [1]' 'tap SeasonPassWindow/CloseButton' 'wait MainWindow'
+    fi
+    if ((dow == 2)); then
+        printf '%s\n' 'expect save _winStreak.CurrentStreak == 7' 'expect save _winStreak.HasClaimedReward == true' \
+            'expect save _winStreak.PendingAnimationQueue == []'
+    elif ((dow == 3)); then
+        printf '%s\n' 'expect not window WinStreakWindow' 'expect save _winStreak.HasClaimedReward == true' \
+            'expect save _winStreak.PendingAnimationQueue == []'
+    fi
+}
+
+# Enters the week's ranking if it asks, and visits the best town but the player's own (whose row offers no visit).
+year_ranking() {
+    printf '%s\n' 'wait MainWindow' 'tap TownRankEntryCell/EntryButton' 'run 1' \
+        'include rank-enter.inc if window TownRankIntroWindow' 'wait TownRankWindow' 'wait object Rank2' \
+        'tap Rank1/CellButton' 'run 0.5' 'include rank-visit.inc if window TooltipBubbleWindow' \
+        'include rank-visit-2.inc if window TownRankWindow' 'wait MainWindow'
+}
+
+year_includes() {
+    printf '%s\n' 'tap EnterButton' 'wait ConfirmWindow' 'tap ConfirmButton' >"$folder/rank-enter.inc"
+    printf '%s\n' 'tap ButtonRoot/ButtonPrefab' 'wait TownVisitWindow' 'run 0.2' 'tap "BtnImage - Back"' 'wait MainWindow' \
+        >"$folder/rank-visit.inc"
+    printf '%s\n' 'tap Rank2/CellButton' 'wait TooltipBubbleWindow' 'include rank-visit.inc' >"$folder/rank-visit-2.inc"
+    printf '%s\n' 'wait tappable ClaimButton' 'tap ClaimButton' 'wait not window TownRankCompleteWindow' 'run 1' \
+        >"$folder/rank-claim.inc"
+    printf '%s\n' 'wait tappable TapToClaimButton' 'tap TapToClaimButton' 'wait not window ClaimMissedRewardWindow' \
+        'run 1' >"$folder/pass-missed.inc"
+    printf '%s\n' 'run 1.5' 'tap SeasonPassGuideWindow/CloseButton' 'wait not window SeasonPassGuideWindow' \
+        >"$folder/pass-guide.inc"
+    printf '%s\n' 'run 1.5' 'tap WinStreakGuideWindow/CloseButton' 'wait not window GuideWindow' >"$folder/streak-guide.inc"
+}
+
 monkey_script() {
     if [[ -n $save ]]; then
         echo "load save $save"
@@ -122,6 +348,26 @@ kill)
             "${drive[@]}" - 2>"$folder/log" || fail "The save did not survive kill $round."
     done
     echo "$3 kills, up to level $flushed: every save loaded and none was older than its last flush."
+    ;;
+kills)
+    RANDOM=$3
+    names=("${@:4}")
+    ((${#names[@]})) || mapfile -t names < <(awk '$1 == "scenario" { print $2 }' "$table")
+    runs=()
+    for name in "${names[@]}"; do
+        level=$(awk -v name="$name" '$1 == "scenario" && $2 == name { print $3 }' "$table")
+        [[ -n $level ]] || fail "No scenario $name in $table."
+        for start in ${KILL_STARTS:-new 20 60 150 400}; do [[ $start == new ]] || ((start >= level)) && runs+=("$name $start"); done
+    done
+    trial=$SECONDS
+    for ((run = 0; run < ${#runs[@]}; run++)); do
+        share=$(($3 / ${#runs[@]} + (run < $3 % ${#runs[@]})))
+        ((share > 0)) || continue
+        since=$SECONDS
+        kills ${runs[run]} "$share"
+        echo "${runs[run]/ / from }: $share kills in $((SECONDS - since)) s, $early before an action was flushed, $ahead after one that had not printed, $asked asked which town to keep"
+    done
+    echo "$3 kills in $((SECONDS - trial)) s: every save loaded at a state that the actions reach unkilled, none older than its last flush."
     ;;
 starts)
     start 'the store is a folder' unlimited 'mkdir preferences.db'
@@ -165,8 +411,22 @@ damaged)
     done
     echo "$3 damaged starts, $asides of them set the file aside: each started twice, and kept all $readable keys that read."
     ;;
+year)
+    days=${3:-365}
+    year_includes && year_script "$days" >"$folder/script"
+    # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
+    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/2026-06-10T12:00:00Z/$year_start}" "$folder/script" \
+        >"$folder/out" 2>"$folder/log" && held=yes || held=
+    # The memory is dumped each day from the seventh on.
+    grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
+        BEGIN {FS = "[:,}]"} {day = NR + 6}
+        day == 7 || day == 30 || day == 90 || day == 180 || day == 365 || day == days {
+            printf "day %d: heap %.2f MB in use of %.2f MB held, resident %.1f MB\n", day, $2 / 1e6, $8 / 1e6, $4 / 1e6}'
+    [[ -n $held ]] || fail "The year stopped: $(tail -n 1 "$folder/log")"
+    echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
+    ;;
 *)
-    sed -n '2,10s/^# //p' "$0" >&2
+    sed -n '/^set /q; 2,$s/^# //p' "$0" >&2
     exit 2
     ;;
 esac
