@@ -14,6 +14,8 @@
 #                                       the screen that says why it cannot (needs sqlite3)
 #   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
 #                                       must start and keep every key that still reads, the level among them
+#   soak.sh year DRIVER [DAYS]          a year of play in one run, a day at a time, claiming what each period gives;
+#                                       the heap and resident memory of the last day must be within 10% of day 7's
 set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
@@ -199,6 +201,116 @@ kills() {
     done
 }
 
+# The year begins on a Monday, as a ranking week does, from a town at level 400 with every region, feature and social
+# screen open, full of cats: signed in, with friends and a ranking of 40 players in the local cloud, and ten more each
+# week.
+year_start=2026-06-08T12:00:00Z
+year_script() {
+    local days=$1 level=150 day date
+    printf '%s\n' 'wait window TitleWindow' 'wait not scene Boot' restart \
+        'set save _progress._completedTutorialIndices [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20]' \
+        "set save _progress._level $level" 'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' \
+        'set save _currency._coin 5000' 'set save _currency._freeGem 500' 'set save _profile._nickname "Ann"' \
+        'set save _shop._shopSaveDataList [{"ShopIndex":33000,"PurchaseCount":1}]' \
+        'wait window TitleWindow' 'wait not scene Boot' 'cloud account ann' 'account sign-in ann' \
+        'wait account-result Success' 'tap 270 300' "play $level" 'wait document publicProfiles/@ann' \
+        'cloud samples 40 --befriend ann --friends 5'
+    # The levels up to 400 fill the town with as many cats as it holds, as a player of that level's would be.
+    echo "play $((level = 400))"
+    for ((day = 1; day <= days; day++)); do
+        date=$(date -u -d "${year_start%T*} $day days" +%F)
+        echo "# day $day, $date"
+        # The player opens the game once a day; a new ranking week finds new players in it.
+        echo 'device-clock 86400'
+        [[ $(date -u -d "$date" +%u) != 1 ]] || echo 'cloud samples 10 --weeks 1'
+        printf '%s\n' restart 'wait window TitleWindow' 'wait not scene Boot' 'tap 270 300' 'wait not window TitleWindow' 'run 3'
+        year_claims "$day" "$date"
+        # Two levels a day; seven on Tuesdays, when the pond's streak asks seven wins in a row within its day.
+        for ((played = 0; played < ($(date -u -d "$date" +%u) == 2 ? 7 : 2); played++)); do echo "play $((level += 1))"; done
+        year_checks "$day" "$date"
+        year_ranking
+        # The same screen each day: the town at rest, the ranking just closed.
+        ((day < 7)) || printf '%s\n' 'run 2' 'dump memory'
+    done
+    printf '%s\n' 'expect heap within 10' 'expect resident within 10'
+}
+
+# What the turn of a period leaves to claim when the game opens: the last ranking week's result on a Monday, and
+# what the last season's pass left unclaimed on the first of a month. Each is claimed once, and never offered again.
+year_claims() {
+    local day=$1 date=$2
+    local dow dom
+    dow=$(date -u -d "$date" +%u) dom=$(date -u -d "$date" +%-d)
+    if ((dow == 1)); then
+        # The week before the first was not entered.
+        ((day < 7)) || printf '%s\n' 'include rank-claim.inc if window TownRankCompleteWindow' \
+            'include pass-missed.inc if window ClaimMissedRewardWindow' \
+            'include rank-claim.inc if window TownRankCompleteWindow' \
+            'expect save _townRank._townRankSeasons.0.RewardState == 2' \
+            'expect save _townRank._townRankSeasons.0.ClaimedRank >= 1'
+    elif ((dow == 2 && day > 7)); then
+        printf '%s\n' 'expect not window TownRankCompleteWindow' 'expect save _townRank._townRankSeasons.0.RewardState == 2'
+    fi
+    if ((dom == 1)); then
+        printf '%s\n' 'include pass-missed.inc if window ClaimMissedRewardWindow' \
+            'expect save _pass._passBonusBanks.# == 0' 'expect save _pass._passes.0.ClaimedFreeLevels == []' \
+            'expect save _pass._passes.# == 1'
+    elif ((dom == 2)); then
+        printf '%s\n' 'expect not window ClaimMissedRewardWindow' 'expect save _pass._passBonusBanks.# == 0'
+    fi
+    # The pond's streak starts on Tuesdays, long after its day of rest.
+    if ((dow == 2)); then
+        printf '%s\n' 'look-at on 4000 8' 'run 1' 'wait tappable WinStreakBubble_4000/ReadyButton' \
+            'tap WinStreakBubble_4000/ReadyButton' 'wait WinStreakStartWindow' 'tap StartButton' 'run 1' \
+            'include streak-guide.inc if window GuideWindow' 'wait WinStreakWindow' \
+            'expect save _winStreak.IsActive == true' 'expect save _winStreak.HasClaimedReward == false' \
+            'tap CloseButton' 'wait MainWindow'
+    fi
+}
+
+# After the day's levels: the pass's first reward claimed on a month's last day, and tried again; the streak's seventh
+# win paid on Tuesday, once.
+year_checks() {
+    local day=$1 date=$2
+    local dow
+    dow=$(date -u -d "$date" +%u)
+    if [[ $(date -u -d "$date 1 day" +%d) == 01 ]]; then
+        printf '%s\n' 'tap SeasonPassEntryCell/EntryButton' 'run 1' 'include pass-guide.inc if window SeasonPassGuideWindow' \
+            'wait SeasonPassWindow' 'drag Track by 0 -2500 0.4' 'run 1.5' 'tap TrackLevel1/FreeItemCell' 'wait save _pass._passes.0.ClaimedFreeLevels == [1]' \
+            'tap TrackLevel1/FreeItemCell' 'wait text MessageText already claimed' \
+            'expect save _pass._passes.0.ClaimedFreeLevels == [1]' 'tap SeasonPassWindow/CloseButton' 'wait MainWindow'
+    fi
+    if ((dow == 2)); then
+        printf '%s\n' 'expect save _winStreak.CurrentStreak == 7' 'expect save _winStreak.HasClaimedReward == true' \
+            'expect save _winStreak.PendingAnimationQueue == []'
+    elif ((dow == 3)); then
+        printf '%s\n' 'expect not window WinStreakWindow' 'expect save _winStreak.HasClaimedReward == true' \
+            'expect save _winStreak.PendingAnimationQueue == []'
+    fi
+}
+
+# Enters the week's ranking if it asks, and visits the best town but the player's own (whose row offers no visit).
+year_ranking() {
+    printf '%s\n' 'wait MainWindow' 'tap TownRankEntryCell/EntryButton' 'run 1' \
+        'include rank-enter.inc if window TownRankIntroWindow' 'wait TownRankWindow' 'wait object Rank2' \
+        'tap Rank1/CellButton' 'run 0.5' 'include rank-visit.inc if window TooltipBubbleWindow' \
+        'include rank-visit-2.inc if window TownRankWindow' 'wait MainWindow'
+}
+
+year_includes() {
+    printf '%s\n' 'tap EnterButton' 'wait ConfirmWindow' 'tap ConfirmButton' >"$folder/rank-enter.inc"
+    printf '%s\n' 'tap ButtonRoot/ButtonPrefab' 'wait TownVisitWindow' 'run 0.2' 'tap "BtnImage - Back"' 'wait MainWindow' \
+        >"$folder/rank-visit.inc"
+    printf '%s\n' 'tap Rank2/CellButton' 'wait TooltipBubbleWindow' 'include rank-visit.inc' >"$folder/rank-visit-2.inc"
+    printf '%s\n' 'wait tappable ClaimButton' 'tap ClaimButton' 'wait not window TownRankCompleteWindow' 'run 1' \
+        >"$folder/rank-claim.inc"
+    printf '%s\n' 'wait tappable TapToClaimButton' 'tap TapToClaimButton' 'wait not window ClaimMissedRewardWindow' \
+        'run 1' >"$folder/pass-missed.inc"
+    printf '%s\n' 'run 1.5' 'tap SeasonPassGuideWindow/CloseButton' 'wait not window SeasonPassGuideWindow' \
+        >"$folder/pass-guide.inc"
+    printf '%s\n' 'run 1.5' 'tap WinStreakGuideWindow/CloseButton' 'wait not window GuideWindow' >"$folder/streak-guide.inc"
+}
+
 monkey_script() {
     if [[ -n $save ]]; then
         echo "load save $save"
@@ -302,8 +414,22 @@ damaged)
     done
     echo "$3 damaged starts, $asides of them set the file aside: each started twice, and kept all $readable keys that read."
     ;;
+year)
+    days=${3:-365}
+    year_includes && year_script "$days" >"$folder/script"
+    # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
+    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/2026-06-10T12:00:00Z/$year_start}" "$folder/script" \
+        >"$folder/out" 2>"$folder/log" && held=yes || held=
+    # The memory is dumped each day from the seventh on.
+    grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
+        BEGIN {FS = "[:,}]"} {day = NR + 6}
+        day == 7 || day == 30 || day == 90 || day == 180 || day == 365 || day == days {
+            printf "day %d: heap %.2f MB in use of %.2f MB held, resident %.1f MB\n", day, $2 / 1e6, $8 / 1e6, $4 / 1e6}'
+    [[ -n $held ]] || fail "The year stopped: $(tail -n 1 "$folder/log")"
+    echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
+    ;;
 *)
-    sed -n '2,14s/^# //p' "$0" >&2
+    sed -n '/^set /q; 2,$s/^# //p' "$0" >&2
     exit 2
     ;;
 esac

@@ -29,10 +29,10 @@ constexpr int GlancesBeforeBackingOut = 80;
 constexpr int MaxGlancesPerLevel = 1600;
 
 /// In the order of preference: every cat is taken in, for an ad if need be, what is owed is claimed, and nothing
-/// else is bought or watched.
+/// else is bought or watched. The second close button is the pond's, once the baby has hopped.
 constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton",
                              "DoLaterButton",   "ClaimButton",           "ExitButton",     "ConfirmButton",
-                             "ContinueButton",  "CloseButton",           "PlayButton"};
+                             "ContinueButton",  "CloseButton",           "CloseButton2",   "PlayButton"};
 
 int PlayerLevel() {
     return FindCurrentSave() ? CurrentSave().Level() : 1;
@@ -46,10 +46,15 @@ std::string SettledTopWindow() {
     return top && !top->IsInTransition() && !ui.IsNavigating() ? top->WindowId() : "";
 }
 
+/// The pond shows each hop of a win streak once the coins of the level have landed.
+bool HasHopsToShow() {
+    return FindCurrentSave() && !CurrentSave().WinStreak().PendingAnimationQueue.empty();
+}
+
 bool IsTownAtRest() {
     const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
     return SettledTopWindow() == WindowIds::Main && CorePlayEntry::CanEnter() && Gestures::PointOn("PlayButton") &&
-           !(arrivals && arrivals->IsAcquisitionSequenceActive());
+           !(arrivals && arrivals->IsAcquisitionSequenceActive()) && !HasHopsToShow();
 }
 
 /// For a stuck player's report: what keeps the town from rest, and the buttons that a finger can reach.

@@ -16,6 +16,8 @@
 #include "town/scene/TownSimSceneController.h"
 #include "town/scene/VisitTownSource.h"
 #include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/windows/friends/SocialWindows.h"
 #include "ui/windows/rank/TownRankWindow.h"
 #include "ui/windows/rank/TownVisitWindow.h"
 
@@ -99,8 +101,19 @@ Task<> TownRankWindow::VisitAsync(LeaderboardEntryDto entry) {
     if (entry.Uid.empty() || !RemoteSaveManager::HasInstance()) co_return;
     if (AuthManager::HasInstance() && AuthManager::Instance()->UserId() == entry.Uid) co_return;
 
-    const auto visitData = co_await RemoteSaveManager::Instance()->GetVisitDataAsync(entry.Uid);
-    if (!visitData || !UIManager::HasInstance()) co_return;
+    const Task<std::optional<VisitDataDto>> read = RemoteSaveManager::Instance()->GetVisitDataAsync(entry.Uid);
+    std::optional<VisitDataDto> visitData;
+    {
+        // A town not read yet this run is waited for on the cloud, under the blocker.
+        const bool isWaiting = !read.IsDone();
+        if (isWaiting) SocialWindows::SetConnectionBlockerActive(true);
+        const ScopeGuard done([isWaiting] {
+            if (isWaiting) SocialWindows::SetConnectionBlockerActive(false);
+        });
+        visitData = co_await read;
+    }
+    if (!UIManager::HasInstance()) co_return;
+    if (!visitData) co_return SocialWindows::ShowToast(Localize("UI/TownRank/VisitFailed"));
     co_await VisitTownAsync(std::move(entry), *visitData);
 }
 
