@@ -213,6 +213,15 @@ TEST_P(SaveSyncTest, ABackupThatNeverHeardBackIsStillThisDevicesOwn) {
     EXPECT_EQ(BackUp(_phone), SkippedNoChange);
     EXPECT_TRUE(_conflicts.empty());
 
+    // So it is when the start writes the save again before it asks the server, and the next backup takes the change.
+    forget();
+    Launch(_phone);
+    _phone.SetCoin(2);
+    EXPECT_EQ(Resolve(_phone), Decision::LocalOnly);
+    EXPECT_EQ(BackUp(_phone), Success);
+    EXPECT_TRUE(_conflicts.empty());
+    EXPECT_EQ(CloudContents(), Contents(_phone.Save()));
+
     // The same stamp from another device, or under a revision of customer service, is no upload of this one.
     SaveMetaDto meta = Summary();
     meta.LastBackupDeviceId = "tablet";
