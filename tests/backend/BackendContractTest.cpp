@@ -199,6 +199,10 @@ TEST_P(BackendContractTest, ProfilesAreShownAndSearched) {
     EXPECT_EQ(std::tuple(summary.Nickname, summary.Score, summary.HasSeasonEntry), std::tuple("Bob", 40, false));
     EXPECT_EQ(entry.LastActiveAtUtc, summary.LastActiveAtUtc);
     EXPECT_FALSE(Await(Friends().ReadFriendDisplayAsync("stranger", "week")));
+    const FriendLookupDto bob = Await(Friends().LookUpPlayerAsync(_bob, "week"));
+    EXPECT_TRUE(bob.IsSuccess && bob.Record && bob.Record->Score == 90);
+    const FriendLookupDto stranger = Await(Friends().LookUpPlayerAsync("stranger", "week"));
+    EXPECT_TRUE(stranger.IsSuccess && !stranger.Record) << "a read that found nobody";
 
     const std::string first = AddPlayer("a", "Tom", "1"), second = AddPlayer("b", "TOM", "2"),
                       third = AddPlayer("c", "tom", "3");
@@ -320,6 +324,7 @@ TEST_P(BackendContractTest, FailuresAreAnswersNotErrors) {
     EXPECT_FALSE(Await(Friends().ReadMyEdgesAsync(_ann)));
     EXPECT_EQ(Await(Friends().CountReceivedRequestsAsync(_ann)), -1);
     EXPECT_FALSE(Await(Friends().ReadFriendDisplayAsync(_bob, "")));
+    EXPECT_FALSE(Await(Friends().LookUpPlayerAsync(_bob, "")).IsSuccess) << "a read that failed";
     EXPECT_FALSE(Await(Friends().SearchProfilesByNicknameAsync("bob", "", 5)));
     EXPECT_EQ(Refer(_bob).Result, InviteReferralResult::Failed);
     EXPECT_FALSE(Await(Invites().ReadInviteStateAsync(_ann)));

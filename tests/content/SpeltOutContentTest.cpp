@@ -9,10 +9,13 @@
 #include "app/sound/SoundCatalog.h"
 #include "app/sound/SoundManager.h"
 #include "content/TableReferences.h"
+#include "core/text/Plural.h"
 #include "core/text/Strings.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/text/Font.h"
+#include "engine/text/Label.h"
 #include "engine/text/Localization.h"
 #include "engine/text/Markup.h"
 #include "ui/stack/UIManager.h"
@@ -76,11 +79,26 @@ Names Literals(const SourceFile& file, const std::string& beginning) {
     return literals;
 }
 
-/// A Korean particle's token, "{[NAME:이가]}", counts as its name.
+/// A Korean particle's token, "{[NAME:이가]}", and a count's plural forms, "{[COUNT|one:cat|other:cats]}", count as
+/// their name.
 Names PlaceholdersOf(std::string_view text) {
     Names names;
-    for (const std::string& token : Between(text, "{[", "]}")) names.insert(token.substr(0, token.find(':')));
+    for (const std::string& token : Between(text, "{[", "]}")) names.insert(token.substr(0, token.find_first_of(":|")));
     return names;
+}
+
+/// The forms written in each of a text's plural tokens, such as "one|other".
+std::vector<std::string> PluralFormsOf(std::string_view text) {
+    std::vector<std::string> written;
+    for (const std::string& token : Between(text, "{[", "]}")) {
+        if (token.find('|') == std::string::npos) continue;
+        Names forms;
+        for (const std::string& form : Split(token, '|')) {
+            if (form.find(':') != std::string::npos) forms.insert(form.substr(0, form.find(':')));
+        }
+        written.push_back(Join(forms, "|"));
+    }
+    return written;
 }
 
 bool IsTerm(const std::string& name) {
@@ -103,20 +121,58 @@ bool IsIncluded(const std::string& path) {
                                [&](const SourceFile& file) { return file.Text.find(use) != std::string::npos; });
 }
 
-TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
-    const auto shelf = Make(R"(<Canvas active="false"/>)");
-    int count = 0;
+/// The templates that are made on their own, not only as a part of another, by path.
+std::vector<std::string> TemplatesMadeAlone() {
+    std::vector<std::string> paths;
     for (const SourceFile& file : Sources()) {
         if (!file.Name.ends_with(".xml")) continue;
         const std::string path = std::regex_replace(file.Name, std::regex(R"(^assets/[^/]+/|\.xml$)"), "");
-        if (!IsTemplate(path, file.Text) || IsIncluded(path)) continue;
-        SCOPED_TRACE(file.Name);
+        if (IsTemplate(path, file.Text) && !IsIncluded(path)) paths.push_back(path);
+    }
+    return paths;
+}
+
+TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
+    const auto shelf = Make(R"(<Canvas active="false"/>)");
+    const std::vector<std::string> paths = TemplatesMadeAlone();
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
         const TemplateRef source = Template::Load(path);
         ASSERT_TRUE(source);
         EXPECT_TRUE(source->Instantiate(shelf));
-        ++count;
     }
-    EXPECT_GT(count, 0);
+    EXPECT_GT(paths.size(), 0u);
+}
+
+/// A window's title, a button's caption, a cell's main figure: a primary label says what it says at its floor or
+/// above, in every language, without a broken word or a last word alone. Where one cannot, its box is widened or its
+/// words are shortened, never let to shrink further.
+TEST_F(SpeltOutContent, EveryPrimaryLabelFitsAboveItsFloorInEveryLanguage) {
+    const auto screen = Make(R"(<Canvas active="false" size="1080 1920"/>)");
+    std::vector<Handle<Label>> primaries;
+    for (const std::string& path : TemplatesMadeAlone()) {
+        if (!path.starts_with(UIManager::TemplateFolder)) continue;
+        const auto made = Template::Load(path)->Instantiate(screen);
+        if (!made) continue;
+        for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
+            if (label->Block().Style().Format.Floor > 0 && !label->Term().empty()) primaries.push_back(label);
+        }
+    }
+    ASSERT_GT(primaries.size(), 100u);
+    for (const std::string& language : Localization::Languages()) {
+        Localization::SetLanguage(language);
+        UIRect::Of(*screen)->RebuildLayout();
+        for (const Handle<Label>& label : primaries) {
+            const TextLayout& layout = label->Block().Layout();
+            if (label->Text().empty() || !UIRect::Of(label->Object()) || UIRect::Of(label->Object())->Width() <= 0)
+                continue;
+            EXPECT_TRUE(layout.Fits && layout.FontSize >= label->Block().Style().Format.Floor)
+                << language << ": " << label->Object().Path() << " (" << label->Term() << ") \"" << label->Text()
+                << "\" does not fit " << UIRect::Of(label->Object())->Size().x << " x "
+                << UIRect::Of(label->Object())->Size().y << " at " << layout.FontSize;
+        }
+    }
+    Localization::SetLanguage(Localization::English);
 }
 
 TEST_F(SpeltOutContent, EveryTermHasAText) {
@@ -199,6 +255,23 @@ TEST_F(SpeltOutContent, EveryLanguageOfferedHasEveryTermInItsOwnWordsAndFonts) {
         }
         for (const char32_t letter : missingGlyphs) ADD_FAILURE() << "no font draws U+" << std::hex << int(letter);
     }
+}
+
+/// A count's words take every form that its language's rules know, and a language without plurals writes one text.
+TEST_F(SpeltOutContent, EveryPluralTextHasTheFormsItsLanguageNeeds) {
+    int plurals = 0;
+    for (const std::string& language : Localization::Languages()) {
+        SCOPED_TRACE(language);
+        const std::vector<std::string> forms = PluralRules::FormsOf(Localization::CodeOf(language));
+        const std::string needed = forms.size() > 1 ? Join(forms, "|") : "";
+        for (const std::string& term : Localization::TermsWithPrefix("")) {
+            for (const std::string& written : PluralFormsOf(Localization::Get(term, language))) {
+                EXPECT_EQ(written, needed) << term;
+                ++plurals;
+            }
+        }
+    }
+    EXPECT_GT(plurals, 0);
 }
 
 TEST_F(SpeltOutContent, CallersFillThePlaceholdersThatTheTextHas) {

@@ -70,12 +70,16 @@ void TestLog::AllowErrors(std::string_view text) {
 
 std::filesystem::path TestFolder() {
     if (folder.empty()) {
-        // Durable writes are slow on a disk, and tests make thousands.
-        const std::filesystem::path memory = "/dev/shm";
-        std::string pattern =
-            (is_directory(memory) ? memory : std::filesystem::temp_directory_path()) / "quiltmoor-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw IoError("Cannot make a folder for the test");
-        folder = pattern;
+        // Durable writes are slow on a disk, and tests make thousands: memory first, where it may be written.
+        for (const std::filesystem::path& parent :
+             {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path()}) {
+            std::string pattern = parent / "quiltmoor-XXXXXX";
+            if (mkdtemp(pattern.data())) {
+                folder = pattern;
+                return folder;
+            }
+        }
+        throw IoError("Cannot make a folder for the test");
     }
     return folder;
 }

@@ -1,9 +1,11 @@
 #include "engine/text/Localization.h"
+#include "logic/text/LocalizeExtensions.h"
 #include "support/EngineTest.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/text/CatNameInputRules.h"
 #include "ui/text/FeatureUnlockGuideText.h"
 #include "ui/text/LanguageCodeUtil.h"
+#include "ui/text/ScriptLocalization.h"
 #include "ui/text/ShopDisplayUtil.h"
 #include "ui/text/TimeFormatUtil.h"
 
@@ -30,6 +32,32 @@ TEST_F(Wording, TimesChangeUnitAtTheWholeHourAndDay) {
     }
     Localization::SetLanguage("Korean");
     EXPECT_EQ(TimeFormatUtil::FormatDaysHours(1, 2) + LanguageCodeUtil::CurrentCode(), "1일 2시간ko");
+}
+
+TEST_F(Wording, ACountTakesTheFormOfItsLanguagesRules) {
+    struct Case {
+        const char* Language;
+        FormatArg Count;
+        const char* Expected;
+    };
+    constexpr std::string_view English = "{[N]} {[N|one:cat|other:cats]} left";
+    constexpr std::string_view Russian = "{[N]} {[N|one:кошка|few:кошки|many:кошек|other:кошки]}";
+    constexpr std::string_view French = "{[N]} {[N|one:chat|many:de chats|other:chats]}";
+    for (const auto& [language, count, expected] :
+         {Case{"English", 1, "1 cat left"}, Case{"English", 0, "0 cats left"}, Case{"English", "+1", "+1 cat left"},
+          Case{"English", "1,000", "1,000 cats left"}, Case{"Russian", 21, "21 кошка"}, Case{"Russian", 3, "3 кошки"},
+          Case{"Russian", 11, "11 кошек"}, Case{"Russian", 1.5, "1.5 кошки"}, Case{"French", 0, "0 chat"},
+          Case{"French", 1000000, "1000000 de chats"}, Case{"Korean", 2, "2 cats left"}}) {
+        Localization::SetLanguage(language);
+        const std::string_view text = language == std::string_view("Russian")  ? Russian
+                                      : language == std::string_view("French") ? French
+                                                                               : English;
+        EXPECT_EQ(ReplaceLocalize(text, "N", count), expected) << language;
+    }
+    // Through the particles' path too, and whatever the other placeholders hold.
+    Localization::SetLanguage("German");
+    EXPECT_EQ(Localize("UI/LiveOpsEvent/2/Mission/CatRescue", {{"VALUE", 1}}), "1 Katze retten");
+    EXPECT_EQ(ReplaceLocalizeWithJosa("{[A|one:a|other:b]}{[N|one:x|other:y]}", "N", "2"), "{[A|one:a|other:b]}y");
 }
 
 TEST_F(Wording, PricesLimitsAndUnlocks) {

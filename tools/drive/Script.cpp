@@ -118,7 +118,9 @@ bool AddCondition(std::string name, std::string help, Condition condition) {
 std::string Help() {
     std::string text =
         "Commands:\n  include FILE [if|until CONDITION]: run another script, named from this one's folder; once if the "
-        "condition holds, or again and again until it holds after a round\n";
+        "condition holds, or again and again until it holds after a round\n"
+        "  include FILE with NAME=VALUE...: run it with each {NAME} in its lines, and in those it includes, read as "
+        "VALUE\n";
     for (const auto& [name, entry] : Table<Command>()) text += fmt::format("  {} {}\n", name, entry.Help);
     text += "\nConditions:\n";
     for (const auto& [name, entry] : Table<Condition>()) text += fmt::format("  {} {}\n", name, entry.Help);
@@ -136,13 +138,47 @@ void RunLine(Driver& driver, const std::string& line) {
 
 namespace {
 
+/// The values that `include ... with` gives the lines of the files it runs.
+std::map<std::string, std::string>& Bindings() {
+    static std::map<std::string, std::string> bindings;
+    return bindings;
+}
+
+std::string Bind(std::string line) {
+    for (const auto& [name, value] : Bindings()) {
+        const std::string placeholder = "{" + name + "}";
+        for (size_t at = line.find(placeholder); at != std::string::npos;
+             at = line.find(placeholder, at + value.size()))
+            line.replace(at, placeholder.size(), value);
+    }
+    return line;
+}
+
+void IncludeWith(Driver& driver, const Arguments& words, const std::filesystem::path& file) {
+    const std::map<std::string, std::string> outer = Bindings();
+    for (size_t index = 3; index < words.Count(); ++index) {
+        const std::string& binding = words.Text(index);
+        const size_t equals = binding.find('=');
+        if (equals == std::string::npos || equals == 0) throw ScriptError("'" + binding + "' is not NAME=VALUE");
+        Bindings()[binding.substr(0, equals)] = binding.substr(equals + 1);
+    }
+    try {
+        RunFile(driver, file);
+    } catch (...) {
+        Bindings() = outer;
+        throw;
+    }
+    Bindings() = outer;
+}
+
 /// `include FILE`, `include FILE if CONDITION` or `include FILE until CONDITION`: the last runs the file once, and
 /// again until the condition holds after a round, at most `MostRounds` times.
 void Include(Driver& driver, const Arguments& words, const std::filesystem::path& from) {
     constexpr int MostRounds = 100;
     const std::filesystem::path file = from.parent_path() / words.Text(1);
     if (words.Count() == 2) return RunFile(driver, file);
-    const int mode = words.Choice(2, {"if", "until"});
+    const int mode = words.Choice(2, {"if", "until", "with"});
+    if (mode == 2) return IncludeWith(driver, words, file);
     std::vector<std::string> condition = words.Words();
     condition.erase(condition.begin(), condition.begin() + 3);
     const auto holds = ReadCondition(driver, Arguments(std::move(condition)));
@@ -163,6 +199,7 @@ void Run(Driver& driver, std::istream& lines, const std::filesystem::path& name)
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
         ++number;
+        if (!Bindings().empty()) line = Bind(std::move(line));
         try {
             const Arguments words(SplitWords(line));
             const bool isInclude = words.Count() > 0 && words.Text(0) == "include";

@@ -62,6 +62,11 @@ Task<std::optional<FriendDisplayDto>> FakeFriendBackend::ReadFriendDisplayAsync(
     co_return display;
 }
 
+Task<FriendLookupDto> FakeFriendBackend::LookUpPlayerAsync(std::string uid, std::string seasonId) {
+    if (ForceFailure) co_return FriendLookupDto();
+    co_return FriendLookupDto{true, co_await ReadFriendDisplayAsync(std::move(uid), std::move(seasonId))};
+}
+
 Task<std::optional<FriendNicknameSearchResultDto>> FakeFriendBackend::SearchProfilesByNicknameAsync(
     std::string nicknameKey, std::string nicknameTag, int maxResults) {
     if (ForceFailure || maxResults < 1 || nicknameKey.empty()) co_return std::nullopt;

@@ -44,6 +44,12 @@ struct FriendNicknameSearchResultDto {
     bool HasMoreThanMax = false;
 };
 
+/// A look-up of one player: whether the read went through, and if so the record, none for nobody of that uid.
+struct FriendLookupDto {
+    bool IsSuccess = false;
+    std::optional<FriendDisplayDto> Record;
+};
+
 struct FriendActionResultDto {
     FriendActionResult Result = FriendActionResult::Ok;
 };
@@ -65,6 +71,8 @@ public:
     virtual Task<int> CountReceivedRequestsAsync(std::string myUid) = 0;
     /// The player's entry of that week, or else the profile.
     virtual Task<std::optional<FriendDisplayDto>> ReadFriendDisplayAsync(std::string uid, std::string seasonId) = 0;
+    /// The same, telling a read that failed from a player who is not there.
+    virtual Task<FriendLookupDto> LookUpPlayerAsync(std::string uid, std::string seasonId) = 0;
     /// The most recently active first. An empty tag matches any.
     virtual Task<std::optional<FriendNicknameSearchResultDto>> SearchProfilesByNicknameAsync(std::string nicknameKey,
                                                                                              std::string nicknameTag,

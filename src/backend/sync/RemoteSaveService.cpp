@@ -1,5 +1,7 @@
 #include "backend/sync/RemoteSaveService.h"
 
+#include <algorithm>
+
 #include "backend/save/PublicProfileProjector.h"
 #include "backend/save/SaveDomainProjector.h"
 #include "core/Error.h"
@@ -69,15 +71,21 @@ Task<BackupResult> RemoteSaveService::BackUpAsync(std::string uid) {
     PlayerSaveData* save = _localSave->PlayerData();
     if (!save) co_return BackupResult::Failed;
     SaveDocuments domains = SaveDomainProjector::Project(*save, TakeDomainsToUpload(*save, server.Meta));
-    if (domains.empty()) co_return BackupResult::SkippedNoChange;
+    if (domains.empty()) {
+        // The save stands, but what others see of it may not: a publication that failed goes again.
+        if (_isProfileUnpublished) co_await PublishProfileAsync(uid);
+        co_return BackupResult::SkippedNoChange;
+    }
 
     const SaveMetaDto meta =
         SaveDomainProjector::CreateMeta(*save, _bookkeeping->LastSeenCsRevision(), Player.DeviceIdProvider(),
                                         Player.DeviceNameProvider(), LanguageProvider());
     if (!co_await _backend->UploadSaveAsync(uid, std::move(domains), meta)) {
         FlagAllDomains();
+        _unheardUploadSavedAts.push_back(meta.SavedAt);
         co_return BackupResult::Failed;
     }
+    _unheardUploadSavedAts.clear();
     _areDirtyFlagsComplete = true;
     _bookkeeping->SetLastSeenServerSavedAt(meta.SavedAt);
     co_await PublishProfileAsync(uid);
@@ -87,7 +95,12 @@ Task<BackupResult> RemoteSaveService::BackUpAsync(std::string uid) {
 
 ConflictKind RemoteSaveService::FindConflict(const SaveMetaDto& serverMeta) const {
     if (serverMeta.CsRevision != _bookkeeping->LastSeenCsRevision()) return ConflictKind::CustomerService;
-    return serverMeta.SavedAt == _bookkeeping->LastSeenServerSavedAt() ? ConflictKind::None : ConflictKind::OtherDevice;
+    if (serverMeta.SavedAt == _bookkeeping->LastSeenServerSavedAt()) return ConflictKind::None;
+    // An upload of this run whose answer was lost, landed after all: this device's own, not another's.
+    const bool isUnheardOwnUpload =
+        serverMeta.LastBackupDeviceId == Player.DeviceIdProvider() &&
+        std::ranges::find(_unheardUploadSavedAts, serverMeta.SavedAt) != _unheardUploadSavedAts.end();
+    return isUnheardOwnUpload ? ConflictKind::None : ConflictKind::OtherDevice;
 }
 
 SaveDomainFlags RemoteSaveService::TakeDomainsToUpload(PlayerSaveData& save,
@@ -111,9 +124,9 @@ Task<> RemoteSaveService::PublishProfileAsync(std::string uid) {
     const std::string openSeasonId = StampSnapshotsAndResolveOpenSeason(save, fixedScore, now);
     PublicProfileDto profile =
         PublicProfileProjector::ProjectProfile(save, fixedScore, openSeasonId, TownRankSeasonLogic::GetSeasonId(now));
-    if (!co_await _backend->UploadPublicProfileAsync(uid, std::move(profile))) {
+    _isProfileUnpublished = !co_await _backend->UploadPublicProfileAsync(uid, std::move(profile));
+    if (_isProfileUnpublished)
         Log::Warning("[RemoteSave] 공개 프로필 write 실패 — 백업 본체는 성공(다음 트리거에 재시도).");
-    }
 }
 
 void RemoteSaveService::AdoptServerStamps(const SaveMetaDto& serverMeta) {

@@ -148,6 +148,9 @@ private:
     bool _isConflictPopupSuppressed = false;
     /// The save's flags cover every change since the last upload only if that was made from the same loaded document.
     bool _areDirtyFlagsComplete = false;
+    /// The stamps of this run's uploads that heard no answer: any of them may stand on the server as this device's own.
+    std::vector<std::string> _unheardUploadSavedAts;
+    bool _isProfileUnpublished = false;
     std::optional<SaveMetaDto> _lastReadMeta;
 
     DateTime _lastForceRefreshAt;

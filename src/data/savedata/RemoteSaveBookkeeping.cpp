@@ -22,7 +22,6 @@ void StorePendingMailClaimIds(const std::vector<std::string>& ids) {
     } else {
         Preferences::SetString(PendingMailClaimIdsKey, Join(ids, "\n"));
     }
-    Preferences::Flush();
 }
 
 }  // namespace
@@ -75,7 +74,10 @@ std::vector<std::string> GetPendingMailClaimIds() {
 
 void AddPendingMailClaimId(std::string_view mailId) {
     auto ids = GetPendingMailClaimIds();
-    if (!mailId.empty() && AddUnique(ids, std::string(mailId))) StorePendingMailClaimIds(ids);
+    if (!mailId.empty() && AddUnique(ids, std::string(mailId))) {
+        StorePendingMailClaimIds(ids);
+        Preferences::Flush();
+    }
 }
 
 void RemovePendingMailClaimId(std::string_view mailId) {

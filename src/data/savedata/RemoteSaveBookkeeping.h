@@ -25,7 +25,8 @@ void SetLeaderboardCache(std::string value);
 bool OptInResolvePending();
 void SetOptInResolvePending(bool value);
 
-/// Mail claims sent to the server whose attachments are not in the save yet.
+/// Mail claims sent to the server whose attachments are not in the save yet. An id is on the disk before its claim is
+/// sent; its removal is not flushed, so that it reaches the disk in the one write that holds the claim's attachments.
 std::vector<std::string> GetPendingMailClaimIds();
 void AddPendingMailClaimId(std::string_view mailId);
 void RemovePendingMailClaimId(std::string_view mailId);

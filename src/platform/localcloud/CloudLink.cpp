@@ -10,6 +10,21 @@ namespace qm {
 
 QM_DESKTOP_PORT(CloudLink, CloudLink);
 
+Task<> detail::ClockReaches(DateTime moment) {
+    struct Poll {
+        TaskSource<> Source;
+        DateTime Moment;
+
+        void operator()() const {
+            if (Clock::UtcNow() < Moment) return MainThread::Post(*this);
+            Source.SetResult();
+        }
+    };
+    const Poll poll{{}, moment};
+    MainThread::Post(poll);
+    return poll.Source.GetTask();
+}
+
 CloudLink::CloudLink() : _line(std::make_shared<Line>(Environment::Current().CloudFile)) {}
 
 CloudLink& CloudLink::Current() {

@@ -13,7 +13,8 @@ constexpr TimeSpan RefreshMargin = TimeSpan::FromMinutes(5);
 template <class Work>
 auto Ask(const char* operation, Work work) {
     const AuthError unreachable(AuthErrorCode::NetworkRequestFailed, "The server cannot be reached.");
-    return CloudLink::Current().Send({CloudCallKind::Auth, operation}, unreachable, std::move(work));
+    const AuthError refused(AuthErrorCode::Failure, "The service is busy; try again later.");
+    return CloudLink::Current().Send({CloudCallKind::Auth, operation}, unreachable, std::move(work), refused);
 }
 
 Json Describe(const AuthServer::Session& session) {

@@ -17,6 +17,10 @@ FirestoreException Unreachable() {
     return {DocumentStatus::Unavailable, "The server cannot be reached."};
 }
 
+FirestoreException Refused() {
+    return {DocumentStatus::Unavailable, "The service is busy; try again later."};
+}
+
 void Demand(bool isAllowed) {
     if (!isAllowed) throw FirestoreException(DocumentStatus::PermissionDenied, "Missing or insufficient permissions.");
 }
@@ -57,7 +61,8 @@ class LocalDatabase final : public IDocumentDatabase {
             {kind, std::move(target)}, Unreachable(),
             [id = _id, token = LocalAuthentication::CurrentSessionToken(), work = std::move(work)](LocalCloud& cloud) {
                 return work(Request{cloud, cloud.Documents(id), AuthServer::CallerOf(cloud, TokenUse::Session, token)});
-            });
+            },
+            Refused());
     }
 
 public:
@@ -134,9 +139,10 @@ std::shared_ptr<IDocumentDatabase> LocalCloudApp::OpenDatabase(std::string_view 
 }
 
 Task<JsonObject> LocalCloudApp::FetchRemoteValuesAsync() {
-    return CloudLink::Current().Send({CloudCallKind::RemoteConfig, "fetch"}, Unreachable(), [](LocalCloud& cloud) {
+    const auto read = [](LocalCloud& cloud) {
         return JsonObject(cloud.Documents().FieldsOf(LocalCloud::RemoteValuesPath()).Members());
-    });
+    };
+    return CloudLink::Current().Send({CloudCallKind::RemoteConfig, "fetch"}, Unreachable(), read, Refused());
 }
 
 }  // namespace qm

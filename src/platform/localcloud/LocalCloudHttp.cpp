@@ -16,11 +16,23 @@ std::optional<std::string> LocalFunctionAt(std::string_view url) {
     return std::string(url.substr(slash + 1));
 }
 
+/// What the server answers when it will not serve a function now.
+class Refusal final : public Error {
+public:
+    Refusal() : Error("The service is busy.") {}
+
+    HttpResponse Reply() const {
+        return {.Status = 503, .Body = R"({"error":{"status":"UNAVAILABLE","message":"The service is busy."}})"};
+    }
+};
+
 Task<HttpResponse> CallLocalFunctionAsync(std::string name, HttpRequest request) {
     try {
         co_return co_await CloudLink::Current().Send(
             {CloudCallKind::Function, name}, IoError("The server cannot be reached."),
-            [name, request](LocalCloud& cloud) { return ServeFunction(cloud, name, request); });
+            [name, request](LocalCloud& cloud) { return ServeFunction(cloud, name, request); }, Refusal());
+    } catch (const Refusal& refusal) {
+        co_return refusal.Reply();
     } catch (const Error& error) {
         co_return HttpResponse{.Failure = error.what()};
     }

@@ -14,7 +14,7 @@ constexpr std::string_view FileName = "chosen-account";
 template <class Work>
 auto Ask(const char* operation, Work work) {
     return CloudLink::Current().Send({CloudCallKind::Auth, operation}, SignInError(SignInStatus::NetworkError),
-                                     std::move(work));
+                                     std::move(work), SignInError(SignInStatus::InternalError));
 }
 
 std::vector<std::string> AccountNames(LocalCloud& cloud) {

@@ -62,6 +62,9 @@ public:
         ++DisplayReads;
         return Fake->ReadFriendDisplayAsync(std::move(uid), std::move(seasonId));
     }
+    Task<FriendLookupDto> LookUpPlayerAsync(std::string uid, std::string seasonId) override {
+        return Fake->LookUpPlayerAsync(std::move(uid), std::move(seasonId));
+    }
     Task<std::optional<FriendNicknameSearchResultDto>> SearchProfilesByNicknameAsync(std::string key, std::string tag,
                                                                                      int maxResults) override {
         ++Searches;
@@ -153,11 +156,9 @@ TEST_F(FriendWindowTest, AnActionMirrorsTheServersAnswerWithoutAReadAndTheNextRe
     };
     const Case cases[] = {
         {true, std::nullopt, FriendRelationState::Mutual},
-        {true, Action::EdgeNotFound, std::nullopt},
         {true, Action::MyFriendsFull, FriendRelationState::Received},
         {true, Action::TargetFriendsFull, FriendRelationState::Received},
         {false, std::nullopt, std::nullopt},
-        {false, Action::EdgeNotFound, std::nullopt},
         {false, Action::Failed, FriendRelationState::Received},
     };
     int number = 0;
@@ -175,6 +176,23 @@ TEST_F(FriendWindowTest, AnActionMirrorsTheServersAnswerWithoutAReadAndTheNextRe
         Backend->ForcedAnswer.reset();
         Await(UI().Pop(false));
     }
+}
+
+TEST_F(FriendWindowTest, AnAnswerThatTheEdgeIsGoneDropsTheRowAndTheServersListTellsWhatStands) {
+    const std::string cleo = AddPlayer("Cleo"), dan = AddPlayer("Dan");
+    Relate(cleo, Me, false);
+    Relate(dan, Me, false);
+    ShowFriends();
+    // Cleo's request was accepted by a tap whose answer was lost; Dan's has gone.
+    Await(Backend->Fake->AcceptFriendRequestAsync(cleo));
+    Await(Backend->Fake->RejectOrCancelFriendRequestAsync(dan));
+    const int reads = Backend->EdgeReads;
+
+    Click("RowCleo/AcceptButton");
+    Settle();
+    EXPECT_EQ(RelationWith(cleo), FriendRelationState::Mutual) << "a friend, not a row that vanished";
+    EXPECT_EQ(RelationWith(dan), std::nullopt);
+    EXPECT_EQ(Backend->EdgeReads, reads + 1);
 }
 
 TEST_F(FriendWindowTest, ARemovalAsksFirstAndTwoTapsOnAcceptSendOneRequest) {

@@ -8,12 +8,16 @@
 #include "app/social/MailManager.h"
 #include "backend/fake/FakeCouponBackend.h"
 #include "backend/fake/FakeMailBackend.h"
+#include "core/json/Json.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
+#include "data/savedata/SaveDataController.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/TextField.h"
 #include "engine/text/Localization.h"
 #include "logic/GameLogic.h"
 #include "logic/social/MailLogic.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
 #include "platform/Ports.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "support/StubAuthSession.h"
@@ -175,6 +179,32 @@ TEST_F(MailboxTest, AClaimCutOffBeforeTheSaveIsFinishedByTheNextReplayOnce) {
     EXPECT_EQ(Save().Coin() - coins, 200);
     EXPECT_TRUE(Outbox().empty());
     EXPECT_EQ(Backend->ClaimCalls, 1);
+}
+
+TEST_F(MailboxTest, AClaimKilledBeforeItLeftTheOutboxIsGrantedOnceAfterTheRestart) {
+    MailDto mail = Mail("gift", 60, {{"Gem", 30}});
+    mail.Status = "claimed";
+    Server->SeedMail(Ann, mail);
+    RemoteSaveBookkeeping::AddPendingMailClaimId("p:gift");
+    SaveDataController::Instance()->SaveNow();
+    const int gems = Save().Gem();
+    // The game is killed before the claim's end in the outbox reaches the disk: no write that removes it goes through.
+    const std::filesystem::path file = Environment::Current().DataDir / "preferences.db";
+    Database(file).Run(
+        "CREATE TRIGGER killed BEFORE DELETE ON preferences WHEN old.key = 'Quiltmoor_PendingMailClaimIds' "
+        "BEGIN SELECT RAISE(ABORT, 'killed'); END");
+    Await(MailClaimFlow::ReconcileOutboxAsync());
+    EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
+
+    // What the next start reads: the claim still in the outbox, so its items must not be in the save yet.
+    Database disk(file);
+    disk.Run("DROP TRIGGER killed");
+    const auto saved =
+        disk.Run("SELECT value FROM preferences WHERE key = ?", {std::string(SaveDataController::SaveKey)});
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(Json::TryParse(std::get<std::string>(saved[0][0])).value_or(Json())["_currency"]["_freeGem"].IntOr(-1),
+              gems);
+    EXPECT_EQ(disk.Run("SELECT 1 FROM preferences WHERE key = 'Quiltmoor_PendingMailClaimIds'").size(), 1u);
 }
 
 // The mailbox's tap and the replay at sign-in claim the same mail at once. The server answers one `Claimed` and the

@@ -44,18 +44,21 @@ void Operate(Driver&, const Arguments& arguments) {
 QM_COMMAND("cloud", "COMMAND...: a command of quiltmoor-cloud, on the game's cloud", Operate);
 
 void BreakCall(Driver&, const Arguments& arguments) {
-    const int fault = arguments.Choice(0, {"none", "unreachable", "lost-reply", "stall", "unanswered"});
-    const std::string target = arguments.Rest(1);
+    const int fault = arguments.Choice(0, {"none", "unreachable", "lost-reply", "stall", "unanswered", "refused"});
+    const std::string target = arguments.Count() > 1 ? ResolvePlayerUids(arguments.Rest(1)) : "";
     CloudLink::Current().Intercept = [fault, target](const CloudCall& call) {
         // The kind leads, so that "Commit users/" is the uploads alone and not the reads of the same documents.
-        const std::string callText = EnumName(call.Kind) + " " + call.Target;
+        // A closing "$" holds the text to the end, so that "users/@ann/mail$" is not ".../mailClaims" too.
+        const std::string callText = EnumName(call.Kind) + " " + call.Target + (target.ends_with('$') ? "$" : "");
         return callText.find(target) == std::string::npos ? CloudFault::None : static_cast<CloudFault>(fault);
     };
 }
-QM_COMMAND("cloud-fault",
-           "none|unreachable|lost-reply|stall|unanswered [TEXT]: break the calls whose kind and path or function, "
-           "as in 'Commit users/' or 'Function claimMail', has TEXT",
-           BreakCall);
+QM_COMMAND(
+    "cloud-fault",
+    "none|unreachable|lost-reply|stall|unanswered|refused [TEXT]: break the calls whose kind and path or function, "
+    "as in 'Commit users/' or 'Function claimMail', has TEXT (@name for a uid, a closing $ for its end); without it, "
+    "every call",
+    BreakCall);
 
 void EditDocument(Driver&, const Arguments& arguments) {
     LocalCloud cloud = OpenGameCloud();

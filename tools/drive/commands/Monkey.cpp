@@ -37,7 +37,9 @@ void Pinch(Driver& driver) {
 }
 
 void Type(Driver& driver) {
-    static constexpr const char* Texts[] = {"Mochi", "나비", "<size=900>", "{0}", " ", "a name that is far too long"};
+    // The last is the coupon that the signed-in starts of tests/play/monkey/starts put in the cloud.
+    static constexpr const char* Texts[] = {"Mochi",    "나비", "<size=900>", "{0}", " ", "a name that is far too long",
+                                            "MOCHI2026"};
     InputFeed::Type(driver.Chance().Pick(Texts));
     driver.Tick();
 }

@@ -4,11 +4,17 @@
 #include <span>
 #include <utility>
 
+#include <fmt/ranges.h>
+
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "engine/render/view/Screen.h"
+#include "engine/scene/Scene.h"
 #include "framework/core/SceneServices.h"
+#include "framework/scenes/SceneName.h"
+#include "logic/GameLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/play/ArrowScene.h"
 #include "town/cats/flows/ICatAcquisitionFlow.h"
@@ -51,6 +57,21 @@ bool IsTownAtRest() {
            !(arrivals && arrivals->IsAcquisitionSequenceActive()) && !HasHopsToShow();
 }
 
+/// For a stuck player's report: what keeps the town from rest, and the buttons that a finger can reach.
+std::string DescribeStuckState() {
+    std::vector<std::string> reasons;
+    const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
+    if (arrivals && arrivals->IsAcquisitionSequenceActive()) reasons.emplace_back("a cat is arriving");
+    if (GameLogic::TutorialProgress().IsFirstLaunchTutorialActive()) reasons.emplace_back("the first lesson is on");
+    if (Scenes::Find(SceneName::Arrow)) reasons.emplace_back("a board's scene is loaded");
+    if (!Gestures::PointOn("PlayButton")) reasons.emplace_back("the play button cannot be reached");
+    std::vector<std::string> buttons;
+    for (const auto& target : Gestures::TapTargets()) {
+        if (target.Object) buttons.push_back(target.Object->Name());
+    }
+    return fmt::format("{}; the buttons within reach: {}", fmt::join(reasons, ", "), fmt::join(buttons, " "));
+}
+
 bool IsBoardWaiting() {
     const auto controller = ArrowScene::Find().GameController;
     return controller && controller->Session() && controller->Session()->RemainingArrowCount() > 0 &&
@@ -75,8 +96,9 @@ void TakeTurn(Driver& driver) {
     if (const auto point = FirstReachable(Answers)) Gestures::Tap(driver, *point);
 }
 
-/// What a player tries when the answers lead nowhere, as when a purchase is refused for want of coins.
-constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton"};
+/// What a player tries when the answers lead nowhere, as when a purchase is refused for want of coins; the last is the
+/// way home from a visit to another town.
+constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton", "BtnImage - Back"};
 
 /// For what no answer closes: a dialog by its close button, a cat's play by its back button, and the town's views by
 /// a tap on the ground.
@@ -95,7 +117,8 @@ void Play(Driver& driver, const Arguments& arguments) {
         if (level >= wantedLevel && IsTownAtRest()) return;
         if (glances % GlancesBeforeBackingOut == GlancesBeforeBackingOut - 1) BackOut(driver);
         if (++glances > MaxGlancesPerLevel)
-            throw ScriptError(fmt::format("stuck at level {}, in '{}'", level, SettledTopWindow()));
+            throw ScriptError(
+                fmt::format("stuck at level {}, in '{}': {}", level, SettledTopWindow(), DescribeStuckState()));
         TakeTurn(driver);
     }
 }

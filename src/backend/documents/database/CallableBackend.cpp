@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/tasks/Timeout.h"
 #include "platform/Ports.h"
 #include "platform/cloud/Authentication.h"
 #include "platform/cloud/CloudApp.h"
@@ -10,7 +11,6 @@ namespace qm {
 namespace {
 
 constexpr std::string_view DevFunctionNameSuffix = "Dev";
-constexpr int CallableTimeoutSeconds = 15;
 
 }  // namespace
 
@@ -38,13 +38,19 @@ std::string CallableBackend::BuildCallableEndpoint(std::string_view function) co
     return "";
 }
 
-Task<HttpResponse> CallableBackend::PostAsync(const std::string& endpoint, const std::string& idToken, Json data) {
-    return Ports::Get<IHttp>().SendAsync(
+Task<HttpResponse> CallableBackend::PostAsync(std::string endpoint, std::string idToken, Json data) {
+    Task<HttpResponse> reply = Ports::Get<IHttp>().SendAsync(
         {.Method = "POST",
          .Url = endpoint,
          .Headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + idToken}},
          .Body = Json::Object({{"data", std::move(data)}}).Dump(),
-         .Timeout = TimeSpan::FromSeconds(CallableTimeoutSeconds)});
+         .Timeout = TimeSpan::FromSeconds(CloudCallTimeoutSeconds)});
+    // The network keeps the limit too; this holds it for a transport that does not.
+    try {
+        co_return co_await WithTimeout(std::move(reply), CloudCallTimeoutSeconds);
+    } catch (const TimeoutError&) {
+    }
+    co_return HttpResponse{.Failure = "The server did not answer in time."};
 }
 
 }  // namespace qm

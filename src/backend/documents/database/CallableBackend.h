@@ -75,7 +75,7 @@ private:
     /// These two give the empty text when they fail.
     Task<std::string> GetIdTokenAsync();
     std::string BuildCallableEndpoint(std::string_view function) const;
-    static Task<HttpResponse> PostAsync(const std::string& endpoint, const std::string& idToken, Json data);
+    static Task<HttpResponse> PostAsync(std::string endpoint, std::string idToken, Json data);
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/ProcessState.h"
+#include "engine/tasks/Timeout.h"
 #include "platform/Ports.h"
 #include "platform/cloud/CloudApp.h"
 
@@ -21,13 +22,42 @@ void ApplySettingsOnce(IDocumentDatabase& database, std::string_view key) {
     }
 }
 
+/// A database whose calls end, one way or another, within the game's time limit: a call left waiting fails as if the
+/// server could not be reached, though it may still arrive.
+class TimedDatabase final : public IDocumentDatabase {
+public:
+    explicit TimedDatabase(DatabaseRef inner) : _inner(std::move(inner)) {}
+
+    void DisablePersistence() override { _inner->DisablePersistence(); }
+    Task<std::optional<Document>> GetAsync(DocumentPath path) override {
+        return Timed(_inner->GetAsync(std::move(path)));
+    }
+    Task<std::vector<Document>> QueryAsync(DocumentQuery query) override {
+        return Timed(_inner->QueryAsync(std::move(query)));
+    }
+    Task<std::int64_t> CountAsync(DocumentQuery query) override { return Timed(_inner->CountAsync(std::move(query))); }
+    Task<> CommitAsync(WriteBatch batch) override { return Timed(_inner->CommitAsync(std::move(batch))); }
+
+private:
+    template <class T>
+    static Task<T> Timed(Task<T> call) {
+        try {
+            co_return co_await WithTimeout(std::move(call), CloudCallTimeoutSeconds);
+        } catch (const TimeoutError&) {
+        }
+        throw FirestoreException(DocumentStatus::Unavailable, "The server did not answer in time.");
+    }
+
+    DatabaseRef _inner;
+};
+
 }  // namespace
 
 DatabaseRef FirestoreInstanceProvider::Acquire(std::string_view databaseId) {
     if (const auto* held = instances->Find(databaseId)) return *held;
     auto database = Ports::Get<ICloudApp>().OpenDatabase(databaseId);
     ApplySettingsOnce(*database, databaseId);
-    return instances->Set(databaseId, std::move(database));
+    return instances->Set(databaseId, std::make_shared<TimedDatabase>(std::move(database)));
 }
 
 void FirestoreBackend::LogBackendFailure(std::string_view context, const std::exception& error) const {

@@ -13,10 +13,14 @@ namespace qm {
 
 using DatabaseRef = std::shared_ptr<IDocumentDatabase>;
 
+/// How long the game waits on any one call to its hosted services before it takes the call for lost.
+inline constexpr float CloudCallTimeoutSeconds = 15;
+
 /// One client for each database, shared by all backends.
 namespace FirestoreInstanceProvider {
 
-/// The empty id is the default database. Throws when it cannot be had.
+/// The empty id is the default database, each call of which fails as unavailable once it has waited its time.
+/// Throws when it cannot be had.
 DatabaseRef Acquire(std::string_view databaseId);
 
 }  // namespace FirestoreInstanceProvider

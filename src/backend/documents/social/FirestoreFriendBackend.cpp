@@ -131,6 +131,16 @@ Task<std::optional<FriendDisplayDto>> FirestoreFriendBackend::ReadFriendDisplayA
     co_return co_await OrNeutral(ReadDisplayAsync(ShareDb(), uid, seasonId), "친구 표시 데이터 read");
 }
 
+Task<FriendLookupDto> FirestoreFriendBackend::LookUpPlayerAsync(std::string uid, std::string seasonId) {
+    if (!IsReady(uid)) co_return FriendLookupDto();
+    try {
+        co_return FriendLookupDto{true, co_await ReadDisplayAsync(ShareDb(), uid, seasonId)};
+    } catch (const std::exception& error) {
+        LogBackendFailure("플레이어 조회 read", error);
+    }
+    co_return FriendLookupDto();
+}
+
 Task<std::optional<FriendNicknameSearchResultDto>> FirestoreFriendBackend::SearchProfilesByNicknameAsync(
     std::string nicknameKey, std::string nicknameTag, int maxResults) {
     if (!IsReady(nicknameKey) || maxResults < 1) co_return std::nullopt;

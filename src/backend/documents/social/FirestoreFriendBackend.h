@@ -21,6 +21,7 @@ public:
     Task<std::optional<std::vector<FriendEdgeDto>>> ReadMyEdgesAsync(std::string myUid) override;
     Task<int> CountReceivedRequestsAsync(std::string myUid) override;
     Task<std::optional<FriendDisplayDto>> ReadFriendDisplayAsync(std::string uid, std::string seasonId) override;
+    Task<FriendLookupDto> LookUpPlayerAsync(std::string uid, std::string seasonId) override;
     Task<std::optional<FriendNicknameSearchResultDto>> SearchProfilesByNicknameAsync(std::string nicknameKey,
                                                                                      std::string nicknameTag,
                                                                                      int maxResults) override;

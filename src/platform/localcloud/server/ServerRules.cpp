@@ -144,7 +144,20 @@ CouponVerdict RedeemCoupon(const CouponRedemption& redemption) {
     if (code.RedeemedBy == caller) return {"ALREADY_REDEEMED", code.RedeemedMailId, code.CampaignId};
     if (const auto refusal = FindCouponRefusal(redemption)) return {*refusal, "", code.CampaignId};
 
-    const Json title = Json::Object({{"ko", "쿠폰 보상"}, {"en", "Coupon Reward"}});
+    // In every language the game offers: a mail shows its title in the player's language, else in English.
+    const Json title = Json::Object({{"ko", "쿠폰 보상"},
+                                     {"en", "Coupon Reward"},
+                                     {"es", "Recompensa del cupón"},
+                                     {"fr", "Récompense du code cadeau"},
+                                     {"de", "Gutschein-Belohnung"},
+                                     {"pt", "Recompensa do cupom"},
+                                     {"id", "Hadiah kupon"},
+                                     {"zh-CN", "兑换码奖励"},
+                                     {"zh-TW", "兌換碼獎勵"},
+                                     {"ja", "クーポンのごほうび"},
+                                     {"vi", "Phần thưởng phiếu quà"},
+                                     {"ru", "Подарок по купону"},
+                                     {"th", "รางวัลจากคูปอง"}});
     const std::string mailId =
         issueMail(ComposeMail(title, Json::Object(), campaign.Rewards, now, TimeSpan::FromDays(IssuedMailExpiryDays)));
     uses.Set(text, mailId);

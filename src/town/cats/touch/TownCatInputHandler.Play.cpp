@@ -62,7 +62,8 @@ Task<> TownCatInputHandler::EnterCatPlayActionAsync(std::string catInstanceId, i
     const auto window = co_await WaitForPlayArrowCoreWindowAsync();
     if (!IsAlive()) co_return;
     const ArrowScene scene = ArrowSessionManager::PrepareArrowScene();
-    if (!window) {
+    // A window that went while the board loaded, as under a mode that the town opened meanwhile, is gone for good.
+    if (!window || !window->IsVisible()) {
         // Only the window ends a play: without it the cat would be held, and the puzzle barred, for good.
         Log::Warning("[TownCatInputHandler] PlayArrowCoreWindow bind skipped because window was not ready.");
         if (const auto orphan = Scenes::Find(SceneName::Arrow)) Scenes::Unload(orphan);

@@ -156,8 +156,7 @@ Task<> FriendSearchWindow::SearchByUidAsync(std::string uid, std::string myUid) 
 
     BeginBusy();
     RefreshSearchInteractable();
-    std::optional<FriendDisplayDto> record;
-    bool isReady = false;
+    FriendLookupDto found;
     const std::string seasonId = SocialWindows::CurrentSeasonId();
     {
         const ScopeGuard done([this, life = Life()] {
@@ -165,13 +164,13 @@ Task<> FriendSearchWindow::SearchByUidAsync(std::string uid, std::string myUid) 
             if (*life) RefreshSearchInteractable();
         });
         IFriendBackend& backend = FriendBackendProvider::Instance();
-        isReady = co_await backend.InitializeAsync();
-        if (isReady) record = co_await backend.ReadFriendDisplayAsync(uid, seasonId);
+        if (co_await backend.InitializeAsync()) found = co_await backend.LookUpPlayerAsync(uid, seasonId);
     }
     if (!IsAlive()) co_return;
-    if (!isReady) co_return ShowError(Localize("UI/Friend/RequestFailed"));
-    if (!record) co_return ShowError(Localize("UI/Friend/TargetNotFound"));
-    EnterResultStep(*record, seasonId);
+    // A read that failed is no proof that nobody has the uid.
+    if (!found.IsSuccess) co_return ShowError(Localize("UI/Friend/RequestFailed"));
+    if (!found.Record) co_return ShowError(Localize("UI/Friend/TargetNotFound"));
+    EnterResultStep(*found.Record, seasonId);
 }
 
 Task<> FriendSearchWindow::SearchByNicknameAsync(FriendSearchQuery query, std::string myUid) {
@@ -294,8 +293,13 @@ Task<> FriendSearchWindow::SendAsync() {
         case FriendActionResult::TargetNotFound:
             ShowStep(Step::Input);
             co_return ShowError(Localize("UI/Friend/TargetNotFound"));
-        case FriendActionResult::AlreadyFriends: co_return ShowError(Localize("UI/Friend/AlreadyFriends"));
-        case FriendActionResult::AlreadyRequested: co_return ShowError(Localize("UI/Friend/AlreadyRequested"));
+        // What the server holds, perhaps by a request of ours whose answer was lost: the list shows it from now on.
+        case FriendActionResult::AlreadyFriends:
+            friends.ApplyLocalEdgeChange(targetUid, FriendRelationState::Mutual, ServerTimeProvider::UtcNow());
+            co_return ShowError(Localize("UI/Friend/AlreadyFriends"));
+        case FriendActionResult::AlreadyRequested:
+            friends.ApplyLocalEdgeChange(targetUid, FriendRelationState::Requested, ServerTimeProvider::UtcNow());
+            co_return ShowError(Localize("UI/Friend/AlreadyRequested"));
         case FriendActionResult::MySentFull: co_return ShowError(Localize("UI/Friend/MySentFull"));
         case FriendActionResult::MyFriendsFull: co_return ShowError(Localize("UI/Friend/MyFriendsFull"));
         default: co_return ShowError(Localize("UI/Friend/RequestFailed"));

@@ -291,7 +291,11 @@ void FriendWindow::ApplyActionResult(const FriendEdgeSnapshot& edge, bool isAcce
         case FriendActionResult::Ok:
             return friends.ApplyLocalEdgeChange(
                 edge.OtherUid, isAccept ? std::optional(FriendRelationState::Mutual) : std::nullopt, now);
-        case FriendActionResult::EdgeNotFound: return friends.ApplyLocalEdgeChange(edge.OtherUid, std::nullopt, now);
+        case FriendActionResult::EdgeNotFound:
+            // The edge may have changed by a call of ours whose answer was lost, as an accept that went through: the
+            // row goes as the answer says, and the server's list tells what stands.
+            friends.ApplyLocalEdgeChange(edge.OtherUid, std::nullopt, now);
+            return FetchServerStateAsync().Forget();
         case FriendActionResult::MyFriendsFull:
             return SocialWindows::ShowToast(Localize(isAccept ? "UI/Friend/MyFriendsFull" : "UI/Friend/RequestFailed"));
         case FriendActionResult::TargetFriendsFull:

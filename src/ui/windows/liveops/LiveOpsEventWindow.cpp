@@ -12,8 +12,10 @@
 #include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/GameLogic.h"
 #include "logic/time/ServerTimeProvider.h"
+#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
+#include "ui/text/FeatureUnlockGuideText.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
 #include "ui/windows/liveops/LiveOpsEventWarnWindow.h"
@@ -221,6 +223,43 @@ void LiveOpsEventWindow::PushGuide() const {
     // With no name of its own the stack takes the shared guide's own template.
     if (_guideWindowTemplate.empty()) return UIManager::Instance()->Push(WindowIds::Guide, true, false).Forget();
     UIManager::Instance()->Push(WindowIds::Guide, _guideWindowTemplate, true, false).Forget();
+}
+
+// Mission shortcuts.
+
+bool LiveOpsEventWindow::IsShortcutOpen(std::optional<LiveOpsMissionShortcut> shortcut) const {
+    return shortcut && !_isPeriodExpired && LiveOpsMissionShortcuts::IsAvailable(*shortcut);
+}
+
+std::optional<FeatureType> LiveOpsEventWindow::ShortcutLockedFeature(
+    std::optional<LiveOpsMissionShortcut> shortcut) const {
+    if (!shortcut || _isPeriodExpired) return std::nullopt;
+    return LiveOpsMissionShortcuts::LockedFeature(*shortcut);
+}
+
+bool LiveOpsEventWindow::CanTakeShortcut(std::optional<LiveOpsMissionShortcut> shortcut) const {
+    return IsShortcutOpen(shortcut) || ShortcutLockedFeature(shortcut).has_value();
+}
+
+bool LiveOpsEventWindow::TakeShortcut(std::optional<LiveOpsMissionShortcut> shortcut) {
+    if (IsShortcutOpen(shortcut)) {
+        // Only once this window has left the stack: the next one must not open beneath it.
+        SetPendingMissionShortcut([place = *shortcut] { LiveOpsMissionShortcuts::Go(place); });
+        ClosePopAsync().Forget();
+        return true;
+    }
+    const std::optional<FeatureType> feature = ShortcutLockedFeature(shortcut);
+    if (!feature) return false;
+    ShowUnlockRequiredToast(*feature);
+    return true;
+}
+
+void LiveOpsEventWindow::ShowUnlockRequiredToast(FeatureType feature) {
+    std::string text = FeatureUnlockGuideText::GetUnlockRequiredMessage(feature);
+    if (text.empty()) return;
+    SystemMessageWindow::ShowMessageAsync(std::move(text), UnlockRequiredToastColor, UnlockRequiredToastDurationSeconds,
+                                          true)
+        .Forget();
 }
 
 }  // namespace qm

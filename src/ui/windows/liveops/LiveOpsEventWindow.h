@@ -3,10 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "core/Color.h"
 #include "core/Enum.h"
 #include "core/async/Cancellation.h"
 #include "core/async/Task.h"
 #include "ui/stack/UIWindow.h"
+#include "ui/windows/liveops/LiveOpsMissionShortcut.h"
 
 namespace qm {
 
@@ -53,6 +55,8 @@ class LiveOpsEventWindow : public UIWindow {
 public:
     static constexpr std::string_view GuideWindowTemplatePrefix = "LiveOpsEventGuideWindow_";
     static constexpr std::string_view GuidePrefKeyPrefix = "HasShownLiveOpsEventGuide_";
+    static constexpr float UnlockRequiredToastDurationSeconds = 2;
+    static constexpr Color UnlockRequiredToastColor = Color::FromBytes({17, 19, 26, 255});
 
     int EventIndex() const { return _eventIndex; }
     const LiveOpsEventWindowTraits& Traits() const { return *_traits; }
@@ -94,6 +98,16 @@ protected:
     void SetPendingMissionShortcut(std::function<void()> shortcut) { _pendingMissionShortcut = std::move(shortcut); }
     /// Shows the guide on the first show on this install; the key is spent before the push.
     void TryPushFirstEntryGuide();
+
+    // A mission's shortcut, none where its type leads nowhere. Once the period has ended no shortcut is open or shut.
+    bool IsShortcutOpen(std::optional<LiveOpsMissionShortcut> shortcut) const;
+    /// The feature that keeps the shortcut's place shut, for the toast that says what opens it.
+    std::optional<FeatureType> ShortcutLockedFeature(std::optional<LiveOpsMissionShortcut> shortcut) const;
+    /// The row takes a tap: to go, or to hear why it cannot.
+    bool CanTakeShortcut(std::optional<LiveOpsMissionShortcut> shortcut) const;
+    /// Closes the window and then goes there, or shows what opens the place; false when it does neither.
+    bool TakeShortcut(std::optional<LiveOpsMissionShortcut> shortcut);
+    static void ShowUnlockRequiredToast(FeatureType feature);
 
 private:
     void OnInitialize() final;

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
 #include "data/savedata/SaveDataController.h"
+#include "engine/Preferences.h"
 #include "logic/GameLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 
@@ -89,8 +90,11 @@ Task<> ReconcileOutboxAsync() {
 void ApplyClaimedAttachments(std::string_view mailId, MailScope scope,
                              const std::vector<MailAttachmentDto>& attachmentDtos) {
     const int grantedCount = MailLogic::EnqueueClaimedAttachments(ToAttachments(attachmentDtos));
-    if (SaveDataController::HasInstance()) SaveDataController::Instance()->SaveNow();
+    // The claim leaves the outbox in the write that saves its items: written apart, a kill between the two would leave
+    // the items saved and the claim to be replayed at the next start, which would grant them again.
     RemoteSaveBookkeeping::RemovePendingMailClaimId(EncodeOutboxKey(mailId, scope));
+    if (SaveDataController::HasInstance()) SaveDataController::Instance()->SaveNow();
+    Preferences::Flush();
     GameLogic::Mail().ApplyLocalClaim(mailId, ServerTimeProvider::UtcNow());
     if (grantedCount > 0 && RemoteSaveManager::HasInstance()) BackUpAsync().Forget();
 }

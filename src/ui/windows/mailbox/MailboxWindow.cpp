@@ -148,7 +148,8 @@ Task<> MailboxWindow::FetchServerStateAsync() {
         Append(mails, personal);
         Append(mails, global);
         const DateTime utcNow = ServerTimeProvider::UtcNow();
-        _hasNetworkError = false;
+        // One list read is shown, but the other's failure is no empty mailbox: an empty list says it was not loaded.
+        _hasNetworkError = !personal.IsSuccess || !global.IsSuccess;
         GameLogic::Mail().SetServerState(ToVisibleItems(mails, utcNow), utcNow);
     } catch (const std::exception& error) {
         Log::Warning("[MailboxWindow] 우편 목록 조회 실패: {}", error.what());

@@ -5,6 +5,8 @@
 #include "app/auth/AuthManager.h"
 #include "backend/sync/RemoteSaveManager.h"
 #include "core/Log.h"
+#include "core/ProcessState.h"
+#include "core/ScopeGuard.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneLoadingManager.h"
 #include "framework/scenes/SceneName.h"
@@ -14,6 +16,8 @@
 #include "town/scene/TownSimSceneController.h"
 #include "town/scene/VisitTownSource.h"
 #include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/windows/friends/SocialWindows.h"
 #include "ui/windows/rank/TownRankWindow.h"
 #include "ui/windows/rank/TownVisitWindow.h"
 
@@ -23,6 +27,8 @@ namespace {
 
 /// Who hides the bubbles from the start of a visit until the player is home again.
 constexpr char Visit = 0;
+
+ProcessState<bool> isReturningHome;
 
 void ResetTownCamera() {
     if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->ResetViewToWorldOrigin(true);
@@ -95,8 +101,19 @@ Task<> TownRankWindow::VisitAsync(LeaderboardEntryDto entry) {
     if (entry.Uid.empty() || !RemoteSaveManager::HasInstance()) co_return;
     if (AuthManager::HasInstance() && AuthManager::Instance()->UserId() == entry.Uid) co_return;
 
-    const auto visitData = co_await RemoteSaveManager::Instance()->GetVisitDataAsync(entry.Uid);
-    if (!visitData || !UIManager::HasInstance()) co_return;
+    const Task<std::optional<VisitDataDto>> read = RemoteSaveManager::Instance()->GetVisitDataAsync(entry.Uid);
+    std::optional<VisitDataDto> visitData;
+    {
+        // A town not read yet this run is waited for on the cloud, under the blocker.
+        const bool isWaiting = !read.IsDone();
+        if (isWaiting) SocialWindows::SetConnectionBlockerActive(true);
+        const ScopeGuard done([isWaiting] {
+            if (isWaiting) SocialWindows::SetConnectionBlockerActive(false);
+        });
+        visitData = co_await read;
+    }
+    if (!UIManager::HasInstance()) co_return;
+    if (!visitData) co_return SocialWindows::ShowToast(Localize("UI/TownRank/VisitFailed"));
     co_await VisitTownAsync(std::move(entry), *visitData);
 }
 
@@ -128,7 +145,10 @@ Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto vis
 }
 
 Task<> TownVisitWindow::ReturnToLocalTownAsync() {
-    if (!UIManager::HasInstance()) co_return;
+    // The back button and the back key may both be pressed before the loading window covers them: one way home.
+    if (!UIManager::HasInstance() || *isReturningHome) co_return;
+    *isReturningHome = true;
+    const ScopeGuard returned([] { *isReturningHome = false; });
     const auto ui = UIManager::Instance();
     co_await ui->Push(WindowIds::Loading, true, false);
     const auto holdRepair = ui->HoldEmptyScreenRepair();

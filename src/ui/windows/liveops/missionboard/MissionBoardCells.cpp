@@ -35,27 +35,12 @@ void ShowSprite(const Handle<Image>& image, const SpriteRef& sprite, bool isEnab
 // A mission's row.
 
 void MissionBoardMissionCell::Bind(Fields& fields) {
-    fields.Optional("_titleText", _titleText);
-    fields.Optional("_progressText", _progressText);
-    fields.Optional("_progressBar", _progressBar);
-    fields.Optional("_missionIcon", _missionIcon);
+    LiveOpsMissionCell::Bind(fields);
     fields.Optional("_rewardIcon", _rewardIcon);
     if (!_rewardIcon) fields.Optional("_fishRewardIcon", _rewardIcon);
     fields.Optional("_claimableRewardIcon", _claimableRewardIcon);
     if (!_claimableRewardIcon) fields.Optional("_claimableFishRewardIcon", _claimableRewardIcon);
-    fields.Optional("_cellButton", _cellButton);
-    fields.Optional("_claimableObject", _claimableObject);
     fields.Optional("_claimedObject", _claimedObject);
-}
-
-void MissionBoardMissionCell::OnLoaded() {
-    if (_cellButton) _cellButton->OnClick.Subscribe(this, &MissionBoardMissionCell::HandleCellClicked);
-}
-
-void MissionBoardMissionCell::OnDestroy() {
-    if (_cellButton) _cellButton->OnClick.Unsubscribe(this);
-    _onClaimClicked = nullptr;
-    _onShortcutClicked = nullptr;
 }
 
 Handle<UIRect> MissionBoardMissionCell::RewardIconRect() const {
@@ -63,40 +48,23 @@ Handle<UIRect> MissionBoardMissionCell::RewardIconRect() const {
 }
 
 void MissionBoardMissionCell::Bind(const Content& content, Callback onClaim, Callback onShortcut) {
-    _missionIndex = content.MissionIndex;
-    _onClaimClicked = std::move(onClaim);
-    _onShortcutClicked = std::move(onShortcut);
-    if (_titleText) _titleText->SetText(content.Title);
-
-    const int target = content.TargetAmount;
-    const int shown = std::clamp(content.CurrentAmount, 0, std::max(target, 0));
-    if (_progressText) _progressText->SetText(fmt::format("{}/{}", shown, target));
-    if (_progressBar)
-        _progressBar->SetValueWithoutNotify(target < 1 ? 0.f : static_cast<float>(shown) / static_cast<float>(target));
-
+    const bool isOpen = !content.IsClaimed && !content.IsLocked;
+    BindRow({.MissionIndex = content.MissionIndex,
+             .Title = content.Title,
+             .CurrentAmount = content.CurrentAmount,
+             .TargetAmount = content.TargetAmount,
+             .IsClaimable = isOpen && content.CurrentAmount >= content.TargetAmount,
+             .IsShortcut = isOpen && content.IsShortcutInteractable},
+            std::move(onClaim), std::move(onShortcut));
     ShowSprite(_missionIcon, content.MissionIcon, true);
     ShowSprite(_rewardIcon, content.RewardSprite, !content.IsClaimed);
     ShowSprite(_claimableRewardIcon, content.RewardSprite, true);
-
-    const bool isOpen = !content.IsClaimed && !content.IsLocked;
-    _isClaimableNow = isOpen && content.CurrentAmount >= target;
-    _isShortcutInteractable = isOpen && !_isClaimableNow && content.IsShortcutInteractable;
-    SetActive(_claimableObject, _isClaimableNow);
     SetActive(_claimedObject, content.IsClaimed);
-    if (_cellButton) _cellButton->SetInteractable(_isClaimableNow || _isShortcutInteractable);
 }
 
 void MissionBoardMissionCell::SetRewardIconVisible(bool isVisible) {
     if (_rewardIcon) _rewardIcon->SetEnabled(isVisible);
     if (_claimableRewardIcon) _claimableRewardIcon->SetEnabled(isVisible);
-}
-
-void MissionBoardMissionCell::HandleCellClicked() {
-    if (_isClaimableNow) {
-        if (_onClaimClicked) _onClaimClicked(_missionIndex);
-    } else if (_isShortcutInteractable) {
-        if (_onShortcutClicked) _onShortcutClicked(_missionIndex);
-    }
 }
 
 // A stage's box.

@@ -8,6 +8,7 @@
 #include "data/types/GameItem.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
+#include "ui/windows/liveops/LiveOpsMissionCell.h"
 
 namespace qm {
 
@@ -22,7 +23,7 @@ class UIRect;
 /// The whole row claims while the mission is due and otherwise leads to where it is played.
 ///
 /// The bear's rows call their reward a fish (`fishRewardIcon`), the otters' a reward (`rewardIcon`); either name binds.
-class MissionBoardMissionCell final : public Component {
+class MissionBoardMissionCell final : public LiveOpsMissionCell {
 public:
     struct Content {
         int MissionIndex = 0;
@@ -36,39 +37,22 @@ public:
         bool IsShortcutInteractable = false;
         std::string Title;
     };
-    using Callback = std::function<void(int missionIndex)>;
 
-    int MissionIndex() const { return _missionIndex; }
-    bool IsClaimable() const { return _isClaimableNow; }
-    bool IsShortcut() const { return _isShortcutInteractable; }
+    bool IsClaimable() const { return IsClaimableRow(); }
+    bool IsShortcut() const { return IsShortcutRow(); }
     /// Where a claimed reward starts its flight; none without the icon.
     Handle<UIRect> RewardIconRect() const;
 
     void Bind(const Content& content, Callback onClaim, Callback onShortcut);
     /// Off while the reward flies.
     void SetRewardIconVisible(bool isVisible);
-    void HandleCellClicked();
 
 private:
     void Bind(Fields& fields) override;
-    void OnLoaded() override;
-    void OnDestroy() override;
 
-    Handle<Label> _titleText;
-    Handle<Label> _progressText;
-    Handle<Slider> _progressBar;
-    Handle<Image> _missionIcon;
     Handle<Image> _rewardIcon;
     Handle<Image> _claimableRewardIcon;
-    Handle<Button> _cellButton;
-    Handle<SceneObject> _claimableObject;
     Handle<SceneObject> _claimedObject;
-
-    int _missionIndex = 0;
-    bool _isClaimableNow = false;
-    bool _isShortcutInteractable = false;
-    Callback _onClaimClicked;
-    Callback _onShortcutClicked;
 };
 
 /// A stage's box: a slot for each of its missions, filled as they are claimed, the stage's reward and a mark once it

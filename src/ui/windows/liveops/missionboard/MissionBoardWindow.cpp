@@ -8,7 +8,6 @@
 #include "core/Random.h"
 #include "core/ScopeGuard.h"
 #include "core/async/Combinators.h"
-#include "data/savedata/SaveDataController.h"
 #include "data/savedata/events/LiveOpsSaveDomain.h"
 #include "data/savedata/events/MissionBoardProgress.h"
 #include "engine/canvas/Image.h"
@@ -21,29 +20,21 @@
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/missionboard/BearFishEventLogic.h"
 #include "events/missionboard/OtterClapPartyEventLogic.h"
-#include "events/winstreak/WinStreakLogic.h"
 #include "logic/GameLogic.h"
-#include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/cells/LiveOpsRotationRewardCellBinder.h"
 #include "ui/collect/CollectEffectManager.h"
-#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/text/FeatureUnlockGuideText.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
-#include "ui/windows/facilities/TownFacilityEntry.h"
 #include "ui/windows/liveops/missionboard/MissionBoardCells.h"
 #include "ui/windows/liveops/missionboard/MissionBoardPresenter.h"
-#include "ui/windows/puzzle/CorePlayEntry.h"
 
 namespace qm {
 namespace {
 
-constexpr int PondTileObjectId = 4000;
-constexpr int MoleWorkshopTileObjectId = 4005;
 constexpr int InitialCellCapacity = 4;
 constexpr int InitialFlightCapacity = 4;
 constexpr int InitialStageClearCapacity = 2;
@@ -58,10 +49,6 @@ LiveOpsEventLogic& Events() {
     return GameLogic::LiveOpsEvent();
 }
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 }  // namespace
 
 const MissionBoardWindowSpec LiveOpsEventWindow_2::Spec{
@@ -69,16 +56,16 @@ const MissionBoardWindowSpec LiveOpsEventWindow_2::Spec{
     "UI/LiveOps/2/sfx_fish_flying",
     "UI/LiveOps/2/sfx_fish_flying_end",
     "UI/LiveOps/2/sfx_enter_",
-    {MissionBoardShortcut::CorePlay, MissionBoardShortcut::CorePlay, MissionBoardShortcut::WinStreak,
-     MissionBoardShortcut::CatPlay}};
+    {LiveOpsMissionShortcut::CorePlay, LiveOpsMissionShortcut::CorePlay, LiveOpsMissionShortcut::WinStreak,
+     LiveOpsMissionShortcut::CatPlay}};
 
 const MissionBoardWindowSpec LiveOpsEventWindow_6::Spec{
     "UI/LiveOpsEvent/6/Mission/",
     "UI/LiveOps/6/sfx_reward_flying",
     "UI/LiveOps/6/sfx_reward_flying_end",
     "UI/LiveOps/6/sfx_enter_",
-    {MissionBoardShortcut::CorePlay, MissionBoardShortcut::CorePlay, MissionBoardShortcut::MoleWorkshop,
-     MissionBoardShortcut::CatPlay}};
+    {LiveOpsMissionShortcut::CorePlay, LiveOpsMissionShortcut::CorePlay, LiveOpsMissionShortcut::MoleWorkshop,
+     LiveOpsMissionShortcut::CatPlay}};
 
 QM_COMPONENT(LiveOpsEventWindow_2);
 QM_COMPONENT(LiveOpsEventWindow_6);
@@ -218,87 +205,9 @@ void MissionBoardWindowBase::PlayFinalRewardCollectEffect() {
 
 // Shortcuts.
 
-std::optional<MissionBoardShortcut> MissionBoardWindowBase::ShortcutOf(int type) const {
+std::optional<LiveOpsMissionShortcut> MissionBoardWindowBase::ShortcutOf(int type) const {
     if (type < 0 || type >= std::ssize(_spec->Shortcuts)) return std::nullopt;
     return _spec->Shortcuts[type];
-}
-
-std::optional<FeatureType> MissionBoardWindowBase::TryGetLockedShortcutFeature(int type) const {
-    if (IsPeriodExpired()) return std::nullopt;
-    const auto shortcut = ShortcutOf(type);
-    if (!shortcut) return std::nullopt;
-    FeatureType feature;
-    switch (*shortcut) {
-        case MissionBoardShortcut::WinStreak: feature = FeatureType::WinStreak; break;
-        case MissionBoardShortcut::MoleWorkshop: feature = FeatureType::MoleWorkshop; break;
-        case MissionBoardShortcut::CatPlay: feature = FeatureType::CatPlay; break;
-        default: return std::nullopt;
-    }
-    if (IsUnlocked(feature)) return std::nullopt;
-    return feature;
-}
-
-bool MissionBoardWindowBase::IsMissionShortcutAvailable(int type) const {
-    if (IsPeriodExpired()) return false;
-    const auto shortcut = ShortcutOf(type);
-    if (!shortcut) return false;
-    switch (*shortcut) {
-        case MissionBoardShortcut::CorePlay: return CorePlayEntry::CanEnter();
-        case MissionBoardShortcut::WinStreak: {
-            // A closed pond shows its unlock toast instead, whatever the save says.
-            SaveDataController* controller = SaveDataController::Find();
-            if (!controller || !IsUnlocked(FeatureType::WinStreak)) return false;
-            const WinStreakState state = GameLogic::WinStreak().GetState(controller->PlayerData());
-            return state == WinStreakState::Ready || state == WinStreakState::Active;
-        }
-        case MissionBoardShortcut::MoleWorkshop: return IsUnlocked(FeatureType::MoleWorkshop);
-        case MissionBoardShortcut::CatPlay: return IsUnlocked(FeatureType::CatPlay);
-    }
-    return false;
-}
-
-bool MissionBoardWindowBase::CanHandleMissionShortcut(int type) const {
-    return IsMissionShortcutAvailable(type) || TryGetLockedShortcutFeature(type).has_value();
-}
-
-void MissionBoardWindowBase::RunMissionShortcut(int type) {
-    if (IsMissionShortcutAvailable(type)) {
-        std::function<void()> action;
-        switch (*ShortcutOf(type)) {
-            case MissionBoardShortcut::CorePlay: action = [] { CorePlayEntry::TryEnterAsync().Forget(); }; break;
-            case MissionBoardShortcut::WinStreak:
-                action = [] {
-                    TownFacilityEntry::FocusTileObject(PondTileObjectId);
-                    TownFacilityEntry::OpenWinStreak();
-                };
-                break;
-            case MissionBoardShortcut::MoleWorkshop:
-                action = [] {
-                    TownFacilityEntry::FocusTileObject(MoleWorkshopTileObjectId);
-                    TownFacilityEntry::OpenMoleWorkshop();
-                };
-                break;
-            case MissionBoardShortcut::CatPlay:
-                action = [] {
-                    if (UIManager::HasInstance())
-                        UIManager::Instance()->Push(WindowIds::CatPlayAction, true, false).Forget();
-                };
-                break;
-        }
-        // Only once this window has left the stack: the next one must not open beneath it.
-        SetPendingMissionShortcut(std::move(action));
-        ClosePopAsync().Forget();
-        return;
-    }
-    if (const auto feature = TryGetLockedShortcutFeature(type)) ShowUnlockRequiredToast(*feature);
-}
-
-void MissionBoardWindowBase::ShowUnlockRequiredToast(FeatureType feature) {
-    std::string text = FeatureUnlockGuideText::GetUnlockRequiredMessage(feature);
-    if (text.empty()) return;
-    SystemMessageWindow::ShowMessageAsync(std::move(text), UnlockRequiredToastColor, UnlockRequiredToastDurationSeconds,
-                                          true)
-        .Forget();
 }
 
 // Flights and stage clears.
@@ -714,7 +623,7 @@ template <class Logic>
 void MissionBoardWindow<Logic>::HandleMissionShortcutClicked(int missionIndex) {
     const auto* mission = Rules().FindMission(missionIndex);
     if (!mission) return;
-    RunMissionShortcut(static_cast<int>(mission->MissionType));
+    TakeShortcut(ShortcutOf(static_cast<int>(mission->MissionType)));
 }
 
 // The rules' events.

@@ -31,17 +31,6 @@ class GameItemCell;
 class UIRect;
 struct MissionBoardProgress;
 
-/// Where a mission's row leads while the mission is unfinished.
-QM_ENUM(MissionBoardShortcut,
-        /// The player's current level.
-        CorePlay,
-        /// The pond's win streak, with the camera on the pond first.
-        WinStreak,
-        /// The moles' upgrades, with the camera on their workshop first.
-        MoleWorkshop,
-        /// The window of cat games.
-        CatPlay);
-
 /// What one board's window says and plays that the other's does not.
 struct MissionBoardWindowSpec {
     /// Followed by the mission type's name: the row's title, with VALUE for the target.
@@ -51,7 +40,7 @@ struct MissionBoardWindowSpec {
     /// Followed by 0, 1 or 2, drawn at each show.
     std::string_view EnterSfxPrefix;
     /// By the mission type's value.
-    std::array<MissionBoardShortcut, 4> Shortcuts;
+    std::array<LiveOpsMissionShortcut, 4> Shortcuts;
 };
 
 /// A board of stages of missions that play advances: the stage tabs and a bonus tab, the rows of the chosen stage,
@@ -64,8 +53,6 @@ struct MissionBoardWindowSpec {
 class MissionBoardWindowBase : public LiveOpsEventWindow {
 public:
     static constexpr int BonusTabStage = -1;
-    static constexpr float UnlockRequiredToastDurationSeconds = 2;
-    static constexpr Color UnlockRequiredToastColor{17 / 255.f, 19 / 255.f, 26 / 255.f, 1};
     static constexpr const char* StageClearSfxKey = "UI/LiveOps/2/sfx_mission_all_clear";
     /// From the clear's collect effect to the board of the next stage.
     static constexpr float StageClearRefreshDelaySeconds = 0.15f;
@@ -124,12 +111,12 @@ protected:
     void PlayEnterSfx() const;
 
     // Shortcuts, by the mission type's value.
-    std::optional<MissionBoardShortcut> ShortcutOf(int type) const;
-    bool IsMissionShortcutAvailable(int type) const;
-    std::optional<FeatureType> TryGetLockedShortcutFeature(int type) const;
-    bool CanHandleMissionShortcut(int type) const;
-    void RunMissionShortcut(int type);
-    static void ShowUnlockRequiredToast(FeatureType feature);
+    std::optional<LiveOpsMissionShortcut> ShortcutOf(int type) const;
+    bool IsMissionShortcutAvailable(int type) const { return IsShortcutOpen(ShortcutOf(type)); }
+    std::optional<FeatureType> TryGetLockedShortcutFeature(int type) const {
+        return ShortcutLockedFeature(ShortcutOf(type));
+    }
+    bool CanHandleMissionShortcut(int type) const { return CanTakeShortcut(ShortcutOf(type)); }
 
     /// A reward's flight from a row into its box, and then the stage clears that waited for it.
     void StartRewardFlight(Handle<MissionBoardMissionCell> cell, int stage, int slot);

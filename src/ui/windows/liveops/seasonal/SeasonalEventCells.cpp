@@ -82,57 +82,25 @@ void SeasonalMilestoneCell::OnDestroy() {
 // A mission.
 
 void SeasonalMissionCell::Bind(Fields& fields) {
-    fields.Optional("_missionIcon", _missionIcon);
-    fields.Optional("_titleText", _titleText);
-    fields.Optional("_progressText", _progressText);
+    LiveOpsMissionCell::Bind(fields);
     fields.Optional("_rewardAmountText", _rewardAmountText);
-    fields.Optional("_progressBar", _progressBar);
-    fields.Optional("_cellButton", _cellButton);
-    fields.Optional("_claimableObject", _claimableObject);
     fields.Optional("_completedObject", _completedObject);
     fields.Optional("_rewardGroup", _rewardGroup);
 }
 
-void SeasonalMissionCell::OnLoaded() {
-    if (_cellButton) _cellButton->OnClick.Subscribe(this, &SeasonalMissionCell::HandleCellClicked);
-}
-
-void SeasonalMissionCell::OnDestroy() {
-    if (_cellButton) _cellButton->OnClick.Unsubscribe(this);
-    _onClaimClicked = nullptr;
-    _onShortcutClicked = nullptr;
-}
-
 void SeasonalMissionCell::Bind(const Content& content, Callback onClaim, Callback onShortcut) {
-    _isClaimableNow = content.IsClaimableNow;
-    _missionIndex = content.MissionIndex;
-    _isShortcutInteractable = content.IsShortcutInteractable && !content.IsClaimableNow && !content.IsDailyExhausted;
-    _onClaimClicked = std::move(onClaim);
-    _onShortcutClicked = std::move(onShortcut);
-
+    BindRow({.MissionIndex = content.MissionIndex,
+             .Title = content.Title,
+             .CurrentAmount = content.CurrentAmount,
+             .TargetAmount = content.TargetAmount,
+             .IsClaimable = content.IsClaimableNow,
+             .IsShortcut = content.IsShortcutInteractable && !content.IsDailyExhausted},
+            std::move(onClaim), std::move(onShortcut));
     // Without an icon of its own the mission keeps the template's picture.
     if (_missionIcon && content.Icon) _missionIcon->SetSprite(content.Icon);
-    if (_titleText) _titleText->SetText(content.Title);
-
-    const int target = content.TargetAmount;
-    const int shown = std::clamp(content.CurrentAmount, 0, std::max(target, 0));
-    if (_progressText) _progressText->SetText(fmt::format("{}/{}", shown, target));
-    if (_progressBar)
-        _progressBar->SetValueWithoutNotify(target < 1 ? 0.f : static_cast<float>(shown) / static_cast<float>(target));
     if (_rewardAmountText) _rewardAmountText->SetText(fmt::format("{}", content.RewardAmount));
-
-    SetActive(_claimableObject, content.IsClaimableNow);
     SetActive(_completedObject, content.IsDailyExhausted);
     SetActive(_rewardGroup, !content.IsDailyExhausted);
-    if (_cellButton) _cellButton->SetInteractable(_isClaimableNow || _isShortcutInteractable);
-}
-
-void SeasonalMissionCell::HandleCellClicked() {
-    if (_isClaimableNow) {
-        if (_onClaimClicked) _onClaimClicked(_missionIndex);
-    } else if (_isShortcutInteractable) {
-        if (_onShortcutClicked) _onShortcutClicked(_missionIndex);
-    }
 }
 
 // A shop item.

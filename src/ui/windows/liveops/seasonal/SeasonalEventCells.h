@@ -10,6 +10,7 @@
 #include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "ui/windows/liveops/LiveOpsMissionCell.h"
 
 namespace qm {
 
@@ -53,7 +54,7 @@ private:
 };
 
 /// A daily mission: progress, reward, and a tap that claims it or goes where it is done.
-class SeasonalMissionCell final : public Component {
+class SeasonalMissionCell final : public LiveOpsMissionCell {
 public:
     struct Content {
         int MissionIndex = 0;
@@ -67,35 +68,18 @@ public:
         bool IsDailyExhausted = false;
         bool IsShortcutInteractable = false;
     };
-    using Callback = std::function<void(int missionIndex)>;
 
-    int MissionIndex() const { return _missionIndex; }
-    bool IsClaimableNow() const { return _isClaimableNow; }
-    bool IsShortcutInteractable() const { return _isShortcutInteractable; }
+    bool IsClaimableNow() const { return IsClaimableRow(); }
+    bool IsShortcutInteractable() const { return IsShortcutRow(); }
 
     void Bind(const Content& content, Callback onClaim, Callback onShortcut);
-    void HandleCellClicked();
 
 private:
     void Bind(Fields& fields) override;
-    void OnLoaded() override;
-    void OnDestroy() override;
 
-    Handle<Image> _missionIcon;
-    Handle<Label> _titleText;
-    Handle<Label> _progressText;
     Handle<Label> _rewardAmountText;
-    Handle<Slider> _progressBar;
-    Handle<Button> _cellButton;
-    Handle<SceneObject> _claimableObject;
     Handle<SceneObject> _completedObject;
     Handle<SceneObject> _rewardGroup;
-
-    int _missionIndex = 0;
-    bool _isClaimableNow = false;
-    bool _isShortcutInteractable = false;
-    Callback _onClaimClicked;
-    Callback _onShortcutClicked;
 };
 
 /// An item of the shop: its picture and name, its price in season tokens, and what is left of its limit.

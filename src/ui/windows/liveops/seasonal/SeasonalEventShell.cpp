@@ -22,7 +22,6 @@
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/text/FeatureUnlockGuideText.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
 #include "ui/widgets/text/TMPSpriteTagResolver.h"
@@ -379,10 +378,6 @@ void SeasonalEventShell::PlayCelebrationConfetti() {
 void SeasonalEventShell::ShowToast(std::string message) {
     if (message.empty()) return;
     SystemMessageWindow::ShowMessageAsync(std::move(message), ToastTextColor, ToastDurationSeconds, true).Forget();
-}
-
-void SeasonalEventShell::ShowUnlockRequiredToast(FeatureType feature) {
-    ShowToast(FeatureUnlockGuideText::GetUnlockRequiredMessage(feature));
 }
 
 Task<> SeasonalEventShell::ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot) {

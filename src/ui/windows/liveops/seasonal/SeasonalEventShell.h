@@ -104,7 +104,6 @@ public:
     void PlayCelebrationConfetti();
     static void ShowToast(std::string message);
     Task<> ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot = {});
-    void ShowUnlockRequiredToast(FeatureType feature);
 
     /// How far the gauge fills for a count: the cells stand evenly along it, so it fills piecewise between their
     /// thresholds (ascending).

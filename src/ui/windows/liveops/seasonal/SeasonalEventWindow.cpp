@@ -16,15 +16,11 @@
 #include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/GameLogic.h"
 #include "logic/items/GameItemLogic.h"
-#include "logic/progress/FeatureUnlockLogic.h"
 #include "ui/collect/CollectEffectManager.h"
 #include "ui/stack/UITemplateInstantiator.h"
-#include "ui/text/FeatureUnlockGuideText.h"
 #include "ui/text/ScriptLocalization.h"
-#include "ui/windows/facilities/TownFacilityEntry.h"
 #include "ui/windows/liveops/seasonal/SeasonalEventCells.h"
 #include "ui/windows/promotions/IapPackageCardCell.h"
-#include "ui/windows/puzzle/CorePlayEntry.h"
 #include "ui/windows/shop/preview/PreviewWindow.h"
 
 namespace qm {
@@ -33,10 +29,6 @@ namespace {
 LiveOpsEventLogic& Events() {
     return GameLogic::LiveOpsEvent();
 }
-
-/// Where a mission's shortcut goes: the feeding station's and the workshop's objects in the town.
-constexpr int FeedingStationTileObjectId = 4002;
-constexpr int MoleWorkshopTileObjectId = 4005;
 
 /// The kinds of item that are one thing among several, and are nothing without saying which.
 bool NeedsIndex(GameItemType type) {
@@ -417,59 +409,20 @@ void SeasonalEventWindow<Logic>::HandleMissionRewardClaimed(int missionIndex) {
 }
 
 template <class Logic>
-bool SeasonalEventWindow<Logic>::IsMissionShortcutAvailable(MissionType type) const {
-    if (IsPeriodExpired()) return false;
+std::optional<LiveOpsMissionShortcut> SeasonalEventWindow<Logic>::ShortcutOf(MissionType type) {
     switch (type) {
-        case MissionType::FeedCat: return GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::Feeding);
-        case MissionType::UpgradeFacility:
-            return GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::MoleWorkshop);
-        case MissionType::PlayGame: return CorePlayEntry::CanEnter();
-        default: return false;
+        case MissionType::FeedCat: return LiveOpsMissionShortcut::FeedingStation;
+        case MissionType::UpgradeFacility: return LiveOpsMissionShortcut::MoleWorkshop;
+        case MissionType::PlayGame: return LiveOpsMissionShortcut::CorePlay;
+        default: return std::nullopt;
     }
-}
-
-template <class Logic>
-std::optional<FeatureType> SeasonalEventWindow<Logic>::TryGetLockedShortcutFeature(MissionType type) const {
-    if (IsPeriodExpired()) return std::nullopt;
-    const auto lockedFeature = [](FeatureType feature) -> std::optional<FeatureType> {
-        if (GameLogic::FeatureUnlock().IsFeatureUnlocked(feature)) return std::nullopt;
-        // A feature still closed for construction tells no level: the tap then does nothing.
-        if (FeatureUnlockGuideText::GetUnlockRequiredMessage(feature).empty()) return std::nullopt;
-        return feature;
-    };
-    if (type == MissionType::FeedCat) return lockedFeature(FeatureType::Feeding);
-    if (type == MissionType::UpgradeFacility) return lockedFeature(FeatureType::MoleWorkshop);
-    return std::nullopt;
 }
 
 template <class Logic>
 void SeasonalEventWindow<Logic>::HandleMissionShortcutClicked(int missionIndex) {
     const Mission* mission = Rules().FindMission(missionIndex);
     if (!mission) return;
-    const MissionType type = mission->MissionType;
-    if (IsMissionShortcutAvailable(type)) {
-        std::function<void()> shortcut;
-        if (type == MissionType::FeedCat) {
-            shortcut = [] {
-                TownFacilityEntry::FocusTileObject(FeedingStationTileObjectId);
-                TownFacilityEntry::OpenFeedingStation();
-            };
-        } else if (type == MissionType::UpgradeFacility) {
-            shortcut = [] {
-                TownFacilityEntry::FocusTileObject(MoleWorkshopTileObjectId);
-                TownFacilityEntry::OpenMoleWorkshop();
-            };
-        } else if (type == MissionType::PlayGame) {
-            shortcut = [] { CorePlayEntry::TryEnterAsync().Forget(); };
-        }
-        if (shortcut) {
-            SetPendingMissionShortcut(std::move(shortcut));
-            HandleCloseClicked();
-            return;
-        }
-    }
-    if (const auto feature = TryGetLockedShortcutFeature(type)) return ShowUnlockRequiredToast(*feature);
-    RefreshMissionCells();
+    if (!TakeShortcut(ShortcutOf(mission->MissionType))) RefreshMissionCells();
 }
 
 // The shop.

@@ -52,11 +52,12 @@ public:
     SpriteRef ResolveMissionIcon(MissionType type) const;
     void HandleMissionClaimClicked(int missionIndex);
     void HandleMissionShortcutClicked(int missionIndex);
-    bool IsMissionShortcutAvailable(MissionType type) const;
-    std::optional<FeatureType> TryGetLockedShortcutFeature(MissionType type) const;
-    bool CanHandleMissionShortcut(MissionType type) const {
-        return IsMissionShortcutAvailable(type) || TryGetLockedShortcutFeature(type).has_value();
+    static std::optional<LiveOpsMissionShortcut> ShortcutOf(MissionType type);
+    bool IsMissionShortcutAvailable(MissionType type) const { return IsShortcutOpen(ShortcutOf(type)); }
+    std::optional<FeatureType> TryGetLockedShortcutFeature(MissionType type) const {
+        return ShortcutLockedFeature(ShortcutOf(type));
     }
+    bool CanHandleMissionShortcut(MissionType type) const { return CanTakeShortcut(ShortcutOf(type)); }
 
     // The shop.
     std::vector<const ShopItem*> BuildVisibleShopItems(bool packageBought) const;
