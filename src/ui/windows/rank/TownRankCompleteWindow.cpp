@@ -186,9 +186,7 @@ void TownRankCompleteWindow::BuildRewardCells() {
 }
 
 void TownRankCompleteWindow::DestroyRewardCells() {
-    for (const Handle<GameItemCell>& cell : std::exchange(_rewardCells, {})) {
-        if (cell) cell->Object().Destroy();
-    }
+    DestroyObjects(_rewardCells);
 }
 
 void TownRankCompleteWindow::Claim() {
