@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ScopeGuard.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/tasks/Routine.h"
@@ -52,6 +53,8 @@ public:
     Handle<Camera> WorldCamera() const;
     bool IsWorldCanvasVisible() const;
     void SetWorldCanvasVisible(bool isVisible);
+    /// Hides the town's world canvas, if there is one, until the guard ends; then it is as it was.
+    static ScopeGuard HideWorldCanvas();
 
 private:
     void Bind(Fields& fields) override;

@@ -9,6 +9,7 @@
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "town/spectate/ISpectateModeControl.h"
+#include "town/worldui/TownWorldUiSystem.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {
@@ -38,11 +39,14 @@ void TitleWindow::OnShow() {
 void TitleWindow::OnHide() {
     _isTransitioningToMain = false;
     StopSpectating();
+    _worldCanvasHidden.Run();
     _tapToStartTween.Kill();
     _tapToStartText->SetAlpha(1);
 }
 
 void TitleWindow::Update() {
+    // The town may come after the title; a hide's fade runs on after the window stops being shown.
+    if (IsVisible() && !_worldCanvasHidden) _worldCanvasHidden = TownWorldUiSystem::HideWorldCanvas();
     if (Input::AnyTouchBegan() && TakesPresses()) HandleTitleClickedAsync().Forget();
 }
 

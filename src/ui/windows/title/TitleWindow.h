@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ScopeGuard.h"
 #include "engine/tween/Tween.h"
 #include "ui/stack/UIWindow.h"
 
@@ -20,6 +21,8 @@ private:
 
     Handle<Label> _tapToStartText;
     Tween _tapToStartTween;
+    /// The town's names and bubbles would stand over the logo.
+    ScopeGuard _worldCanvasHidden;
     bool _isTransitioningToMain = false;
 };
 
