@@ -8,7 +8,8 @@
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 #   soak.sh kills DRIVER COUNT [SCENARIO...]
 #                                       SIGKILL during the actions of scripts/kills.txt, from each start; after each
-#                                       restart the save must match a state that the same actions reach unkilled
+#                                       restart the save must match a state that the same actions reach unkilled;
+#                                       KILL_STARTS="new 20" plays from only those starts
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
 #   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
@@ -88,16 +89,17 @@ running_events() {
 }
 
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
-# start's save, before it boots), "enter:" (at every start, from the town to where the action is) or "action:".
+# start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
+# "cloud:" or "file: NAME", a line of a file that the others may include.
 table=$(dirname "$0")/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock 2026-06-10T12:00:00Z "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
 part() {
     awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
 }
-# What a scenario's rewards and their records are: the paths of its line, as one jq filter over a save.
+# What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
 ledger() {
-    awk -v name="$1" '$1 == "scenario" && $2 == name { for (i = 4; i <= NF; i++) printf "%s%s", (i > 4 ? ", " : "["), $i; print "]" }' "$table"
+    awk -v name="$1" '$1 == "scenario" && $2 == name { sub(/^ *scenario +[^ ]+ +[^ ]+ +/, ""); print "[" $0 "]" }' "$table"
 }
 
 # base START: a town at that level with every region open, ann signed in and a cloud of friends, requests and a
@@ -117,8 +119,12 @@ base() {
     drive_in "$folder/base-$1" "$folder/script" >/dev/null 2>"$folder/log" || fail "The start $1 was not built."
 }
 
-# boot PART...: a script that starts the game, goes to the town and on through the scenario's parts.
+# boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
+# the scenario's lines include are written beside it.
 boot() {
+    part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    local made
+    for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
     printf '%s\n' "${title[@]}" 'tap 270 300' 'play 1'
     local each
     for each in "$@"; do part "$scenario" "$each"; done
@@ -135,10 +141,11 @@ reading() {
 }
 # states: the ledger of each reading, one a line: the save's paths, then what the filter makes of the document.
 states() {
-    local cloud=$(part "$scenario" cloud | cut -s -d ' ' -f 2-)
+    local cloud=$(part "$scenario" cloud | cut -s -d ' ' -f 2-) line
     local step=$((${#cloud} ? 2 : 1))
-    grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
-        (\$all[\$i] | $(ledger "$scenario")) + [\$all[\$i + 1] // empty | ${cloud:-.}]"
+    # A line that a kill cut short has no end.
+    while IFS= read -r line; do printf '%s\n' "$line"; done | grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
+        (\$all[\$i] | $(ledger "$scenario"))${cloud:+ + [\$all[\$i + 1] | $cloud]}"
 }
 
 # kills SCENARIO START COUNT: kills so often during the scenario's actions, from that start.
@@ -153,8 +160,8 @@ kills() {
     rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
     { boot enter; reading; acts "$states"; } >"$folder/script"
     local since=$EPOCHREALTIME
-    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed"
-    grep -q '^quiltmoor-drive:' "$folder/log" && fail "$scenario from $start: the actions failed."
+    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed" ||
+        fail "$scenario from $start: the actions failed."
     cut -d ' ' -f 2- "$folder/timed" | states >"$reference"
     local entry=$(bc <<<"scale=3; $(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since")
     local action=$(bc <<<"scale=3; ($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since - $entry) / $states")
@@ -186,13 +193,14 @@ kills() {
         ((last >= first)) || fail "$scenario from $start, kill $kill: older than its last flush: $check before $flushed"
         ((last == first)) || ((ahead += 1))
         at=$((last - 1))
-        # Near the end of what was measured, the town starts over.
-        if ((at > states - 3)); then rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && at=0; fi
+        # Near the end of what was measured, or where the actions change nothing more, the town starts over.
+        if ((at > states - 3)) || [[ $check == "$(tail -n 1 "$reference")" ]]; then rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && at=0; fi
     done
 }
 
-# The year begins on a Monday, as a ranking week does, from a town at level 150 with every region, feature and social
-# screen open: signed in, with friends and a ranking of 120 players in the local cloud.
+# The year begins on a Monday, as a ranking week does, from a town at level 400 with every region, feature and social
+# screen open, full of cats: signed in, with friends and a ranking of 40 players in the local cloud, and ten more each
+# week.
 year_start=2026-06-08T12:00:00Z
 year_script() {
     local days=$1 level=150 day date
@@ -202,7 +210,10 @@ year_script() {
         'set save _currency._coin 5000' 'set save _currency._freeGem 500' 'set save _profile._nickname "Ann"' \
         'set save _shop._shopSaveDataList [{"ShopIndex":33000,"PurchaseCount":1}]' \
         'wait window TitleWindow' 'wait not scene Boot' 'cloud account ann' 'account sign-in ann' \
-        'wait account-result Success' 'tap 270 300' "play $level" 'cloud samples 40 --befriend ann --friends 5'
+        'wait account-result Success' 'tap 270 300' "play $level" 'wait document publicProfiles/@ann' \
+        'cloud samples 40 --befriend ann --friends 5'
+    # The levels up to 400 fill the town with as many cats as it holds, as a player of that level's would be.
+    echo "play $((level = 400))"
     for ((day = 1; day <= days; day++)); do
         date=$(date -u -d "${year_start%T*} $day days" +%F)
         echo "# day $day, $date"
@@ -346,7 +357,7 @@ kills)
     for name in "${names[@]}"; do
         level=$(awk -v name="$name" '$1 == "scenario" && $2 == name { print $3 }' "$table")
         [[ -n $level ]] || fail "No scenario $name in $table."
-        for start in new 20 60 150 400; do [[ $start == new ]] || ((start >= level)) && runs+=("$name $start"); done
+        for start in ${KILL_STARTS:-new 20 60 150 400}; do [[ $start == new ]] || ((start >= level)) && runs+=("$name $start"); done
     done
     trial=$SECONDS
     for ((run = 0; run < ${#runs[@]}; run++)); do
@@ -401,11 +412,18 @@ damaged)
     echo "$3 damaged starts, $asides of them set the file aside: each started twice, and kept all $readable keys that read."
     ;;
 year)
-    year_includes && year_script "${3:-365}" >"$folder/script"
+    days=${3:-365}
+    year_includes && year_script "$days" >"$folder/script"
     # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
     GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/2026-06-10T12:00:00Z/$year_start}" "$folder/script" \
-        >"$folder/out" 2>"$folder/log" || fail "The year stopped: $(tail -n 1 "$folder/log")"
-    grep '^day ' "$folder/out"
+        >"$folder/out" 2>"$folder/log" && held=yes || held=
+    # The memory is dumped each day from the seventh on.
+    grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
+        BEGIN {FS = "[:,}]"} {day = NR + 6}
+        day == 7 || day == 30 || day == 90 || day == 180 || day == 365 || day == days {
+            printf "day %d: heap %.2f MB in use of %.2f MB held, resident %.1f MB\n", day, $2 / 1e6, $8 / 1e6, $4 / 1e6}'
+    [[ -n $held ]] || fail "The year stopped: $(tail -n 1 "$folder/log")"
+    echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
     ;;
 *)
     sed -n '/^set /q; 2,$s/^# //p' "$0" >&2

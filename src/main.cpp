@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include "app/host/Game.h"
 #include "core/Error.h"
 #include "engine/WindowLoop.h"
@@ -8,9 +6,6 @@
 
 int main(int argc, char** argv) {
     using namespace qm;
-    // Atlas pages and decoded pictures take megabytes each. With pages of their own they go back to the system when
-    // freed, where otherwise the heap would stay as large as it ever was.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     return RunProgram("quiltmoor", [&] {
         auto options = GameOptions::Parse(argc, argv, "Quiltmoor: an arrow puzzle whose coins build a town of cats.");
         if (!options) return;

@@ -213,6 +213,15 @@ TEST_P(SaveSyncTest, ABackupThatNeverHeardBackIsStillThisDevicesOwn) {
     EXPECT_EQ(BackUp(_phone), SkippedNoChange);
     EXPECT_TRUE(_conflicts.empty());
 
+    // So it is when the start writes the save again before it asks the server, and the next backup takes the change.
+    forget();
+    Launch(_phone);
+    _phone.SetCoin(2);
+    EXPECT_EQ(Resolve(_phone), Decision::LocalOnly);
+    EXPECT_EQ(BackUp(_phone), Success);
+    EXPECT_TRUE(_conflicts.empty());
+    EXPECT_EQ(CloudContents(), Contents(_phone.Save()));
+
     // The same stamp from another device, or under a revision of customer service, is no upload of this one.
     SaveMetaDto meta = Summary();
     meta.LastBackupDeviceId = "tablet";
@@ -394,6 +403,45 @@ TEST_F(DocumentSaveTest, AFailureAtAnyCallOfABackupLeavesTheOldSaveOrTheNew) {
             EXPECT_TRUE(CloudContents() == Contents(_phone.Save()));
         }
     }
+}
+
+TEST_F(DocumentSaveTest, ABackupCutOffBetweenItsCommitsKeepsTheSummaryOfTheLastWholeOne) {
+    // Batches of ten writes, so that this town takes several commits.
+    const auto backend = std::make_shared<FirestoreSaveBackend>("", 10);
+    ASSERT_TRUE(Await(backend->InitializeAsync()));
+    const std::string before = Summary().SavedAt;
+    _phone.Build(9, 4001, 2);
+    SaveMetaDto meta = SaveDomainProjector::CreateMeta(_phone.Save(), "", "phone", "Phone", "en");
+    meta.SavedAt = "2026-06-10T13:00:00.0000000Z";
+    const SaveDocuments domains = SaveDomainProjector::Project(_phone.Save(), SaveDomainFlags::All);
+
+    int cut = 0;
+    for (;; ++cut) {
+        int commit = 0;
+        CloudLink::Current().Intercept = [&](const CloudCall& call) {
+            return call.Kind == CloudCallKind::Commit && commit++ == cut ? CloudFault::Unreachable : CloudFault::None;
+        };
+        if (Await(backend->UploadSaveAsync(_uid, domains, meta))) break;
+        EXPECT_EQ(Summary().SavedAt, before) << "cut at commit " << cut;
+    }
+    EXPECT_GE(cut, 3);
+    EXPECT_EQ(Summary().SavedAt, meta.SavedAt);
+    EXPECT_EQ(Summary().Level, 9);
+}
+
+TEST_F(DocumentSaveTest, AProfileThatCouldNotBePublishedGoesAgainWhenTheSaveHasNothingNew) {
+    const auto level = [&] { return Server().FieldsOf(CloudPaths::Profile(_uid))["level"].IntOr(0); };
+    _phone.Build(9, 3, 2);
+    CloudLink::Current().Intercept = [](const CloudCall& call) {
+        const bool isProfile = call.Kind == CloudCallKind::Commit && call.Target.starts_with("publicProfiles/");
+        return isProfile ? CloudFault::Unreachable : CloudFault::None;
+    };
+    EXPECT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(level(), 8);
+
+    CloudLink::Current().Intercept = nullptr;
+    EXPECT_EQ(BackUp(_phone), SkippedNoChange);
+    EXPECT_EQ(level(), 9);
 }
 
 TEST_F(DocumentSaveTest, AFailureAtAnyCallOfARestoreChangesNeitherSide) {

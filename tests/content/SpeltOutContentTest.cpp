@@ -9,11 +9,14 @@
 #include "app/sound/SoundCatalog.h"
 #include "app/sound/SoundManager.h"
 #include "content/TableReferences.h"
+#include "core/ScopeGuard.h"
 #include "core/text/Plural.h"
 #include "core/text/Strings.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/text/Font.h"
+#include "engine/text/Label.h"
 #include "engine/text/Localization.h"
 #include "engine/text/Markup.h"
 #include "ui/stack/UIManager.h"
@@ -119,20 +122,96 @@ bool IsIncluded(const std::string& path) {
                                [&](const SourceFile& file) { return file.Text.find(use) != std::string::npos; });
 }
 
-TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
-    const auto shelf = Make(R"(<Canvas active="false"/>)");
-    int count = 0;
+/// The templates that are made on their own, not only as a part of another, by path.
+std::vector<std::string> TemplatesMadeAlone() {
+    std::vector<std::string> paths;
     for (const SourceFile& file : Sources()) {
         if (!file.Name.ends_with(".xml")) continue;
         const std::string path = std::regex_replace(file.Name, std::regex(R"(^assets/[^/]+/|\.xml$)"), "");
-        if (!IsTemplate(path, file.Text) || IsIncluded(path)) continue;
-        SCOPED_TRACE(file.Name);
+        if (IsTemplate(path, file.Text) && !IsIncluded(path)) paths.push_back(path);
+    }
+    return paths;
+}
+
+/// Makes every template that stands on its own, and gives how many.
+int MakeEveryTemplate() {
+    const auto shelf = Template::Parse(R"(<Canvas active="false"/>)")->Instantiate();
+    int count = 0;
+    for (const std::string& path : TemplatesMadeAlone()) {
+        SCOPED_TRACE(path);
         const TemplateRef source = Template::Load(path);
-        ASSERT_TRUE(source);
-        EXPECT_TRUE(source->Instantiate(shelf));
+        EXPECT_TRUE(source && source->Instantiate(shelf));
         ++count;
     }
-    EXPECT_GT(count, 0);
+    return count;
+}
+
+TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
+    EXPECT_GT(MakeEveryTemplate(), 0);
+}
+
+/// A window's title, a button's caption, a cell's main figure: a primary label says what it says at its floor or
+/// above, in every language, without a broken word or a last word alone. Where one cannot, its box is widened or its
+/// words are shortened, never let to shrink further.
+TEST_F(SpeltOutContent, EveryPrimaryLabelFitsAboveItsFloorInEveryLanguage) {
+    const auto screen = Make(R"(<Canvas active="false" size="1080 1920"/>)");
+    std::vector<Handle<Label>> primaries;
+    for (const std::string& path : TemplatesMadeAlone()) {
+        if (!path.starts_with(UIManager::TemplateFolder)) continue;
+        const auto made = Template::Load(path)->Instantiate(screen);
+        if (!made) continue;
+        for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
+            if (label->Block().Style().Format.Floor > 0 && !label->Term().empty()) primaries.push_back(label);
+        }
+    }
+    ASSERT_GT(primaries.size(), 100u);
+    for (const std::string& language : Localization::Languages()) {
+        Localization::SetLanguage(language);
+        UIRect::Of(*screen)->RebuildLayout();
+        for (const Handle<Label>& label : primaries) {
+            const TextLayout& layout = label->Block().Layout();
+            if (label->Text().empty() || !UIRect::Of(label->Object()) || UIRect::Of(label->Object())->Width() <= 0)
+                continue;
+            EXPECT_TRUE(layout.Fits && layout.FontSize >= label->Block().Style().Format.Floor)
+                << language << ": " << label->Object().Path() << " (" << label->Term() << ") \"" << label->Text()
+                << "\" does not fit " << UIRect::Of(label->Object())->Size().x << " x "
+                << UIRect::Of(label->Object())->Size().y << " at " << layout.FontSize;
+        }
+    }
+    Localization::SetLanguage(Localization::English);
+}
+
+/// What a window offers and its template leaves out on purpose, each with its reason. A window's reference that is
+/// left unbound switches its part of the screen off without a word.
+const std::map<std::pair<std::string, std::string>, std::string_view> WindowsGoWithout = {
+    {{"MainWindow", "piggybankButton"}, "the piggybank needs a store"},
+    {{"MainWindow", "piggybankCoinText"}, "the piggybank needs a store"},
+    {{"TownHallWindow", "happinessShortcut1Button"}, "it would only say that it is still to come"},
+    {{"TownHallWindow", "happinessShortcut2Button"}, "it would only say that it is still to come"},
+    {{"TownHallWindow", "shopButton"}, "the town hall sells nothing; its costume tab has the shop button"},
+    {{"CatSkinWindow", "shopButton"}, "its own button to the costume shop stands there"},
+    {{"TownRankCompleteWindow", "guideButton"}, "the running week's, which a closed week's result does not show"},
+    {{"TownRankCompleteWindow", "loadingIndicator"}, "the running week's, which a closed week's result does not show"},
+    {{"TownRankCompleteWindow", "remainingTimeText"}, "the running week's, which a closed week's result does not show"},
+    {{"TownRankCompleteWindow", "statusText"}, "the running week's, which a closed week's result does not show"},
+};
+
+TEST_F(SpeltOutContent, EveryWindowBindsWhatItOffers) {
+    std::vector<UnboundReference> unbound;
+    Template::CollectUnboundReferences(&unbound);
+    const ScopeGuard stop([] { Template::CollectUnboundReferences(nullptr); });
+    MakeEveryTemplate();
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const UnboundReference& reference : unbound) {
+        if (!reference.Tag.ends_with("Window")) continue;
+        const std::pair name{reference.Tag, reference.Field};
+        seen.insert(name);
+        EXPECT_TRUE(WindowsGoWithout.contains(name))
+            << reference.Where << ": <" << reference.Tag << "> leaves '" << reference.Field << "' unbound";
+    }
+    for (const auto& [name, reason] : WindowsGoWithout) {
+        EXPECT_TRUE(seen.contains(name)) << name.first << " binds " << name.second << " now: no longer " << reason;
+    }
 }
 
 TEST_F(SpeltOutContent, EveryTermHasAText) {
@@ -243,6 +322,57 @@ TEST_F(SpeltOutContent, CallersFillThePlaceholdersThatTheTextHas) {
             const Names given = Between(match.str(2), "{\"", "\"");
             for (const std::string& name : PlaceholdersOf(Localization::Get(match.str(1)))) {
                 EXPECT_TRUE(given.contains(name)) << file.Name << " leaves " << name << " in " << match.str(1);
+            }
+        }
+    }
+}
+
+/// A clip is named "part@what", as "behavior@sit_loop"; every skeleton lists its own as "clip NAME SECONDS". A town
+/// object drawn by a skeleton idles and is used with these two unless it names its own, and no object is drawn so yet.
+const Names UnusedDefaultClips = {"tile_object@idle_loop", "tile_object@action_loop"};
+
+TEST_F(SpeltOutContent, EveryClipExists) {
+    Names clips;
+    for (const std::string& path : Resources::List("", ".skel")) {
+        for (const std::string& line : Split(*Resources::Read(path, ".skel"), '\n')) {
+            if (line.starts_with("clip ")) clips.insert(Split(line, ' ').at(1));
+        }
+    }
+    ASSERT_FALSE(clips.empty());
+    const std::regex clipName(R"([a-z_]+@[a-z0-9_]+)");
+    for (const SourceFile& file : Sources()) {
+        for (const std::string& literal : Between(file.Text, "\"", "\"")) {
+            if (literal.size() < 60 && std::regex_match(literal, clipName) && !UnusedDefaultClips.contains(literal)) {
+                EXPECT_TRUE(clips.contains(literal)) << file.Name << " names " << literal;
+            }
+        }
+    }
+}
+
+/// What the code names by a whole path under one of the art's folders is there: a picture, or another resource. Sounds
+/// have a test of their own, and these few are no resource.
+const std::map<std::string, std::string_view, std::less<>> PathsOfNoResource = {
+    {"Art/Sprite/UI/Codex", "the folder of the theme pictures that the build bakes"},
+    {"Art/Audio/SoundCatalog", "the beginning of the sound catalog's pages"},
+    {"WinStreak/Debug", "a heading of the debug panel"},
+};
+
+TEST_F(SpeltOutContent, EveryPictureThatTheCodeNamesExists) {
+    const std::regex path(R"((Town|Cats|LiveOps|WinStreak|Puzzle|CatPlay|Art|Engine)/[A-Za-z0-9_/@.-]*[A-Za-z0-9])");
+    const auto exists = [](const std::string& name) {
+        for (const char* extension : {".svg", ".xml", ".skel", ".png", ".txt", ".csv", ".ogg", ".wav"}) {
+            if (Resources::Find(name, extension)) return true;
+        }
+        return IsTerm(name) || !Resources::List(name + "/", "").empty() || Sprite::Load(name) != nullptr;
+    };
+    for (const SourceFile& file : Sources()) {
+        if (!file.Name.starts_with("src/")) continue;
+        for (const std::string& literal : Between(file.Text, "\"", "\"")) {
+            const bool isSound =
+                literal.find("/sfx_") != std::string::npos || literal.find("/bgm_") != std::string::npos;
+            if (literal.size() < 120 && std::regex_match(literal, path) && !isSound &&
+                !PathsOfNoResource.contains(literal)) {
+                EXPECT_TRUE(exists(literal)) << file.Name << " names " << literal;
             }
         }
     }

@@ -12,4 +12,10 @@ inline std::int64_t HeapInUse() {
     return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
 }
 
+/// The bytes that the allocator holds from the system, in use or free for its next requests.
+inline std::int64_t HeapHeld() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<std::int64_t>(heap.arena + heap.hblkhd);
+}
+
 }  // namespace qm

@@ -139,8 +139,10 @@ Task<AuthDeleteResult> FirebaseAuthService::DeleteAccountAsync() {
         co_await _auth->DeleteUserAsync();
         co_return AuthDeleteResult::Success;
     } catch (const std::exception& error) {
-        if (ExtractAuthError(error) == AuthErrorCode::RequiresRecentLogin)
-            co_return AuthDeleteResult::RequiresRecentLogin;
+        const auto code = ExtractAuthError(error);
+        if (code == AuthErrorCode::RequiresRecentLogin) co_return AuthDeleteResult::RequiresRecentLogin;
+        // Gone already, as when the answer to an earlier deletion was lost: what the player asked for is done.
+        if (code == AuthErrorCode::UserNotFound) co_return AuthDeleteResult::Success;
         if (IsCancellation(error)) co_return AuthDeleteResult::Cancelled;
         Log::Warning("[FirebaseAuthService] 계정 삭제 실패: {}", error.what());
         co_return AuthDeleteResult::Failed;

@@ -1,6 +1,8 @@
 #include "app/host/Game.h"
 
 #include <fmt/ranges.h>
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "app/boot/BootFailureScreen.h"
@@ -35,6 +37,9 @@ void Game::CheckStarted() const {
 }
 
 int RunProgram(const char* name, const std::function<void()>& body) {
+    // Atlas pages and decoded pictures take megabytes each. With pages of their own they go back to the system when
+    // freed, where otherwise the heap would stay as large as it ever was. The driver's heap is the game's this way.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     try {
         body();
         return 0;

@@ -24,6 +24,7 @@ void InMemoryLocalSaveAccess::ResetForRestart() {
     if (_rawJson.empty()) return;
     if (auto save = PlayerSaveData::Deserialize(_rawJson)) {
         save->InitializeRuntimeState();
+        _loadedSavedAt = save->SavedAt();
         _playerData = std::move(save);
     }
 }

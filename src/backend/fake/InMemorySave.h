@@ -38,6 +38,7 @@ public:
     int ResetForRestartCallCount = 0;
 
     PlayerSaveData* PlayerData() const override { return _playerData.get(); }
+    std::string LoadedSavedAt() const override { return _loadedSavedAt; }
     std::string LoadRawJson() const override { return _rawJson; }
     void OverwriteRawJson(std::string json) override { _rawJson = std::move(json); }
     /// Throws for a text that is no save, and then keeps the one it has.
@@ -45,6 +46,7 @@ public:
 
 private:
     std::string _rawJson;
+    std::string _loadedSavedAt;
     std::unique_ptr<PlayerSaveData> _playerData = std::make_unique<PlayerSaveData>();
 };
 

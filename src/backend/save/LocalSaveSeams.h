@@ -34,6 +34,8 @@ public:
 
     /// Null before the save is loaded. A restore replaces it, so ask again after every wait.
     virtual PlayerSaveData* PlayerData() const = 0;
+    /// The save's stamp as it was last read, before anything that this run changed was written over it.
+    virtual std::string LoadedSavedAt() const = 0;
     virtual std::string LoadRawJson() const = 0;
     virtual void OverwriteRawJson(std::string json) = 0;
     /// Loads the save again from the stored text.

@@ -27,6 +27,10 @@ class PreferenceBookkeepingStore final : public ISaveBookkeepingStore {
 
 class SaveDataControllerAccess final : public ILocalSaveAccess {
     PlayerSaveData* PlayerData() const override { return FindCurrentSave(); }
+    std::string LoadedSavedAt() const override {
+        const SaveDataController* controller = SaveDataController::Find();
+        return controller ? controller->LoadedSavedAt() : "";
+    }
     std::string LoadRawJson() const override { return SaveDataController::LoadRawJsonFromDisk(); }
     void OverwriteRawJson(std::string json) override { SaveDataController::OverwriteRawJsonOnDisk(std::move(json)); }
     void ResetForRestart() override {

@@ -137,7 +137,9 @@ Task<bool> RemoteSaveService::RefreshLastReadMetaAsync() {
 }
 
 bool RemoteSaveService::IsUnrecordedOwnUpload(const SaveMetaDto& server, const PlayerSaveData* save) const {
-    return save && !save->SavedAt().empty() && server.SavedAt == save->SavedAt() &&
+    // The save as it was read: the start may have written it again before it asks the server.
+    const auto isThisSave = [&](const std::string& savedAt) { return !savedAt.empty() && server.SavedAt == savedAt; };
+    return save && (isThisSave(save->SavedAt()) || isThisSave(_localSave->LoadedSavedAt())) &&
            server.LastBackupDeviceId == Player.DeviceIdProvider() &&
            server.CsRevision == _bookkeeping->LastSeenCsRevision();
 }

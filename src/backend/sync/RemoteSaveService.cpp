@@ -71,7 +71,11 @@ Task<BackupResult> RemoteSaveService::BackUpAsync(std::string uid) {
     PlayerSaveData* save = _localSave->PlayerData();
     if (!save) co_return BackupResult::Failed;
     SaveDocuments domains = SaveDomainProjector::Project(*save, TakeDomainsToUpload(*save, server.Meta));
-    if (domains.empty()) co_return BackupResult::SkippedNoChange;
+    if (domains.empty()) {
+        // The save stands, but what others see of it may not: a publication that failed goes again.
+        if (_isProfileUnpublished) co_await PublishProfileAsync(uid);
+        co_return BackupResult::SkippedNoChange;
+    }
 
     const SaveMetaDto meta =
         SaveDomainProjector::CreateMeta(*save, _bookkeeping->LastSeenCsRevision(), Player.DeviceIdProvider(),
@@ -120,9 +124,9 @@ Task<> RemoteSaveService::PublishProfileAsync(std::string uid) {
     const std::string openSeasonId = StampSnapshotsAndResolveOpenSeason(save, fixedScore, now);
     PublicProfileDto profile =
         PublicProfileProjector::ProjectProfile(save, fixedScore, openSeasonId, TownRankSeasonLogic::GetSeasonId(now));
-    if (!co_await _backend->UploadPublicProfileAsync(uid, std::move(profile))) {
+    _isProfileUnpublished = !co_await _backend->UploadPublicProfileAsync(uid, std::move(profile));
+    if (_isProfileUnpublished)
         Log::Warning("[RemoteSave] 공개 프로필 write 실패 — 백업 본체는 성공(다음 트리거에 재시도).");
-    }
 }
 
 void RemoteSaveService::AdoptServerStamps(const SaveMetaDto& serverMeta) {

@@ -150,6 +150,7 @@ private:
     bool _areDirtyFlagsComplete = false;
     /// The stamps of this run's uploads that heard no answer: any of them may stand on the server as this device's own.
     std::vector<std::string> _unheardUploadSavedAts;
+    bool _isProfileUnpublished = false;
     std::optional<SaveMetaDto> _lastReadMeta;
 
     DateTime _lastForceRefreshAt;

@@ -236,6 +236,7 @@ void SaveDataController::Rebind(std::unique_ptr<PlayerSaveData> save) {
         _retired.push_back(std::move(_notifier));
     }
     _playerData = std::move(save);
+    _loadedSavedAt = _playerData->SavedAt();
     _notifier = std::make_shared<SaveDataNotifier>(*_playerData);
     _writtenRevision = _playerData->Revision();
 }

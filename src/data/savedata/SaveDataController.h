@@ -53,6 +53,8 @@ public:
     /// at all gives a new game. Either way the text is kept, and the player must choose before the cloud's copy is
     /// replaced.
     SaveLoadLoss LoadLoss() const { return _loadLoss; }
+    /// The stamp of the save as it was loaded, before this run wrote it again.
+    const std::string& LoadedSavedAt() const { return _loadedSavedAt; }
     /// False while the last attempt to take the save to the disk failed.
     bool CanSave() const { return _canSave; }
 
@@ -90,6 +92,7 @@ private:
     bool _isFlushPending = false;
     bool _isDurableSavePending = false;
     SaveLoadLoss _loadLoss = SaveLoadLoss::None;
+    std::string _loadedSavedAt;
     bool _canSave = true;
     double _nextRetryAt = 0;
 };

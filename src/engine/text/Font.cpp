@@ -62,13 +62,12 @@ constexpr std::array Japanese = {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA
 struct Fallbacks {
     // Every script has a rounded face where one is installed, and a plainer one behind it. Emoji, which players put
     // in names, come last and in the label's colour, like any other letter.
-    std::array<Fallback, 14> Order{{{"Quicksand"},
+    std::array<Fallback, 13> Order{{{"Quicksand"},
                                     {"MotoyaLMaru", Japanese, "ja", false, 0.045f},
                                     {"Noto Sans CJK JP", {}, "ja", true},
                                     {"Noto Sans CJK SC", {}, "zh-CN", true},
                                     {"Noto Sans CJK TC", {}, "zh-TW", true},
-                                    {"NanumSquareRound", {USCRIPT_HANGUL}, {}, false, 0.024f},
-                                    {"Comfortaa", {USCRIPT_CYRILLIC}},
+                                    {"NanumSquareRound", {USCRIPT_HANGUL, USCRIPT_CYRILLIC}, {}, false, 0.024f},
                                     {"Noto Sans"},
                                     {"Sawasdee", {USCRIPT_THAI}, {}, false, 0.04f},
                                     {"Waree", {USCRIPT_THAI}},

@@ -29,6 +29,7 @@ void LabelText::BindText(Fields& fields) {
     fields.Value("_term", _term);
     fields.Value("_fontSize", _style.Format.Size);
     fields.Value("_minScale", _style.Format.MinScale);
+    fields.Value("_floor", _style.Format.Floor);
     fields.Value("_align", _style.Format.Align);
     fields.Value("_wrap", _style.Format.Wrap);
     fields.Value("_lineSpacing", _style.Format.LineSpacing);

@@ -32,7 +32,50 @@ struct Paragraphs {
     std::vector<Line> Lines;
     Vec2 Size{};
     bool SplitsAWord = false;
+    /// A paragraph's last word stands alone under a line of several, and the word before it cannot join it.
+    bool LeavesAnOrphan = false;
 };
+
+struct Range {
+    size_t First = 0;
+    size_t End = 0;
+};
+
+/// Where the last word of a line begins, past its trailing blanks; its first character when it holds one word.
+size_t LastWordOf(const ShapedText& text, Range line) {
+    size_t end = line.End;
+    while (end > line.First && (text.IsBlank(end - 1) || text.IsNewline(end - 1))) --end;
+    for (size_t i = end; i > line.First + 1; --i) {
+        if (text.CanBreakBefore(i - 1)) return i - 1;
+    }
+    return line.First;
+}
+
+/// Without trailing blanks.
+float WidthOf(const ShapedText& text, Range line) {
+    float pen = 0.0f;
+    float width = 0.0f;
+    for (size_t i = line.First; i < line.End; ++i) {
+        pen += text.Advance(i);
+        if (!text.IsBlank(i) && !text.IsNewline(i)) width = pen;
+    }
+    return width;
+}
+
+/// Moves the word in front of a paragraph's lonely last word down to it, where the two fit and the line above keeps
+/// two words or more; returns false where the word is left alone under a line of several.
+bool MendOrphan(const ShapedText& text, std::vector<Range>& lines, size_t last, float width) {
+    Range& above = lines[last - 1];
+    Range& below = lines[last];
+    if (LastWordOf(text, below) != below.First) return true;
+    const size_t moved = LastWordOf(text, above);
+    if (moved == above.First) return true;
+    if (LastWordOf(text, {above.First, moved}) == above.First || WidthOf(text, {moved, below.End}) > width + Tolerance)
+        return false;
+    above.End = moved;
+    below.First = moved;
+    return true;
+}
 
 /// Where the line that begins at `first` ends.
 size_t FindLineEnd(const ShapedText& text, size_t first, float width, bool& splitsAWord) {
@@ -75,20 +118,27 @@ void AddLine(Paragraphs& paragraphs, const ShapedText& text, size_t first, size_
 
 Paragraphs BreakLines(const ShapedText& text, const TextFormat& format, float widthInEms) {
     Paragraphs paragraphs;
+    const float width = format.Wrap ? widthInEms : Infinity;
+    std::vector<Range> lines;
     size_t first = 0;
+    size_t paragraphStart = 0;
     while (first < text.Count()) {
-        const size_t end = FindLineEnd(text, first, format.Wrap ? widthInEms : Infinity, paragraphs.SplitsAWord);
-        AddLine(paragraphs, text, first, end, format.LineSpacing);
+        const size_t end = FindLineEnd(text, first, width, paragraphs.SplitsAWord);
+        lines.push_back({first, end});
+        const bool endsParagraph = end == text.Count() || text.IsNewline(end - 1);
+        if (endsParagraph && lines.size() - paragraphStart >= 2 && !MendOrphan(text, lines, lines.size() - 1, width)) {
+            paragraphs.LeavesAnOrphan = true;
+        }
+        if (endsParagraph) paragraphStart = lines.size();
         first = end;
     }
-    if (first == 0 || text.IsNewline(first - 1)) {
-        AddLine(paragraphs, text, first, first, format.LineSpacing);
-    }
+    if (first == 0 || text.IsNewline(first - 1)) lines.push_back({first, first});
+    for (const Range& line : lines) AddLine(paragraphs, text, line.First, line.End, format.LineSpacing);
     return paragraphs;
 }
 
-bool Fits(const Paragraphs& paragraphs, Vec2 roomInEms) {
-    return !paragraphs.SplitsAWord && paragraphs.Size.x <= roomInEms.x + Tolerance &&
+bool FitsIn(const Paragraphs& paragraphs, Vec2 roomInEms) {
+    return !paragraphs.SplitsAWord && !paragraphs.LeavesAnOrphan && paragraphs.Size.x <= roomInEms.x + Tolerance &&
            paragraphs.Size.y - Leading <= roomInEms.y + Tolerance;
 }
 
@@ -106,10 +156,11 @@ Vec2 AlignmentFactors(TextAlign align) {
 
 TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format, const Rect& box) {
     const Vec2 room(Limit(box.Width()), Limit(box.Height()));
-    const float smallest = format.Size * std::clamp(format.MinScale, 0.05f, 1.0f);
+    const float smallest =
+        std::max(format.Size * std::clamp(format.MinScale, 0.05f, 1.0f), std::min(format.Floor, format.Size));
     float size = format.Size;
     Paragraphs paragraphs = BreakLines(text, format, room.x / size);
-    while (size > smallest && !Fits(paragraphs, room / size)) {
+    while (size > smallest && !FitsIn(paragraphs, room / size)) {
         size = std::max(size * ShrinkStep, smallest);
         paragraphs = BreakLines(text, format, room.x / size);
     }
@@ -117,7 +168,8 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
     const Vec2 align = AlignmentFactors(format.Align);
     const Vec2 extent = paragraphs.Size * size;
     const Vec2 corner = box.Min + (box.Size() - extent) * Vec2(align.x, 1 - align.y);
-    TextLayout layout{size, Rect::FromSize(corner, extent), paragraphs.Lines.size(), {}};
+    TextLayout layout{
+        size, Rect::FromSize(corner, extent), paragraphs.Lines.size(), FitsIn(paragraphs, room / size), {}};
     layout.Characters.reserve(text.Count() + 1);
     for (const Line& line : paragraphs.Lines) {
         Vec2 pen(box.Min.x + (box.Width() - line.Width * size) * align.x, layout.Bounds.Max.y - line.Baseline * size);

@@ -17,6 +17,8 @@ struct TextFormat {
     float Size = 40.0f;
     /// The smallest part of `Size` to which a text that does not fit shrinks; 1 keeps the size.
     float MinScale = 0.4f;
+    /// A primary label's floor: the size under which it never shrinks, whatever `MinScale` allows. 0 for others.
+    float Floor = 0.0f;
     TextAlign Align = TextAlign::Center;
     bool Wrap = true;
     /// A factor on the distance between lines.
@@ -34,12 +36,16 @@ struct PlacedCharacter {
 };
 
 /// A text broken into lines and placed in a box, y up. A box without width or height does not limit that direction.
+/// A text that does not fit shrinks, as far as its format lets it, before it wraps badly: it never breaks a word while
+/// it can still shrink, and never leaves a paragraph's last word alone on a line when the word before can join it.
 struct TextLayout {
     /// After shrinking.
     float FontSize = 0.0f;
     /// The box round the lines.
     Rect Bounds;
     size_t LineCount = 0;
+    /// Whether the text fits its box whole, wrapped well: with no word broken and no last word alone on its line.
+    bool Fits = true;
     /// One for each character, and a last one, of no width, for the place behind the text.
     std::vector<PlacedCharacter> Characters;
 

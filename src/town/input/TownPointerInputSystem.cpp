@@ -1,5 +1,7 @@
 #include "town/input/TownPointerInputSystem.h"
 
+#include <algorithm>
+
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Fields.h"
@@ -10,8 +12,8 @@ namespace qm {
 bool IsTownBlockedByCorePlay() {
     if (!UIManager::HasInstance()) return false;
     const auto windows = UIManager::Instance();
-    return windows->IsWindowInStack(WindowIds::PlayArrowCore) || windows->IsWindowInStack(WindowIds::WinStreak) ||
-           windows->IsWindowInStack(WindowIds::LiveOpsEvent1);
+    return std::ranges::any_of(WindowIds::TownReplacingWindows,
+                               [&](const char* id) { return windows->IsWindowInStack(id); });
 }
 
 QM_COMPONENT(TownPointerInputSystem);

@@ -48,6 +48,16 @@ void TownWorldUiSystem::SetWorldCanvasVisible(bool isVisible) {
     _worldCanvas->SetEnabled(isVisible);
 }
 
+ScopeGuard TownWorldUiSystem::HideLoadedWorldCanvas() {
+    const auto worldUi = Scenes::FindComponent<TownWorldUiSystem>();
+    if (!worldUi) return {};
+    const bool wasVisible = worldUi->IsWorldCanvasVisible();
+    worldUi->SetWorldCanvasVisible(false);
+    return ScopeGuard([worldUi, wasVisible] {
+        if (worldUi) worldUi->SetWorldCanvasVisible(wasVisible);
+    });
+}
+
 template <class View>
 Handle<View> TownWorldUiSystem::ViewOf(int handle, std::string_view complaint) {
     const SpawnedUiInstance* piece = TryGetSpawnedUi(handle);

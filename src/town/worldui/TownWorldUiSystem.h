@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ScopeGuard.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/tasks/Routine.h"
@@ -52,6 +53,9 @@ public:
     Handle<Camera> WorldCamera() const;
     bool IsWorldCanvasVisible() const;
     void SetWorldCanvasVisible(bool isVisible);
+    /// Hides the loaded town's world canvas, names and bubbles, until the guard goes; an empty guard where no town is
+    /// loaded.
+    static ScopeGuard HideLoadedWorldCanvas();
 
 private:
     void Bind(Fields& fields) override;

@@ -127,7 +127,8 @@ bool UIManager::MayPush(const PushRequest& request) const {
     } else if (!CanPushWindowDuringTutorial(request.WindowId)) {
         Log::Info("[UIManager] Push blocked by tutorial gate. WindowId={}", request.WindowId);
     } else if (IsWorldFocusWindowId(request.WindowId) && !IsTownScreenOpen()) {
-        // Asked for from the town, but queued behind a level or a clear: over those nothing would close it.
+        // Asked for from the town, but queued behind a level, the pond, the dig or a clear: over those nothing would
+        // close it.
         Log::Info("[UIManager] Dropped push '{}' — the town's screen is no longer open.", request.WindowId);
     } else {
         return true;
@@ -136,7 +137,9 @@ bool UIManager::MayPush(const PushRequest& request) const {
 }
 
 bool UIManager::IsTownScreenOpen() const {
-    return IsWindowInStack(WindowIds::Main) && !IsWindowInStack(WindowIds::PlayArrowCore);
+    return IsWindowInStack(WindowIds::Main) &&
+           std::ranges::none_of(WindowIds::TownReplacingWindows,
+                                [this](const char* id) { return IsWindowInStack(id); });
 }
 
 Task<UIManager::Window> UIManager::PushInternal(PushRequest request) {
@@ -270,6 +273,8 @@ Task<> UIManager::ClearInternal(bool animate) {
     for (const Window& overlay : VisibleOverlays()) {
         if (overlay && overlay->WindowId() != WindowIds::Loading) co_await RemoveOverlayAsync(overlay, animate);
     }
+    // What the windows asked for as they were uncovered on the way down goes with them.
+    ++_navigationEpoch;
     Log::Info("[UIManager] Cleared all windows");
 }
 

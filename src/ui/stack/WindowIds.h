@@ -107,6 +107,9 @@ inline constexpr std::array LiveOpsEventWindows{LiveOpsEvent1, LiveOpsEvent2, Li
 inline constexpr std::array ExclusiveModeWindows{ManagementMode, TownEdit, PeddlerResellMode, PaintMode};
 /// Windows that look at something in the town, and so always hide the window beneath.
 inline constexpr std::array WorldFocusWindows{CatFocus, FeedingStation, StrayFeed};
+/// Windows that take the town's place: while one is open the town takes no touch, so nothing that looks at the town,
+/// and closes by a tap on it, may open.
+inline constexpr std::array TownReplacingWindows{PlayArrowCore, WinStreak, LiveOpsEvent1};
 /// Windows that float above the stack without being part of it.
 inline constexpr std::array PassThroughOverlayWindows{SystemMessage, Connection, ShortCutButton, Loading};
 

@@ -121,5 +121,18 @@ TEST_F(AuthManagerTest, DeletionSignsInAgainAndGoesOnWhenTheDataCannotBeDeleted)
     EXPECT_NE(CurrentSave().Coin(), 777);
 }
 
+TEST_F(AuthManagerTest, ADeletionWhoseAnswerWasLostIsDoneAtTheNextTry) {
+    SignInWithCoins();
+    CloudLink::Current().Intercept = [](const CloudCall& call) {
+        return call.Target == "delete" ? CloudFault::LostReply : CloudFault::None;
+    };
+    EXPECT_EQ(Await(Manager().DeleteAccountAsync()), AuthDeleteResult::Failed);
+    EXPECT_FALSE(Cloud().Players().FindByName("ann")) << "the server deleted it";
+
+    CloudLink::Current().Intercept = nullptr;
+    EXPECT_EQ(Await(Manager().DeleteAccountAsync()), AuthDeleteResult::Success);
+    EXPECT_NE(CurrentSave().Coin(), 777);
+}
+
 }  // namespace
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Routine.h"
+#include "engine/tasks/Timeout.h"
 #include "engine/tasks/Waits.h"
 #include "support/EngineTest.h"
 
@@ -174,6 +175,14 @@ TEST_F(SceneTest, WaitsEndOnCancellationAndAreNotAskedOnceAbandoned) {
     const int askedWhileWanted = asked;
     Tick(5);
     EXPECT_EQ(asked, askedWhileWanted);
+}
+
+TEST_F(SceneTest, ATaskGivenUpForItsTimeMayFailLaterWithoutAnErrorNobodyLookedAt) {
+    const TaskSource<int> late;
+    EXPECT_THROW(Await(WithTimeout(late.GetTask(), 1s)), TimeoutError);
+    late.SetError(IoError("lost"));
+    Tick();
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "failed later: lost"), 1);
 }
 
 TEST_F(SceneTest, TransformsComposeWithMirroringAndSurviveReparenting) {

@@ -89,7 +89,7 @@ TEST(Shaping, EachScriptAndLanguageHasItsOwnFace) {
     };
     EXPECT_EQ(family(U'é'), "Quicksand");
     EXPECT_EQ(family(U'ờ', "vi"), "Quicksand");
-    EXPECT_EQ(family(U'К', "ru"), "Comfortaa");
+    EXPECT_EQ(family(U'К', "ru"), "NanumSquareRound");
     EXPECT_EQ(family(U'고', "ko"), "NanumSquareRound");
     EXPECT_EQ(family(U'ม', "th"), "Sawasdee");
     // One Han character, three forms.
@@ -125,6 +125,9 @@ TEST(Shaping, ABrokenFontIsAnError) {
 
 TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     EXPECT_THAT(Lines("Pebble would like\nto", 270), ElementsAre("Pebble would ", "like\n", "to"));
+    // A paragraph's last word takes the word before it along rather than stand alone.
+    const float threeWords = Block("The cat would like", {0, 0}).PreferredSize().x + 4;
+    EXPECT_THAT(Lines("The cat would like fish", threeWords), ElementsAre("The cat would ", "like fish"));
     EXPECT_THAT(Lines("고양이가 마을에 왔어요", 240), ElementsAre("고양이가 ", "마을에 왔어요"));
     EXPECT_THAT(Lines("ねこが来た。はい", 205), ElementsAre("ねこが来", "た。はい"));
     EXPECT_THAT(Lines("แมวชอบกินปลา", 130), ElementsAre("แมว", "ชอบกิน", "ปลา"));
@@ -150,6 +153,25 @@ TEST(TextLayout, ShrinksOnlyAsFarAsItMust) {
     EXPECT_LE(narrow.Bounds.Width(), preferred.x * 0.75f);
     EXPECT_EQ(Block("Congratulations", {200, 400}, {}).Layout().LineCount, 1u);
     EXPECT_EQ(Block(text, {10, 10}, {}).Layout().FontSize, 16);
+}
+
+TEST(TextLayout, ShrinksBeforeItWrapsBadlyButNeverUnderItsFloor) {
+    const float lineHeight = Block("Hi", {0, 0}).PreferredSize().y;
+    // Broken, or with its last word alone, it would fit at full size in two lines; it shrinks onto one instead.
+    for (const char* text : {"Congratulations", "A cat Constantinople"}) {
+        const float oneLine = Block(text, {0, 0}).PreferredSize().x;
+        const TextLayout layout = Block(text, {oneLine * 0.8f, lineHeight * 2.5f}, {}).Layout();
+        EXPECT_EQ(layout.LineCount, 1u) << text;
+        EXPECT_TRUE(layout.Fits) << text;
+        EXPECT_NEAR(layout.FontSize, 32, 1.5f) << text;
+    }
+    // A primary label stops at its floor, and says that it does not fit there.
+    const TextLayout floored = Block("A new friend would like to move in", {100, 60}, {.Floor = 32}).Layout();
+    EXPECT_EQ(floored.FontSize, 32);
+    EXPECT_FALSE(floored.Fits);
+    EXPECT_TRUE(Block("Hi", {100, 60}, {.Floor = 32}).Layout().Fits);
+    // A floor over the label's own size keeps that size.
+    EXPECT_EQ(Block("A new friend", {10, 10}, {.Size = 30, .Floor = 32}).Layout().FontSize, 30);
 }
 
 TEST(TextLayout, AlignsInItsBox) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/auth/AuthManager.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/ScrollView.h"
+#include "engine/canvas/layout/LayoutStats.h"
 #include "engine/render/image/Sprite.h"
 #include "support/CloudTest.h"
 #include "support/WindowTest.h"
@@ -43,6 +47,11 @@ protected:
     }
 
     static bool Shows(std::string_view path) { return Named(path) && Named(path)->IsActive(); }
+    /// Whether anything of that object is drawn.
+    static bool Draws(std::string_view path) {
+        return std::ranges::any_of(Named(path)->GetComponentsInChildren<Graphic>(),
+                                   [](const auto& graphic) { return graphic->IsEnabled(); });
+    }
 
     std::string MyUid;
 };
@@ -96,7 +105,7 @@ TEST_F(TownRankTest, NoRankOfTheirOwnHidesThePinnedRowButShowsTheList) {
     EXPECT_EQ(window->SpawnedCount(), 3);
 }
 
-TEST_F(TownRankTest, RowsComeInBatchesNearTheEndAndFarRowsSwitchOffWithoutMovingTheList) {
+TEST_F(TownRankTest, RowsComeInBatchesNearTheEndAndFarRowsSwitchOffWithoutMovingOrLayingOutTheList) {
     const auto window = Show(Players(100));
     EXPECT_EQ(window->SpawnedCount(), TownRankWindow::InitialWindow);
 
@@ -104,7 +113,8 @@ TEST_F(TownRankTest, RowsComeInBatchesNearTheEndAndFarRowsSwitchOffWithoutMoving
     const auto& cells = window->SpawnedCells();
     EXPECT_TRUE(cells.front()->IsContentActive());
     EXPECT_FALSE(cells.back()->IsContentActive());
-    EXPECT_FALSE(Shows("Rank21/ProfileCell"));
+    EXPECT_TRUE(Draws("Rank1/ProfileCell"));
+    EXPECT_FALSE(Draws("Rank21"));
     const float height = window->Scroll()->Content()->Height();
 
     int expected = TownRankWindow::InitialWindow;
@@ -122,15 +132,19 @@ TEST_F(TownRankTest, RowsComeInBatchesNearTheEndAndFarRowsSwitchOffWithoutMoving
     EXPECT_TRUE(window->SpawnedCells().back()->IsContentActive());
     EXPECT_FALSE(window->SpawnedCells().front()->IsContentActive());
 
-    // Switching rows off keeps the cells, so going back up changes no length.
+    // Switching rows off keeps the cells, so going back up changes no length, and lays nothing out again.
     const float fullHeight = window->Scroll()->Content()->Height();
     EXPECT_GT(fullHeight, height);
+    const std::uint64_t layouts = LayoutStats::SolvedCount();
     window->Scroll()->SetVerticalNormalizedPosition(1);
     Tick();
     Tick();
     EXPECT_EQ(window->Scroll()->Content()->Height(), fullHeight);
     EXPECT_EQ(window->SpawnedCount(), 100);
     EXPECT_TRUE(window->SpawnedCells().front()->IsContentActive());
+    EXPECT_TRUE(Draws("Rank1/ProfileCell"));
+    EXPECT_FALSE(Draws("Rank100"));
+    EXPECT_EQ(LayoutStats::SolvedCount(), layouts);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ ProcessState<std::vector<std::string>> Hooks;
 class ProbeWindow final : public UIWindow {
 public:
     bool ThrowsOnShow = false;
+    std::function<void()> WhenFocused;
 
 private:
     void OnShow() override {
@@ -24,7 +25,10 @@ private:
         Note("show");
     }
     void OnPostShow() override { Note("shown"); }
-    void OnFocus() override { Note("focus"); }
+    void OnFocus() override {
+        Note("focus");
+        if (WhenFocused) WhenFocused();
+    }
     void OnHide() override { Note("hide"); }
     void Note(std::string_view hook) const { Hooks->push_back(fmt::format("{} {}", WindowId(), hook)); }
 };
@@ -35,8 +39,8 @@ protected:
     WindowStack() {
         const auto part = R"(<UITransitionTarget name="Panel" tag="Panel"/>)";
         const std::pair<const char*, const char*> windows[] = {
-            {Main, "Fade"},     {"A", "Popup"},          {"B", "Scale"},        {"C", ""},
-            {TownEdit, "Fade"}, {CatFocus, "FadeBlack"}, {Connection, "Popup"}, {PlayArrowCore, ""}};
+            {Main, "Fade"},          {"A", "Popup"},        {"B", "Scale"},      {"C", ""},       {TownEdit, "Fade"},
+            {CatFocus, "FadeBlack"}, {Connection, "Popup"}, {PlayArrowCore, ""}, {WinStreak, ""}, {LiveOpsEvent1, ""}};
         for (const auto& [id, transition] : windows) {
             AddWindow(id, fmt::format(R"(<ProbeWindow transition="{}">{}</ProbeWindow>)", transition, part));
         }
@@ -95,9 +99,13 @@ TEST_F(WindowStack, TheMainWindowGoesInAtTheBottomAndStaysHiddenUnderACover) {
 
 TEST_F(WindowStack, AWindowThatLooksAtTheTownOpensOnlyOverTheTownsScreen) {
     EXPECT_FALSE(Open(CatFocus));
-    OpenAll({Main, PlayArrowCore});
-    EXPECT_FALSE(Open(CatFocus));
-    Await(UI().Pop());
+    OpenAll({Main});
+    // A level, the win streak's pond and the dig take the town's place, where no tap on the town would close it.
+    for (const char* cover : {PlayArrowCore, WinStreak, LiveOpsEvent1}) {
+        Open(cover);
+        EXPECT_FALSE(Open(CatFocus)) << cover;
+        Await(UI().Pop());
+    }
     EXPECT_EQ(Open(CatFocus), UI().Stack().back());
     EXPECT_EQ(Describe(), "(MainWindow) CatFocusWindow*");
 
@@ -120,6 +128,17 @@ TEST_F(WindowStack, AClearOrARestartDropsThePushesThatWait) {
     UI().ResetForRestart();
     EXPECT_FALSE(Await(running) || Await(waiting) || covered || UI().IsInputBlocked());
     EXPECT_TRUE(Open("A") && UI().CurrentContext()->IsFirstWindow);
+}
+
+TEST_F(WindowStack, WhatAWindowAsksForAsAClearUncoversItGoesWithTheClear) {
+    // As the main screen's offers do when the window above it goes, while a clear is taking the main screen too.
+    const auto below = Open<ProbeWindow>("A");
+    Open("B");
+    Task<UIManager::Window> offer;
+    below->WhenFocused = [&] { offer = UI().Push("C"); };
+    Await(UI().Clear());
+    EXPECT_FALSE(Await(offer));
+    EXPECT_EQ(Describe(), "");
 }
 
 TEST_F(WindowStack, PopIfTopClosesOnlyItsOwnWindow) {

@@ -32,7 +32,7 @@ constexpr int MaxGlancesPerLevel = 1600;
 /// else is bought or watched. The second close button is the pond's, once the baby has hopped.
 constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton",
                              "DoLaterButton",   "ClaimButton",           "ExitButton",     "ConfirmButton",
-                             "ContinueButton",  "CloseButton",           "CloseButton2",  "PlayButton"};
+                             "ContinueButton",  "CloseButton",           "CloseButton2",   "PlayButton"};
 
 int PlayerLevel() {
     return FindCurrentSave() ? CurrentSave().Level() : 1;

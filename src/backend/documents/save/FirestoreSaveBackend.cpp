@@ -119,15 +119,16 @@ Task<bool> FirestoreSaveBackend::Succeeds(Task<> upload, const char* logContext,
 
 Task<> FirestoreSaveBackend::WriteSaveAsync(std::string uid, SaveDocuments domains, SaveMetaDto meta) {
     WriteBatch batch;
-    batch.Set(CloudPaths::SaveSummary(uid), PlayerDocuments::ToMetaMap(meta));
     std::vector<std::pair<DocumentPath, int>> pagedLists;
     for (const SaveDomainDocumentDto& document : domains) {
         const DocumentPath path = SaveDoc(uid, document.Domain);
         const int pageCount = WriteDomain(batch, path, document);
         if (IsSharded(document.Domain)) pagedLists.emplace_back(ShardCollection(path, document.Domain), pageCount);
-        if (batch.Size() >= MaxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
+        if (batch.Size() >= _maxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
     }
-    if (batch.Size() > 0) co_await Db().CommitAsync(std::move(batch));
+    // The summary comes with the last commit: it never speaks for domains that are not all there yet.
+    batch.Set(CloudPaths::SaveSummary(uid), PlayerDocuments::ToMetaMap(meta));
+    co_await Db().CommitAsync(std::move(batch));
 
     // The backup stands now whatever comes of this: a download passes over stale pages.
     for (const auto& [pages, pageCount] : pagedLists) {
@@ -154,7 +155,7 @@ Task<bool> FirestoreSaveBackend::DeleteStaleShardsAsync(DocumentPath pages, int 
     WriteBatch batch;
     for (const Document& page : co_await Db().ListAsync(pages)) {
         if (!IsPageInUse(page, keepPageCount)) batch.Delete(page.Path);
-        if (batch.Size() >= MaxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
+        if (batch.Size() >= _maxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
     }
     if (batch.Size() > 0) co_await Db().CommitAsync(std::move(batch));
     co_return true;
@@ -171,7 +172,7 @@ Task<bool> FirestoreSaveBackend::DeleteDocumentsAsync(std::string uid) {
     for (const DocumentPath& collection : collections) {
         for (const Document& document : co_await Db().ListAsync(collection)) {
             batch.Delete(document.Path);
-            if (batch.Size() >= MaxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
+            if (batch.Size() >= _maxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
         }
     }
     co_await Db().CommitAsync(std::move(batch));

@@ -15,8 +15,9 @@ public:
     /// A batch is committed once it holds this many writes, but never in the middle of a domain.
     static constexpr int MaxBatchOps = 450;
 
-    explicit FirestoreSaveBackend(std::string databaseId = "")
-        : FirestoreBackend("FirestoreSaveBackend", std::move(databaseId)) {}
+    /// `maxBatchOps` is for tests, which want a backup of several commits without a giant town.
+    explicit FirestoreSaveBackend(std::string databaseId = "", int maxBatchOps = MaxBatchOps)
+        : FirestoreBackend("FirestoreSaveBackend", std::move(databaseId)), _maxBatchOps(maxBatchOps) {}
 
     Task<bool> InitializeAsync() override { return TaskFromResult(TryInitialize()); }
     Task<SaveMetaRead> ReadMetaAsync(std::string uid) override;
@@ -46,6 +47,8 @@ private:
     Task<std::optional<Leaderboard>> FetchLeaderboardAsync(std::string seasonId, int limit);
     Task<int> CountAboveAsync(std::string seasonId, int score);
     Task<std::optional<VisitDataDto>> FetchVisitAsync(std::string uid);
+
+    int _maxBatchOps;
 };
 
 }  // namespace qm

@@ -49,16 +49,6 @@ void SetTownCameraLocked(bool isLocked) {
     if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->SetExternalInputLocked(isLocked);
 }
 
-ScopeGuard HideTownWorldCanvas() {
-    const auto worldUi = Scenes::FindComponent<TownWorldUiSystem>();
-    if (!worldUi) return {};
-    const bool wasVisible = worldUi->IsWorldCanvasVisible();
-    worldUi->SetWorldCanvasVisible(false);
-    return ScopeGuard([worldUi, wasVisible] {
-        if (worldUi) worldUi->SetWorldCanvasVisible(wasVisible);
-    });
-}
-
 }  // namespace
 
 QM_COMPONENT(PlayArrowCoreWindow);
@@ -279,7 +269,7 @@ void PlayArrowCoreWindow::ConfigureArrowCameraMode() {
 
 void PlayArrowCoreWindow::SuspendTown() {
     SetPowerProfile(PowerProfile::CorePlay);
-    if (!_townWorldCanvasOverride) _townWorldCanvasOverride = HideTownWorldCanvas();
+    if (!_townWorldCanvasOverride) _townWorldCanvasOverride = TownWorldUiSystem::HideLoadedWorldCanvas();
     if (const auto town = SceneServices::TryGet<ITownSuspend>()) town->Suspend();
 }
 

@@ -3,6 +3,7 @@
 #include "core/text/Format.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/TownRankData.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
@@ -95,19 +96,18 @@ void TownRankCell::Setup(int rank, const LeaderboardEntryDto* entry, bool isMyEn
 
 void TownRankCell::SetContentActive(bool isActive) {
     if (isActive == _isContentActive) return;
-    if (_contentChildren.empty()) _contentChildren = Object().Children();
-    _contentChildActiveStates.resize(_contentChildren.size(), true);
-    for (size_t i = 0; i < _contentChildren.size(); ++i) {
-        const Handle<SceneObject>& child = _contentChildren[i];
-        if (!child) continue;
-        if (isActive) {
-            child->SetActive(_contentChildActiveStates[i]);
-        } else {
-            _contentChildActiveStates[i] = child->IsActiveSelf();
-            child->SetActive(false);
-        }
-    }
     _isContentActive = isActive;
+    if (isActive) {
+        for (const Handle<Graphic>& graphic : _hiddenGraphics) {
+            if (graphic) graphic->SetEnabled(true);
+        }
+        return _hiddenGraphics.clear();
+    }
+    for (Handle<Graphic>& graphic : Object().GetComponentsInChildren<Graphic>()) {
+        if (!graphic->IsEnabled()) continue;
+        graphic->SetEnabled(false);
+        _hiddenGraphics.push_back(std::move(graphic));
+    }
 }
 
 void TownRankCell::ShowRewardTooltip() {

@@ -9,6 +9,7 @@
 namespace qm {
 
 class Button;
+class Graphic;
 class Image;
 class Label;
 class ProfileCell;
@@ -22,7 +23,8 @@ public:
     /// Once, after it is made.
     void OnInitialize();
     void Setup(int rank, const LeaderboardEntryDto* entry, bool isMyEntry, ClickAction onClicked);
-    /// Off, its children are switched off and remembered; the row keeps its size and its place in the list.
+    /// Off, what it draws is switched off and remembered, the cat's pose with it; the row keeps its size, its place in
+    /// the list and its layout, which switching its objects off and on would have solved again.
     void SetContentActive(bool isActive);
     bool IsContentActive() const { return _isContentActive; }
     int Rank() const { return _rank; }
@@ -47,8 +49,8 @@ private:
 
     ClickAction _onClicked;
     int _rank = 0;
-    std::vector<Handle<SceneObject>> _contentChildren;
-    std::vector<bool> _contentChildActiveStates;
+    /// What was drawn when the content was switched off.
+    std::vector<Handle<Graphic>> _hiddenGraphics;
     bool _isContentActive = true;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/phone/PhoneScreen.h"
 #include "app/sound/SoundManager.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
@@ -9,6 +10,8 @@
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "town/spectate/ISpectateModeControl.h"
+#include "town/worldui/HudCover.h"
+#include "town/worldui/TownWorldUiSystem.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {
@@ -25,6 +28,7 @@ QM_COMPONENT(TitleWindow);
 void TitleWindow::Bind(Fields& fields) {
     UIWindow::Bind(fields);
     fields.Required("_tapToStartText", _tapToStartText);
+    fields.Required("_crest", _crest);
 }
 
 void TitleWindow::OnShow() {
@@ -38,11 +42,16 @@ void TitleWindow::OnShow() {
 void TitleWindow::OnHide() {
     _isTransitioningToMain = false;
     StopSpectating();
+    _townNamesHidden.Run();
+    HudCover::Clear();
     _tapToStartTween.Kill();
     _tapToStartText->SetAlpha(1);
 }
 
 void TitleWindow::Update() {
+    // The town may load after the title shows.
+    if (IsVisible() && !_townNamesHidden) _townNamesHidden = TownWorldUiSystem::HideLoadedWorldCanvas();
+    if (IsVisible()) HudCover::Set(std::array{_crest->ScreenBounds()});
     if (Input::AnyTouchBegan() && TakesPresses()) HandleTitleClickedAsync().Forget();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/ScopeGuard.h"
 #include "engine/tween/Tween.h"
 #include "ui/stack/UIWindow.h"
 
 namespace qm {
 
 class Label;
+class UIRect;
 
 /// The logo over the living town. A press anywhere leads on to the first lesson or to the main window.
 class TitleWindow final : public UIWindow {
@@ -19,6 +21,10 @@ private:
     Task<> HandleTitleClickedAsync();
 
     Handle<Label> _tapToStartText;
+    /// The logo, under which the town's signposts fade.
+    Handle<UIRect> _crest;
+    /// The town's names float over the logo otherwise.
+    ScopeGuard _townNamesHidden;
     Tween _tapToStartTween;
     bool _isTransitioningToMain = false;
 };
