@@ -159,21 +159,24 @@ kills() {
     # What the actions reach unkilled, and how long the start and each action take.
     rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
     { boot enter; reading; acts "$states"; } >"$folder/script"
-    local since=$EPOCHREALTIME
-    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed" ||
+    local since=${EPOCHREALTIME/./}
+    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" |
+        while read -r line; do echo "${EPOCHREALTIME/./} $line"; done >"$folder/timed" ||
         fail "$scenario from $start: the actions failed."
     cut -d ' ' -f 2- "$folder/timed" | states >"$reference"
-    local entry=$(bc <<<"scale=3; $(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since")
-    local action=$(bc <<<"scale=3; ($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since - $entry) / $states")
-    [[ -z ${KEEP-} ]] || echo "$scenario from $start: entry $entry s, action $action s, $(sort -u "$reference" | wc -l) states" >&2
+    # In microseconds.
+    local entry=$(($(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - since))
+    local action=$((($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - since - entry) / states))
+    [[ -z ${KEEP-} ]] || echo "$scenario from $start: entry $entry µs, action $action µs, $(sort -u "$reference" | wc -l) states" >&2
     (($(sort -u "$reference" | wc -l) > 1)) || fail "$scenario from $start: the action changes nothing in its ledger."
     rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
     at=0 early=0 ahead=0 asked=0
     for ((kill = 1; kill <= count; kill++)); do
-        # Killed at any moment: a quarter of the kills in the start and the entry, the others in the next three actions.
-        local delay=$(bc <<<"scale=3; $entry * $((RANDOM % 4 ? 1000 : RANDOM % 1000)) / 1000 + 3 * $action * $((RANDOM % 4 ? RANDOM % 1000 : 0)) / 1000")
+        # Killed at any moment, in microseconds: a quarter of the kills in the start and the entry, the others in the next
+        # three actions.
+        local delay=$((1000 + entry * (RANDOM % 4 ? 1000 : RANDOM % 1000) / 1000 + 3 * action * (RANDOM % 4 ? RANDOM % 1000 : 0) / 1000))
         { boot enter; acts $((states - at)); } >"$folder/script"
-        timeout --foreground -s KILL "$delay" stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | states >"$folder/flushed" || true
+        timeout --foreground -s KILL "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))" stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | states >"$folder/flushed" || true
         ! grep -q '^quiltmoor-drive:' "$folder/log" || fail "$scenario from $start, kill $kill: failed by itself."
         # The last ledger printed was flushed; before any, the one that the round started from.
         flushed=$( (sed -n "$((at + 1))p" "$reference" && cat "$folder/flushed") | tail -n 1)

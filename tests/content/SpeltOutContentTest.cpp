@@ -9,6 +9,7 @@
 #include "app/sound/SoundCatalog.h"
 #include "app/sound/SoundManager.h"
 #include "content/TableReferences.h"
+#include "core/ScopeGuard.h"
 #include "core/text/Plural.h"
 #include "core/text/Strings.h"
 #include "engine/audio/AudioClip.h"
@@ -132,16 +133,21 @@ std::vector<std::string> TemplatesMadeAlone() {
     return paths;
 }
 
-TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
-    const auto shelf = Make(R"(<Canvas active="false"/>)");
-    const std::vector<std::string> paths = TemplatesMadeAlone();
-    for (const std::string& path : paths) {
+/// Makes every template that stands on its own, and gives how many.
+int MakeEveryTemplate() {
+    const auto shelf = Template::Parse(R"(<Canvas active="false"/>)")->Instantiate();
+    int count = 0;
+    for (const std::string& path : TemplatesMadeAlone()) {
         SCOPED_TRACE(path);
         const TemplateRef source = Template::Load(path);
-        ASSERT_TRUE(source);
-        EXPECT_TRUE(source->Instantiate(shelf));
+        EXPECT_TRUE(source && source->Instantiate(shelf));
+        ++count;
     }
-    EXPECT_GT(paths.size(), 0u);
+    return count;
+}
+
+TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
+    EXPECT_GT(MakeEveryTemplate(), 0);
 }
 
 /// A window's title, a button's caption, a cell's main figure: a primary label says what it says at its floor or
@@ -173,6 +179,39 @@ TEST_F(SpeltOutContent, EveryPrimaryLabelFitsAboveItsFloorInEveryLanguage) {
         }
     }
     Localization::SetLanguage(Localization::English);
+}
+
+/// What a window offers and its template leaves out on purpose, each with its reason. A window's reference that is
+/// left unbound switches its part of the screen off without a word.
+const std::map<std::pair<std::string, std::string>, std::string_view> WindowsGoWithout = {
+    {{"MainWindow", "piggybankButton"}, "the piggybank needs a store"},
+    {{"MainWindow", "piggybankCoinText"}, "the piggybank needs a store"},
+    {{"TownHallWindow", "happinessShortcut1Button"}, "it would only say that it is still to come"},
+    {{"TownHallWindow", "happinessShortcut2Button"}, "it would only say that it is still to come"},
+    {{"TownHallWindow", "shopButton"}, "the town hall sells nothing; its costume tab has the shop button"},
+    {{"CatSkinWindow", "shopButton"}, "its own button to the costume shop stands there"},
+    {{"TownRankCompleteWindow", "guideButton"}, "the running week's, which a closed week's result does not show"},
+    {{"TownRankCompleteWindow", "loadingIndicator"}, "the running week's, which a closed week's result does not show"},
+    {{"TownRankCompleteWindow", "remainingTimeText"}, "the running week's, which a closed week's result does not show"},
+    {{"TownRankCompleteWindow", "statusText"}, "the running week's, which a closed week's result does not show"},
+};
+
+TEST_F(SpeltOutContent, EveryWindowBindsWhatItOffers) {
+    std::vector<UnboundReference> unbound;
+    Template::CollectUnboundReferences(&unbound);
+    const ScopeGuard stop([] { Template::CollectUnboundReferences(nullptr); });
+    MakeEveryTemplate();
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const UnboundReference& reference : unbound) {
+        if (!reference.Tag.ends_with("Window")) continue;
+        const std::pair name{reference.Tag, reference.Field};
+        seen.insert(name);
+        EXPECT_TRUE(WindowsGoWithout.contains(name))
+            << reference.Where << ": <" << reference.Tag << "> leaves '" << reference.Field << "' unbound";
+    }
+    for (const auto& [name, reason] : WindowsGoWithout) {
+        EXPECT_TRUE(seen.contains(name)) << name.first << " binds " << name.second << " now: no longer " << reason;
+    }
 }
 
 TEST_F(SpeltOutContent, EveryTermHasAText) {
@@ -283,6 +322,57 @@ TEST_F(SpeltOutContent, CallersFillThePlaceholdersThatTheTextHas) {
             const Names given = Between(match.str(2), "{\"", "\"");
             for (const std::string& name : PlaceholdersOf(Localization::Get(match.str(1)))) {
                 EXPECT_TRUE(given.contains(name)) << file.Name << " leaves " << name << " in " << match.str(1);
+            }
+        }
+    }
+}
+
+/// A clip is named "part@what", as "behavior@sit_loop"; every skeleton lists its own as "clip NAME SECONDS". A town
+/// object drawn by a skeleton idles and is used with these two unless it names its own, and no object is drawn so yet.
+const Names UnusedDefaultClips = {"tile_object@idle_loop", "tile_object@action_loop"};
+
+TEST_F(SpeltOutContent, EveryClipExists) {
+    Names clips;
+    for (const std::string& path : Resources::List("", ".skel")) {
+        for (const std::string& line : Split(*Resources::Read(path, ".skel"), '\n')) {
+            if (line.starts_with("clip ")) clips.insert(Split(line, ' ').at(1));
+        }
+    }
+    ASSERT_FALSE(clips.empty());
+    const std::regex clipName(R"([a-z_]+@[a-z0-9_]+)");
+    for (const SourceFile& file : Sources()) {
+        for (const std::string& literal : Between(file.Text, "\"", "\"")) {
+            if (literal.size() < 60 && std::regex_match(literal, clipName) && !UnusedDefaultClips.contains(literal)) {
+                EXPECT_TRUE(clips.contains(literal)) << file.Name << " names " << literal;
+            }
+        }
+    }
+}
+
+/// What the code names by a whole path under one of the art's folders is there: a picture, or another resource. Sounds
+/// have a test of their own, and these few are no resource.
+const std::map<std::string, std::string_view, std::less<>> PathsOfNoResource = {
+    {"Art/Sprite/UI/Codex", "the folder of the theme pictures that the build bakes"},
+    {"Art/Audio/SoundCatalog", "the beginning of the sound catalog's pages"},
+    {"WinStreak/Debug", "a heading of the debug panel"},
+};
+
+TEST_F(SpeltOutContent, EveryPictureThatTheCodeNamesExists) {
+    const std::regex path(R"((Town|Cats|LiveOps|WinStreak|Puzzle|CatPlay|Art|Engine)/[A-Za-z0-9_/@.-]*[A-Za-z0-9])");
+    const auto exists = [](const std::string& name) {
+        for (const char* extension : {".svg", ".xml", ".skel", ".png", ".txt", ".csv", ".ogg", ".wav"}) {
+            if (Resources::Find(name, extension)) return true;
+        }
+        return IsTerm(name) || !Resources::List(name + "/", "").empty() || Sprite::Load(name) != nullptr;
+    };
+    for (const SourceFile& file : Sources()) {
+        if (!file.Name.starts_with("src/")) continue;
+        for (const std::string& literal : Between(file.Text, "\"", "\"")) {
+            const bool isSound =
+                literal.find("/sfx_") != std::string::npos || literal.find("/bgm_") != std::string::npos;
+            if (literal.size() < 120 && std::regex_match(literal, path) && !isSound &&
+                !PathsOfNoResource.contains(literal)) {
+                EXPECT_TRUE(exists(literal)) << file.Name << " names " << literal;
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Handle.h"
@@ -238,6 +239,12 @@ inline void SetActive(ObjectRef object, bool active) {
 /// Destroys an object, or a component's whole object, at the end of this frame's updates if there is one.
 inline void DestroyObject(ObjectRef object) {
     if (object.Get()) object.Get()->Destroy();
+}
+
+/// Destroys every object of a list that is still there, and empties the list: the cells that a window spawned.
+template <class T>
+void DestroyObjects(std::vector<T>& objects) {
+    for (const T& object : std::exchange(objects, {})) DestroyObject(object);
 }
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/Log.h"
 #include "engine/scene/Component.h"
@@ -12,6 +13,8 @@
 
 namespace qm {
 namespace {
+
+std::vector<UnboundReference>* unboundReferences = nullptr;
 
 /// "_priceText", "priceText" and "PriceText" all name one field.
 bool SameName(std::string_view field, std::string_view written) {
@@ -167,6 +170,10 @@ void ObjectBuilder::AnnounceLoaded() const {
     for (const Made& made : _made) Guarded([&] { made.Target->OnLoaded(); });
 }
 
+std::vector<UnboundReference>* Template::CollectUnboundReferences(std::vector<UnboundReference>* into) {
+    return std::exchange(unboundReferences, into);
+}
+
 void ObjectBuilder::Apply(const Fields& fields, const XmlNode& node, SceneObject* scope) {
     const auto find = [&](std::string_view name, bool isRecord, const std::string& where) -> const Fields::Field* {
         for (const Fields::Field& field : fields._fields) {
@@ -184,9 +191,12 @@ void ObjectBuilder::Apply(const Fields& fields, const XmlNode& node, SceneObject
         if (field.Open) ApplyRecords(field, node, scope);
         const auto setsField = [&](const XmlAttribute& attribute) { return SameName(field.Name, attribute.Name); };
         if (!field.Link || std::ranges::any_of(node.Attributes, setsField)) continue;
-        if (!(scope && LinkByName(field, *scope)) && field.IsRequired) {
+        if (scope && LinkByName(field, *scope)) continue;
+        if (field.IsRequired) {
             Log::Error("[Template] {}: <{}> needs '{}': no object named {} fits", node.Where, node.Tag, field.Name,
                        ObjectNameFor(field.Name));
+        } else if (unboundReferences) {
+            unboundReferences->push_back({fmt::format("{}", node.Where), node.Tag, std::string(field.Name)});
         }
     }
 }

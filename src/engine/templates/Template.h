@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Resources.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +16,13 @@ class Template;
 struct ObjectNode;
 
 using TemplateRef = std::shared_ptr<const Template>;
+
+/// An optional reference that a template left unbound: no attribute set it and no object of its name was there.
+struct UnboundReference {
+    std::string Where;  ///< "Art/UI/Prefab/Window/TownHallWindow.xml:2"
+    std::string Tag;    ///< The component's, "TownHallWindow"
+    std::string Field;  ///< "bookButton"
+};
 
 /// A tree of objects described in XML, from which any number of instances are made. See docs/templates.md.
 class Template {
@@ -37,6 +45,10 @@ public:
         const auto root = Instantiate(parent);
         return root ? root->GetComponent<T>() : nullptr;
     }
+
+    /// While `into` is set, every template made adds to it the optional references that it leaves unbound: what a
+    /// component goes without, for the content check. Gives the list that was set before.
+    static std::vector<UnboundReference>* CollectUnboundReferences(std::vector<UnboundReference>* into);
 
 private:
     friend class ObjectBuilder;

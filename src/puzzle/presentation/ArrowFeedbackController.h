@@ -37,7 +37,6 @@ public:
 
     Handle<ArrowCore> LastFailedArrow() const { return _lastFailedNatureArrow; }
     int LastKnownFailedCount() const { return _lastKnownFailedCount; }
-    void SetLastKnownFailedCount(int count) { _lastKnownFailedCount = count; }
     /// While the level is ending, collisions show nothing.
     bool IsEndingSequenceInProgress() const { return _isEndingSequenceInProgress; }
     void SetEndingSequenceInProgress(bool isEnding) { _isEndingSequenceInProgress = isEnding; }

@@ -146,10 +146,6 @@ Vec3 TownPlacementSystem::CellToWorld(Vec3Int cell) const {
     return _tilemapSystem->Grid()->CellToWorld(cell);
 }
 
-Vec3 TownPlacementSystem::GetOriginWorldPosition(Vec3Int originCell) const {
-    return _tilemapSystem->GetCellCenterWorld(originCell);
-}
-
 std::optional<Vec2Int> TownPlacementSystem::TryGetFootprintSize(int tileObjectId, bool isFlipped) {
     const TileObjectData* row = FindRow(tileObjectId);
     return row ? std::optional(TileObjectFootprintUtils::GetFootprintSize(row, isFlipped)) : std::nullopt;

@@ -71,8 +71,6 @@ public:
     std::vector<PlacedTileInfo> GetPlacedTileInfos() const;
     CellBounds GroundCellBounds() const;
     Vec3 CellToWorld(Vec3Int cell) const override;
-    /// The cell's centre.
-    Vec3 GetOriginWorldPosition(Vec3Int originCell) const;
     static std::optional<Vec2Int> TryGetFootprintSize(int tileObjectId, bool isFlipped);
     std::optional<Vec3> TryGetFootprintCenterWorld(int tileObjectId, bool isFlipped, Vec3Int originCell) const override;
 

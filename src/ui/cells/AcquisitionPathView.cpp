@@ -33,7 +33,7 @@ void AcquisitionPathView::Bind(GameItemType type, int index) {
 }
 
 void AcquisitionPathView::Clear() {
-    for (const auto& row : std::exchange(_spawnedRows, {})) DestroyObject(row);
+    DestroyObjects(_spawnedRows);
 }
 
 void AcquisitionPathView::Bind(Fields& fields) {

@@ -55,11 +55,4 @@ Task<> TownScoreItemCell::ShowReasonTooltipAsync(Handle<TownScoreItemCell> cell)
     if (bubble) bubble->SetContent(std::move(reason), spot);
 }
 
-void TownScoreItemCell::DestroyAll(std::vector<Handle<TownScoreItemCell>>& cells) {
-    for (const Handle<TownScoreItemCell>& cell : cells) {
-        if (cell) cell->Object().Destroy();
-    }
-    cells.clear();
-}
-
 }  // namespace qm

@@ -36,7 +36,6 @@ public:
 
     /// The bubble with the row's reason, over the row; a row without one opens nothing.
     static Task<> ShowReasonTooltipAsync(Handle<TownScoreItemCell> cell);
-    static void DestroyAll(std::vector<Handle<TownScoreItemCell>>& cells);
 
 private:
     void Bind(Fields& fields) override;

@@ -61,7 +61,7 @@ void PaletteSelectorView::Bind(Fields& fields) {
 }
 
 void PaletteSelectorView::RemoveChips() {
-    for (const auto& chip : std::exchange(_chips, {})) DestroyObject(chip);
+    DestroyObjects(_chips);
 }
 
 void PaletteSelectorView::HandleChipClicked(int paletteIndex) {

@@ -1,5 +1,6 @@
 #include "ui/text/FeatureUnlockGuideText.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 
 #include "data/gamedata/GameDataContainer.h"
@@ -19,7 +20,10 @@ const FeatureUnlockData* FindUnlock(FeatureType feature, FeatureUnlockConditionT
 std::string GetUnlockRequiredMessage(FeatureType feature) {
     if (FeatureUnlockLogic::IsClosedForConstruction(feature)) return "";
     if (const auto* unlock = FindUnlock(feature, FeatureUnlockConditionType::RegionUnlocked)) {
-        return Localize("UI/Main/UnlockRequiredRegion", {{"VALUE", unlock->ConditionValue}});
+        // The region by its name, which the player knows from the town; its number means nothing on screen.
+        return Localize("UI/Main/UnlockRequiredRegion",
+                        {{"VALUE", unlock->ConditionValue},
+                         {"NAME", Localize(fmt::format("Region/{}/Name", unlock->ConditionValue))}});
     }
     const auto* unlock = FindUnlock(feature, FeatureUnlockConditionType::LevelReached);
     return unlock ? Localize("UI/Main/UnlockRequired", {{"LEVEL", ResolveRequiredClearLevel(*unlock)}}) : "";

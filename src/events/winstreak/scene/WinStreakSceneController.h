@@ -41,7 +41,6 @@ public:
     Handle<SceneObject> MotherRoot() const;
     Handle<SkeletonAnimation> BabySwan() const { return _babySwan; }
     Handle<SkeletonAnimation> MotherSwan() const { return _motherSwan; }
-    Handle<SkeletonAnimation> SplashEffect() const { return _splashEffectObject; }
 
 private:
     void Bind(Fields& fields) override;

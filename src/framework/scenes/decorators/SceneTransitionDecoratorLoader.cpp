@@ -181,7 +181,7 @@ Task<> SceneTransitionDecoratorLoader::WaitUntilAllAre(bool shown) {
 }
 
 void SceneTransitionDecoratorLoader::Dispose() {
-    for (const auto& decorator : std::exchange(_decorators, {})) DestroyObject(decorator);
+    DestroyObjects(_decorators);
 }
 
 }  // namespace qm

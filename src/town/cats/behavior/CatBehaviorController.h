@@ -57,7 +57,6 @@ public:
     CatTargetHandle CurrentTarget() const override { return _target; }
     CatInteractionPhase CurrentInteractionPhase() const { return _interactionController->CurrentPhase(); }
     CatInteractionTickResult LastInteractionResult() const { return _lastInteractionResult; }
-    void SetLastInteractionResult(CatInteractionTickResult result) { _lastInteractionResult = result; }
     bool IsInteractingWithTileObject() const { return _state == CatFsmState::Interaction && _target.IsTileObject(); }
     bool IsInteractingWithCat() const;
     bool IsBeingDragged() const { return _state == CatFsmState::Dragging; }

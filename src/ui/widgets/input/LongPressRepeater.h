@@ -19,7 +19,6 @@ public:
     void SetRepeatIntervalSeconds(float seconds) { _repeatIntervalSeconds = std::max(seconds, 0.01f); }
     /// Whether the latest press has ticked, which tells the click that ends a hold from a tap.
     bool DidRepeat() const { return _didRepeat; }
-    void SetDidRepeat(bool didRepeat) { _didRepeat = didRepeat; }
 
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent&) override { _isPressed = false; }

@@ -77,14 +77,14 @@ void HappinessGuideWindow::OnShow() {
 }
 
 void HappinessGuideWindow::OnHide() {
-    TownScoreItemCell::DestroyAll(_spawnedUpCells);
-    TownScoreItemCell::DestroyAll(_spawnedDownCells);
+    DestroyObjects(_spawnedUpCells);
+    DestroyObjects(_spawnedDownCells);
 }
 
 void HappinessGuideWindow::BuildList(const std::vector<HappinessGuideRule>& rules,
                                      const Handle<TownScoreItemCell>& cellTemplate, const Handle<SceneObject>& root,
                                      Cells& cells) {
-    TownScoreItemCell::DestroyAll(cells);
+    DestroyObjects(cells);
     if (!cellTemplate || !root) return;
     for (const HappinessGuideRule& rule : rules) {
         const auto cell = UITemplateInstantiator::Instantiate(cellTemplate, root);

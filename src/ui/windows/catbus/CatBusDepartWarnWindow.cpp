@@ -57,7 +57,7 @@ void CatBusDepartWarnWindow::Setup(const RecordList<CatSaveRecord>& targets, int
 }
 
 void CatBusDepartWarnWindow::DestroyCells() {
-    for (const auto& cell : std::exchange(_targetCells, {})) DestroyObject(cell);
+    DestroyObjects(_targetCells);
 }
 
 Task<> CatBusDepartWarnWindow::CloseAndConfirmAsync() {

@@ -78,7 +78,7 @@ void CatBusResultWindow::RefreshTitle(int slotIndex) {
 }
 
 void CatBusResultWindow::BindFlowerCells(const ClaimResult& result) {
-    for (const auto& cell : std::exchange(_flowerCells, {})) DestroyObject(cell);
+    DestroyObjects(_flowerCells);
     if (_flowerCellPrefab && _flowerCellRoot) {
         for (const FlowerColor color : CatBusTripCells::FlowerColors) {
             const int amount = result.GetFlowerAmount(color);
@@ -94,7 +94,7 @@ void CatBusResultWindow::BindSeats(const ClaimResult& result) {
     const CatBusConfigData* config = GameLogic::CatBus().GetConfig();
     const int seatCount = config ? config->SeatCount : static_cast<int>(result.Passengers.size());
     if (static_cast<int>(_seatCells.size()) != seatCount) {
-        for (const auto& cell : std::exchange(_seatCells, {})) DestroyObject(cell);
+        DestroyObjects(_seatCells);
         if (!_seatCellPrefab || !_seatCellRoot) {
             Log::Error("[CatBusResultWindow] 좌석 셀 프리팹/컨테이너가 배선되지 않아 승객을 그릴 수 없습니다.");
         } else {
@@ -117,7 +117,7 @@ void CatBusResultWindow::BindSeats(const ClaimResult& result) {
 }
 
 void CatBusResultWindow::BindPushedOut(const ClaimResult& result) {
-    for (const auto& cell : std::exchange(_pushedOutCells, {})) DestroyObject(cell);
+    DestroyObjects(_pushedOutCells);
     SetActive(_pushedOutRoot, !result.PushedOut.empty());
     if (result.PushedOut.empty()) return;
     if (_pushedOutText)
@@ -133,17 +133,17 @@ void CatBusResultWindow::BindPushedOut(const ClaimResult& result) {
 }
 
 void CatBusResultWindow::BindTripLog(const ClaimResult& result) {
-    for (const auto& cell : std::exchange(_logCells, {})) DestroyObject(cell);
+    DestroyObjects(_logCells);
     CatBusTripCells::FillTripLog(_logCellPrefab, _logContent, _logScrollRect, result.TripLog, _logCells);
     SetActive(_logRoot, !_logCells.empty());
     SetActive(_logEmptyRoot, _logCells.empty());
 }
 
 void CatBusResultWindow::DestroyCells() {
-    for (const auto& cell : std::exchange(_flowerCells, {})) DestroyObject(cell);
-    for (const auto& cell : std::exchange(_seatCells, {})) DestroyObject(cell);
-    for (const auto& cell : std::exchange(_pushedOutCells, {})) DestroyObject(cell);
-    for (const auto& cell : std::exchange(_logCells, {})) DestroyObject(cell);
+    DestroyObjects(_flowerCells);
+    DestroyObjects(_seatCells);
+    DestroyObjects(_pushedOutCells);
+    DestroyObjects(_logCells);
 }
 
 }  // namespace qm

@@ -107,7 +107,7 @@ void CatBusTripWindow::RefreshFlowerCells(const PlayerSaveData& save, std::int64
     const FlowerCounts revealed = GameLogic::CatBus().GetRevealedFlowers(save, _slotIndex, now);
     const int count = revealed.Total();
     if (!forceRebuild && count == _renderedFlowerUnitCount) return;
-    for (const auto& cell : std::exchange(_flowerCells, {})) DestroyObject(cell);
+    DestroyObjects(_flowerCells);
     _flowerCellColors.clear();
     _renderedFlowerUnitCount = count;
     if (_flowerCellPrefab && _flowerCellRoot) {
@@ -127,7 +127,7 @@ bool CatBusTripWindow::RefreshLogCells(const PlayerSaveData& save, std::int64_t 
     _logEntries = GameLogic::CatBus().GetRevealedTripLog(save, _slotIndex, now);
     const int count = static_cast<int>(_logEntries.size());
     if (!forceRebuild && count == _renderedLogEntryCount) return false;
-    for (const auto& cell : std::exchange(_logCells, {})) DestroyObject(cell);
+    DestroyObjects(_logCells);
     _renderedLogEntryCount = count;
     CatBusTripCells::FillTripLog(_logCellPrefab, _logContent, _logScrollRect, _logEntries, _logCells);
     SetActive(_logEmptyRoot, _logCells.empty());

@@ -251,8 +251,8 @@ void CatBusTripWindow::DestroyCells() {
         if (cell) cell->OnSelected.Unsubscribe(this);
         DestroyObject(cell);
     }
-    for (const auto& cell : std::exchange(_logCells, {})) DestroyObject(cell);
-    for (const auto& cell : std::exchange(_flowerCells, {})) DestroyObject(cell);
+    DestroyObjects(_logCells);
+    DestroyObjects(_flowerCells);
     _flowerCellColors.clear();
 }
 

@@ -85,7 +85,7 @@ void CatPlayActionWindow::BuildEntryCells() {
 }
 
 void CatPlayActionWindow::ClearEntryCells() {
-    for (const auto& cell : std::exchange(_spawnedCatPlayActionEntryCells, {})) DestroyObject(cell);
+    DestroyObjects(_spawnedCatPlayActionEntryCells);
 }
 
 void CatPlayActionWindow::TrackAdOfferOnce() {

@@ -119,9 +119,7 @@ void FriendSearchWindow::ClearError() {
 }
 
 void FriendSearchWindow::ClearCandidateRows() {
-    for (const Handle<ProfileCell>& cell : std::exchange(_candidateCells, {})) {
-        if (cell) cell->Object().Destroy();
-    }
+    DestroyObjects(_candidateCells);
     SetActive(_tooManyResultsText, false);
 }
 

@@ -211,9 +211,7 @@ void FriendWindow::SpawnRow(const FriendEdgeSnapshot& edge, const std::string& s
 
 void FriendWindow::ClearCells() {
     SetActive(_friendsTitle, false);
-    for (const Handle<FriendCell>& cell : std::exchange(_spawnedCells, {})) {
-        if (cell) cell->Object().Destroy();
-    }
+    DestroyObjects(_spawnedCells);
 }
 
 std::string FriendWindow::ResolveNickname(const FriendDisplaySnapshot* display) {

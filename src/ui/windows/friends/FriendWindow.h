@@ -41,7 +41,6 @@ public:
 
     const std::vector<Handle<FriendCell>>& SpawnedCells() const { return _spawnedCells; }
     bool IsFetchingServerState() const { return _isFetchingServerState; }
-    bool IsProcessingAction() const { return _isProcessingAction; }
 
 private:
     void Bind(Fields& fields) override;

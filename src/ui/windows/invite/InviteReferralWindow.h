@@ -24,7 +24,6 @@ public:
     void Prefill(std::string_view uid);
     Task<> SubmitAsync();
 
-    bool IsSubmitting() const { return _isSubmitting; }
     bool IsConfirmInteractable() const;
     std::string InputText() const;
 

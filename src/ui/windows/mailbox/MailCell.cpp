@@ -97,10 +97,7 @@ void MailCell::RebuildAttachments(const std::vector<MailAttachment>& attachments
 }
 
 void MailCell::DestroyAttachments() {
-    for (const Handle<GameItemCell>& cell : _attachmentCells) {
-        if (cell) cell->Object().Destroy();
-    }
-    _attachmentCells.clear();
+    DestroyObjects(_attachmentCells);
     _attachmentItems.clear();
 }
 

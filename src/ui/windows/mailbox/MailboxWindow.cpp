@@ -211,10 +211,7 @@ int MailboxWindow::RebuildList() {
 }
 
 void MailboxWindow::DestroyRows() {
-    for (const Handle<MailCell>& cell : _spawnedCells) {
-        if (cell) cell->Object().Destroy();
-    }
-    _spawnedCells.clear();
+    DestroyObjects(_spawnedCells);
 }
 
 Task<> MailboxWindow::ClaimAsync(Handle<MailCell> cell) {

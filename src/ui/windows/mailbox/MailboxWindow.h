@@ -29,7 +29,6 @@ public:
     int RebuildList();
 
     const std::vector<Handle<MailCell>>& SpawnedCells() const { return _spawnedCells; }
-    bool IsFetching() const { return _isFetchingServerState; }
 
 private:
     void Bind(Fields& fields) override;

@@ -12,7 +12,6 @@ public:
     OwnedCatSelectionContext() = delete;
 
     static const std::string& SelectedCatInstanceId();
-    static void SetSelectedCatInstanceId(std::string_view catInstanceId) { Set(catInstanceId); }
     static void Set(std::string_view catInstanceId);
     static void Clear() { Set({}); }
 };

@@ -246,7 +246,7 @@ void TownHallWindow::RefreshFavorite(bool isFavorite, bool hasCat) {
 }
 
 void TownHallWindow::ClearTimeline() {
-    for (const auto& cell : std::exchange(_spawnedTimelineCells, {})) DestroyObject(cell);
+    DestroyObjects(_spawnedTimelineCells);
 }
 
 void TownHallWindow::RebuildTimeline() {

@@ -90,7 +90,6 @@ private:
     void ShakeUnselectedGuide();
     void StopGuideShake();
     std::string SelectedName() const;
-    Vec3Int SelectedOrigin() const { return _selectedOrigin; }
     static std::string ResolveCostText(int cost);
 
     // PaintModeWindow.Actions.cpp: the buttons and their dialogs.

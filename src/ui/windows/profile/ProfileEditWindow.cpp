@@ -169,8 +169,7 @@ int& ProfileEditWindow::PendingIdOf(ProfileCosmeticKind kind) {
 }
 
 void ProfileEditWindow::BuildCosmeticList(CosmeticList& list, const PlayerSaveData& save) {
-    for (const auto& cell : list.CellsShown) DestroyObject(cell);
-    list.CellsShown.clear();
+    DestroyObjects(list.CellsShown);
     if (!list.CellTemplate || !list.CellRoot) {
         return Log::Warning("[ProfileEditWindow] {} 셀 템플릿/부모가 바인딩되지 않았습니다(후속 에디터 작업).",
                             list.Kind);
@@ -238,8 +237,7 @@ Task<> ProfileEditWindow::ShowPassLockedTooltipAsync(std::string messageKey, Han
 
 void ProfileEditWindow::DestroyCosmeticCells() {
     for (CosmeticList& list : _lists) {
-        for (const auto& cell : list.CellsShown) DestroyObject(cell);
-        list.CellsShown.clear();
+        DestroyObjects(list.CellsShown);
     }
 }
 

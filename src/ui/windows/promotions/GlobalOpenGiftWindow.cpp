@@ -97,8 +97,7 @@ void GlobalOpenGiftWindow::CheckPreview(const ShopProductData& slot) const {
 }
 
 void GlobalOpenGiftWindow::RebuildRewardList() {
-    for (const auto& cell : _spawnedRewardCells) DestroyObject(cell);
-    _spawnedRewardCells.clear();
+    DestroyObjects(_spawnedRewardCells);
     if (!_rewardListContainer || !_rewardCellTemplate || !_currentSlot) return;
     for (const GameItem& reward : _currentSlot->Rewards) {
         if (!IsGrantableAmount(reward.Type, reward.Amount)) continue;

@@ -171,9 +171,7 @@ void TownRankWindow::SetCloseButtonActive(bool active) {
 }
 
 void TownRankWindow::ClearCells() {
-    for (const Handle<TownRankCell>& cell : std::exchange(_spawnedCells, {})) {
-        if (cell) cell->Object().Destroy();
-    }
+    DestroyObjects(_spawnedCells);
     _activeFirstRow = -1;
     _activeLastRow = -1;
 }

@@ -147,8 +147,8 @@ void TownScoreWindow::OnShow() {
 }
 
 void TownScoreWindow::OnHide() {
-    TownScoreItemCell::DestroyAll(_spawnedAccumulateCells);
-    TownScoreItemCell::DestroyAll(_spawnedWeeklyCells);
+    DestroyObjects(_spawnedAccumulateCells);
+    DestroyObjects(_spawnedWeeklyCells);
 }
 
 void TownScoreWindow::RefreshAll() {
@@ -179,7 +179,7 @@ void TownScoreWindow::RefreshAll() {
 }
 
 void TownScoreWindow::RebuildFixedList(const std::vector<TownScoreFixedReasonEntry>& breakdown) {
-    TownScoreItemCell::DestroyAll(_spawnedAccumulateCells);
+    DestroyObjects(_spawnedAccumulateCells);
     if (!_accumulateItemCellTemplate || !_accumulateContentRoot) return;
     for (const TownScoreFixedReasonEntry& entry : breakdown) {
         if (entry.Score < 1) continue;
@@ -192,7 +192,7 @@ void TownScoreWindow::RebuildFixedList(const std::vector<TownScoreFixedReasonEnt
 }
 
 void TownScoreWindow::RebuildWeeklyList(const std::vector<WeeklyScoreReasonEntry>& breakdown) {
-    TownScoreItemCell::DestroyAll(_spawnedWeeklyCells);
+    DestroyObjects(_spawnedWeeklyCells);
     if (!_weeklyItemCellTemplate || !_weeklyContentRoot) return;
     for (const WeeklyScoreReasonEntry& entry : breakdown) {
         if (entry.Score < 1) continue;

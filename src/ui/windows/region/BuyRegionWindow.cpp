@@ -45,7 +45,7 @@ void BuyRegionWindow::SetDescriptionText(std::string description) {
 }
 
 void BuyRegionWindow::SetContentCells(std::span<const Content> contents) {
-    for (const auto& cell : std::exchange(_spawnedCells, {})) DestroyObject(cell);
+    DestroyObjects(_spawnedCells);
     SetActive(_openContentArea, !contents.empty());
     for (const Content& content : contents) {
         const auto cell = UITemplateInstantiator::Instantiate(_contentCellPrefab, _contentContainer);

@@ -119,8 +119,7 @@ void ClaimMissedRewardWindow::OnShow() {
 }
 
 void ClaimMissedRewardWindow::DestroyCells() {
-    for (const auto& cell : _spawnedCells) DestroyObject(cell);
-    _spawnedCells.clear();
+    DestroyObjects(_spawnedCells);
 }
 
 void ClaimMissedRewardWindow::BuildCells() {

@@ -191,8 +191,7 @@ void SeasonPassWindow::RefreshTrackCells(const std::shared_ptr<PassSaveRecord>& 
 }
 
 void SeasonPassWindow::DestroyTrackCells() {
-    for (const auto& cell : _trackCells) DestroyObject(cell);
-    _trackCells.clear();
+    DestroyObjects(_trackCells);
 }
 
 void SeasonPassWindow::RefreshExpInfo(const PassSaveRecord& record, int level) {

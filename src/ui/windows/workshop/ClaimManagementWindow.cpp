@@ -116,10 +116,7 @@ void ClaimManagementWindow::ConsumeShownClaims() {
 }
 
 void ClaimManagementWindow::DestroyCells() {
-    for (const auto& cell : _spawnedCells) {
-        if (cell) cell->Object().Destroy();
-    }
-    _spawnedCells.clear();
+    DestroyObjects(_spawnedCells);
 }
 
 }  // namespace qm

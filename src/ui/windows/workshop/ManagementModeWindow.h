@@ -53,7 +53,6 @@ public:
 
     ViewState CurrentViewState() const { return _viewState; }
     const std::optional<std::string>& SelectedInstanceId() const { return _selectedInstanceId; }
-    const std::optional<std::string>& QuickUpgradeInstanceId() const { return _quickUpgradeInstanceId; }
     /// The chance behind the quick upgrade's pick; the engine's own unless a test gives one.
     void SetRandom(Random& random) { _random = &random; }
 

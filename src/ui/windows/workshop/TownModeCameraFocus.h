@@ -35,8 +35,6 @@ public:
     /// Lets go of the selection and zooms back to the remembered size.
     void ZoomOut() const;
 
-    float EnterOrthoSize() const { return _enterOrthoSize; }
-
 private:
     void Release(bool restoreZoom) const;
     static bool FocusSceneObject(ITownCamera& camera, std::string_view instanceId);

@@ -64,9 +64,6 @@ public:
     bool IsBusy() const { return _busyCount > 0; }
     int BusyCount() const { return _busyCount; }
     Vec2 Center() const { return _center; }
-    Vec2 HatPoint() const { return _hatPoint; }
-    const std::vector<int>& RevealedTargetIndices() const { return _revealedTargetIndices; }
-    const std::vector<int>& MissVariants() const { return _missVariants; }
     /// The last queued sequence; it may be awaited any number of times.
     Task<> AnimationTail() const { return _animationTail; }
     const Handle<UIRect>& CellRoot() const { return _cellRoot; }

@@ -256,10 +256,7 @@ GameItem LiveOpsEventWindow_4::GetRepresentativeReward(int stage) {
 void LiveOpsEventWindow_4::EnsureRewardCells() {
     const int maxStage = Rules().GetMaxStage();
     if (std::ssize(_rewardCells) == maxStage || !_rewardCellTemplate || !_rewardCellRoot) return;
-    for (const auto& cell : _rewardCells) {
-        if (cell) cell->Object().Destroy();
-    }
-    _rewardCells.clear();
+    DestroyObjects(_rewardCells);
     for (int stage = 1; stage <= maxStage; ++stage) {
         const auto cell = _rewardCellTemplate->Instantiate<LiveOpsEventRewardCell>(_rewardCellRoot);
         if (cell) cell->Object().SetActive(true);

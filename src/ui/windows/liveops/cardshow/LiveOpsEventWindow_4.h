@@ -39,7 +39,6 @@ public:
     // For tests.
     const Handle<CardShowBoard>& Board() const { return _board; }
     const std::vector<Handle<LiveOpsEventRewardCell>>& RewardCells() const { return _rewardCells; }
-    int CurrentArrowStage() const { return _currentArrowStage; }
     const Handle<SkeletonGraphic>& BunnyHat() const { return _bunnyHatSkeleton; }
 
     /// The representative prize of a stage: its tile object when it has one, else its last row.

@@ -26,6 +26,7 @@
 #include "logic/GameLogic.h"
 #include "logic/items/GameItemLogic.h"
 #include "town/bubbles/WorldBubble.h"
+#include "ui/collect/FlyingCopy.h"
 #include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
@@ -181,11 +182,7 @@ Task<> LiveOpsEventWindow_1::LoadSceneAsync() {
         Log::Warning("[LiveOpsEventWindow_1] Failed to load scene.");
         co_return;
     }
-    for (const auto& root : (*scene)->Roots()) {
-        if (!root) continue;
-        _sceneController = root->GetComponentInChildren<DungDigSceneController>(Inactive::Include);
-        if (_sceneController) break;
-    }
+    _sceneController = (*scene)->FindComponent<DungDigSceneController>(Inactive::Include);
     if (!_sceneController) {
         Log::Warning("[LiveOpsEventWindow_1] DungDigSceneController not found in scene.");
         co_return;
@@ -355,17 +352,11 @@ void LiveOpsEventWindow_1::ApplySilhouetteRevealed(int placementSerial) {
 }
 
 void LiveOpsEventWindow_1::ClearSilhouettes() {
-    for (const auto& silhouette : _spawnedSilhouettes) {
-        if (silhouette) silhouette->Object().Destroy();
-    }
-    _spawnedSilhouettes.clear();
+    DestroyObjects(_spawnedSilhouettes);
 }
 
 void LiveOpsEventWindow_1::ClearRewardCells() {
-    for (const auto& cell : _spawnedRewardCells) {
-        if (cell) cell->Object().Destroy();
-    }
-    _spawnedRewardCells.clear();
+    DestroyObjects(_spawnedRewardCells);
 }
 
 Task<> LiveOpsEventWindow_1::ShowSilhouetteTooltipAsync(Handle<Image> silhouette) {
@@ -398,18 +389,14 @@ void LiveOpsEventWindow_1::PlayBatchSfx(bool& played, const char* key) {
     PlaySfx(key);
 }
 
-void LiveOpsEventWindow_1::PlaceOverWorldPiece(UIRect& flying, Vec3 worldCenter, Vec2 worldSize) const {
+void LiveOpsEventWindow_1::PlaceOverWorldPiece(FlyingCopy& flying, Vec3 worldCenter, Vec2 worldSize) const {
     const Handle<Camera> camera = ResolveWorldCamera();
-    if (!camera || !_flyingPoopRoot) return;
+    if (!camera || !flying.Rect()) return;
     const Vec2 center(worldCenter);
     const auto toLocal = [&](Vec2 world) { return _flyingPoopRoot->ScreenToLocal(camera->WorldToScreenPoint(world)); };
-    const Vec2 anchorPoint = _flyingPoopRoot->LocalRect().Center();
     const Vec2 low = toLocal(center - worldSize * 0.5f);
     const Vec2 high = toLocal(center + worldSize * 0.5f);
-    flying.SetAnchor({0.5f, 0.5f});
-    flying.SetPivot({0.5f, 0.5f});
-    flying.SetAnchoredPosition(toLocal(center) - anchorPoint);
-    flying.SetSize(glm::abs(high - low));
+    flying.PlaceAt(camera->WorldToScreenPoint(center), glm::abs(high - low));
 }
 
 Task<> LiveOpsEventWindow_1::PlayPoopFlyAsync(int placementSerial, CancellationToken token) {
@@ -419,26 +406,18 @@ Task<> LiveOpsEventWindow_1::PlayPoopFlyAsync(int placementSerial, CancellationT
     if (!cue) co_return ApplySilhouetteRevealed(placementSerial);
     if (!_flyingPoopTemplate || !_flyingPoopRoot) co_return ApplySilhouetteRevealed(cue->PlacementSerial);
 
-    const auto flying = _flyingPoopTemplate->Instantiate<Image>(_flyingPoopRoot);
-    if (!flying) co_return ApplySilhouetteRevealed(cue->PlacementSerial);
+    const auto image = _flyingPoopTemplate->Instantiate<Image>(_flyingPoopRoot);
+    if (!image) co_return ApplySilhouetteRevealed(cue->PlacementSerial);
     if (cue->Sprite) {
-        flying->SetSprite(cue->Sprite);
-        flying->SetColor(Colors::White);
+        image->SetSprite(cue->Sprite);
+        image->SetColor(Colors::White);
     }
-    const Handle<UIRect> rect = flying->GetComponent<UIRect>();
-    if (rect) PlaceOverWorldPiece(*rect, cue->WorldPos, cue->WorldSize);
-    flying->Object().SetLocalScale(1);
-
     // A cancelled flight takes its copy with it.
-    bool isLanded = false;
-    const ScopeGuard dropCopy([&isLanded, flying] {
-        if (isLanded || !flying) return;
-        Tween::KillAll(flying->Object());
-        flying->Object().Destroy();
-    });
+    FlyingCopy flying(image, _flyingPoopRoot);
+    PlaceOverWorldPiece(flying, cue->WorldPos, cue->WorldSize);
 
     PlayBatchSfx(_batchSfxDiscoverPlayed, DiscoverSfxKey);
-    Tween::PunchScale(flying->Object(), _flyPunchScale - 1, _flyPunchDuration, 6, 0.5f).SetUnscaled();
+    Tween::PunchScale(image->Object(), _flyPunchScale - 1, _flyPunchDuration, 6, 0.5f).SetUnscaled();
     co_await DelayUnscaled(WholeMilliseconds(_flyPunchDuration), token);
 
     Vec2 targetPosition{0};
@@ -446,15 +425,13 @@ Task<> LiveOpsEventWindow_1::PlayPoopFlyAsync(int placementSerial, CancellationT
     const bool hasSlot = placementSerial >= 0 && placementSerial < std::ssize(_spawnedSilhouettes) &&
                          _spawnedSilhouettes[cue->PlacementSerial];
     if (hasSlot) {
-        const UIRect* slot = UIRect::Of(_spawnedSilhouettes[cue->PlacementSerial]->Object());
-        if (slot) {
+        if (const UIRect* slot = UIRect::Of(_spawnedSilhouettes[cue->PlacementSerial]->Object())) {
             targetSize = slot->Size();
-            targetPosition =
-                _flyingPoopRoot->ScreenToLocal(slot->LocalToScreen(Vec2(0))) - _flyingPoopRoot->LocalRect().Center();
+            targetPosition = flying.ToAnchored(slot->LocalToScreen(Vec2(0)));
         }
     }
     PlayBatchSfx(_batchSfxFlyingPlayed, FlyingSfxKey);
-    if (rect) {
+    if (const Handle<UIRect> rect = flying.Rect()) {
         Tween::AnchoredMove(rect, targetPosition, _flyMoveDuration).SetEase(_flyMoveEase).SetUnscaled();
         Tween::Resize(rect, targetSize, _flyMoveDuration).SetEase(_flyMoveEase).SetUnscaled();
     }
@@ -462,9 +439,6 @@ Task<> LiveOpsEventWindow_1::PlayPoopFlyAsync(int placementSerial, CancellationT
 
     PlayBatchSfx(_batchSfxArrivePlayed, ArriveSfxKey);
     ApplySilhouetteRevealed(cue->PlacementSerial);
-    isLanded = true;
-    Tween::KillAll(flying->Object());
-    flying->Object().Destroy();
 }
 
 }  // namespace qm

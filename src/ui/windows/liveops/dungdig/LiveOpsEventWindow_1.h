@@ -16,6 +16,7 @@ namespace qm {
 class Button;
 class Camera;
 class DungDigSceneController;
+class FlyingCopy;
 class Image;
 class LiveOpsEventRewardCell;
 class Slider;
@@ -80,7 +81,7 @@ private:
 
     // Digging and the flights of found pieces.
     Task<> PlayPoopFlyAsync(int placementSerial, CancellationToken token);
-    void PlaceOverWorldPiece(UIRect& flying, Vec3 worldCenter, Vec2 worldSize) const;
+    void PlaceOverWorldPiece(FlyingCopy& flying, Vec3 worldCenter, Vec2 worldSize) const;
     void PlayBatchSfx(bool& played, const char* key);
 
     // The end of a stage (LiveOpsEventWindow_1.StageClear.cpp).

@@ -21,7 +21,6 @@ class UIRect;
 class FishMergeBoardCell final : public UIComponent {
 public:
     int CellIndex() const { return _cellIndex; }
-    bool IsHighlighted() const { return _isHighlighted; }
     void Initialize(int cellIndex);
     void SetHighlighted(bool highlighted);
 
@@ -40,8 +39,6 @@ class FishMergeFishItem final : public UIComponent, public IPressHandler, public
 public:
     int CellIndex() const { return _cellIndex; }
     int Level() const { return _level; }
-    bool IsDragged() const { return _isDragged; }
-    bool IsHinting() const { return _isHinting; }
     Handle<Image> FishImage() const { return _image; }
 
     void Bind(FishMergeBoard& board, int cellIndex, int level, SpriteRef sprite);
@@ -99,7 +96,6 @@ public:
     Handle<FishMergeBoardCell> GetCell(int cellIndex) const;
     /// The centre of the cell as an anchored position in the fish root; zero without the cell or the root.
     Vec2 GetCellAnchoredPositionInFishRoot(int cellIndex) const;
-    int FishCount() const { return static_cast<int>(_fishByCell.size()); }
     int HighlightedCell() const { return _highlightedCell ? _highlightedCell->CellIndex() : -1; }
 
     void ApplyMove(int fromIndex, int toIndex, bool animate);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/sound/SoundManager.h"
-#include "core/ScopeGuard.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/events/FishMergeData.h"
 #include "data/savedata/events/FishMergeSaveRecord.h"
@@ -24,6 +23,7 @@
 #include "logic/GameLogic.h"
 #include "ui/cells/LiveOpsRotationRewardCellBinder.h"
 #include "ui/collect/CollectEffectManager.h"
+#include "ui/collect/FlyingCopy.h"
 #include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/stack/UIManager.h"
@@ -427,10 +427,6 @@ Task<> LiveOpsEventWindow_3::RebuildBoardNextFrameAsync() {
 
 // Flights. They are not cancelled by hiding, so after each wait they look for the window first.
 
-Vec2 LiveOpsEventWindow_3::ToFlyRoot(Vec2 screenPoint) const {
-    return _netFlyFishRoot->ScreenToLocal(screenPoint) - _netFlyFishRoot->LocalRect().Center();
-}
-
 SpriteRef LiveOpsEventWindow_3::ResolveLvOneFishSprite() {
     return FishMergeBoard::ResolveFishSprite(1);
 }
@@ -448,19 +444,13 @@ Task<> LiveOpsEventWindow_3::PlayNetSpawnFlyAsync(int cellIndex) {
     };
     if (!_netFlyFishTemplate || !_netFlyFishRoot || !_netButton || !cellRect) co_return land();
 
-    const Vec2 start = ToFlyRoot(ScreenCenterOf(_netButton->Object()));
-    const Vec2 end = ToFlyRoot(ScreenCenterOf(cellRect->Object()));
-    const auto flying = _netFlyFishTemplate->Instantiate<Image>(_netFlyFishRoot);
-    const ScopeGuard dropClone([flying] {
-        if (flying) flying->Object().Destroy();
-    });
-    if (flying) {
-        flying->Object().SetActive(true);
-        flying->SetRaycastTarget(false);
-        if (const SpriteRef sprite = ResolveLvOneFishSprite()) flying->SetSprite(sprite);
-        if (UIRect* rect = UIRect::Of(flying->Object())) rect->SetAnchoredPosition(start);
-        flying->Object().SetLocalScale(1);
-        Tween::AnchoredMove(flying->Object(), end, _netFlyDuration).SetEase(_netFlyEase).SetUnscaled();
+    const auto image = _netFlyFishTemplate->Instantiate<Image>(_netFlyFishRoot);
+    FlyingCopy flying(image, _netFlyFishRoot);
+    if (image) {
+        image->SetRaycastTarget(false);
+        if (const SpriteRef sprite = ResolveLvOneFishSprite()) image->SetSprite(sprite);
+        flying.PlaceAt(ScreenCenterOf(_netButton->Object()));
+        flying.MoveTo(ScreenCenterOf(cellRect->Object()), _netFlyDuration, _netFlyEase);
     }
     co_await DelayUnscaled(_netFlyDuration);
     land();
@@ -481,21 +471,11 @@ Task<> LiveOpsEventWindow_3::PlayFishToAquariumFlyAsync(int level) {
     if (!hasSource || !_aquariumSkeleton || !_netFlyFishRoot) co_return ApplyAquariumSkin(GetAquariumFishCount());
 
     const Handle<Image> source = _flyToAquariumFishImages[index];
-    const Vec2 start = ToFlyRoot(ScreenCenterOf(source->Object()));
-    const Vec2 end = ToFlyRoot(ScreenCenterOf(_aquariumSkeleton->Object()));
-    const Handle<SceneObject> clone = source->Object().Clone(_netFlyFishRoot->Object());
-    const ScopeGuard dropClone([clone] {
-        if (clone) clone->Destroy();
-    });
-    if (clone) {
-        clone->SetActive(true);
-        if (const auto image = clone->GetComponent<Image>()) image->SetRaycastTarget(false);
-        if (UIRect* rect = UIRect::Of(*clone)) {
-            rect->SetAnchor({0.5f, 0.5f});
-            rect->SetAnchoredPosition(start);
-        }
-        clone->SetLocalScale(1);
-        Tween::AnchoredMove(*clone, end, _fishToAquariumFlyDuration).SetEase(_fishToAquariumFlyEase).SetUnscaled();
+    FlyingCopy flying(source->Object().Clone(_netFlyFishRoot->Object()), _netFlyFishRoot);
+    if (flying.Object()) {
+        if (const auto image = flying.Object()->GetComponent<Image>()) image->SetRaycastTarget(false);
+        flying.PlaceAt(ScreenCenterOf(source->Object()));
+        flying.MoveTo(ScreenCenterOf(_aquariumSkeleton->Object()), _fishToAquariumFlyDuration, _fishToAquariumFlyEase);
     }
     co_await DelayUnscaled(_fishToAquariumFlyDuration);
     if (self) self->ApplyAquariumSkin(self->GetAquariumFishCount());

@@ -99,7 +99,6 @@ private:
     Task<> PlayNetSpawnFlyAsync(int cellIndex);
     Task<> PlayFishToAquariumFlyAsync(int level);
     /// A screen point as an anchored position in the flights' root.
-    Vec2 ToFlyRoot(Vec2 screenPoint) const;
     Vec2 ResolveRewardFlyOriginScreenPosition(int level) const;
     static SpriteRef ResolveLvOneFishSprite();
     /// The larger of the highest level reached and the highest level on the board; 0 without progress.

@@ -84,7 +84,6 @@ public:
     static constexpr float BonusClapRestSeconds = 3;
 
     const std::vector<Handle<SkeletonGraphic>>& Otters() const { return _otterSkeletons; }
-    Handle<Button> TouchButton() const { return _otterTouchButton; }
     bool IsStageClearSequencePlaying() const { return _stageClearSequenceDepth > 0; }
     int StageClearSequenceDepth() const { return _stageClearSequenceDepth; }
     bool IsBonusClapLooping() const { return _isBonusClapLooping; }

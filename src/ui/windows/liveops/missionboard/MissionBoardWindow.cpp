@@ -6,7 +6,6 @@
 
 #include "app/sound/SoundManager.h"
 #include "core/Random.h"
-#include "core/ScopeGuard.h"
 #include "core/async/Combinators.h"
 #include "data/savedata/events/LiveOpsSaveDomain.h"
 #include "data/savedata/events/MissionBoardProgress.h"
@@ -25,6 +24,7 @@
 #include "ui/cells/GameItemCell.h"
 #include "ui/cells/LiveOpsRotationRewardCellBinder.h"
 #include "ui/collect/CollectEffectManager.h"
+#include "ui/collect/FlyingCopy.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
@@ -155,10 +155,7 @@ void MissionBoardWindowBase::SetMissionPanelActive(bool isActive) {
 }
 
 void MissionBoardWindowBase::ClearMissionCells() {
-    for (const auto& cell : _spawnedMissionCells) {
-        if (cell) cell->Object().Destroy();
-    }
-    _spawnedMissionCells.clear();
+    DestroyObjects(_spawnedMissionCells);
 }
 
 void MissionBoardWindowBase::KillBoxTweens() {
@@ -212,10 +209,6 @@ std::optional<LiveOpsMissionShortcut> MissionBoardWindowBase::ShortcutOf(int typ
 
 // Flights and stage clears.
 
-Vec2 MissionBoardWindowBase::WorldToAnchored(Vec2 screenPoint) const {
-    return _flyingRewardRoot->ScreenToLocal(screenPoint) - _flyingRewardRoot->LocalRect().Center();
-}
-
 void MissionBoardWindowBase::StartRewardFlight(Handle<MissionBoardMissionCell> cell, int stage, int slot) {
     const int flightId = ++_nextFlightId;
     _pendingFlights.push_back(flightId);
@@ -247,31 +240,18 @@ Task<> MissionBoardWindowBase::PlayRewardFlyAsync(Handle<MissionBoardMissionCell
     const Handle<UIRect> start = cell ? cell->RewardIconRect() : nullptr;
     const Handle<UIRect> end = box ? box->BoxRect() : nullptr;
     if (!_flyingRewardTemplate || !_flyingRewardRoot || !start || !end) co_return fillAtOnce();
-    const auto flying = _flyingRewardTemplate->Instantiate<Image>(_flyingRewardRoot);
-    if (!flying) co_return fillAtOnce();
+    const auto image = _flyingRewardTemplate->Instantiate<Image>(_flyingRewardRoot);
+    if (!image) co_return fillAtOnce();
 
     // A cancelled flight takes its copy with it.
-    const ScopeGuard dropCopy([flying] {
-        if (!flying) return;
-        Tween::KillAll(flying->Object());
-        flying->Object().Destroy();
-    });
-    flying->Object().SetActive(true);
-    UIRect* rect = UIRect::Of(flying->Object());
-    if (rect) {
-        rect->SetAnchor({0.5f, 0.5f});
-        rect->SetPivot({0.5f, 0.5f});
-        rect->SetAnchoredPosition(WorldToAnchored(start->LocalToScreen(start->LocalRect().Center())));
-        rect->SetSize(start->Size());
-    }
-    flying->Object().SetLocalScale(1);
+    FlyingCopy flying(image, _flyingRewardRoot);
+    flying.PlaceAt(start->LocalToScreen(start->LocalRect().Center()), start->Size());
     if (const SpriteRef sprite = ResolveStageRewardSprite(stage)) {
-        flying->SetSprite(sprite);
-        flying->SetColor(Colors::White);
+        image->SetSprite(sprite);
+        image->SetColor(Colors::White);
     }
-    const Vec2 target = WorldToAnchored(end->LocalToScreen(end->LocalRect().Center()));
     PlaySfx(_spec->FlyingSfxKey);
-    if (rect) Tween::AnchoredMove(rect, target, _flyMoveDuration).SetEase(_flyMoveEase).SetUnscaled();
+    flying.MoveTo(end->LocalToScreen(end->LocalRect().Center()), _flyMoveDuration, _flyMoveEase);
     co_await DelayUnscaled(WholeMilliseconds(_flyMoveDuration), token);
 
     PlaySfx(_spec->FlyingEndSfxKey);

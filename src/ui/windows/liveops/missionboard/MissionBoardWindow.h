@@ -126,7 +126,6 @@ protected:
     /// Plays at once, or after the flights still in the air.
     void QueueStageClear(int stage);
     Task<> PlayStageClearSequenceAsync(int stage, CancellationToken token);
-    Vec2 WorldToAnchored(Vec2 screenPoint) const;
 
     const MissionBoardWindowSpec* _spec;
 

@@ -307,8 +307,7 @@ SpriteRef SeasonalEventWindow<Logic>::ResolveMissionIcon(MissionType type) const
 
 template <class Logic>
 void SeasonalEventWindow<Logic>::RebuildMissionCells() {
-    for (const auto& cell : _spawnedMissionCells) DestroyObject(cell);
-    _spawnedMissionCells.clear();
+    DestroyObjects(_spawnedMissionCells);
     if (!_missionCellTemplate || !_missionCellRoot) return;
     for (const Mission* mission : Rules().GetMissions()) {
         const auto clone = UITemplateInstantiator::Instantiate(_missionCellTemplate, _missionCellRoot);
@@ -453,8 +452,7 @@ void SeasonalEventWindow<Logic>::EnsureShopCellCount(int required) {
 
 template <class Logic>
 void SeasonalEventWindow<Logic>::RebuildShopCells() {
-    for (const auto& cell : _spawnedShopCells) DestroyObject(cell);
-    _spawnedShopCells.clear();
+    DestroyObjects(_spawnedShopCells);
     RefreshShopCells();
 }
 

@@ -91,7 +91,6 @@ public:
     void PlayReveal(const SpookyCatTownBoxResult& result, std::function<void()> onResultPresented);
     float ResolveRevealDuration(MysteryBoxResult result) const;
     Handle<SceneObject> GetBoxTransform(int boxIndex) const;
-    const std::vector<int>& BoxSpriteIndices() const { return _boxSpriteIndices; }
     void StopAll();
 
     float ResolveTopTitleSeconds() const;

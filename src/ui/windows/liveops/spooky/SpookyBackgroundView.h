@@ -42,7 +42,6 @@ public:
 
         float StepPerWalk() const { return _speedRatio * StepDistance; }
         float Span() const { return _span; }
-        float WrapX() const { return _wrapX; }
 
         void Bind(std::vector<Handle<UIRect>> props);
         void Scroll(TweenOwner owner);
@@ -72,10 +71,6 @@ public:
     void StartAmbient();
     void StopAmbient();
     void Dispose();
-
-    const PropRail& StreetPropRail() const { return _streetPropRail; }
-    const PropRail& BackPropRail() const { return _backPropRail; }
-    bool IsAmbientRunning() const { return _cloudDriftTween.IsActive() || _moonBob.IsActive(); }
 
 private:
     void StepLayer(const Handle<RawImage>& layer, Tween& tween, float ratio);

@@ -57,7 +57,6 @@ public:
 
     int ShownStep() const { return _shownTutorialStep; }
     bool IsHighlighting() const { return _tutorialHighlightTween.IsActive(); }
-    bool IsBubblePending() const { return _isTutorialBubblePending; }
     bool IsDimVisible() const;
     bool IsTutorialStageReady(int step) const;
 

@@ -127,10 +127,6 @@ Handle<SceneObject> SpookyHouseView::TreeGroundTransform() const {
     return _treeRoot ? Handle<SceneObject>(&_treeRoot->Object()) : Handle<SceneObject>{};
 }
 
-bool SpookyHouseView::IsDoorCatVisible() const {
-    return _doorCat && _doorCat->Object().IsActiveSelf();
-}
-
 // The house.
 
 void SpookyHouseView::ApplyHouseArt(int houseArtIndex) {

@@ -79,7 +79,6 @@ public:
     Handle<SceneObject> TreeBranchTransform() const;
     Handle<SceneObject> TreeGroundTransform() const;
     Vec2 StandPlace() const { return _houseBasePosition; }
-    bool IsDoorCatVisible() const;
 
     void ApplyHouseArt(int houseArtIndex);
     void ApplyDebugTier(int tier);
