@@ -15,15 +15,18 @@ const FeatureUnlockData* FindUnlock(FeatureType feature, FeatureUnlockConditionT
     return unlock && unlock->ConditionType == condition ? unlock : nullptr;
 }
 
+// The region by its name, which the player knows from the town; its number means nothing on screen.
+std::string RegionName(const FeatureUnlockData& unlock) {
+    return Localize(fmt::format("Region/{}/Name", unlock.ConditionValue));
+}
+
 }  // namespace
 
 std::string GetUnlockRequiredMessage(FeatureType feature) {
     if (FeatureUnlockLogic::IsClosedForConstruction(feature)) return "";
     if (const auto* unlock = FindUnlock(feature, FeatureUnlockConditionType::RegionUnlocked)) {
-        // The region by its name, which the player knows from the town; its number means nothing on screen.
         return Localize("UI/Main/UnlockRequiredRegion",
-                        {{"VALUE", unlock->ConditionValue},
-                         {"NAME", Localize(fmt::format("Region/{}/Name", unlock->ConditionValue))}});
+                        {{"VALUE", unlock->ConditionValue}, {"NAME", RegionName(*unlock)}});
     }
     const auto* unlock = FindUnlock(feature, FeatureUnlockConditionType::LevelReached);
     return unlock ? Localize("UI/Main/UnlockRequired", {{"LEVEL", ResolveRequiredClearLevel(*unlock)}}) : "";
@@ -32,7 +35,7 @@ std::string GetUnlockRequiredMessage(FeatureType feature) {
 std::string GetUnlockGuideText(FeatureType feature) {
     if (FeatureUnlockLogic::IsClosedForConstruction(feature)) return "";
     if (const auto* unlock = FindUnlock(feature, FeatureUnlockConditionType::RegionUnlocked)) {
-        return Localize("UI/Main/UnlockGuideRegion", {{"VALUE", unlock->ConditionValue}});
+        return Localize("UI/Main/UnlockGuideRegion", {{"NAME", RegionName(*unlock)}});
     }
     const auto* unlock = FindUnlock(feature, FeatureUnlockConditionType::LevelReached);
     return unlock ? FormatLevelText(ResolveRequiredClearLevel(*unlock)) : "";

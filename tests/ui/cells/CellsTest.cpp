@@ -6,6 +6,7 @@
 #include "ui/cells/ProfileCell.h"
 #include "ui/cells/ResourcePanel.h"
 #include "ui/dialogs/SystemMessageWindow.h"
+#include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
 
 namespace qm {
@@ -131,13 +132,15 @@ TEST_F(CellsTest, OnlyThePlayersOwnProfileTakesOffAnExpiredFrame) {
 TEST_F(CellsTest, TheBottomBarAppearsAtLevelFourAndALockedButtonSaysWhy) {
     AddWindow(WindowIds::Shop);
     Save().SetLevel(3);
-    Show("<BottomBar/>");
+    Show(R"(<BottomBar cats="true"/>)");
     EXPECT_FALSE(Shows("ShopButton") || Shows("Background"));
 
     Save().SetLevel(4);
     RunFor(0.6f);
     EXPECT_FALSE(Shows("ShopButton/LockedObject"));
     EXPECT_TRUE(Shows("CatPlayButton/LockedObject"));
+    // A button behind a region names the region, never its number.
+    EXPECT_EQ(TextOf("OwnedCatButton/UnlockAvailableBadge"), Localize("Region/1/Name"));
     Click("CatPlayButton");
     EXPECT_TRUE(UI().GetWindow<SystemMessageWindow>());
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::CatPlayAction));

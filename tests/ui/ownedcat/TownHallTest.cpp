@@ -83,7 +83,12 @@ protected:
     FakeTown Town;
 };
 
-TEST_F(TownHall, ListsTheLeastHappyFirstInOwnedOrderAndCapsThePercentage) {
+class HappyTownHall : public TownHall {
+protected:
+    HappyTownHall() : TownHall("TownHall,Always,0\nHappiness,Always,0\n") {}
+};
+
+TEST_F(HappyTownHall, ListsTheLeastHappyFirstInOwnedOrderAndCapsThePercentage) {
     GiveCat("a", 80);
     GiveCat("b", 20);
     GiveCat("c", 50);
@@ -182,16 +187,15 @@ TEST_F(OpenTownHall, PlayOpensTheToysOnce) {
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownHall);
 }
 
-TEST_F(TownHall, TheGuideBadgeWaitsForHappinessToOpen) {
+TEST_F(TownHall, NothingOfHappinessShowsUntilItOpens) {
     GiveCat("a", 5);
     OpenHall();
     EXPECT_FALSE(Named("HappinessGuideBadge/BadgeButton")->IsActive());
+    for (const char* label : {"HappinessRateText", "HappinessMentText"}) {
+        EXPECT_FALSE(Named(label)->IsActive()) << label;
+        EXPECT_EQ(TextOf(label), "") << label;
+    }
 }
-
-class HappyTownHall : public TownHall {
-protected:
-    HappyTownHall() : TownHall("TownHall,Always,0\nHappiness,Always,0\n") {}
-};
 
 TEST_F(HappyTownHall, TheBadgeOverAnUnhappyCatOpensTheHappinessGuide) {
     GiveCat("sad", 5);
@@ -217,7 +221,7 @@ TEST_F(OpenTownHall, FeedingClosesEveryWindowAndSaysWhenThereIsNoFood) {
     EXPECT_TRUE(UI().GetWindow(WindowIds::SystemMessage)->IsVisible());
 }
 
-TEST_F(TownHall, FollowsHappinessWithOneSubscriptionHoweverOftenItShows) {
+TEST_F(HappyTownHall, FollowsHappinessWithOneSubscriptionHoweverOftenItShows) {
     GiveCat("a", 40);
     GiveCat("b", 60);
     for (int show = 0; show < 2; ++show) {

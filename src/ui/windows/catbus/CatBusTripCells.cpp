@@ -9,6 +9,7 @@
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/ScrollView.h"
+#include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "logic/text/TextUtils.h"
@@ -32,6 +33,11 @@ void ShowPreferredFlower(const Handle<Image>& icon, const CatSaveRecord* cat) {
     FlowerColor color = FlowerColor::Red;
     const bool known = cat && CatBusUiUtil::TryGetPreferredFlowerColor(cat->CatId, color);
     CatBusUiUtil::SetSprite(icon, known ? CatBusUiUtil::LoadFlowerIcon(color) : nullptr);
+}
+
+Insets WithBottom(Insets padding, float bottom) {
+    padding.Bottom = bottom;
+    return padding;
 }
 
 }  // namespace
@@ -210,10 +216,25 @@ void CatBusTripCells::FillTripLog(const Handle<CatBusTripLogCell>& prefab, const
         cell->Bind(CatBusUiUtil::FormatTripLog(entry));
         cells.push_back(cell);
     }
+    const auto layout = content->GetComponent<LayoutGroup>();
+    if (layout) layout->SetPadding(WithBottom(layout->Padding(), layout->Padding().Top));
     if (cells.empty()) return;
     content->GetComponent<UIRect>()->RebuildLayout();
     // The newest line is the last, at the bottom, which is position 0.
-    if (scroll) scroll->SetVerticalNormalizedPosition(0);
+    if (!scroll) return;
+    scroll->SetVerticalNormalizedPosition(0);
+    // An older line standing partly above the top edge would show as a cut strip of letters: room below the newest
+    // line lifts it out of sight, and a drag still brings it back whole. A line all but whole in view keeps its
+    // letters, only the leading above them is under the edge.
+    const float viewTop = scroll->Viewport().LocalRect().Max.y;
+    for (const auto& cell : cells) {
+        const Rect bounds = cell->GetComponent<UIRect>()->BoundsIn(scroll->Viewport().Object());
+        if (bounds.Min.y >= viewTop || bounds.Max.y <= viewTop || !layout) continue;
+        if (bounds.Max.y - viewTop < bounds.Height() / 4) break;
+        layout->SetPadding(WithBottom(layout->Padding(), layout->Padding().Top + viewTop - bounds.Min.y));
+        scroll->SetVerticalNormalizedPosition(0);
+        break;
+    }
 }
 
 }  // namespace qm
