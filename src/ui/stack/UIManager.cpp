@@ -73,7 +73,15 @@ Task<UIManager::Window> UIManager::Push(std::string windowId, std::string prefab
 }
 
 Task<> UIManager::Pop(bool animate) {
-    return RunNavigationAsync<void>([=, this] { return PopInternal(animate); });
+    return RunNavigationAsync<void>([=, this] {
+        // The main screen goes only in a clear: a second close, tapped as the window above goes, would otherwise take
+        // it too, and what opened next would stand alone with no way home.
+        if (IsMainWindowId(GetTopWindowId())) {
+            Log::Warning("[UIManager] The main window is not popped.");
+            return Task<>();
+        }
+        return PopInternal(animate);
+    });
 }
 
 Task<> UIManager::PopIfTop(std::string windowId, bool animate) {

@@ -186,6 +186,16 @@ TEST_F(SpookyFirstWalk, AStepWaitsForItsStageAndAMomentThenTheNextTapStepFollows
     EXPECT_EQ(Frame.GetTokenAmount(Rules.EventIndex), 0);
 }
 
+TEST_F(SpookyFirstWalk, AStepsBubbleGoesWithTheWindow) {
+    OpenStreet(0);
+    ASSERT_TRUE(RunUntil([&] { return IsBubbleUp(); }, 3));
+    // As when the street closes, or the window is taken away under its bubble.
+    Await(UI().RemoveWindow(WindowIds::LiveOpsEvent7, false));
+    Settle();
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::TooltipBubble));
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+}
+
 TEST_F(SpookyFirstWalk, TheLastStepIsAToastAndTheWalkIsDoneForGood) {
     OpenStreet(0);
     ASSERT_TRUE(RunUntil([&] { return Rules.GetTutorialStep() == 1; }));

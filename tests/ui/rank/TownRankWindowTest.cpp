@@ -180,6 +180,18 @@ TEST_F(TownVisitTest, AVisitThatBreaksOffAfterTheStackIsClearedTakesThePlayerHom
     EXPECT_TRUE(!loading || !loading->IsVisible());
 }
 
+TEST_F(TownVisitTest, AVisitAskedForWhileAnotherIsOnItsWayStartsNothing) {
+    // Two rows' visits tapped one after the other, before the first town has come.
+    Open(WindowIds::Main);
+    const Task<> first = TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{});
+    const Task<> second = TownRankWindow::VisitTownAsync({.Uid = "other", .Nickname = "Other"}, VisitDataDto{});
+    EXPECT_NO_THROW(Await(second));
+    EXPECT_ANY_THROW(Await(first));
+    Settle();
+    EXPECT_TRUE(TestLog::TakeError("렌더 소스 예약을 폐기했습니다"));
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+}
+
 }  // namespace
 }  // namespace qm
 

@@ -141,6 +141,15 @@ TEST_F(WindowStack, WhatAWindowAsksForAsAClearUncoversItGoesWithTheClear) {
     EXPECT_EQ(Describe(), "");
 }
 
+TEST_F(WindowStack, APopThatFindsTheMainWindowOnTopLeavesIt) {
+    OpenAll({Main, "A"});
+    UI().Pop().Forget();
+    Await(UI().Pop());
+    EXPECT_EQ(Describe(), "MainWindow*");
+    Await(UI().Clear());
+    EXPECT_EQ(Describe(), "");
+}
+
 TEST_F(WindowStack, PopIfTopClosesOnlyItsOwnWindow) {
     OpenAll({Main, "A", "B"});
     UI().RemoveWindow("A").Forget();

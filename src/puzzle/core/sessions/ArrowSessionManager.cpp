@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/Log.h"
 #include "core/ProcessState.h"
 #include "core/Random.h"
 #include "data/savedata/PlayerSaveData.h"
@@ -37,10 +38,8 @@ Task<> LoadSceneAsync(std::string sessionKey, ArrowSessionManager::Callback onSc
     if (onSceneLoaded) onSceneLoaded();
 }
 
-Handle<IArrowSceneHost> FindHost() {
-    const auto window =
-        UIManager::HasInstance() ? UIManager::Instance()->GetWindowInStack(WindowIds::PlayArrowCore) : nullptr;
-    return window ? window->GetComponent<IArrowSceneHost>() : nullptr;
+Handle<UIWindow> FindHostWindow() {
+    return UIManager::HasInstance() ? UIManager::Instance()->GetWindowInStack(WindowIds::PlayArrowCore) : nullptr;
 }
 
 }  // namespace
@@ -96,10 +95,20 @@ void ArrowSessionManager::InitializeArrowScene(const std::string& sessionKey) {
 }
 
 Task<> ArrowSessionManager::BindArrowSceneToWindowAsync(ArrowScene scene, std::string sessionKey) {
-    for (int look = 0; look < MaxLooksForWindow && scene.Camera; ++look) {
-        if (const auto host = FindHost()) co_return host->BindArrowScene(scene, sessionKey);
+    if (!scene.Camera) co_return;
+    for (int look = 0; look < MaxLooksForWindow; ++look) {
+        const auto window = FindHostWindow();
+        // A window that went while the board loaded, as under a mode that the town opened meanwhile, is gone for good.
+        if (window && !window->IsVisible()) break;
+        if (const auto host = window ? window->GetComponent<IArrowSceneHost>() : nullptr)
+            co_return host->BindArrowScene(scene, sessionKey);
         co_await NextFrame();
     }
+    // Only the window ends a level: a board left without it would bar every level for good. Where there are no
+    // windows at all, as for a board looked at on its own, it stays.
+    if (!UIManager::HasInstance()) co_return;
+    Log::Warning("[ArrowSessionManager] The board loaded with no window to play it in, and goes.");
+    if (const auto orphan = Scenes::Find(SceneName::Arrow)) Scenes::Unload(orphan);
 }
 
 int ArrowSessionManager::ResolveCurrentPlayerLevel() {

@@ -87,7 +87,8 @@ Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenAsync(std::s
     const auto window =
         co_await UIManager::Instance()->Push<TownRankCompleteWindow>(WindowIds::TownRankComplete, true, false);
     if (!window) {
-        Log::Error("[TownRankCompleteWindow] 창 열기에 실패했습니다.");
+        // As when the screen was cleared while the week's rows came: the week waits for the next main screen.
+        Log::Info("[TownRankCompleteWindow] The week's result was not opened; it is offered again later.");
         co_return nullptr;
     }
     window->SetContext(seasonId, std::move(entries), rank, isClaimable, std::move(rewards));

@@ -1,6 +1,7 @@
 // The visit swaps the town scene itself: the player's own town is not kept while another's shows.
 
 #include <functional>
+#include <utility>
 
 #include "app/auth/AuthManager.h"
 #include "backend/sync/RemoteSaveManager.h"
@@ -28,7 +29,8 @@ namespace {
 /// Who hides the bubbles from the start of a visit until the player is home again.
 constexpr char Visit = 0;
 
-ProcessState<bool> isReturningHome;
+/// A visit or the way home under way: what is asked for meanwhile, by a second tap or the back key, starts nothing.
+ProcessState<bool> isTravelling;
 
 void ResetTownCamera() {
     if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->ResetViewToWorldOrigin(true);
@@ -118,6 +120,8 @@ Task<> TownRankWindow::VisitAsync(LeaderboardEntryDto entry) {
 }
 
 Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto visitData) {
+    if (std::exchange(*isTravelling, true)) co_return;
+    const ScopeGuard arrived([] { *isTravelling = false; });
     const auto ui = UIManager::Instance();
     co_await ui->Push(WindowIds::Loading, true, false);
 
@@ -146,9 +150,8 @@ Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto vis
 
 Task<> TownVisitWindow::ReturnToLocalTownAsync() {
     // The back button and the back key may both be pressed before the loading window covers them: one way home.
-    if (!UIManager::HasInstance() || *isReturningHome) co_return;
-    *isReturningHome = true;
-    const ScopeGuard returned([] { *isReturningHome = false; });
+    if (!UIManager::HasInstance() || std::exchange(*isTravelling, true)) co_return;
+    const ScopeGuard returned([] { *isTravelling = false; });
     const auto ui = UIManager::Instance();
     co_await ui->Push(WindowIds::Loading, true, false);
     const auto holdRepair = ui->HoldEmptyScreenRepair();

@@ -172,6 +172,8 @@ void SpookyCatTownGameTab::OnWindowShown() {
 
 void SpookyCatTownGameTab::OnWindowHide() {
     StopKnockUrge();
+    // The step's bubble stands above the window, and takes no tap that would close it once the window is gone.
+    _tutorial.HideTutorialPresentation();
 }
 
 void SpookyCatTownGameTab::OnWindowHidden() {
