@@ -45,10 +45,6 @@ constexpr Kind RankEnded{10008, "local_town_rank_ended", "Notification/RankEnded
 constexpr Kind Peddler{10009, "local_peddler", "Notification/Local/PeddlerShopOpen", true};
 constexpr Kind CatBus{10010, "local_cat_bus_arrived", "Notification/Local/CatBusArrived", true};
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 DateTime EveningOf(DateTime day) {
     return day.Date().AddHours(NotificationHour);
 }

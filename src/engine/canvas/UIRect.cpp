@@ -177,6 +177,11 @@ Vec2 UIRect::LocalToScreen(Vec2 localPoint) const {
     return canvas ? canvas->WorldToScreen(world) : world;
 }
 
+Vec2 UIRect::ScreenCenterOf(const SceneObject& object) {
+    const UIRect* rect = Of(object);
+    return rect ? rect->LocalToScreen(rect->LocalRect().Center()) : Vec2(object.Position());
+}
+
 bool UIRect::ContainsScreenPoint(Vec2 screenPoint) const {
     return ScreenBounds().Contains(screenPoint) && _rect.Contains(ScreenToLocal(screenPoint));
 }

@@ -86,6 +86,8 @@ public:
     Vec2 ScreenToLocal(Vec2 screenPoint) const;
     Vec2 LocalToScreen(Vec2 localPoint) const;
     bool ContainsScreenPoint(Vec2 screenPoint) const;
+    /// The centre of an object's rectangle on the screen; its position where it has no rectangle.
+    static Vec2 ScreenCenterOf(const SceneObject& object);
 
     // Layout. It is brought up to date once a frame, after the late updates.
 

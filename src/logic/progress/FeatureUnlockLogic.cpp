@@ -95,4 +95,8 @@ void FeatureUnlockLogic::OpenForRun(FeatureType feature) {
     *openedForRun |= BitOf(feature);
 }
 
+bool IsUnlocked(FeatureType feature) {
+    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
+}
+
 }  // namespace qm

@@ -47,4 +47,7 @@ private:
     std::uint64_t _refreshedRevision = 0;
 };
 
+/// Whether the feature is open to the player now, as the game's own rule object says.
+bool IsUnlocked(FeatureType feature);
+
 }  // namespace qm

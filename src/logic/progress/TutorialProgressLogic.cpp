@@ -21,10 +21,6 @@ using namespace GameConstants;
 
 constexpr int FirstLevelTypeIndex = 9000;
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 bool IsOnSale(int shopProductIndex) {
     return GameDataContainer::ShopProductsByIndex().Contains(shopProductIndex);
 }

@@ -41,10 +41,6 @@ constexpr Seconds ThinkingVisibleDuration = 5;
 constexpr Seconds ThinkingFadeOutDuration = 0.18f;
 constexpr int MentVariantCount = 3;
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 bool CanShowAbandonButton() {
     return GameplayLogic::CatSpawn().HasMultipleOwnedCats(CurrentSave());
 }

@@ -14,10 +14,6 @@
 namespace qm::LiveOpsMissionShortcuts {
 namespace {
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 /// The feature that opens the place; none for the level, which is always there to play.
 std::optional<FeatureType> FeatureOf(LiveOpsMissionShortcut shortcut) {
     switch (shortcut) {

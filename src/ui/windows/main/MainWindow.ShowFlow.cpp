@@ -56,10 +56,6 @@ Task<> PresentAsync(const char* windowId) {
     co_await WaitUntilHidden(co_await UIManager::Instance()->Push(windowId));
 }
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 }  // namespace
 
 void MainWindow::RequestRunOnShowFlow() {

@@ -54,10 +54,6 @@ namespace {
 
 constexpr int SettingsAvailableLevel = 2;
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 bool AreSettingsAvailable() {
     return IsUnlocked(FeatureType::Setting) || CurrentSave().Level() >= SettingsAvailableLevel;
 }

@@ -46,10 +46,6 @@ constexpr Seconds MessageDuration = 2;
 constexpr int MoodLineVariantCount = 3;
 constexpr const char* FigureIdle = "behavior@stand_loop";
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 void SetText(const Handle<Label>& label, std::string text) {
     if (label) label->SetText(std::move(text));
 }

@@ -36,10 +36,6 @@ namespace {
 
 constexpr std::string_view GuideShownKey = "HasShownSeasonPassGuide";
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 const SeasonData* CurrentSeason() {
     return GameLogic::SeasonPass().GetCurrentSeason(ServerTimeProvider::UtcNow());
 }

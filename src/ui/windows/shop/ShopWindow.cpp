@@ -31,10 +31,6 @@ namespace {
 
 constexpr Seconds MessageDuration = 3;
 
-bool IsUnlocked(FeatureType feature) {
-    return GameLogic::FeatureUnlock().IsFeatureUnlocked(feature);
-}
-
 /// The level whose clearing opens the costumes, if it is a level that does.
 std::optional<int> CatSkinUnlockLevel() {
     const FeatureUnlockData* unlock = GameDataContainer::FeatureUnlocksByFeature().Find(FeatureType::CatSkin);

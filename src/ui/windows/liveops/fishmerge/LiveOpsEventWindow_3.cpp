@@ -51,12 +51,6 @@ LiveOpsEventLogic& Events() {
     return GameLogic::LiveOpsEvent();
 }
 
-/// The centre of an object's rectangle on the screen, through its canvas's camera.
-Vec2 ScreenCenterOf(const SceneObject& object) {
-    const UIRect* rect = UIRect::Of(object);
-    return rect ? rect->LocalToScreen(rect->LocalRect().Center()) : Vec2(object.Position());
-}
-
 }  // namespace
 
 QM_COMPONENT(LiveOpsEventWindow_3);
@@ -193,7 +187,8 @@ void LiveOpsEventWindow_3::ShowCollectTokenTooltip() {
     if (!UIManager::HasInstance() || !_netButton) return;
     std::string message = Localize(CollectTokenGuideTerm);
     if (message.empty()) return;
-    ShowTooltipAsync(std::move(message), ScreenCenterOf(_netButton->Object()), _collectTokenTooltipPivot).Forget();
+    ShowTooltipAsync(std::move(message), UIRect::ScreenCenterOf(_netButton->Object()), _collectTokenTooltipPivot)
+        .Forget();
 }
 
 Task<> LiveOpsEventWindow_3::ShowTooltipAsync(std::string message, Vec2 anchorScreen, Vec2 bubblePivot) {
@@ -449,8 +444,8 @@ Task<> LiveOpsEventWindow_3::PlayNetSpawnFlyAsync(int cellIndex) {
     if (image) {
         image->SetRaycastTarget(false);
         if (const SpriteRef sprite = ResolveLvOneFishSprite()) image->SetSprite(sprite);
-        flying.PlaceAt(ScreenCenterOf(_netButton->Object()));
-        flying.MoveTo(ScreenCenterOf(cellRect->Object()), _netFlyDuration, _netFlyEase);
+        flying.PlaceAt(UIRect::ScreenCenterOf(_netButton->Object()));
+        flying.MoveTo(UIRect::ScreenCenterOf(cellRect->Object()), _netFlyDuration, _netFlyEase);
     }
     co_await DelayUnscaled(_netFlyDuration);
     land();
@@ -459,7 +454,7 @@ Task<> LiveOpsEventWindow_3::PlayNetSpawnFlyAsync(int cellIndex) {
 Vec2 LiveOpsEventWindow_3::ResolveRewardFlyOriginScreenPosition(int level) const {
     const int index = level - FishMergeEventLogic::FirstRewardLevel;
     if (index >= 0 && index < std::ssize(_rewardCells) && _rewardCells[index])
-        return ScreenCenterOf(_rewardCells[index]->Object());
+        return UIRect::ScreenCenterOf(_rewardCells[index]->Object());
     return Vec2(Screen::Size()) * 0.5f;
 }
 
@@ -474,8 +469,9 @@ Task<> LiveOpsEventWindow_3::PlayFishToAquariumFlyAsync(int level) {
     FlyingCopy flying(source->Object().Clone(_netFlyFishRoot->Object()), _netFlyFishRoot);
     if (flying.Object()) {
         if (const auto image = flying.Object()->GetComponent<Image>()) image->SetRaycastTarget(false);
-        flying.PlaceAt(ScreenCenterOf(source->Object()));
-        flying.MoveTo(ScreenCenterOf(_aquariumSkeleton->Object()), _fishToAquariumFlyDuration, _fishToAquariumFlyEase);
+        flying.PlaceAt(UIRect::ScreenCenterOf(source->Object()));
+        flying.MoveTo(UIRect::ScreenCenterOf(_aquariumSkeleton->Object()), _fishToAquariumFlyDuration,
+                      _fishToAquariumFlyEase);
     }
     co_await DelayUnscaled(_fishToAquariumFlyDuration);
     if (self) self->ApplyAquariumSkin(self->GetAquariumFishCount());

@@ -365,8 +365,7 @@ void SeasonalEventShell::SetAllMilestoneCellsClaimed(bool isClaimed) {
 
 Vec2 SeasonalEventShell::ScreenCenterOf(const Component* cell) {
     if (!cell) return Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) * 0.5f;
-    const UIRect* rect = UIRect::Of(cell->Object());
-    return rect ? rect->LocalToScreen(rect->LocalRect().Center()) : Vec2(cell->Object().Position());
+    return UIRect::ScreenCenterOf(cell->Object());
 }
 
 void SeasonalEventShell::PlayCelebrationConfetti() {

@@ -360,8 +360,7 @@ void SpookyCatTownGameTab::HandleExchangeRewardPresented(const SpookyCatTownExch
 }
 
 Vec2 SpookyCatTownGameTab::ToScreenPoint(const SceneObject& target) {
-    if (const UIRect* rect = UIRect::Of(target)) return rect->LocalToScreen(rect->LocalRect().Center());
-    return Vec2(target.Position());
+    return UIRect::ScreenCenterOf(target);
 }
 
 }  // namespace qm
