@@ -159,21 +159,24 @@ kills() {
     # What the actions reach unkilled, and how long the start and each action take.
     rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
     { boot enter; reading; acts "$states"; } >"$folder/script"
-    local since=$EPOCHREALTIME
-    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | while read -r line; do echo "$EPOCHREALTIME $line"; done >"$folder/timed" ||
+    local since=${EPOCHREALTIME/./}
+    stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" |
+        while read -r line; do echo "${EPOCHREALTIME/./} $line"; done >"$folder/timed" ||
         fail "$scenario from $start: the actions failed."
     cut -d ' ' -f 2- "$folder/timed" | states >"$reference"
-    local entry=$(bc <<<"scale=3; $(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since")
-    local action=$(bc <<<"scale=3; ($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - $since - $entry) / $states")
-    [[ -z ${KEEP-} ]] || echo "$scenario from $start: entry $entry s, action $action s, $(sort -u "$reference" | wc -l) states" >&2
+    # In microseconds.
+    local entry=$(($(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - since))
+    local action=$((($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - since - entry) / states))
+    [[ -z ${KEEP-} ]] || echo "$scenario from $start: entry $entry µs, action $action µs, $(sort -u "$reference" | wc -l) states" >&2
     (($(sort -u "$reference" | wc -l) > 1)) || fail "$scenario from $start: the action changes nothing in its ledger."
     rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
     at=0 early=0 ahead=0 asked=0
     for ((kill = 1; kill <= count; kill++)); do
-        # Killed at any moment: a quarter of the kills in the start and the entry, the others in the next three actions.
-        local delay=$(bc <<<"scale=3; $entry * $((RANDOM % 4 ? 1000 : RANDOM % 1000)) / 1000 + 3 * $action * $((RANDOM % 4 ? RANDOM % 1000 : 0)) / 1000")
+        # Killed at any moment, in microseconds: a quarter of the kills in the start and the entry, the others in the next
+        # three actions.
+        local delay=$((1000 + entry * (RANDOM % 4 ? 1000 : RANDOM % 1000) / 1000 + 3 * action * (RANDOM % 4 ? RANDOM % 1000 : 0) / 1000))
         { boot enter; acts $((states - at)); } >"$folder/script"
-        timeout --foreground -s KILL "$delay" stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | states >"$folder/flushed" || true
+        timeout --foreground -s KILL "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))" stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | states >"$folder/flushed" || true
         ! grep -q '^quiltmoor-drive:' "$folder/log" || fail "$scenario from $start, kill $kill: failed by itself."
         # The last ledger printed was flushed; before any, the one that the round started from.
         flushed=$( (sed -n "$((at + 1))p" "$reference" && cat "$folder/flushed") | tail -n 1)
@@ -294,15 +297,54 @@ year_ranking() {
         'include rank-visit-2.inc if window TownRankWindow' 'wait MainWindow'
 }
 
+# year_rewards OUT DAYS: what the claims gave, from the purses that they printed before and after.
+year_rewards() {
+    python3 - "$@" <<'EOF'
+import json, sys
+from datetime import date, timedelta
+weeks, seasons, purse, claim = [], [], None, None
+for line in open(sys.argv[1]):
+    if not line.startswith("{"):
+        continue
+    value = json.loads(line)
+    if "_coin" in value:
+        if claim:
+            gained = {key.strip("_"): value[key] - purse[key] for key in value if value[key] != purse[key]}
+            claim[1].append((claim[0], gained))
+            claim = None
+        purse = value
+    elif "ClaimedRank" in value:
+        claim = (f"{value['SeasonId']} at rank {value['ClaimedRank']}", weeks)
+    elif "SeasonIndex" in value:
+        claim = (f"the season before {value['SeasonIndex']}", seasons)
+def total(claims):
+    sums = {}
+    for _, gained in claims:
+        for key, amount in gained.items():
+            sums[key] = sums.get(key, 0) + amount
+    return ", ".join(f"{amount} {key}" for key, amount in sorted(sums.items())) or "nothing counted"
+tuesdays = sum((date(2026, 6, 8) + timedelta(day)).isoweekday() == 2 for day in range(1, int(sys.argv[2]) + 1))
+print(f"Ranking weeks claimed once each: {len(weeks)}: {total(weeks)}, besides objects, frames and themes")
+for name, gained in weeks + seasons:
+    print(f"  {name}: {gained}")
+print(f"Pass seasons ended, each first reward claimed in the pass and the rest handed over once: {len(seasons)}: "
+      f"{total(seasons)}")
+print(f"Win streaks of seven wins, each paid once: {tuesdays}")
+EOF
+}
+
 year_includes() {
     printf '%s\n' 'tap EnterButton' 'wait ConfirmWindow' 'tap ConfirmButton' >"$folder/rank-enter.inc"
     printf '%s\n' 'tap ButtonRoot/ButtonPrefab' 'wait TownVisitWindow' 'run 0.2' 'tap "BtnImage - Back"' 'wait MainWindow' \
         >"$folder/rank-visit.inc"
     printf '%s\n' 'tap Rank2/CellButton' 'wait TooltipBubbleWindow' 'include rank-visit.inc' >"$folder/rank-visit-2.inc"
-    printf '%s\n' 'wait tappable ClaimButton' 'tap ClaimButton' 'wait not window TownRankCompleteWindow' 'run 1' \
+    # Each claim prints the purse before and after it, and what it was for.
+    printf '%s\n' 'wait tappable ClaimButton' 'dump save _currency' 'tap ClaimButton' \
+        'wait not window TownRankCompleteWindow' 'run 1' 'dump save _townRank._townRankSeasons.0' 'dump save _currency' \
         >"$folder/rank-claim.inc"
-    printf '%s\n' 'wait tappable TapToClaimButton' 'tap TapToClaimButton' 'wait not window ClaimMissedRewardWindow' \
-        'run 1' >"$folder/pass-missed.inc"
+    printf '%s\n' 'wait tappable TapToClaimButton' 'dump save _currency' 'tap TapToClaimButton' \
+        'wait not window ClaimMissedRewardWindow' 'run 1' 'dump save _pass._passes.0' 'dump save _currency' \
+        >"$folder/pass-missed.inc"
     printf '%s\n' 'run 1.5' 'tap SeasonPassGuideWindow/CloseButton' 'wait not window SeasonPassGuideWindow' \
         >"$folder/pass-guide.inc"
     printf '%s\n' 'run 1.5' 'tap WinStreakGuideWindow/CloseButton' 'wait not window GuideWindow' >"$folder/streak-guide.inc"
@@ -422,6 +464,7 @@ year)
         BEGIN {FS = "[:,}]"} {day = NR + 6}
         day == 7 || day == 30 || day == 90 || day == 180 || day == 365 || day == days {
             printf "day %d: heap %.2f MB in use of %.2f MB held, resident %.1f MB\n", day, $2 / 1e6, $8 / 1e6, $4 / 1e6}'
+    year_rewards "$folder/out" "$days"
     [[ -n $held ]] || fail "The year stopped: $(tail -n 1 "$folder/log")"
     echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
     ;;

@@ -294,14 +294,28 @@ TEST_F(LocalCloudTest, ThePickerOffersTheAccountsAndRemembersTheChoice) {
     EXPECT_THROW(Await(picker.SignInSilentlyAsync()), SignInError);
 }
 
-TEST_F(LocalCloudTest, OneCallCanBeLostOnTheWayOutOrBack) {
+TEST_F(LocalCloudTest, OneCallCanBeLostOnTheWayOutOrBackOrRefused) {
     const DocumentPath path = CloudPaths::SaveSummary(SignIn("ann"));
-    for (const CloudFault fault : {CloudFault::Unreachable, CloudFault::LostReply}) {
+    for (const CloudFault fault : {CloudFault::Unreachable, CloudFault::LostReply, CloudFault::Refused}) {
         CloudLink::Current().FailCall(1, fault);
         EXPECT_FALSE(Await(Db().GetAsync(path)));
         EXPECT_THROW(Await(Db().SetAsync(path, Json::Object())), FirestoreException);
         EXPECT_EQ(Await(Db().GetAsync(path)).has_value(), fault == CloudFault::LostReply);
+        Server().Delete(path);
     }
+}
+
+TEST_F(LocalCloudTest, APlatformClientGivesUpOnACallLeftWaitingAndTheDatabaseDoesNot) {
+    const DocumentPath path = CloudPaths::SaveSummary(SignIn("ann"));
+    CloudLink::Current().Intercept = [](const CloudCall&) { return CloudFault::Stall; };
+    const auto token = Auth().GetIdTokenAsync(true);
+    const auto read = Db().GetAsync(path);
+    const float limit = static_cast<float>(CloudLink::ClientTimeLimit.TotalSeconds());
+    RunFor(limit - 1);
+    EXPECT_FALSE(token.IsDone());
+    RunFor(2);
+    EXPECT_EQ(RefusalOf(token), AuthErrorCode::NetworkRequestFailed);
+    EXPECT_FALSE(read.IsDone()) << "the game keeps its own limit on documents";
 }
 
 TEST_F(LocalCloudTest, ADamagedFileIsAnUnreachableServer) {

@@ -31,6 +31,12 @@ public:
         }
         return found;
     }
+    /// The first such component, in hierarchy order: the controller of an event's board, say.
+    template <class T>
+    Handle<T> FindComponent(Inactive inactive = Inactive::Skip) const {
+        const auto found = FindComponents<T>(inactive);
+        return found.empty() ? nullptr : found.front();
+    }
 
 private:
     friend class ObjectBuilder;

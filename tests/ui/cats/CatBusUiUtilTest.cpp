@@ -46,7 +46,7 @@ TEST_F(CatBusTripLogTest, ASeedPicksItsSentenceWithTheSignBitCleared) {
 TEST_F(CatBusTripLogTest, ANameColoursItsLineAndTheFlowersTheirs) {
     Localization::SetLanguage("English");
     EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(CatBusTripLogKind::FlowerFound, "Mimi", 1, FlowerColor::Yellow, 3)),
-              "<color=#5064E7>Mimi</color> talked a bee out of <color=#D000FF>3 yellow flowers</color>!");
+              "<color=#5064E7>Mimi</color> talked a bee out of <color=#D000FF>3\u00A0yellow flowers</color>!");
     EXPECT_EQ(CatBusUiUtil::FormatTripLog(Entry(CatBusTripLogKind::Tangled, "Mimi", 0)),
               "<color=#FF3D00>Mimi chased a loose thread and got all tangled up!</color>")
         << "a tangled sentence is one span, its name uncoloured";

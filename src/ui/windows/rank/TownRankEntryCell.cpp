@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/sync/RemoteSaveManager.h"
+#include "core/ScopeGuard.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
@@ -15,6 +16,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
+#include "ui/windows/friends/SocialWindows.h"
 #include "ui/windows/rank/TownRankCompleteWindow.h"
 
 namespace qm {
@@ -70,7 +72,15 @@ Task<> TownRankEntryCell::HandleEntryAsync() {
     const DateTime now = ServerTimeProvider::UtcNow();
     const std::string seasonId = TownRankSeasonLogic::GetSeasonId(now);
     if (TownRankSeasonLogic::IsScoreClosed(seasonId, now)) {
-        co_await TownRankCompleteWindow::TryOpenAsync(seasonId);
+        // The week's result is read from the cloud under the blocker; a read that failed is said, not left as a tap
+        // that did nothing.
+        Handle<TownRankCompleteWindow> result;
+        {
+            SocialWindows::SetConnectionBlockerActive(true);
+            const ScopeGuard done([] { SocialWindows::SetConnectionBlockerActive(false); });
+            result = co_await TownRankCompleteWindow::TryOpenAsync(seasonId);
+        }
+        if (!result) SocialWindows::ShowToast(Localize("UI/TownRank/LoadError"));
         co_return;
     }
     const PlayerSaveData* save = FindCurrentSave();

@@ -117,11 +117,7 @@ Task<> WinStreakWindow::LoadSceneAsync() {
     const std::optional<Handle<Scene>> scene = co_await _scene.LoadAsync();
     if (!scene) co_return;
     if (!*scene) co_return FailScene("[WinStreakWindow] Failed to load WinStreak scene.");
-    for (const auto& root : (*scene)->Roots()) {
-        if (!root) continue;
-        _sceneController = root->GetComponentInChildren<WinStreakSceneController>(Inactive::Include);
-        if (_sceneController) break;
-    }
+    _sceneController = (*scene)->FindComponent<WinStreakSceneController>(Inactive::Include);
     if (!_sceneController) co_return FailScene("[WinStreakWindow] WinStreakSceneController not found in scene.");
     if (SoundManager::HasInstance()) SoundManager::Instance()->PlayAmbient(AmbientSfxKey);
     PlaySequenceAsync().Forget();

@@ -182,11 +182,7 @@ Task<> LiveOpsEventWindow_1::LoadSceneAsync() {
         Log::Warning("[LiveOpsEventWindow_1] Failed to load scene.");
         co_return;
     }
-    for (const auto& root : (*scene)->Roots()) {
-        if (!root) continue;
-        _sceneController = root->GetComponentInChildren<DungDigSceneController>(Inactive::Include);
-        if (_sceneController) break;
-    }
+    _sceneController = (*scene)->FindComponent<DungDigSceneController>(Inactive::Include);
     if (!_sceneController) {
         Log::Warning("[LiveOpsEventWindow_1] DungDigSceneController not found in scene.");
         co_return;

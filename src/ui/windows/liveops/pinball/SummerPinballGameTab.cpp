@@ -142,11 +142,7 @@ Task<> SummerPinballGameTab::LoadSceneAsync() {
         Log::Error("[LiveOpsEventWindow_5] The board's scene cannot be loaded; the fire button does nothing.");
         co_return;
     }
-    for (const auto& root : (*scene)->Roots()) {
-        if (!root) continue;
-        _sceneController = root->GetComponentInChildren<SummerPinballSceneController>(Inactive::Include);
-        if (_sceneController) break;
-    }
+    _sceneController = (*scene)->FindComponent<SummerPinballSceneController>(Inactive::Include);
     if (!_sceneController) {
         Log::Error("[LiveOpsEventWindow_5] There is no SummerPinballSceneController in the scene.");
         co_return;
