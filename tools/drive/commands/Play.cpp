@@ -101,10 +101,15 @@ void TakeTurn(Driver& driver) {
 constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton", "BtnImage - Back"};
 
 /// For what no answer closes: a dialog by its close button, a cat's play by its back button, and the town's views by
-/// a tap on the ground.
-void BackOut(Driver& driver) {
+/// a tap on the ground. Where none of those is in reach, every other try presses what is, as a first walk's bubble
+/// that waits for the one button it points at.
+void BackOut(Driver& driver, bool pressesAnyButton) {
     const Vec2 anywhere = Vec2{driver.Chance().Value(), driver.Chance().Value()} * Vec2(Screen::Size());
-    Gestures::Tap(driver, FirstReachable(WaysOut).value_or(anywhere));
+    std::optional<Vec2> point = FirstReachable(WaysOut);
+    if (!point && pressesAnyButton) {
+        if (const auto targets = Gestures::TapTargets(); !targets.empty()) point = driver.Chance().Pick(targets).Point;
+    }
+    Gestures::Tap(driver, point.value_or(anywhere));
     // Watching the town ends only on a second tap.
     if (SettledTopWindow().empty()) Gestures::Tap(driver, anywhere);
 }
@@ -115,7 +120,8 @@ void Play(Driver& driver, const Arguments& arguments) {
     for (int level = PlayerLevel();; driver.Run(Glance)) {
         if (std::exchange(level, PlayerLevel()) != PlayerLevel()) glances = 0;
         if (level >= wantedLevel && IsTownAtRest()) return;
-        if (glances % GlancesBeforeBackingOut == GlancesBeforeBackingOut - 1) BackOut(driver);
+        if (glances % GlancesBeforeBackingOut == GlancesBeforeBackingOut - 1)
+            BackOut(driver, glances / GlancesBeforeBackingOut % 2 == 1);
         if (++glances > MaxGlancesPerLevel)
             throw ScriptError(
                 fmt::format("stuck at level {}, in '{}': {}", level, SettledTopWindow(), DescribeStuckState()));
