@@ -297,14 +297,18 @@ TEST_F(SpeltOutContent, EveryLanguageOfferedHasEveryTermInItsOwnWordsAndFonts) {
 }
 
 /// A count's words take every form that its language's rules know, and a language without plurals writes one text.
+/// No text leaves the number to the reader, as "pièce(s)" does.
 TEST_F(SpeltOutContent, EveryPluralTextHasTheFormsItsLanguageNeeds) {
+    static const std::regex Hedged(R"(\w\((s|es|x|e|n|en)\))");
     int plurals = 0;
     for (const std::string& language : Localization::Languages()) {
         SCOPED_TRACE(language);
         const std::vector<std::string> forms = PluralRules::FormsOf(Localization::CodeOf(language));
         const std::string needed = forms.size() > 1 ? Join(forms, "|") : "";
         for (const std::string& term : Localization::TermsWithPrefix("")) {
-            for (const std::string& written : PluralFormsOf(Localization::Get(term, language))) {
+            const std::string text{Localization::Get(term, language)};
+            EXPECT_FALSE(std::regex_search(text, Hedged)) << term << ": " << text;
+            for (const std::string& written : PluralFormsOf(text)) {
                 EXPECT_EQ(written, needed) << term;
                 ++plurals;
             }
