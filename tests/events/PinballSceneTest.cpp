@@ -80,11 +80,11 @@ TEST_F(PinballLayoutBuilder, BuildsWhatItCanOfAFaultyBoardAndSaysWhatIsWrong) {
         R"(<Object name="Outlet2"><SpriteRenderer/><SummerPinballOutlet outletIndex="2"/></Object>)" +
         Obstacle("Oval", "Circle", "1.3 1.2") + Obstacle("Flat", "Polygon", "1 1", "", R"(polygonPoints="0 0|1 1")") +
         Obstacle("Stray", "Circle", "1 1", "", R"(surface="Bumper")"));
-    EXPECT_TRUE(TestLog::TakeError("is turned by 5.0 degrees"));
-    EXPECT_TRUE(TestLog::TakeError("outlet Outlet2 is unknown"));
-    EXPECT_TRUE(TestLog::TakeError("Oval is a circle on a sprite that is not square"));
-    EXPECT_TRUE(TestLog::TakeError("The polygon Flat has 2 points"));
-    EXPECT_TRUE(TestLog::TakeError("Stray has a bumper's surface"));
+    EXPECT_TRUE(TestLog::TakeError("이 5.0° 회전돼 있다"));
+    EXPECT_TRUE(TestLog::TakeError("출구 Outlet2의 크기를 구할 수 없다"));
+    EXPECT_TRUE(TestLog::TakeError("Oval이 Circle인데 스프라이트가 정사각이 아니다"));
+    EXPECT_TRUE(TestLog::TakeError("Flat의 폴리곤 정점이 2개다"));
+    EXPECT_TRUE(TestLog::TakeError("Stray이 Bumper 표면인데"));
     ASSERT_EQ(layout.Outlets.size(), 2u);
     EXPECT_EQ(layout.Outlets[1].OutletIndex, 1);
     ASSERT_EQ(layout.Shapes.size(), 2u);
@@ -195,7 +195,7 @@ TEST_F(PinballBoardPlayback, SettlesABallStillUpAfterItsLifetimeInTheNearestOutl
     ASSERT_EQ(Landings.size(), 1u);
     EXPECT_EQ(Landings[0].first, shot);
     EXPECT_EQ(Board->ActiveBallCount(), 0);
-    EXPECT_GE(TestLog::Count(LogLevel::Warning, "outlived"), 1);
+    EXPECT_GE(TestLog::Count(LogLevel::Warning, "비치볼 수명"), 1);
 }
 
 TEST_F(PinballLayoutBuilder, TheLauncherStartsLeftAndTakesTwoSecondsToEachEnd) {
@@ -220,7 +220,7 @@ TEST_F(PinballBoardPlayback, PiecesFillAndPopBackToTheirAuthoredState) {
         EXPECT_FLOAT_EQ(Board->Bumpers()[0]->GaugeFill(), fill);
     }
     Board->SetBumperGauge(0, 4, 0);
-    EXPECT_TRUE(TestLog::TakeError("totalCount is 0"));
+    EXPECT_TRUE(TestLog::TakeError("totalCount가 0다"));
     EXPECT_FLOAT_EQ(Board->Bumpers()[0]->GaugeFill(), 0);
 
     // The pools show the table's amounts; a second landing restarts the pop instead of stacking on the first.

@@ -186,7 +186,7 @@ TEST_F(SummerPinballWindow, ATapThatCannotBecomeABallSpendsNothing) {
     Fire();
     EXPECT_EQ(BeachBalls(), 3);
     EXPECT_EQ(Pinball.GetCumulativeShots(), 0);
-    EXPECT_GE(TestLog::Count(LogLevel::Warning, "not ready"), 2);
+    EXPECT_GE(TestLog::Count(LogLevel::Warning, "준비되지 않아"), 2);
 }
 
 TEST_F(SummerPinballWindow, TheHundredthShotRollsTheTrackOverUntilTheNextShotCutsItShort) {

@@ -41,8 +41,8 @@ Vec2 LocalCenter(const SpriteRenderer* renderer, Vec2 localSize, std::string_vie
     if (std::abs(center.x) > std::max(localSize.x, Tiny) * ShapeTolerance ||
         std::abs(center.y) > std::max(localSize.y, Tiny) * ShapeTolerance) {
         Log::Error(
-            "[SummerPinballBoardLayoutBuilder] The sprite pivot of {} is off its centre (local centre ({}, {})). "
-            "Its shape and its picture may part; set the pivot to the centre.",
+            "[SummerPinballBoardLayoutBuilder] {}의 스프라이트 피벗이 중앙이 아니다(로컬 중심 ({}, {})). "
+            "형상과 비주얼이 어긋날 수 있으니 피벗을 Center로 둘 것.",
             ownerName, center.x, center.y);
     }
     return center;
@@ -76,8 +76,8 @@ bool TryBuildShape(const SceneObject& boardRoot, SummerPinballObstacle* obstacle
     const auto size = TryGetLocalSize(renderer);
     if (!size) {
         Log::Error(
-            "[SummerPinballBoardLayoutBuilder] The size of {} is unknown (no sprite, or a size of 0); the ball "
-            "passes through it.",
+            "[SummerPinballBoardLayoutBuilder] {}의 크기를 구할 수 없다 (스프라이트 미배선이거나 크기가 0). "
+            "이 장애물은 충돌하지 않는다.",
             object.Name());
         return false;
     }
@@ -89,8 +89,8 @@ bool TryBuildShape(const SceneObject& boardRoot, SummerPinballObstacle* obstacle
         case SummerPinballObstacleShape::Circle:
             if (std::abs(half.x - half.y) > std::max(half.x, 0.01f) * ShapeTolerance) {
                 Log::Error(
-                    "[SummerPinballBoardLayoutBuilder] {} is a circle on a sprite that is not square ({} x {}); "
-                    "it takes the inscribed circle, which its picture does not match.",
+                    "[SummerPinballBoardLayoutBuilder] {}이 Circle인데 스프라이트가 정사각이 아니다(({}, {})). "
+                    "내접원으로 처리하지만 비주얼과 어긋난다.",
                     object.Name(), size->x, size->y);
             }
             shape.Kind = SummerPinballShapeKind::Circle;
@@ -113,7 +113,7 @@ bool TryBuildShape(const SceneObject& boardRoot, SummerPinballObstacle* obstacle
         case SummerPinballObstacleShape::Polygon: {
             const std::vector<Vec2>& points = obstacle->PolygonPoints();
             if (points.size() < 3) {
-                Log::Error("[SummerPinballBoardLayoutBuilder] The polygon {} has {} points; it needs 3 or more.",
+                Log::Error("[SummerPinballBoardLayoutBuilder] {}의 폴리곤 정점이 {}개다. 3개 이상이어야 한다.",
                            object.Name(), points.size());
                 return false;
             }
@@ -141,7 +141,8 @@ bool TryBuildShape(const SceneObject& boardRoot, SummerPinballObstacle* obstacle
             break;
         }
         default:
-            Log::Error("[SummerPinballBoardLayoutBuilder] {} has a shape that is not supported.", object.Name());
+            Log::Error("[SummerPinballBoardLayoutBuilder] {}의 형상 {}는 지원하지 않는다.", object.Name(),
+                       static_cast<int>(obstacle->Shape()));
             return false;
     }
     shape.Restitution = obstacle->Restitution();
@@ -171,7 +172,7 @@ SummerPinballBoardLayout Build(const SceneObject* boardRoot, std::span<const Han
     areas.reserve(7);
 
     if (!boardRoot) {
-        Log::Error("[SummerPinballBoardLayoutBuilder] There is no board root; no layout can be made.");
+        Log::Error("[SummerPinballBoardLayoutBuilder] boardRoot가 null이다. 레이아웃을 만들 수 없다.");
         if (obstacles) obstacles->clear();
         return {std::move(shapes), std::move(vertices), std::move(areas), 0};
     }
@@ -183,15 +184,16 @@ SummerPinballBoardLayout Build(const SceneObject* boardRoot, std::span<const Han
         const auto size = TryGetLocalSize(renderer);
         if (!size) {
             Log::Error(
-                "[SummerPinballBoardLayoutBuilder] The size of outlet {} is unknown (no sprite, or a size of 0); "
-                "it catches no ball.",
+                "[SummerPinballBoardLayoutBuilder] 출구 {}의 크기를 구할 수 없다 (스프라이트 미배선이거나 크기가 0). "
+                "판정 영역이 빠진다.",
                 object.Name());
             continue;
         }
         const float turn = RotationDifference(*boardRoot, object);
         if (std::abs(turn) > ShapeTolerance) {
             Log::Error(
-                "[SummerPinballBoardLayoutBuilder] Outlet {} is turned by {:.1f} degrees; its area stays upright.",
+                "[SummerPinballBoardLayoutBuilder] 출구 {}이 {:.1f}° 회전돼 있다. 판정 영역은 축 정렬 사각형만 "
+                "지원한다.",
                 object.Name(), turn);
         }
         const Vec2 center = ToBoardUnits(*boardRoot, object, LocalCenter(renderer, *size, object.Name()));
@@ -212,8 +214,8 @@ SummerPinballBoardLayout Build(const SceneObject* boardRoot, std::span<const Han
             shape.BumperIndex = ResolveBumperIndex(*found[i], bumpers);
             if (shape.BumperIndex < 0) {
                 Log::Error(
-                    "[SummerPinballBoardLayoutBuilder] {} has a bumper's surface but is not among the board's "
-                    "bumpers; its touches count towards no gauge.",
+                    "[SummerPinballBoardLayoutBuilder] {}이 Bumper 표면인데 보드의 _bumpers 배열에 없다. "
+                    "히트가 어느 게이지·카운터에도 반영되지 않는다.",
                     found[i]->Object().Name());
             }
         }
@@ -222,8 +224,7 @@ SummerPinballBoardLayout Build(const SceneObject* boardRoot, std::span<const Han
     }
     if (shapes.empty()) {
         Log::Error(
-            "[SummerPinballBoardLayoutBuilder] There is no SummerPinballObstacle under {}; the ball falls straight "
-            "through.",
+            "[SummerPinballBoardLayoutBuilder] {} 하위에 SummerPinballObstacle이 하나도 없다. 공이 그대로 떨어진다.",
             boardRoot->Name());
     }
     if (obstacles) *obstacles = std::move(found);

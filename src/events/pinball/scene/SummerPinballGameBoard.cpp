@@ -81,11 +81,11 @@ Vec3 SummerPinballGameBoard::BoardToWorld(Vec2 point) const {
 
 void SummerPinballGameBoard::BuildLayout() {
     if (!_ballPrefab) {
-        Log::Error("[SummerPinballGameBoard] _ballPrefab is not assigned; no layout can be made.");
+        Log::Error("[SummerPinballGameBoard] _ballPrefab이 배선되지 않았다. 레이아웃을 만들 수 없다.");
         return;
     }
     if (!(_ballLogicalRadius > Tiny)) {
-        Log::Error("[SummerPinballGameBoard] _ballLogicalRadius is {}; it must be above 0.", _ballLogicalRadius);
+        Log::Error("[SummerPinballGameBoard] _ballLogicalRadius가 {}다. 0보다 커야 한다.", _ballLogicalRadius);
         return;
     }
     if (_ballRoot) {
@@ -93,8 +93,8 @@ void SummerPinballGameBoard::BuildLayout() {
         const Vec3 root = _ballRoot->WorldScale();
         if (!NearlyEqual(board.x, root.x) || !NearlyEqual(board.y, root.y)) {
             Log::Error(
-                "[SummerPinballGameBoard] The scale of _ballRoot ({}) is ({}, {}), not the board's ({}, {}); the "
-                "beach ball's size parts from its collision radius.",
+                "[SummerPinballGameBoard] _ballRoot({})의 스케일 ({}, {})이 보드 스케일 ({}, {})과 다르다. "
+                "비치볼 크기가 충돌 반지름과 어긋난다.",
                 _ballRoot->Name(), root.x, root.y, board.x, board.y);
         }
     }
@@ -119,7 +119,7 @@ void SummerPinballGameBoard::BuildLayout() {
     }
     if (!_layout || _layout->Outlets.empty()) {
         _dropOutFloorY = 0;
-        Log::Error("[SummerPinballGameBoard] There is no outlet area, so a landed ball has no floor to fall to.");
+        Log::Error("[SummerPinballGameBoard] 출구 판정 영역이 없어 연출 낙하 종료 높이를 정할 수 없다.");
     }
 
     _simParams = SummerPinballSimParams{};
@@ -134,7 +134,7 @@ void SummerPinballGameBoard::BuildLayout() {
 void SummerPinballGameBoard::FillOutletLabels() {
     const auto& table = GameDataContainer::SummerPinballOutletsByIndex();
     if (table.empty()) {
-        Log::Error("[SummerPinballGameBoard] The outlet table is not loaded; the amounts cannot be shown.");
+        Log::Error("[SummerPinballGameBoard] 출구 CSV가 로드되지 않았다. 획득량 표기를 채울 수 없다.");
         return;
     }
     for (const auto& outlet : _outlets) {
@@ -142,7 +142,7 @@ void SummerPinballGameBoard::FillOutletLabels() {
         if (const SummerPinballOutletData* row = table.Find(outlet->OutletIndex())) {
             outlet->ApplySeasonTokenAmount(row->SeasonTokenAmount);
         } else {
-            Log::Error("[SummerPinballGameBoard] The outlet table has no row for OutletIndex {}.",
+            Log::Error("[SummerPinballGameBoard] 출구 CSV에 OutletIndex {} 행이 없다. 획득량 표기를 채울 수 없다.",
                        outlet->OutletIndex());
         }
     }
@@ -159,8 +159,7 @@ void SummerPinballGameBoard::EnsureSplashPool() {
         const auto particles = copy->GetComponent<ParticleSystem>();
         if (!particles) {
             Log::Error(
-                "[SummerPinballGameBoard] The splash template has no ParticleSystem on its root; bounces show "
-                "no splash.");
+                "[SummerPinballGameBoard] 물방울 프리팹 루트에 ParticleSystem이 없다. 충돌 연출이 나오지 않는다.");
             return;
         }
         pool.push_back(particles);
@@ -177,7 +176,7 @@ Vec2 SummerPinballGameBoard::LaunchPoint() const {
 void SummerPinballGameBoard::SizeBallView(SceneObject& view) const {
     const auto renderer = view.GetComponent<SpriteRenderer>();
     if (!renderer) {
-        Log::Error("[SummerPinballGameBoard] The beach ball has no SpriteRenderer; it cannot be sized to its radius.");
+        Log::Error("[SummerPinballGameBoard] 비치볼 뷰에 SpriteRenderer가 없다. 크기를 물리 반지름에 맞출 수 없다.");
         return;
     }
     const float diameter = _ballLogicalRadius * 2;
@@ -187,7 +186,7 @@ void SummerPinballGameBoard::SizeBallView(SceneObject& view) const {
     }
     const auto size = SummerPinballBoardLayoutBuilder::TryGetLocalSize(renderer.Get());
     if (!size) {
-        Log::Error("[SummerPinballGameBoard] The beach ball's sprite has no size.");
+        Log::Error("[SummerPinballGameBoard] 비치볼 스프라이트 크기를 구할 수 없다(스프라이트 미배선이거나 크기가 0).");
         return;
     }
     view.SetLocalScale(Vec3(diameter / size->x, diameter / size->y, 1));
@@ -199,7 +198,7 @@ std::optional<int> SummerPinballGameBoard::TrySpawnBall(int shotId) {
         return std::nullopt;
     }
     if (!_layout) {
-        Log::Error("[SummerPinballGameBoard] The board has no collision layout and cannot shoot.");
+        Log::Error("[SummerPinballGameBoard] 충돌 레이아웃이 없다. 발사할 수 없다.");
         return std::nullopt;
     }
     SceneObject& parent = BallParent();
@@ -317,10 +316,8 @@ void SummerPinballGameBoard::StepFlight(ActiveBall& ball) {
     GiveCollisionFeedback(*current, velocityBefore);
     if (!current->State.IsResolved) return;
     if (current->State.WasForcedSettle) {
-        Log::Warning(
-            "[SummerPinballGameBoard] The beach ball found no outlet in time and was settled in the nearest, "
-            "{} (seed={}).",
-            current->State.OutletIndex, current->Seed);
+        Log::Warning("[SummerPinballGameBoard] 비치볼 미안착 타임아웃 — 최근접 출구 {}로 강제 안착 (seed={}).",
+                     current->State.OutletIndex, current->Seed);
     }
     BeginDropOut(*current);
     OnOutletResolved.Raise(shotId, current->State.OutletIndex);
@@ -434,17 +431,15 @@ void SummerPinballGameBoard::EnforceLifetimes() {
     VisitBallsFromLast([&](size_t i, ActiveBall& ball) {
         if (ball.IsDroppingOut) {
             if (_dropOutTimeoutSeconds > 0 && now - ball.DropOutStartRealtime >= _dropOutTimeoutSeconds) {
-                Log::Warning(
-                    "[SummerPinballGameBoard] A landed ball was still falling after {} s and was removed "
-                    "(seed={}).",
-                    _dropOutTimeoutSeconds, ball.Seed);
+                Log::Warning("[SummerPinballGameBoard] 연출 낙하가 {}초를 넘겨 강제 파괴한다(seed={}).",
+                             _dropOutTimeoutSeconds, ball.Seed);
                 DestroyBall(i);
             }
             return;
         }
         if (_ballMaxLifetimeSeconds <= 0 || now - ball.SpawnRealtime < _ballMaxLifetimeSeconds) return;
-        Log::Warning("[SummerPinballGameBoard] A beach ball outlived {} s and was removed (landed={}, seed={}).",
-                     _ballMaxLifetimeSeconds, ball.State.IsResolved, ball.Seed);
+        Log::Warning("[SummerPinballGameBoard] 비치볼 수명 {}초 초과로 강제 파괴한다 (안착={}, 낙하중={}, seed={}).",
+                     _ballMaxLifetimeSeconds, ball.State.IsResolved, ball.IsDroppingOut, ball.Seed);
         if (ball.State.IsResolved) return DestroyBall(i);
         const int shotId = ball.ShotId;
         ForceSettleNearest(ball);
@@ -457,7 +452,7 @@ void SummerPinballGameBoard::EnforceLifetimes() {
 
 void SummerPinballGameBoard::ForceSettleNearest(ActiveBall& ball) {
     if (!_layout || _layout->Outlets.empty()) {
-        Log::Error("[SummerPinballGameBoard] There is no outlet area to settle an old ball in; its shot is lost.");
+        Log::Error("[SummerPinballGameBoard] 출구 판정 영역이 없어 강제 안착할 수 없다. 발사가 소실된다.");
         return;
     }
     const SummerPinballOutletArea* nearest = nullptr;
@@ -472,7 +467,7 @@ void SummerPinballGameBoard::ForceSettleNearest(ActiveBall& ball) {
     ball.State.IsResolved = true;
     ball.State.WasForcedSettle = true;
     ball.State.OutletIndex = nearest->OutletIndex;
-    Log::Warning("[SummerPinballGameBoard] An old ball was settled in the nearest outlet, {} (seed={}).",
+    Log::Warning("[SummerPinballGameBoard] 수명 초과 공을 최근접 출구 {}로 강제 안착했다(seed={}).",
                  ball.State.OutletIndex, ball.Seed);
 }
 

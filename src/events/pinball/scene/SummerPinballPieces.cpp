@@ -100,8 +100,10 @@ void SummerPinballOutlet::Start() {
 
 void SummerPinballOutlet::ApplySeasonTokenAmount(int amount) {
     if (!_seasonTokenAmountText) {
-        Log::Error("[SummerPinballOutlet] Outlet {} has no _seasonTokenAmountText; it keeps the number in the scene.",
-                   Object().Name());
+        Log::Error(
+            "[SummerPinballOutlet] 출구 {}의 _seasonTokenAmountText가 배선되지 않았다. 획득량 표기가 씬에 적힌 옛 "
+            "숫자로 남는다.",
+            Object().Name());
         return;
     }
     _seasonTokenAmountText->SetText(std::to_string(amount));
@@ -155,7 +157,7 @@ void SummerPinballBumper::PlayHitEffect() {
 void SummerPinballBumper::SetGauge(int filledCount, int totalCount) {
     if (!_gaugeFill) return;
     if (totalCount <= 0) {
-        Log::Error("[SummerPinballBumper] totalCount is {}; the gauge cannot show a share of it.", totalCount);
+        Log::Error("[SummerPinballBumper] totalCount가 {}다. 게이지 비율을 계산할 수 없다.", totalCount);
         return;
     }
     _gaugeFill->SetFillAmount(Clamp01(static_cast<float>(filledCount) / static_cast<float>(totalCount)));

@@ -32,7 +32,7 @@ Handle<Camera> SummerPinballSceneController::AnchorCamera() const {
 
 void SummerPinballSceneController::Setup(Handle<UIRect> boardViewport) {
     if (!_board) {
-        Log::Error("[SummerPinballSceneController] _board is not assigned; shots and landings do not work.");
+        Log::Error("[SummerPinballSceneController] _board가 배선되지 않았다. 발사·출구 판정이 동작하지 않는다.");
         return;
     }
     _boardViewport = std::move(boardViewport);
@@ -62,17 +62,17 @@ void SummerPinballSceneController::ApplyCameraFit() {
     _lastFittedScreenSize = Screen::Size();
     const Handle<Camera> camera = AnchorCamera();
     if (!camera) {
-        Log::Error("[SummerPinballSceneController] There is no camera to fit.");
+        Log::Error("[SummerPinballSceneController] 기준 카메라가 없다. 카메라 맞춤을 할 수 없다.");
         return;
     }
     if (!(_minVisibleWorldWidth > Tiny)) {
-        Log::Error("[SummerPinballSceneController] _minVisibleWorldWidth is {}; it must be above 0.",
+        Log::Error("[SummerPinballSceneController] _minVisibleWorldWidth가 {}다. 0보다 커야 한다.",
                    _minVisibleWorldWidth);
         return;
     }
     const float aspect = camera->Aspect();
     if (!(aspect > Tiny)) {
-        Log::Error("[SummerPinballSceneController] The aspect of {} is {}; the camera cannot be fitted.",
+        Log::Error("[SummerPinballSceneController] {}의 aspect가 {}다. 카메라 맞춤을 할 수 없다.",
                    camera->Object().Name(), aspect);
         return;
     }
@@ -83,8 +83,7 @@ void SummerPinballSceneController::ApplyCameraFit() {
         const float available = viewport->Height() - 2 * _viewportPaddingPixels;
         const float pixelsPerUnit = std::min(screen.x / _minVisibleWorldWidth, available / bounds->Height());
         if (!(pixelsPerUnit > Tiny)) {
-            Log::Error("[SummerPinballSceneController] {} pixels to a world unit; the camera is not fitted.",
-                       pixelsPerUnit);
+            Log::Error("[SummerPinballSceneController] 계산된 px/world가 {}다. 카메라 맞춤을 건너뛴다.", pixelsPerUnit);
             return;
         }
         camera->SetOrthographicSize(screen.y * 0.5f / pixelsPerUnit);
@@ -102,8 +101,7 @@ void SummerPinballSceneController::ApplyCameraFit() {
 std::optional<Rect> SummerPinballSceneController::TryGetViewportScreenRect() const {
     if (!_boardViewport) return std::nullopt;
     if (!_boardViewport->OwningCanvas()) {
-        Log::Error(
-            "[SummerPinballSceneController] The board viewport lies under no canvas; its screen area is unknown.");
+        Log::Error("[SummerPinballSceneController] 보드 뷰포트가 캔버스 하위가 아니다. 화면 영역을 구할 수 없다.");
         return std::nullopt;
     }
     const Rect rect = _boardViewport->ScreenBounds();

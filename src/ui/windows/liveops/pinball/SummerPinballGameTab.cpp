@@ -139,18 +139,18 @@ Task<> SummerPinballGameTab::LoadSceneAsync() {
     const std::optional<Handle<Scene>> scene = co_await _scene.LoadAsync();
     if (!scene) co_return;
     if (!*scene) {
-        Log::Error("[LiveOpsEventWindow_5] The board's scene cannot be loaded; the fire button does nothing.");
+        Log::Error("[LiveOpsEventWindow_5] 보드 씬을 로드할 수 없다. 발사가 동작하지 않는다.");
         co_return;
     }
     _sceneController = (*scene)->FindComponent<SummerPinballSceneController>(Inactive::Include);
     if (!_sceneController) {
-        Log::Error("[LiveOpsEventWindow_5] There is no SummerPinballSceneController in the scene.");
+        Log::Error("[LiveOpsEventWindow_5] 씬에서 SummerPinballSceneController를 찾을 수 없다.");
         co_return;
     }
     if (!_boardViewport) {
         Log::Error(
-            "[LiveOpsEventWindow_5] _boardViewport is not assigned; the board is fitted to the whole screen and "
-            "may lie under the counters and the track.");
+            "[LiveOpsEventWindow_5] _boardViewport가 배선되지 않았다. "
+            "보드가 화면 가용 영역이 아니라 화면 전체 기준으로 맞춰져 HUD·마일스톤과 겹칠 수 있다.");
     }
     _sceneController->OnOutletResolved.Subscribe(this, &SummerPinballGameTab::HandleOutletResolved);
     _sceneController->OnBumperHit.Subscribe(this, &SummerPinballGameTab::HandleBumperHit);
@@ -177,7 +177,7 @@ void SummerPinballGameTab::UnloadScene() {
 void SummerPinballGameTab::HandleFireClicked() {
     // A board that cannot make a ball takes the tap as one before it is ready, and spends nothing.
     if (!_sceneController || !_sceneController->CanSpawn()) {
-        Log::Warning("[LiveOpsEventWindow_5] The board is not ready yet; the tap fires nothing.");
+        Log::Warning("[LiveOpsEventWindow_5] 보드 씬이 아직 준비되지 않아 발사를 무시한다.");
         return;
     }
     const std::optional<int> shotId = Rules().TryShoot();
@@ -187,7 +187,7 @@ void SummerPinballGameTab::HandleFireClicked() {
     }
     const std::optional<int> outlet = _sceneController->TrySpawnBall(*shotId);
     if (!outlet) {
-        Log::Error("[LiveOpsEventWindow_5] A beach ball was spent but no ball could be made (shotId={}).", *shotId);
+        Log::Error("[LiveOpsEventWindow_5] 비치볼을 소모했으나 공 생성에 실패했다(shotId={}).", *shotId);
         return;
     }
     _inFlightShotIds.insert(*shotId);
