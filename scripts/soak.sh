@@ -245,11 +245,9 @@ year_claims() {
         # The week before the first was not entered.
         ((day < 7)) || printf '%s\n' 'include rank-claim.inc if window TownRankCompleteWindow' \
             'include pass-missed.inc if window ClaimMissedRewardWindow' \
-            'include rank-claim.inc if window TownRankCompleteWindow' \
-            'expect save _townRank._townRankSeasons.0.RewardState == 2' \
-            'expect save _townRank._townRankSeasons.0.ClaimedRank >= 1'
+            'include rank-claim.inc if window TownRankCompleteWindow'
     elif ((dow == 2 && day > 7)); then
-        printf '%s\n' 'expect not window TownRankCompleteWindow' 'expect save _townRank._townRankSeasons.0.RewardState == 2'
+        printf '%s\n' 'expect not window TownRankCompleteWindow'
     fi
     if ((dom == 1)); then
         printf '%s\n' 'include pass-missed.inc if window ClaimMissedRewardWindow' \
@@ -302,9 +300,9 @@ year_rewards() {
     python3 - "$@" <<'EOF'
 import json, sys
 from datetime import date, timedelta
-weeks, seasons, purse, claim = [], [], None, None
+weeks, seasons, purse, claim, claimed = [], [], None, None, set()
 for line in open(sys.argv[1]):
-    if not line.startswith("{"):
+    if not line.startswith(("{", "[{\"SeasonId")):
         continue
     value = json.loads(line)
     if "_coin" in value:
@@ -313,8 +311,14 @@ for line in open(sys.argv[1]):
             claim[1].append((claim[0], gained))
             claim = None
         purse = value
-    elif "ClaimedRank" in value:
-        claim = (f"{value['SeasonId']} at rank {value['ClaimedRank']}", weeks)
+    elif isinstance(value, list):
+        # The ranking's seasons after a claim: exactly one more is claimed, at a rank.
+        now = {season["SeasonId"]: season["ClaimedRank"] for season in value if season["RewardState"] == 2}
+        new = [week for week in now if week not in claimed]
+        if len(new) != 1 or now[new[0]] < 1:
+            sys.exit(f"A ranking claim claimed {new or 'no week'}")
+        claimed.add(new[0])
+        claim = (f"{new[0]} at rank {now[new[0]]}", weeks)
     elif "SeasonIndex" in value:
         claim = (f"the season before {value['SeasonIndex']}", seasons)
 def total(claims):
@@ -340,7 +344,7 @@ year_includes() {
     printf '%s\n' 'tap Rank2/CellButton' 'wait TooltipBubbleWindow' 'include rank-visit.inc' >"$folder/rank-visit-2.inc"
     # Each claim prints the purse before and after it, and what it was for.
     printf '%s\n' 'wait tappable ClaimButton' 'dump save _currency' 'tap ClaimButton' \
-        'wait not window TownRankCompleteWindow' 'run 1' 'dump save _townRank._townRankSeasons.0' 'dump save _currency' \
+        'wait not window TownRankCompleteWindow' 'run 1' 'dump save _townRank._townRankSeasons' 'dump save _currency' \
         >"$folder/rank-claim.inc"
     printf '%s\n' 'wait tappable TapToClaimButton' 'dump save _currency' 'tap TapToClaimButton' \
         'wait not window ClaimMissedRewardWindow' 'run 1' 'dump save _pass._passes.0' 'dump save _currency' \
@@ -464,7 +468,7 @@ year)
         BEGIN {FS = "[:,}]"} {day = NR + 6}
         day == 7 || day == 30 || day == 90 || day == 180 || day == 365 || day == days {
             printf "day %d: heap %.2f MB in use of %.2f MB held, resident %.1f MB\n", day, $2 / 1e6, $8 / 1e6, $4 / 1e6}'
-    year_rewards "$folder/out" "$days"
+    year_rewards "$folder/out" "$days" || held=
     [[ -n $held ]] || fail "The year stopped: $(tail -n 1 "$folder/log")"
     echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
     ;;

@@ -35,6 +35,7 @@ private:
     bool EvaluateUnlocked(const PlayerSaveData* save) override;
     void OnRefresh(const PlayerSaveData* save, bool isUnlocked, bool wasUnlocked) override;
     void OnTileTapped() override { TryOpenByInteraction("TileTap"); }
+    void OnLockedTileTapped() override { TryOpenByInteraction("TileTap"); }
     void OnBubbleClicked() override { TryOpenByInteraction("Bubble"); }
 
     void TryOpenByInteraction(std::string_view source);

@@ -119,7 +119,9 @@ void TileObjectRegionPresetBehavior::SubscribeTap() {
 }
 
 void TileObjectRegionPresetBehavior::HandleTileTapped() {
-    if (IsActiveAndEnabled() && _isUnlocked) OnTileTapped();
+    if (!IsActiveAndEnabled()) return;
+    if (_isUnlocked) return OnTileTapped();
+    OnLockedTileTapped();
 }
 
 void TileObjectRegionPresetBehavior::HandleBubbleClicked() {

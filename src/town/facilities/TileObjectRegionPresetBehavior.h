@@ -57,6 +57,8 @@ protected:
     virtual void OnRefresh(const PlayerSaveData* /*save*/, bool /*isUnlocked*/, bool /*wasUnlocked*/) {}
     /// Only while it runs and is open.
     virtual void OnTileTapped() {}
+    /// Only while it runs and is still shut; by default nothing happens.
+    virtual void OnLockedTileTapped() {}
     virtual void OnBubbleClicked() { OnTileTapped(); }
 
     /// Where the bubble floats, from the facility's position.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "core/Random.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/scene/Fields.h"
@@ -118,6 +119,10 @@ void TileObject4009PaintWorkshopBehavior::OnRefresh(const PlayerSaveData* save, 
 
 void TileObject4009PaintWorkshopBehavior::OnTileTapped() {
     TownFacilityEntry::OpenPaintWorkshop();
+}
+
+void TileObject4009PaintWorkshopBehavior::OnLockedTileTapped() {
+    Log::Info("[TileObject4009PaintWorkshopBehavior] 잠금 상태 탭 — 염색공방 미해금.");
 }
 
 }  // namespace qm

@@ -48,6 +48,7 @@ public:
 private:
     void OnRefresh(const PlayerSaveData* save, bool isUnlocked, bool wasUnlocked) override;
     void OnTileTapped() override;
+    void OnLockedTileTapped() override;
 };
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "logic/GameLogic.h"
 #include "logic/reddot/RedDotWiring.h"
 #include "support/SaveTest.h"
+#include "support/TestSupport.h"
 #include "town/bubbles/FacilityBubbles.h"
 #include "town/facilities/FacilityBehaviors.h"
 #include "town/facilities/TileObject4000WinStreakBehavior.h"
@@ -93,6 +94,17 @@ TEST_F(FacilitiesTest, TheLibrarysBubbleComesWithItsFeatureFollowsItAndGoesWithI
     Tick();
     EXPECT_FALSE(library->SpawnedBubble());
     EXPECT_FALSE(bubble);
+}
+
+TEST_F(FacilitiesTest, ATapOnTheShutDyeWorksIsOnlyLogged) {
+    const auto works = Spawn<TileObject4009PaintWorkshopBehavior>(4009, "TileObject4009PaintWorkshopBehavior");
+    ASSERT_FALSE(works->IsUnlocked());
+    works->TileObjectController()->RaiseTapped();
+    EXPECT_EQ(TestLog::Count(LogLevel::Info, "[TileObject4009PaintWorkshopBehavior] 잠금 상태 탭"), 1);
+    works->SetEnabled(false);
+    works->TileObjectController()->RaiseTapped();
+    EXPECT_EQ(TestLog::Count(LogLevel::Info, "[TileObject4009PaintWorkshopBehavior] 잠금 상태 탭"), 1)
+        << "not while it is switched off";
 }
 
 TEST_F(FacilitiesTest, AVisitedTownShowsItsOwnRegionsWhateverThePlayerHasOpened) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/SceneServices.h"
 #include "logic/progress/TutorialProgressLogic.h"
+#include "support/TestSupport.h"
 #include "support/WindowTest.h"
 #include "town/facilities/PeddlerWagonBehavior.h"
 #include "town/objects/TileObjectBehaviorController.h"
@@ -46,6 +47,7 @@ TEST_F(PeddlerWagon, StaysShutUntilHisRegionOpensAndStillShowsWhereHeWillStand) 
     EXPECT_FALSE(_controller->IsCatInteractionAllowed());
     Tap();
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+    EXPECT_EQ(TestLog::Count(LogLevel::Info, "잠김 상태에서 입력이 들어왔습니다. Source=TileTap, State=Locked"), 1);
     const auto wagon = SceneServices::TryGet<IPeddlerWagonFocus>();
     ASSERT_TRUE(wagon);
     EXPECT_EQ(wagon->TryGetWagonWorldPosition(), Vec3(3, 4, 0));
