@@ -22,6 +22,9 @@ public:
     /// This renderer's own overrides, edited in place.
     MaterialProperties& Properties() { return _properties; }
     const MaterialProperties& Properties() const { return _properties; }
+    /// Whether its art is drawn from the sheets that painted art shares, as art that stands among the painted objects
+    /// of the world does, so that it shares their calls. The picture is the same either way; skeletons always do.
+    bool SharesSheets() const { return _sharesSheets; }
 
     /// The upright box round what it draws, in world space.
     Rect Bounds() const { return DrawTransform().Enclose(LocalBounds()); }
@@ -37,13 +40,15 @@ protected:
     virtual Rect LocalBounds() const = 0;
     /// From the space of its vertices to the world: the object's transform unless overridden.
     virtual Affine2 DrawTransform() const;
-    Brush BrushFor(const Texture* texture) const { return {texture, _material.get(), &_properties}; }
+    Brush BrushFor(const Texture* texture) const { return {texture, _material.get(), &_properties, _sharesSheets}; }
+    void SetSharesSheets(bool sharesSheets) { _sharesSheets = sharesSheets; }
 
 private:
     qm::SortingLayer _sortingLayer = qm::SortingLayer::Default;
     int _sortingOrder = 0;
     MaterialRef _material;
     MaterialProperties _properties;
+    bool _sharesSheets = false;
 };
 
 }  // namespace qm
