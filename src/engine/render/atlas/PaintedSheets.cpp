@@ -104,6 +104,7 @@ std::optional<PaintedPart> PaintedSheets::Find(const AtlasPage& page, const Pale
     const Key key{&page, palette ? std::optional(*palette) : std::nullopt, first, last};
     auto place = _places.find(key);
     if (place == _places.end()) {
+        if (!source) return std::nullopt;
         const std::optional<Place> reserved = Reserve(last - first);
         if (!reserved) return std::nullopt;
         const AtlasPixels& pixels = source();

@@ -49,7 +49,8 @@ public:
 
     /// The part of `page` from texel `first` to before `last`, both on block boundaries, in the colours of `palette`
     /// or with none in the page's own; none where the part is larger than a sheet.
-    /// `source` gives the page's pixels when the part has to be painted.
+    /// `source` gives the page's pixels when the part has to be painted; without it, only a part already on a sheet is
+    /// found.
     std::optional<PaintedPart> Find(const AtlasPage& page, const Palette* palette, Vec2Int first, Vec2Int last,
                                     const std::function<const AtlasPixels&()>& source);
     /// Forgets every part of a page that is going away.

@@ -52,7 +52,7 @@ Source SourceOf(const Brush& brush, const auto& uvBounds) {
     if (!palette && !brush.SharesSheets) return {brush.Texture};
     // Only baked pages are paintable, or go on the shared sheets.
     if (const auto* page = dynamic_cast<const AtlasPage*>(brush.Texture)) {
-        if (auto part = page->SharedPartOf(palette, uvBounds())) return {part->Texture, part};
+        if (auto part = page->SharedPartOf(palette, uvBounds)) return {part->Texture, part};
     }
     return {palette ? &brush.Texture->Painted(*palette) : brush.Texture};
 }
