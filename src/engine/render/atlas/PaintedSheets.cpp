@@ -105,7 +105,7 @@ std::optional<PaintedPart> PaintedSheets::Find(const AtlasPage& page, const Pale
     auto place = _places.find(key);
     if (place == _places.end()) {
         if (!source) return std::nullopt;
-        const std::optional<Place> reserved = Reserve(last - first);
+        const std::optional<Place> reserved = Reserve(last - first, palette != nullptr);
         if (!reserved) return std::nullopt;
         const AtlasPixels& pixels = source();
         reserved->Sheet->Write(reserved->Position, pixels.Compose(palette, first, last - first));
@@ -117,11 +117,12 @@ std::optional<PaintedPart> PaintedSheets::Find(const AtlasPage& page, const Pale
     return PaintedPart{sheet, Vec2(page.Size()) * Texel, Vec2(position - first) * Texel};
 }
 
-std::optional<PaintedSheets::Place> PaintedSheets::Reserve(Vec2Int size) {
+std::optional<PaintedSheets::Place> PaintedSheets::Reserve(Vec2Int size, bool mayOpenSheet) {
     if (size.x > Side || size.y > Side) return std::nullopt;
     for (const auto& sheet : _sheets) {
         if (const auto position = sheet->Reserve(size)) return Place{sheet.get(), *position};
     }
+    if (!mayOpenSheet) return std::nullopt;
     Sheet& sheet = *_sheets.emplace_back(std::make_unique<Sheet>());
     return Place{&sheet, *sheet.Reserve(size)};
 }

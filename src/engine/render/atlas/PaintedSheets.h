@@ -48,7 +48,8 @@ public:
     static bool IsShared();
 
     /// The part of `page` from texel `first` to before `last`, both on block boundaries, in the colours of `palette`
-    /// or with none in the page's own; none where the part is larger than a sheet.
+    /// or with none in the page's own; none where the part is larger than a sheet. Art in its own colours goes only on
+    /// a sheet that painted art has opened: alone, its page draws in as few calls and needs no copy in main memory.
     /// `source` gives the page's pixels when the part has to be painted; without it, only a part already on a sheet is
     /// found.
     std::optional<PaintedPart> Find(const AtlasPage& page, const Palette* palette, Vec2Int first, Vec2Int last,
@@ -79,7 +80,7 @@ private:
     ~PaintedSheets();
     /// Once a picture: drops the sheets that nothing has been drawn from for a while.
     void Sweep(int64_t now);
-    std::optional<Place> Reserve(Vec2Int size);
+    std::optional<Place> Reserve(Vec2Int size, bool mayOpenSheet);
 
     std::vector<std::unique_ptr<Sheet>> _sheets;
     std::unordered_map<Key, Place, KeyHash> _places;
