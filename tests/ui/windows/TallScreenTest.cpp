@@ -4,6 +4,7 @@
 #include "engine/render/view/Screen.h"
 #include "support/CloudTest.h"
 #include "support/WindowTest.h"
+#include "town/bus/CatBusSystem.h"
 
 namespace qm {
 namespace {
@@ -25,15 +26,25 @@ void PrintTo(const ListWindow& window, std::ostream* out) {
 }
 
 const ListWindow ListWindows[] = {
-    {WindowIds::OwnedCat, "CatList", 1},    {WindowIds::TownRank, "RankList", 1},
-    {WindowIds::Friend, "List", 1},         {WindowIds::Mailbox, "MailList", 1},
-    {WindowIds::TownScore, "Breakdown", 1}, {WindowIds::CatBusMissingList, "List", 1},
-    {WindowIds::ProfileEdit, "CatGrid", 1}, {WindowIds::TownRankComplete, "RankList", 0},
+    {WindowIds::OwnedCat, "CatList", 1},
+    {WindowIds::TownRank, "RankList", 1},
+    {WindowIds::Friend, "List", 1},
+    {WindowIds::Mailbox, "MailList", 1},
+    {WindowIds::TownScore, "Breakdown", 1},
+    {WindowIds::CatBusMissingList, "List", 1},
+    {WindowIds::ProfileEdit, "CatGrid", 1},
+    {WindowIds::CatBusTrip, "CandidateList", 1},
+    {WindowIds::TownRankComplete, "RankList", 0},
 };
 
 class TallScreen : public WithCloud<WindowTest>, public testing::WithParamInterface<ListWindow> {
 protected:
-    TallScreen() { SignInAsPlayer("ann"); }
+    TallScreen() {
+        SignInAsPlayer("ann");
+        // The bus's town system, which the trip window seats its cats through.
+        Make("<CatBusSystem/>");
+        Tick();
+    }
 
     std::string PathOf(std::string_view name) const { return fmt::format("{}/{}", GetParam().Id, name); }
     float ListHeight() const { return Get<UIRect>(PathOf(GetParam().List))->Height(); }
