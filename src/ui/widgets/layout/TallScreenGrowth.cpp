@@ -1,16 +1,24 @@
 #include "ui/widgets/layout/TallScreenGrowth.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/canvas/Canvas.h"
 
 namespace qm {
 
 QM_COMPONENT(TallScreenGrowth);
 
-float TallScreenGrowth::ExtraHeight(const UIRect& rect) {
+namespace {
+
+/// The height that its screen canvas has beyond the reference's; 0 off screen and under a world canvas.
+float ExtraHeight(const UIRect& rect) {
     const Handle<Canvas> canvas = rect.OwningCanvas();
     if (!canvas || canvas->Mode() == CanvasMode::World) return 0;
     return std::max(canvas->RootCanvas().Rect().Height() - Canvas::ReferenceSize.y, 0.f);
 }
+
+}  // namespace
 
 void TallScreenGrowth::OnLoaded() {
     UIComponent::OnLoaded();

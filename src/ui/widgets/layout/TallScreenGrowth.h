@@ -4,14 +4,10 @@
 
 namespace qm {
 
-/// Lengthens the body of a dialog by the height that a screen taller than 9:16 has over it, so that a list shows more
-/// rows there while what stands above and below it keeps its place. On a 9:16 screen, or a wider one, it keeps the
-/// height that its template gave it.
+/// Lengthens the body of a dialog, a rectangle of fixed height, by the height that a screen taller than 9:16 has over
+/// it, so that a list shows more rows there while what stands above and below it keeps its place. On a 9:16 screen, or
+/// a wider one, it keeps the height that its template gave it.
 class TallScreenGrowth final : public UIComponent {
-public:
-    /// The height that a screen canvas has beyond the reference's; 0 off screen and under a world canvas.
-    static float ExtraHeight(const UIRect& rect);
-
 private:
     void OnLoaded() override;
     void OnEnable() override { Update(); }
