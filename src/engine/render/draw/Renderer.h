@@ -22,9 +22,6 @@ public:
     /// This renderer's own overrides, edited in place.
     MaterialProperties& Properties() { return _properties; }
     const MaterialProperties& Properties() const { return _properties; }
-    /// Whether its art is drawn from the sheets that painted art shares, as art that stands among the painted objects
-    /// of the world does, so that it shares their calls. The picture is the same either way; skeletons always do.
-    bool SharesSheets() const { return _sharesSheets; }
 
     /// The upright box round what it draws, in world space.
     Rect Bounds() const { return DrawTransform().Enclose(LocalBounds()); }
@@ -48,6 +45,8 @@ private:
     int _sortingOrder = 0;
     MaterialRef _material;
     MaterialProperties _properties;
+    /// Whether its art is drawn from the sheets that painted art shares, as art that stands among the painted objects
+    /// of the world does, so that it shares their calls. Skeletons always do.
     bool _sharesSheets = false;
 };
 
