@@ -77,7 +77,7 @@ TEST_F(TownPictureTest, ThePictureIsTheLongWaysWithinRounding) {
 }
 
 // The cats stand among the objects in painting order by depth, and draw from the objects' sheets; from a page of their
-// own, each turn between a cat and an object was a call, 116 to 126 of them as the cats wandered.
+// own, each turn between a cat and an object was a call: 108 here, 14 now.
 TEST_F(CrowdedTownPictureTest, CatsAmongObjectsKeepAFrameWithinAHundredCalls) {
     DrawList list;
     size_t most = 0;
