@@ -14,8 +14,11 @@
 #                                       the screen that says why it cannot (needs sqlite3)
 #   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
 #                                       must start and keep every key that still reads, the level among them
-#   soak.sh year DRIVER [DAYS]          a year of play in one run, a day at a time, claiming what each period gives;
-#                                       the heap and resident memory of the last day must be within 10% of day 7's
+#   soak.sh year DRIVER [DAYS]          a year of play in one run, a day at a time, claiming what each period gives:
+#                                       ranking weeks, pass seasons, win streaks, and every event period of the three
+#                                       slots, played with what the year gives, its milestones and missions claimed
+#                                       once, its carry-over shop and what it left; the heap and resident memory of
+#                                       the last day must be within 10% of day 7's
 set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
@@ -331,17 +334,27 @@ write("claim.inc", "print claim {E} {WHAT}", *dumps("tap {TAP}", "run 1.5"))
 write("again.inc", "print again {E} {WHAT}", *dumps("tap {TAP}", "run 1.5"))
 def played(name, what, *lines):
     return write(name, f"print play {{E}} {what}", *dumps(*lines, "run 2"))
-write("event-guide.inc", "run 1", "tap LiveOpsEventGuideWindow_{E}/CloseButton", "wait not window GuideWindow")
+write("event-guide.inc", "run 1", "tap LiveOpsEventGuideWindow_{E}/Panel/CloseButton", "wait not window GuideWindow")
 write("event-tip.inc", "tap TooltipBubbleWindow/DismissButton", "wait not window TooltipBubbleWindow")
 write("event-open.inc", "wait MainWindow", "wait tappable LiveOpsEventEntryCellGroup/LiveOpsEventEntry{E}/EntryButton",
       "tap LiveOpsEventEntryCellGroup/LiveOpsEventEntry{E}/EntryButton", "run 1.5",
-      "include event-guide.inc if window GuideWindow", "wait window LiveOpsEventWindow_{E}", "run 1")
+      "include event-guide.inc if window GuideWindow", "include event-{E}-first.inc", "wait window LiveOpsEventWindow_{E}",
+      "run 1")
 write("event-close.inc", "run 1", "include event-tip.inc if window TooltipBubbleWindow",
       "tap LiveOpsEventWindow_{E}/CloseButton", "wait MainWindow")
 
 # Mission boards (Bear and Fish, the Otter Clap Party): each row whose mission is done and unclaimed is claimed, stage
 # by stage, and tapped again while its stage stands; then the final reward and the bonus quest.
-write("board-row.inc", f"include board-row-due.inc {when('Progress.Missions.MissionIndex={M}.CurrentAmount', '>= {T}')}")
+write("board-row.inc", f"include board-row-{{KIND}}.inc {when('Progress.Missions.MissionIndex={M}.CurrentAmount', '>= {T}').replace('if ', 'if not ')}",
+      f"include board-row-due.inc {when('Progress.Missions.MissionIndex={M}.CurrentAmount', '>= {T}')}")
+# A row whose mission wants cat games leads to them: they are played from it until it is done. The others are done by
+# the year's own play, or not at all.
+write("board-row-other.inc")
+write("board-row-CatPlayAction.inc", f"include board-cat-play.inc until save {record}.Progress.Missions.MissionIndex={{M}}.CurrentAmount >= {{T}}")
+write("board-cat-play.inc", "tap 270 {Y}", "wait not window LiveOpsEventWindow_{E}", "run 1",
+      "include board-cat-guide.inc if window GuideWindow", "wait CatPlayActionWindow", "run 1",
+      "tap CatPlayActionWindow/PlayButton", "run 3", "win-cat-play", "wait MainWindow", "run 2", "include event-open.inc")
+write("board-cat-guide.inc", "run 3", "tap CatPlayActionGuideWindow/CloseButton", "wait not window GuideWindow")
 write("board-row-due.inc", f"include board-row-claim.inc {when('Progress.Missions.MissionIndex={M}.IsClaimed', '!= true')}")
 write("board-row-claim.inc", 'include claim.inc with "TAP=270 {Y}" WHAT=stage-{S}-row-{R}', "run 2",
       f"include board-row-again.inc {when('Progress.CurrentStage', '== {S}')}")
@@ -355,8 +368,15 @@ def board(event, missions):
         body = []
         for order, row in enumerate(row for row in missions if int(row["Stage"]) == stage):
             slot = int(row.get("SlotIndex") or order + 1)
-            body.append(f"include board-row.inc with S={stage} R={slot} M={row['Index']} T={row['TargetAmount']} "
-                        f"Y={(328, 235, 142)[slot - 1]}")
+            kind = row["MissionType"] if row["MissionType"] == "CatPlayAction" else "other"
+            line = (f"include board-row.inc with S={stage} R={slot} M={row['Index']} T={row['TargetAmount']} KIND={kind} "
+                    f"Y={(328, 235, 142)[slot - 1]}")
+            # Where missions share a row, the one chosen for the stage stands there.
+            if "SlotIndex" in row and sum(other["SlotIndex"] == row["SlotIndex"] and other["Stage"] == row["Stage"]
+                                          for other in missions) > 1:
+                chosen = write(f"board-{event}-{stage}-{row['Index']}.inc", line)
+                line = f"include {chosen} {when(f'Progress.AlternativeSlotMissionIndexByStage.{stage - 1}', '== ' + row['Index'])}"
+            body.append(line)
         write(f"board-{event}-{stage}.inc", *body)
     return write(f"board-{event}.inc",
                  *[f"include board-{event}-{stage}.inc {when('Progress.CurrentStage', f'== {stage}')}" for stage in stages],
@@ -395,6 +415,23 @@ write("pinball-shot.inc", "fire-pinball 1")
 write("pinball-shots.inc", *[f"include pinball-shot.inc {when('TokenAmount', '> 0')}"] * 10, "run 3")
 write("pinball-play.inc", "include pinball-shots.inc until save " + record + ".TokenAmount == 0")
 pinball = [f"include {played('pinball.inc', 'shots', 'include pinball-play.inc')}"]
+
+# Spooky Cat Town: its first walk, the taps that its tutorial asks, then a knock for every basket that the year gave,
+# the middle box each time, and a ghost's trade turned down; the milestones pay as the knocks count up.
+write("spooky-first.inc", f"include spooky-tutorial.inc {when('HasCompletedOnboarding', '!= true')}")
+write("spooky-tutorial.inc", "wait window TooltipBubbleWindow", "run 0.5", "tap TooltipBubbleWindow/Bubble/ButtonRoot/ButtonPrefab",
+      "run 0.5", "tap KnockButton", "wait tappable Boxes/Panel/Box1", "run 1", "tap Boxes/Panel/Box1", "run 4.6",
+      "wait window TooltipBubbleWindow", "run 0.5", "tap PassButton", "run 1.5", "wait window TooltipBubbleWindow", "run 0.5",
+      "tap KnockButton", "wait tappable Boxes/Panel/Box0", "wait window TooltipBubbleWindow", "run 0.5", "tap Boxes/Panel/Box0",
+      "run 5.6", f"expect save {record}.HasCompletedOnboarding == true")
+street = "spooky-phase AwaitingChoice|SurpriseExchange|TreeStop|Depleted"
+write("spooky-knock.inc", f"wait {street}", "include spooky-pass.inc if spooky-phase SurpriseExchange",
+      "include spooky-pick.inc if spooky-phase AwaitingChoice")
+write("spooky-pass.inc", "tap PassButton", "wait spooky-phase AwaitingChoice|Depleted")
+write("spooky-pick.inc", "tap KnockButton", "wait spooky-phase MysteryBox", "wait tappable Boxes/Panel/Box1", "run 0.5",
+      "tap Boxes/Panel/Box1", "run 0.6", f"wait {street}", "run 0.6")
+write("spooky-knocks.inc", *[f"include spooky-knock.inc {when('TokenAmount', '> 0')}"] * 10)
+spooky = [f"include {played('spooky.inc', 'knocks', f'include spooky-knocks.inc until save {record}.TokenAmount == 0')}"]
 
 # A dig or a show not yet begun has no stage: the first is played while the second is not reached.
 def at_stage(number):
@@ -448,13 +485,15 @@ events = {
     4: cards,
     5: pinball + [f"include {seasonal_missions(5, rows('data_liveops_summer_pinball_daily_mission'))}"],
     6: [f"include {board(6, rows('data_otter_clap_party_mission'))}"],
-    7: [f"include {seasonal_missions(7, rows('data_liveops_spooky_cattown_daily_mission'))}"],
+    7: spooky + [f"include {seasonal_missions(7, rows('data_liveops_spooky_cattown_daily_mission'))}"],
 }
 shops = {5: shop(5, rows("data_liveops_summer_pinball_shop")), 7: shop(7, rows("data_liveops_spooky_cattown_shop"))}
 
 # Each period that runs in the year is entered on its first day there and played out on its last; one with a shop is
 # visited in the shop's days; once its rewards have stopped, what it left is handed over by the window that comes when
 # the game opens, and on the day after nothing is offered again.
+for event in events:
+    write(f"event-{event}-first.inc", *(["include spooky-first.inc"] if event == 7 else []))
 for event, lines in events.items():
     write(f"event-{event}.inc", "include event-open.inc", *lines, "include event-close.inc")
 write("shop-closed.inc", "include shop-closed-notice.inc if window LiveOpsEventWarnWindow_{E}")
@@ -513,10 +552,12 @@ def settle():
         before = {(r["EventIndex"], r["PeriodIndex"]): r for r in records[0]}
         done = [(r["EventIndex"], r["PeriodIndex"]) for r in records[-1] if r.get("IsEventCompleted")]
         done = [key for key in done if key in before and not before[key].get("IsEventCompleted")]
+        # A month's first window is the pass's too, whose season the gains are counted for.
+        shared = any(isinstance(d, dict) and "SeasonIndex" in d for d in dumps)
         for key in done:
             if key in handed:
                 failures.append(f"{today}: what {names[key[0]]} period {key[1]} left came twice")
-            handed[key] = (today, gains, len(done))
+            handed[key] = (today, None if shared else gains, len(done))
         return
     event, what = int(rest[0]), rest[1]
     before, after = records
@@ -542,6 +583,7 @@ for line in open(sys.argv[1]):
         continue
     value = json.loads(line)
     if mark and (isinstance(value, list) or "EventIndex" in value or is_purse(value)):
+        # Lists and records are the events', purses the claim's.
         dumps.append(value)
         if sum(map(is_purse, dumps)) < 2:
             continue
@@ -568,6 +610,7 @@ for line in open(sys.argv[1]):
         claim = (f"the season before {value['SeasonIndex']}", seasons)
         if mark == "missed":
             purse = next(d for d in dumps if is_purse(d))
+            dumps.append(value)
 def total(claims):
     sums = {}
     for _, gains in claims:
@@ -583,9 +626,10 @@ print(f"Win streaks of seven wins, each paid once: {tuesdays}")
 for event, entry in sorted(events.items()):
     print(f"{names[event]}: {len(entry['periods'])} periods played, {entry['claims']} claims, {entry['plays']} plays and "
           f"{entry['buys']} buys in the carry-over shop: {total([(0, entry['gains'])])}, besides objects and cats")
-for (event, period), (day, gains, shared) in sorted(handed.items(), key=lambda item: item[1][0]):
-    print(f"  {names[event]} period {period}: what it left handed over once on {day}"
-          f"{f' (one window for {shared} periods)' if shared > 1 else ''}: {gains}")
+for (event, period), (day, gains, periods) in sorted(handed.items(), key=lambda item: item[1][0]):
+    given = "in the window of the pass's season, counted there" if gains is None else gains or "nothing"
+    print(f"  {names[event]} period {period}: closed once by the window of what was left, on {day}"
+          f"{f' with {periods - 1} more' if periods > 1 else ''}: {given}")
 if failures:
     sys.exit("\n".join(failures))
 EOF

@@ -24,8 +24,8 @@ Json ValueOf(const std::string& text) {
     return Json::TryParse(text).value_or(Json(text));
 }
 
-/// The first item of a list whose field holds the value, as EventIndex=3; one is appended with only that field where none
-/// does.
+/// The first item of a list whose field holds the value, as EventIndex=3; one is appended with only that field where
+/// none does.
 Json& Select(Json& list, const std::string& key, const Json& value) {
     for (Json& item : list.AsArray()) {
         const Json* field = item.IsObject() ? item.Find(key) : nullptr;
@@ -90,7 +90,8 @@ Finding CompareSave(Driver&, const Arguments& arguments) {
     const bool results[] = {order == 0, order != 0, order < 0, order <= 0, order > 0, order >= 0};
     return {results[arguments.Choice(1, {"==", "!=", "<", "<=", ">", ">="})], found.Dump()};
 }
-QM_CONDITION("save", "PATH ==|!=|<|<=|>|>= JSON: as in _catsData.Cats.# >= 2, a.list.0.key == true or a.list.key=3.b > 0",
+QM_CONDITION("save",
+             "PATH ==|!=|<|<=|>|>= JSON: as in _catsData.Cats.# >= 2, a.list.0.key == true or a.list.key=3.b > 0",
              CompareSave);
 
 }  // namespace
