@@ -237,6 +237,9 @@ year_script() {
         for ((played = 0; played < ($(date -u -d "$date" +%u) == 2 ? 7 : 2); played++)); do echo "play $((level += 1))"; done
         printf '%s' "${visits[$day.play]-}"
         year_checks "$day" "$date"
+        # The game is closed for the day and opened again, so that what the day's windows hold is not counted; each
+        # window of an event keeps its board, pictures and sounds until the game quits.
+        printf '%s\n' restart 'wait window TitleWindow' 'wait not scene Boot' 'tap 270 300' 'wait not window TitleWindow' 'run 3'
         year_ranking
         # The same screen each day: the town at rest, the ranking just closed.
         ((day < 7)) || printf '%s\n' 'run 2' 'dump memory'
@@ -425,7 +428,9 @@ write("spooky-tutorial.inc", "wait window TooltipBubbleWindow", "run 0.5", "tap 
       "tap KnockButton", "wait tappable Boxes/Panel/Box0", "wait window TooltipBubbleWindow", "run 0.5", "tap Boxes/Panel/Box0",
       "run 5.6", f"expect save {record}.HasCompletedOnboarding == true")
 street = "spooky-phase AwaitingChoice|SurpriseExchange|TreeStop|Depleted"
-write("spooky-knock.inc", f"wait {street}", "include spooky-pass.inc if spooky-phase SurpriseExchange",
+# A ghost tree stops the walk a moment, and the street asks again by itself.
+write("spooky-knock.inc", "wait spooky-phase AwaitingChoice|SurpriseExchange|Depleted",
+      "include spooky-pass.inc if spooky-phase SurpriseExchange",
       "include spooky-pick.inc if spooky-phase AwaitingChoice")
 write("spooky-pass.inc", "tap PassButton", "wait spooky-phase AwaitingChoice|Depleted")
 write("spooky-pick.inc", "tap KnockButton", "wait spooky-phase MysteryBox", "wait tappable Boxes/Panel/Box1", "run 0.5",
