@@ -350,6 +350,7 @@ write("event-close.inc", "run 1", "include event-tip.inc if window TooltipBubble
 # by stage, and tapped again while its stage stands; then the final reward and the bonus quest.
 write("board-row.inc", f"include board-row-{{KIND}}.inc {when('Progress.Missions.MissionIndex={M}.CurrentAmount', '>= {T}').replace('if ', 'if not ')}",
       f"include board-row-due.inc {when('Progress.Missions.MissionIndex={M}.CurrentAmount', '>= {T}')}")
+write("board-row-left.inc", f"include board-row-{{KIND}}.inc {when('Progress.Missions.MissionIndex={M}.CurrentAmount', '>= {T}').replace('if ', 'if not ')}")
 # A row whose mission wants cat games leads to them: they are played from it until it is done. The others are done by
 # the year's own play, or not at all.
 write("board-row-other.inc")
@@ -372,7 +373,9 @@ def board(event, missions):
         for order, row in enumerate(row for row in missions if int(row["Stage"]) == stage):
             slot = int(row.get("SlotIndex") or order + 1)
             kind = row["MissionType"] if row["MissionType"] == "CatPlayAction" else "other"
-            line = (f"include board-row.inc with S={stage} R={slot} M={row['Index']} T={row['TargetAmount']} KIND={kind} "
+            # The first stage's last row may be left to the window of what a period left: {LEAVE} is -left then.
+            row_file = "board-row{LEAVE}.inc" if stage == stages[0] and slot == 3 else "board-row.inc"
+            line = (f"include {row_file} with S={stage} R={slot} M={row['Index']} T={row['TargetAmount']} KIND={kind} "
                     f"Y={(328, 235, 142)[slot - 1]}")
             # Where missions share a row, the one chosen for the stage stands there.
             if "SlotIndex" in row and sum(other["SlotIndex"] == row["SlotIndex"] and other["Stage"] == row["Stage"]
@@ -517,7 +520,10 @@ for period in rows("data_live_ops_event_period"):
         continue
     visits.append((running[0], "open", f"include event-open.inc with E={event}"))
     visits.append((running[0], "open", f"include event-close.inc with E={event}"))
-    visits.append((running[-1], "play", f"include event-{event}.inc with E={event}"))
+    # Every other period of each event leaves what its table lets be left to the window of what it left.
+    played_before = sum(1 for day, phase, line in visits if phase == "play" and line.endswith(f"E={event}"))
+    leave = "-left" if played_before % 2 else ""
+    visits.append((running[-1], "play", f"include event-{event}.inc with LEAVE={leave} E={event}"))
     if shop_end:
         shopping = [day for day in range(1, days + 1) if end <= at(day) < shop_end]
         visits += [(shopping[0], "open", f"include event-{event}-shop.inc with E={event}")] if shopping else []
@@ -542,7 +548,7 @@ from datetime import date, timedelta
 names = {int(row["Index"]): row["Comment"] for row in csv.DictReader(open(sys.argv[3]))}
 weeks, seasons, purse, claim, claimed = [], [], None, None, set()
 # The events': the mark of what is tried, then the records and purses before and after it.
-mark, dumps, today, events, handed, failures = None, [], None, {}, {}, []
+mark, dumps, today, events, handed, windows, failures = None, [], None, {}, {}, [], []
 is_purse = lambda value: isinstance(value, dict) and "_coin" in value
 def gained(before, after):
     return {key.strip("_"): after[key] - before[key] for key in after if after[key] != before.get(key)}
@@ -562,7 +568,8 @@ def settle():
         for key in done:
             if key in handed:
                 failures.append(f"{today}: what {names[key[0]]} period {key[1]} left came twice")
-            handed[key] = (today, None if shared else gains, len(done))
+            handed[key] = today
+        windows.append((today, done, None if shared else gains))
         return
     event, what = int(rest[0]), rest[1]
     before, after = records
@@ -611,6 +618,9 @@ for line in open(sys.argv[1]):
             sys.exit(f"A ranking claim claimed {new or 'no week'}")
         claimed.add(new[0])
         claim = (f"{new[0]} at rank {now[new[0]]}", weeks)
+    elif "SeasonIndex" in value and mark == "missed" and not today.endswith("-01"):
+        # The window came for the events alone: a pass's season ends with a month.
+        pass
     elif "SeasonIndex" in value:
         claim = (f"the season before {value['SeasonIndex']}", seasons)
         if mark == "missed":
@@ -631,10 +641,10 @@ print(f"Win streaks of seven wins, each paid once: {tuesdays}")
 for event, entry in sorted(events.items()):
     print(f"{names[event]}: {len(entry['periods'])} periods played, {entry['claims']} claims, {entry['plays']} plays and "
           f"{entry['buys']} buys in the carry-over shop: {total([(0, entry['gains'])])}, besides objects and cats")
-for (event, period), (day, gains, periods) in sorted(handed.items(), key=lambda item: item[1][0]):
-    given = "in the window of the pass's season, counted there" if gains is None else gains or "nothing"
-    print(f"  {names[event]} period {period}: closed once by the window of what was left, on {day}"
-          f"{f' with {periods - 1} more' if periods > 1 else ''}: {given}")
+print(f"Event periods closed by the window of what they left, each once: {len(handed)}, in {len(windows)} windows")
+for day, done, gains in windows:
+    given = "with the pass's season, counted there" if gains is None else gains or "nothing"
+    print(f"  {day}: {', '.join(f'{names[event]} {period}' for event, period in done)}: {given}")
 if failures:
     sys.exit("\n".join(failures))
 EOF
