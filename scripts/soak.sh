@@ -486,14 +486,17 @@ for net in range(1, 2 ** (levels - 1) + 1):
     fish.append(f"include fish-{net}.inc {when('TokenAmount', '> 0')}")
 fish = [f"include {played('fish.inc', 'nets', *fish)}"]
 
+# The daily missions are claimed on each day that the event runs, after the day's levels.
+daily = {event: seasonal_missions(event, rows(f"data_liveops_{name}_daily_mission"))
+         for event, name in ((5, "summer_pinball"), (7, "spooky_cattown"))}
 events = {
     1: dig,
     2: [f"include {board(2, rows('data_bear_fish_mission'))}"],
     3: fish,
     4: cards,
-    5: pinball + [f"include {seasonal_missions(5, rows('data_liveops_summer_pinball_daily_mission'))}"],
+    5: pinball + [f"include {daily[5]}"],
     6: [f"include {board(6, rows('data_otter_clap_party_mission'))}"],
-    7: spooky + [f"include {seasonal_missions(7, rows('data_liveops_spooky_cattown_daily_mission'))}"],
+    7: spooky + [f"include {daily[7]}"],
 }
 shops = {5: shop(5, rows("data_liveops_summer_pinball_shop")), 7: shop(7, rows("data_liveops_spooky_cattown_shop"))}
 
@@ -509,6 +512,8 @@ write("shop-closed-notice.inc", "tap ExitButton", "wait not window LiveOpsEventW
       f"expect save {record}.Progress.SeasonTokenBalance == 0")
 for event, name in shops.items():
     write(f"event-{event}-shop.inc", "include event-open.inc", f"include {name}", "include event-close.inc")
+for event, name in daily.items():
+    write(f"event-{event}-daily.inc", "include event-open.inc", f"include {name}", "include event-close.inc")
 at = lambda day: start + timedelta(days=day, minutes=1)
 parse = lambda text: datetime.strptime(text, "%Y-%m-%d %H:%M") if text else None
 visits, handed = [], set()
@@ -520,6 +525,7 @@ for period in rows("data_live_ops_event_period"):
         continue
     visits.append((running[0], "open", f"include event-open.inc with E={event}"))
     visits.append((running[0], "open", f"include event-close.inc with E={event}"))
+    visits += [(day, "play", f"include event-{event}-daily.inc with E={event}") for day in running[:-1] if event in daily]
     # Every other period of each event leaves what its table lets be left to the window of what it left.
     played_before = sum(1 for day, phase, line in visits if phase == "play" and line.endswith(f"E={event}"))
     leave = "-left" if played_before % 2 else ""
