@@ -575,7 +575,8 @@ def settle():
             if key in handed:
                 failures.append(f"{today}: what {names[key[0]]} period {key[1]} left came twice")
             handed[key] = today
-        windows.append((today, done, None if shared else gains))
+        if done:
+            windows.append((today, done, None if shared else gains))
         return
     event, what = int(rest[0]), rest[1]
     before, after = records
