@@ -308,8 +308,8 @@ year_ranking() {
 }
 
 # year_events DAYS: writes the includes that enter, play and claim each event of the year's event slots, from the
-# tables, and prints the day and the phase of the day ("open" when the game has opened, "play" after the day's levels)
-# at which each line runs.
+# tables, and prints the day and the phase of the day at which each line runs: "first" as the game opens, "open" once
+# the day's turns are claimed, "play" after the day's levels.
 year_events() {
     python3 - "$folder" "$1" "$(dirname "$0")/../$tables" "$year_start" <<'EOF'
 import csv, os, sys
@@ -348,13 +348,14 @@ write("event-close.inc", "run 1", "include event-tip.inc if window TooltipBubble
 
 # Mission boards (Bear and Fish, the Otter Clap Party): each row whose mission is done and unclaimed is claimed, stage
 # by stage, and tapped again while its stage stands; then the final reward and the bonus quest.
-write("board-row.inc", f"include board-row-{{KIND}}.inc {when('Progress.Missions.MissionIndex={M}.CurrentAmount', '>= {T}').replace('if ', 'if not ')}",
-      f"include board-row-due.inc {when('Progress.Missions.MissionIndex={M}.CurrentAmount', '>= {T}')}")
-write("board-row-left.inc", f"include board-row-{{KIND}}.inc {when('Progress.Missions.MissionIndex={M}.CurrentAmount', '>= {T}').replace('if ', 'if not ')}")
+due = when("Progress.Missions.MissionIndex={M}.CurrentAmount", ">= {T}")
+undone = due.replace("if ", "if not ", 1)
+write("board-row.inc", f"include board-row-{{KIND}}.inc {undone}", f"include board-row-due.inc {due}")
+write("board-row-left.inc", f"include board-row-{{KIND}}.inc {undone}")
 # A row whose mission wants cat games leads to them: they are played from it until it is done. The others are done by
 # the year's own play, or not at all.
 write("board-row-other.inc")
-write("board-row-CatPlayAction.inc", f"include board-cat-play.inc until save {record}.Progress.Missions.MissionIndex={{M}}.CurrentAmount >= {{T}}")
+write("board-row-CatPlayAction.inc", f"include board-cat-play.inc {due.replace('if ', 'until ', 1)}")
 write("board-cat-play.inc", "tap 270 {Y}", "wait not window LiveOpsEventWindow_{E}", "run 1",
       "include board-cat-guide.inc if window GuideWindow", "wait CatPlayActionWindow", "run 1",
       "tap CatPlayActionWindow/PlayButton", "run 3", "win-cat-play", "wait MainWindow", "run 2", "include event-open.inc")
@@ -381,7 +382,8 @@ def board(event, missions):
             if "SlotIndex" in row and sum(other["SlotIndex"] == row["SlotIndex"] and other["Stage"] == row["Stage"]
                                           for other in missions) > 1:
                 chosen = write(f"board-{event}-{stage}-{row['Index']}.inc", line)
-                line = f"include {chosen} {when(f'Progress.AlternativeSlotMissionIndexByStage.{stage - 1}', '== ' + row['Index'])}"
+                is_chosen = when(f"Progress.AlternativeSlotMissionIndexByStage.{stage - 1}", "== " + row["Index"])
+                line = f"include {chosen} {is_chosen}"
             body.append(line)
         write(f"board-{event}-{stage}.inc", *body)
     return write(f"board-{event}.inc",
@@ -425,11 +427,12 @@ pinball = [f"include {played('pinball.inc', 'shots', 'include pinball-play.inc')
 # Spooky Cat Town: its first walk, the taps that its tutorial asks, then a knock for every basket that the year gave,
 # the middle box each time, and a ghost's trade turned down; the milestones pay as the knocks count up.
 write("spooky-first.inc", f"include spooky-tutorial.inc {when('HasCompletedOnboarding', '!= true')}")
-write("spooky-tutorial.inc", "wait window TooltipBubbleWindow", "run 0.5", "tap TooltipBubbleWindow/Bubble/ButtonRoot/ButtonPrefab",
-      "run 0.5", "tap KnockButton", "wait tappable Boxes/Panel/Box1", "run 1", "tap Boxes/Panel/Box1", "run 4.6",
-      "wait window TooltipBubbleWindow", "run 0.5", "tap PassButton", "run 1.5", "wait window TooltipBubbleWindow", "run 0.5",
-      "tap KnockButton", "wait tappable Boxes/Panel/Box0", "wait window TooltipBubbleWindow", "run 0.5", "tap Boxes/Panel/Box0",
-      "run 5.6", f"expect save {record}.HasCompletedOnboarding == true")
+write("spooky-tutorial.inc", "wait window TooltipBubbleWindow", "run 0.5",
+      "tap TooltipBubbleWindow/Bubble/ButtonRoot/ButtonPrefab", "run 0.5", "tap KnockButton",
+      "wait tappable Boxes/Panel/Box1", "run 1", "tap Boxes/Panel/Box1", "run 4.6", "wait window TooltipBubbleWindow",
+      "run 0.5", "tap PassButton", "run 1.5", "wait window TooltipBubbleWindow", "run 0.5", "tap KnockButton",
+      "wait tappable Boxes/Panel/Box0", "wait window TooltipBubbleWindow", "run 0.5", "tap Boxes/Panel/Box0", "run 5.6",
+      f"expect save {record}.HasCompletedOnboarding == true")
 street = "spooky-phase AwaitingChoice|SurpriseExchange|TreeStop|Depleted"
 # A ghost tree stops the walk a moment, and the street asks again by itself.
 write("spooky-knock.inc", "wait spooky-phase AwaitingChoice|SurpriseExchange|Depleted",
@@ -527,9 +530,8 @@ for period in rows("data_live_ops_event_period"):
     visits.append((running[0], "open", f"include event-close.inc with E={event}"))
     visits += [(day, "play", f"include event-{event}-daily.inc with E={event}") for day in running[:-1] if event in daily]
     # Every other period of each event leaves what its table lets be left to the window of what it left.
-    played_before = sum(1 for day, phase, line in visits if phase == "play" and line.endswith(f"E={event}"))
-    leave = "-left" if played_before % 2 else ""
-    visits.append((running[-1], "play", f"include event-{event}.inc with LEAVE={leave} E={event}"))
+    played = sum(line.startswith(f"include event-{event}.inc ") for day, phase, line in visits)
+    visits.append((running[-1], "play", f"include event-{event}.inc with LEAVE={'-left' if played % 2 else ''} E={event}"))
     if shop_end:
         shopping = [day for day in range(1, days + 1) if end <= at(day) < shop_end]
         visits += [(shopping[0], "open", f"include event-{event}-shop.inc with E={event}")] if shopping else []
