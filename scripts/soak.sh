@@ -237,8 +237,8 @@ year_script() {
         for ((played = 0; played < ($(date -u -d "$date" +%u) == 2 ? 7 : 2); played++)); do echo "play $((level += 1))"; done
         printf '%s' "${visits[$day.play]-}"
         year_checks "$day" "$date"
-        # The game is closed for the day and opened again, so that what the day's windows hold is not counted; each
-        # window of an event keeps its board, pictures and sounds until the game quits.
+        # The game is closed for the day and opened again, so that what the day's event windows loaded, which is held
+        # after they close until the game quits, is not counted.
         printf '%s\n' restart 'wait window TitleWindow' 'wait not scene Boot' 'tap 270 300' 'wait not window TitleWindow' 'run 3'
         year_ranking
         # The same screen each day: the town at rest, the ranking just closed.
