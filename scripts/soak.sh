@@ -91,8 +91,8 @@ running_events() {
 
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
 # start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
-# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at) or "file: NAME", a line of a file that the others may
-# include.
+# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at), "file: NAME", a line of a file that the others may
+# include, or "files: SCENARIO", whose files this one's lines include too.
 table=$(dirname "$0")/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
@@ -124,7 +124,8 @@ base() {
 # boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
 # the scenario's lines include are written beside it.
 boot() {
-    part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    { part "$scenario" file && part "$scenario" files | while read -r other; do part "$other" file; done; } |
+        while read -r name line; do echo "$line" >>"$folder/$name.next"; done
     local made
     for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
     printf '%s\n' "${title[@]}"
