@@ -91,13 +91,13 @@ running_events() {
 
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
 # start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
-# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at), "file: NAME", a line of a file that the others may
-# include, or "files: SCENARIO", whose files this one's lines include too.
+# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at)
+# or "file: NAME", a line of a file that the others may include.
 table=$(dirname "$0")/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
 part() {
-    awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
+    awk -v name="$1" -v part="$2:" 'BEGIN { on = name == "" } $1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
 }
 # What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
 ledger() {
@@ -124,8 +124,7 @@ base() {
 # boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
 # the scenario's lines include are written beside it.
 boot() {
-    { part "$scenario" file && part "$scenario" files | while read -r other; do part "$other" file; done; } |
-        while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    { part '' file && part "$scenario" file; } | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
     local made
     for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
     printf '%s\n' "${title[@]}"
