@@ -23,7 +23,8 @@ set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
 trap '[[ -n ${KEEP-} ]] || rm -rf "$folder"' EXIT
-drive=("$driver" --data-dir "$folder/data" --clock 2026-06-10T12:00:00Z)
+now=2026-06-10T12:00:00Z
+drive=("$driver" --data-dir "$folder/data" --clock "$now")
 
 fail() {
     tail -n 20 "$folder/log" >&2
@@ -93,12 +94,13 @@ running_events() {
 
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
 # start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
-# "cloud:" or "file: NAME", a line of a file that the others may include.
+# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at)
+# or "file: NAME", a line of a file that the others may include.
 table=$(dirname "$0")/kills.txt
-drive_in() { "$driver" --data-dir "$1" --clock 2026-06-10T12:00:00Z "${@:2}"; }
+drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
 part() {
-    awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
+    awk -v name="$1" -v part="$2:" 'BEGIN { on = name == "" } $1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
 }
 # What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
 ledger() {
@@ -125,10 +127,12 @@ base() {
 # boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
 # the scenario's lines include are written beside it.
 boot() {
-    part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    { part '' file && part "$scenario" file; } | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
     local made
     for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
-    printf '%s\n' "${title[@]}" 'tap 270 300' 'play 1'
+    printf '%s\n' "${title[@]}"
+    part "$scenario" start
+    printf '%s\n' 'tap 270 300' 'play 1'
     local each
     for each in "$@"; do part "$scenario" "$each"; done
 }
@@ -156,6 +160,11 @@ kills() {
     local scenario=$1 start=$2 count=$3 reference=$folder/reference states=12 kill=0 at since flushed check last
     local level=$(awk -v name="$1" '$1 == "scenario" && $2 == name { print $3 }' "$table")
     base "$start"
+    # From its setup on, the scenario plays at its own clock where it has one (an event's period), while the starts
+    # that it shares with the others are built at the trial's.
+    local clock=$(part "$scenario" clock)
+    local now=${clock:-$now}
+    local drive=("$driver" --data-dir "$folder/data" --clock "$now")
     rm -rf "$folder/start" && cp -r "$folder/base-$start" "$folder/start"
     { part "$scenario" setup; [[ $start != new ]] || echo "set save _progress._level $level"; boot; echo 'skip 1'; } >"$folder/script"
     drive_in "$folder/start" "$folder/script" >/dev/null 2>"$folder/log" || fail "$scenario from $start: the setup failed."
