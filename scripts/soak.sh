@@ -20,7 +20,9 @@ set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
 trap '[[ -n ${KEEP-} ]] || rm -rf "$folder"' EXIT
-drive=("$driver" --data-dir "$folder/data" --clock 2026-06-10T12:00:00Z)
+# The clock of every trial but the monkey's and the year's.
+noon=2026-06-10T12:00:00Z
+drive=("$driver" --data-dir "$folder/data" --clock "$noon")
 
 fail() {
     tail -n 20 "$folder/log" >&2
@@ -88,11 +90,21 @@ running_events() {
         "$tables/LiveOpsData/data_live_ops_event_period.csv"
 }
 
+# The towns that the random trial and the kill trial start from.
+towns=$(cd "$(dirname "$0")/../tests/play/monkey/starts" && pwd)
+# town_start LEVEL CLOCK: a town at that level with every region that its coins reach, the events that run at the clock
+# and ann signed in to a seeded cloud; it ends in the town.
+town_start() {
+    echo "include $towns/level-$1.inc"
+    echo "set save _liveOps._liveOpsEvents $(running_events "$2")"
+    echo "include $towns/signed-in.inc"
+}
+
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
 # start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
 # "cloud:" or "file: NAME", a line of a file that the others may include.
 table=$(dirname "$0")/kills.txt
-drive_in() { "$driver" --data-dir "$1" --clock 2026-06-10T12:00:00Z "${@:2}"; }
+drive_in() { "$driver" --data-dir "$1" --clock "$noon" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
 part() {
     awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
@@ -102,20 +114,19 @@ ledger() {
     awk -v name="$1" '$1 == "scenario" && $2 == name { sub(/^ *scenario +[^ ]+ +[^ ]+ +/, ""); print "[" $0 "]" }' "$table"
 }
 
-# base START: a town at that level with every region open, ann signed in and a cloud of friends, requests and a
-# ranking's week about her; "new" is a new player, whose level the scenario sets.
+# base START: the start's data folder, made once: a new player past the first lesson with every region open, or a town at
+# that level as the random trial's starts make it; either signed in as ann to a seeded cloud of friends, requests and
+# ranking weeks. A new player's level is the scenario's.
 base() {
     [[ -d $folder/base-$1 ]] && return
-    {
-        if [[ $1 == new ]]; then
-            printf '%s\n' "${title[@]}" 'restart' 'set save _progress._completedTutorialIndices [1]'
-        else
-            printf '%s\n' "play $1" 'restart'
-        fi
-        printf '%s\n' 'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
-            "${title[@]}" 'cloud account ann' 'account sign-in ann' 'wait account-result Success' 'play 1' \
-            'wait document publicProfiles/@ann' 'cloud samples 12 --befriend ann --friends 3 --requests 3' 'skip 1'
-    } >"$folder/script"
+    if [[ $1 == new ]]; then
+        printf '%s\n' "${title[@]}" 'restart' 'set save _progress._completedTutorialIndices [1]' \
+            'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
+            "include $towns/signed-in.inc"
+    else
+        town_start "$1" "$noon"
+    fi >"$folder/script"
+    echo 'skip 1' >>"$folder/script"
     drive_in "$folder/base-$1" "$folder/script" >/dev/null 2>"$folder/log" || fail "The start $1 was not built."
 }
 
@@ -358,9 +369,7 @@ monkey_script() {
     if [[ -n $save ]]; then
         echo "load save $save"
     elif [[ $start != new ]]; then
-        echo "include $PWD/tests/play/monkey/starts/level-$start.inc"
-        echo "set save _liveOps._liveOpsEvents $(running_events "$clock")"
-        echo "include $PWD/tests/play/monkey/starts/signed-in.inc"
+        town_start "$start" "$clock"
     fi
     for ((made = 0; made < inputs; made += 250)); do printf '%s\n' 'monkey 250' 'play 1'; done
 }
@@ -433,7 +442,7 @@ starts)
     ;;
 damaged)
     base=$folder/base level=12
-    "$driver" --data-dir "$base" --clock 2026-06-10T12:00:00Z - <<<"play $level" 2>"$folder/log" ||
+    "$driver" --data-dir "$base" --clock "$noon" - <<<"play $level" 2>"$folder/log" ||
         fail "The town was not built."
     readable=0 asides=0
     for ((round = 1; round <= $3; round++)); do
@@ -461,7 +470,7 @@ year)
     days=${3:-365}
     year_includes && year_script "$days" >"$folder/script"
     # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
-    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/2026-06-10T12:00:00Z/$year_start}" "$folder/script" \
+    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/$noon/$year_start}" "$folder/script" \
         >"$folder/out" 2>"$folder/log" && held=yes || held=
     # The memory is dumped each day from the seventh on.
     grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
