@@ -114,13 +114,13 @@ ledger() {
     awk -v name="$1" '$1 == "scenario" && $2 == name { sub(/^ *scenario +[^ ]+ +[^ ]+ +/, ""); print "[" $0 "]" }' "$table"
 }
 
-# base START: the start's data folder, made once: a new player past the first lesson with every region open, or a town at
-# that level as the random trial's starts make it; either signed in as ann to a seeded cloud of friends, requests and
-# ranking weeks. A new player's level is the scenario's.
+# base START: the start's data folder, made once: a new player past the first lesson with every region open and the
+# first region's furniture, whose level the scenario sets, or a town at that level as the random trial's starts make
+# it; either signed in as ann to a seeded cloud of friends, requests and ranking weeks.
 base() {
     [[ -d $folder/base-$1 ]] && return
     if [[ $1 == new ]]; then
-        printf '%s\n' "${title[@]}" 'restart' 'set save _progress._completedTutorialIndices [1]' \
+        printf '%s\n' "include $towns/../../edit/furnish.inc" 'set save _progress._completedTutorialIndices [1]' \
             'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
             "include $towns/signed-in.inc"
     else
