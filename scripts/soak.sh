@@ -21,8 +21,8 @@ trial=$1 driver=$2
 folder=$(mktemp -d)
 trap '[[ -n ${KEEP-} ]] || rm -rf "$folder"' EXIT
 # The clock of every trial but the monkey's and the year's.
-noon=2026-06-10T12:00:00Z
-drive=("$driver" --data-dir "$folder/data" --clock "$noon")
+now=2026-06-10T12:00:00Z
+drive=("$driver" --data-dir "$folder/data" --clock "$now")
 
 fail() {
     tail -n 20 "$folder/log" >&2
@@ -102,9 +102,10 @@ town_start() {
 
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
 # start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
-# "cloud:" or "file: NAME", a line of a file that the others may include.
+# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at) or "file: NAME", a line of a file that the others may
+# include.
 table=$(dirname "$0")/kills.txt
-drive_in() { "$driver" --data-dir "$1" --clock "$noon" "${@:2}"; }
+drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
 part() {
     awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
@@ -124,19 +125,23 @@ base() {
             'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
             "include $towns/signed-in.inc"
     else
-        town_start "$1" "$noon"
+        town_start "$1" "$now"
     fi >"$folder/script"
     echo 'skip 1' >>"$folder/script"
     drive_in "$folder/base-$1" "$folder/script" >/dev/null 2>"$folder/log" || fail "The start $1 was not built."
 }
 
 # boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
-# the scenario's lines include are written beside it.
+# the scenario's lines include are written beside it. What the start's town opens ahead of its level, which holds only
+# for the script that says so, is opened again.
 boot() {
     part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
     local made
     for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
-    printf '%s\n' "${title[@]}" 'tap 270 300' 'play 1'
+    [[ $start == new ]] || grep '^unlock ' "$towns/level-$start.inc" || true
+    printf '%s\n' "${title[@]}"
+    part "$scenario" start
+    printf '%s\n' 'tap 270 300' 'play 1'
     local each
     for each in "$@"; do part "$scenario" "$each"; done
 }
@@ -164,6 +169,11 @@ kills() {
     local scenario=$1 start=$2 count=$3 reference=$folder/reference states=12 kill=0 at since flushed check last
     local level=$(awk -v name="$1" '$1 == "scenario" && $2 == name { print $3 }' "$table")
     base "$start"
+    # From its setup on, the scenario plays at its own clock where it has one (an event's period), while the starts
+    # that it shares with the others are built at the trial's.
+    local clock=$(part "$scenario" clock)
+    local now=${clock:-$now}
+    local drive=("$driver" --data-dir "$folder/data" --clock "$now")
     rm -rf "$folder/start" && cp -r "$folder/base-$start" "$folder/start"
     { part "$scenario" setup; [[ $start != new ]] || echo "set save _progress._level $level"; boot; echo 'skip 1'; } >"$folder/script"
     drive_in "$folder/start" "$folder/script" >/dev/null 2>"$folder/log" || fail "$scenario from $start: the setup failed."
@@ -442,7 +452,7 @@ starts)
     ;;
 damaged)
     base=$folder/base level=12
-    "$driver" --data-dir "$base" --clock "$noon" - <<<"play $level" 2>"$folder/log" ||
+    "$driver" --data-dir "$base" --clock "$now" - <<<"play $level" 2>"$folder/log" ||
         fail "The town was not built."
     readable=0 asides=0
     for ((round = 1; round <= $3; round++)); do
@@ -470,7 +480,7 @@ year)
     days=${3:-365}
     year_includes && year_script "$days" >"$folder/script"
     # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
-    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/$noon/$year_start}" "$folder/script" \
+    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/$now/$year_start}" "$folder/script" \
         >"$folder/out" 2>"$folder/log" && held=yes || held=
     # The memory is dumped each day from the seventh on.
     grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
