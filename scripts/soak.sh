@@ -108,7 +108,7 @@ table=$(dirname "$0")/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
 part() {
-    awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
+    awk -v name="$1" -v part="$2:" 'BEGIN { on = name == "" } $1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
 }
 # What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
 ledger() {
@@ -132,10 +132,10 @@ base() {
 }
 
 # boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
-# the scenario's lines include are written beside it. What the start's town opens ahead of its level, which holds only
+# the scenario's lines include, and those of the table's head, are written beside it. What the start's town opens ahead of its level, which holds only
 # for the script that says so, is opened again.
 boot() {
-    part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    { part '' file && part "$scenario" file; } | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
     local made
     for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
     [[ $start == new ]] || grep '^unlock ' "$towns/level-$start.inc" || true
