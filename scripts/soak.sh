@@ -102,8 +102,8 @@ town_start() {
 
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
 # start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
-# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at) or "file: NAME", a line of a file that the others may
-# include.
+# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at) or
+# "file: NAME", a line of a file that the others may include; the files before the first scenario are every scenario's.
 table=$(dirname "$0")/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
@@ -132,8 +132,8 @@ base() {
 }
 
 # boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
-# the scenario's lines include, and those of the table's head, are written beside it. What the start's town opens ahead of its level, which holds only
-# for the script that says so, is opened again.
+# the scenario's lines include, and those of the table's head, are written beside it. What the start's town opens ahead
+# of its level, which holds only for the script that says so, is opened again.
 boot() {
     { part '' file && part "$scenario" file; } | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
     local made
