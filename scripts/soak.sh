@@ -107,8 +107,10 @@ town_start() {
 table=$(dirname "$0")/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
+# part NAME PART: the lines of a scenario's part, or of the table's head where the name is empty.
 part() {
-    awk -v name="$1" -v part="$2:" 'BEGIN { on = name == "" } $1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
+    awk -v name="$1" -v part="$2:" 'BEGIN { on = name == "" } $1 == "scenario" { on = $2 == name }
+        on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
 }
 # What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
 ledger() {
