@@ -414,6 +414,50 @@ TEST_F(DocumentSaveTest, AChangeSavedDuringABackupReachesTheCloudAfterAKillAtAny
         InMemoryBookkeepingStore Books;
     };
     const auto coinsIn = [](const std::string& save) { return PlayerSaveData::Deserialize(save)->Coin(); };
+    // A purchase, and its backup, during whose upload the next purchase is saved, killed at a call: the call is made
+    // with `fault`, and none after it. Gives whether the backup was over before that call.
+    const auto killAt = [&](int kill, CloudFault fault, bool isChangeOnDisk, bool isClockSetBack) {
+        _phone.SetCoin(_phone.Save().Coin() + 10);
+        const DateTime sent = DateTime::TryParseUtc(_phone.Save().SavedAt()).value();
+        std::optional<Files> files;
+        std::string unchanged;
+        int call = 0;
+        CloudLink::Current().Intercept = [&](const CloudCall& made) {
+            const bool isSaveCommit =
+                made.Kind == CloudCallKind::Commit && made.Target.find("/save/") != std::string::npos;
+            if (isSaveCommit && unchanged.empty()) {
+                unchanged = _phone.Save().Serialize();
+                _phone.SetCoin(_phone.Save().Coin() + 10);
+            }
+            if (call == kill) {
+                files = {isChangeOnDisk || unchanged.empty() ? _phone.Save().Serialize() : unchanged, *_phone.Books};
+            }
+            const int at = call++;
+            return at < kill ? CloudFault::None : at == kill ? fault : CloudFault::Unreachable;
+        };
+        BackUp(_phone);
+        CloudLink::Current().Intercept = nullptr;
+        const bool isOver = !files;
+        if (isOver) files = {_phone.Save().Serialize(), *_phone.Books};
+
+        // The game starts again from its files, perhaps with the clock where the run before began, as every run of a
+        // script begins at one instant, and writes the save before it asks the server.
+        _phone.Local = std::make_shared<InMemoryLocalSaveAccess>();
+        _phone.Local->OverwriteRawJson(files->Save);
+        _phone.Local->ResetForRestart();
+        _phone.Books = std::make_shared<InMemoryBookkeepingStore>(files->Books);
+        Launch(_phone);
+        if (isClockSetBack) Clock::SetUtcNow(sent - TimeSpan::FromSeconds(1));
+        _phone.Stamp();
+        // Asked which town to keep, the player keeps this one.
+        if (Resolve(_phone) == Decision::Branch) _phone.Sync->AcceptLocalAfterResolve();
+        EXPECT_TRUE(IsBackedUp(BackUp(_phone)));
+        EXPECT_EQ(_phone.Save().Coin(), coinsIn(files->Save)) << "nothing saved is lost";
+        const std::string cloud = CloudContents();
+        EXPECT_TRUE(cloud == Contents(_phone.Save())) << "the cloud's coins: " << coinsIn(cloud);
+        return isOver;
+    };
+
     // The server's clock runs a minute ahead of the device's, as a phone's may.
     CloudLink::Current().ServerClockOffset = TimeSpan::FromMinutes(1);
     for (const CloudFault fault : {CloudFault::Unreachable, CloudFault::LostReply}) {
@@ -422,46 +466,7 @@ TEST_F(DocumentSaveTest, AChangeSavedDuringABackupReachesTheCloudAfterAKillAtAny
                 for (int kill = 0;; ++kill) {
                     SCOPED_TRACE(fmt::format("{} at call {}, the change {}on the disk, the clock {}", fault, kill,
                                              isChangeOnDisk ? "" : "not ", isClockSetBack ? "set back" : "going on"));
-                    // A purchase, and its backup, during which the next purchase is saved.
-                    _phone.SetCoin(_phone.Save().Coin() + 10);
-                    const DateTime sent = DateTime::TryParseUtc(_phone.Save().SavedAt()).value();
-                    std::optional<Files> files;
-                    std::string unchanged;
-                    int call = 0;
-                    CloudLink::Current().Intercept = [&](const CloudCall& made) {
-                        if (made.Kind == CloudCallKind::Commit && made.Target.find("/save/") != std::string::npos &&
-                            unchanged.empty()) {
-                            unchanged = _phone.Save().Serialize();
-                            _phone.SetCoin(_phone.Save().Coin() + 10);
-                        }
-                        if (call == kill) {
-                            files = {isChangeOnDisk || unchanged.empty() ? _phone.Save().Serialize() : unchanged,
-                                     *_phone.Books};
-                        }
-                        const int at = call++;
-                        return at < kill ? CloudFault::None : at == kill ? fault : CloudFault::Unreachable;
-                    };
-                    BackUp(_phone);
-                    CloudLink::Current().Intercept = nullptr;
-                    const bool isAfterTheEnd = !files;
-                    if (isAfterTheEnd) files = {_phone.Save().Serialize(), *_phone.Books};
-
-                    // The game starts again from its files, the clock perhaps where it was at the start of the run
-                    // before, as every run of a script begins at one instant, and writes the save before it asks.
-                    _phone.Local = std::make_shared<InMemoryLocalSaveAccess>();
-                    _phone.Local->OverwriteRawJson(files->Save);
-                    _phone.Local->ResetForRestart();
-                    _phone.Books = std::make_shared<InMemoryBookkeepingStore>(files->Books);
-                    Launch(_phone);
-                    if (isClockSetBack) Clock::SetUtcNow(sent - TimeSpan::FromSeconds(1));
-                    _phone.Stamp();
-                    // Asked which town to keep, the player keeps this one.
-                    if (Resolve(_phone) == Decision::Branch) _phone.Sync->AcceptLocalAfterResolve();
-                    EXPECT_TRUE(IsBackedUp(BackUp(_phone)));
-                    EXPECT_EQ(_phone.Save().Coin(), coinsIn(files->Save)) << "nothing saved is lost";
-                    const std::string cloud = CloudContents();
-                    EXPECT_TRUE(cloud == Contents(_phone.Save())) << "the cloud's coins: " << coinsIn(cloud);
-                    if (isAfterTheEnd) break;
+                    if (killAt(kill, fault, isChangeOnDisk, isClockSetBack)) break;
                 }
             }
         }
