@@ -23,7 +23,9 @@ set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
 trap '[[ -n ${KEEP-} ]] || rm -rf "$folder"' EXIT
-drive=("$driver" --data-dir "$folder/data" --clock 2026-06-10T12:00:00Z)
+# The clock of every trial but the monkey's and the year's.
+now=2026-06-10T12:00:00Z
+drive=("$driver" --data-dir "$folder/data" --clock "$now")
 
 fail() {
     tail -n 20 "$folder/log" >&2
@@ -91,44 +93,60 @@ running_events() {
         "$tables/LiveOpsData/data_live_ops_event_period.csv"
 }
 
+# The towns that the random trial and the kill trial start from.
+towns=$(cd "$(dirname "$0")/../tests/play/monkey/starts" && pwd)
+# town_start LEVEL CLOCK: a town at that level with every region that its coins reach, the events that run at the clock
+# and ann signed in to a seeded cloud; it ends in the town.
+town_start() {
+    echo "include $towns/level-$1.inc"
+    echo "set save _liveOps._liveOpsEvents $(running_events "$2")"
+    echo "include $towns/signed-in.inc"
+}
+
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
 # start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
-# "cloud:" or "file: NAME", a line of a file that the others may include.
+# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at) or
+# "file: NAME", a line of a file that the others may include; the files before the first scenario are every scenario's.
 table=$(dirname "$0")/kills.txt
-drive_in() { "$driver" --data-dir "$1" --clock 2026-06-10T12:00:00Z "${@:2}"; }
+drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
+# part NAME PART: the lines of a scenario's part, or of the table's head where the name is empty.
 part() {
-    awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
+    awk -v name="$1" -v part="$2:" 'BEGIN { on = name == "" } $1 == "scenario" { on = $2 == name }
+        on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
 }
 # What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
 ledger() {
     awk -v name="$1" '$1 == "scenario" && $2 == name { sub(/^ *scenario +[^ ]+ +[^ ]+ +/, ""); print "[" $0 "]" }' "$table"
 }
 
-# base START: a town at that level with every region open, ann signed in and a cloud of friends, requests and a
-# ranking's week about her; "new" is a new player, whose level the scenario sets.
+# base START: the start's data folder, made once: a new player past the first lesson with every region open and the
+# first region's furniture, whose level the scenario sets, or a town at that level as the random trial's starts make
+# it; either signed in as ann to a seeded cloud of friends, requests and ranking weeks.
 base() {
     [[ -d $folder/base-$1 ]] && return
-    {
-        if [[ $1 == new ]]; then
-            printf '%s\n' "${title[@]}" 'restart' 'set save _progress._completedTutorialIndices [1]'
-        else
-            printf '%s\n' "play $1" 'restart'
-        fi
-        printf '%s\n' 'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
-            "${title[@]}" 'cloud account ann' 'account sign-in ann' 'wait account-result Success' 'play 1' \
-            'wait document publicProfiles/@ann' 'cloud samples 12 --befriend ann --friends 3 --requests 3' 'skip 1'
-    } >"$folder/script"
+    if [[ $1 == new ]]; then
+        printf '%s\n' "include $towns/../../edit/furnish.inc" 'set save _progress._completedTutorialIndices [1]' \
+            'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
+            "include $towns/signed-in.inc"
+    else
+        town_start "$1" "$now"
+    fi >"$folder/script"
+    echo 'skip 1' >>"$folder/script"
     drive_in "$folder/base-$1" "$folder/script" >/dev/null 2>"$folder/log" || fail "The start $1 was not built."
 }
 
 # boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
-# the scenario's lines include are written beside it.
+# the scenario's lines include, and those of the table's head, are written beside it. What the start's town opens ahead
+# of its level, which holds only for the script that says so, is opened again.
 boot() {
-    part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    { part '' file && part "$scenario" file; } | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
     local made
     for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
-    printf '%s\n' "${title[@]}" 'tap 270 300' 'play 1'
+    [[ $start == new ]] || grep '^unlock ' "$towns/level-$start.inc" || true
+    printf '%s\n' "${title[@]}"
+    part "$scenario" start
+    printf '%s\n' 'tap 270 300' 'play 1'
     local each
     for each in "$@"; do part "$scenario" "$each"; done
 }
@@ -156,6 +174,11 @@ kills() {
     local scenario=$1 start=$2 count=$3 reference=$folder/reference states=12 kill=0 at since flushed check last
     local level=$(awk -v name="$1" '$1 == "scenario" && $2 == name { print $3 }' "$table")
     base "$start"
+    # From its setup on, the scenario plays at its own clock where it has one (an event's period), while the starts
+    # that it shares with the others are built at the trial's.
+    local clock=$(part "$scenario" clock)
+    local now=${clock:-$now}
+    local drive=("$driver" --data-dir "$folder/data" --clock "$now")
     rm -rf "$folder/start" && cp -r "$folder/base-$start" "$folder/start"
     { part "$scenario" setup; [[ $start != new ]] || echo "set save _progress._level $level"; boot; echo 'skip 1'; } >"$folder/script"
     drive_in "$folder/start" "$folder/script" >/dev/null 2>"$folder/log" || fail "$scenario from $start: the setup failed."
@@ -682,9 +705,7 @@ monkey_script() {
     if [[ -n $save ]]; then
         echo "load save $save"
     elif [[ $start != new ]]; then
-        echo "include $PWD/tests/play/monkey/starts/level-$start.inc"
-        echo "set save _liveOps._liveOpsEvents $(running_events "$clock")"
-        echo "include $PWD/tests/play/monkey/starts/signed-in.inc"
+        town_start "$start" "$clock"
     fi
     for ((made = 0; made < inputs; made += 250)); do printf '%s\n' 'monkey 250' 'play 1'; done
 }
@@ -757,7 +778,7 @@ starts)
     ;;
 damaged)
     base=$folder/base level=12
-    "$driver" --data-dir "$base" --clock 2026-06-10T12:00:00Z - <<<"play $level" 2>"$folder/log" ||
+    "$driver" --data-dir "$base" --clock "$now" - <<<"play $level" 2>"$folder/log" ||
         fail "The town was not built."
     readable=0 asides=0
     for ((round = 1; round <= $3; round++)); do
@@ -785,7 +806,7 @@ year)
     days=${3:-365}
     year_includes && year_script "$days" >"$folder/script"
     # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
-    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/2026-06-10T12:00:00Z/$year_start}" "$folder/script" \
+    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/$now/$year_start}" "$folder/script" \
         >"$folder/out" 2>"$folder/log" && held=yes || held=
     # The memory is dumped each day from the seventh on.
     grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
