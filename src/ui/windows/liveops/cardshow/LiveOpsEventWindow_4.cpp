@@ -10,7 +10,6 @@
 #include "data/savedata/events/LiveOpsSaveDomain.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Slider.h"
-#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tasks/Waits.h"
@@ -390,11 +389,7 @@ void LiveOpsEventWindow_4::TryPlayBunnyHatFoundAnimation() {
 
 Vec2 LiveOpsEventWindow_4::ResolveRewardFlyOriginScreenPosition(int stage) const {
     const int index = stage - 1;
-    if (index >= 0 && index < std::ssize(_rewardCells) && _rewardCells[index]) {
-        if (const UIRect* rect = UIRect::Of(_rewardCells[index]->Object()))
-            return rect->LocalToScreen(rect->LocalRect().Center());
-    }
-    return Vec2(Screen::Size()) * 0.5f;
+    return UIRect::ScreenCenterOf(index >= 0 && index < std::ssize(_rewardCells) ? _rewardCells[index].Get() : nullptr);
 }
 
 void LiveOpsEventWindow_4::PlayRewardCollectEffect(int stage) {

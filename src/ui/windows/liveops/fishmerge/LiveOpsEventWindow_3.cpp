@@ -12,7 +12,6 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tasks/Waits.h"
@@ -453,9 +452,7 @@ Task<> LiveOpsEventWindow_3::PlayNetSpawnFlyAsync(int cellIndex) {
 
 Vec2 LiveOpsEventWindow_3::ResolveRewardFlyOriginScreenPosition(int level) const {
     const int index = level - FishMergeEventLogic::FirstRewardLevel;
-    if (index >= 0 && index < std::ssize(_rewardCells) && _rewardCells[index])
-        return UIRect::ScreenCenterOf(_rewardCells[index]->Object());
-    return Vec2(Screen::Size()) * 0.5f;
+    return UIRect::ScreenCenterOf(index >= 0 && index < std::ssize(_rewardCells) ? _rewardCells[index].Get() : nullptr);
 }
 
 Task<> LiveOpsEventWindow_3::PlayFishToAquariumFlyAsync(int level) {

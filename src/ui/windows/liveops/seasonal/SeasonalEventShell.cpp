@@ -10,7 +10,6 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/text/Label.h"
@@ -362,11 +361,6 @@ void SeasonalEventShell::SetAllMilestoneCellsClaimed(bool isClaimed) {
 }
 
 // Feedback.
-
-Vec2 SeasonalEventShell::ScreenCenterOf(const Component* cell) {
-    if (!cell) return Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) * 0.5f;
-    return UIRect::ScreenCenterOf(cell->Object());
-}
 
 void SeasonalEventShell::PlayCelebrationConfetti() {
     if (!_celebrationConfettiParticle) return;

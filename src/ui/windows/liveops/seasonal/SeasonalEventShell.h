@@ -108,8 +108,6 @@ public:
     /// How far the gauge fills for a count: the cells stand evenly along it, so it fills piecewise between their
     /// thresholds (ascending).
     static float ResolveMilestoneTrackFill(int count, std::span<const int> thresholds);
-    /// Where a cell's centre is on the screen; the screen's centre without one.
-    static Vec2 ScreenCenterOf(const Component* cell);
     /// "{tag}{gap}{number}", or the number alone without a tag.
     std::string BuildSeasonTokenAmountText(int amount) const;
     /// The event token's balance for a game's own counter: "{tag} {number}" with the token's inline sprite, or the
