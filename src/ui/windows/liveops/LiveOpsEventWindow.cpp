@@ -12,6 +12,8 @@
 #include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/GameLogic.h"
 #include "logic/time/ServerTimeProvider.h"
+#include "ui/cells/LiveOpsRotationRewardCellBinder.h"
+#include "ui/collect/CollectEffectManager.h"
 #include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
@@ -260,6 +262,12 @@ void LiveOpsEventWindow::ShowUnlockRequiredToast(FeatureType feature) {
     SystemMessageWindow::ShowMessageAsync(std::move(text), UnlockRequiredToastColor, UnlockRequiredToastDurationSeconds,
                                           true)
         .Forget();
+}
+
+void LiveOpsEventWindow::FlyReward(const GameItem& reward, Vec2 start) {
+    if (reward.Amount < 1 || !CollectEffectManager::HasInstance()) return;
+    CollectEffectManager::Instance()->PlayCollectEffect(
+        reward, start, {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
 }
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include "core/Enum.h"
 #include "core/async/Cancellation.h"
 #include "core/async/Task.h"
+#include "data/types/GameItem.h"
 #include "ui/stack/UIWindow.h"
 #include "ui/windows/liveops/LiveOpsMissionShortcut.h"
 
@@ -108,6 +109,8 @@ protected:
     /// Closes the window and then goes there, or shows what opens the place; false when it does neither.
     bool TakeShortcut(std::optional<LiveOpsMissionShortcut> shortcut);
     static void ShowUnlockRequiredToast(FeatureType feature);
+    /// Flies a reward from `start` to its counter, a tile object in its original colours; nothing for none.
+    static void FlyReward(const GameItem& reward, Vec2 start);
 
 private:
     void OnInitialize() final;

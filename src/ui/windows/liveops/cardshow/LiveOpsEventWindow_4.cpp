@@ -17,8 +17,6 @@
 #include "events/cardshow/CardShowEventLogic.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
-#include "ui/cells/LiveOpsRotationRewardCellBinder.h"
-#include "ui/collect/CollectEffectManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/liveops/LiveOpsEventCells.h"
 #include "ui/windows/liveops/cardshow/CardShowBoard.h"
@@ -397,20 +395,12 @@ void LiveOpsEventWindow_4::PlayRewardCollectEffect(int stage) {
     if (stage == _suppressAcquiredCheckStage) ShowAcquiredCheckAfterCollectAsync(stage).Forget();
     PlaySfx(MissionCompleteSfxKey, RewardFanfareVolumeScale);
     const GameItem reward = GetRepresentativeReward(stage);
-    if (!CollectEffectManager::HasInstance() || reward.Amount < 1 || reward.Type == GameItemType::TileObject) return;
-    CollectEffectManager::Instance()->PlayCollectEffect(
-        reward, ResolveRewardFlyOriginScreenPosition(stage),
-        {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
+    if (reward.Type != GameItemType::TileObject) FlyReward(reward, ResolveRewardFlyOriginScreenPosition(stage));
 }
 
 void LiveOpsEventWindow_4::PlayGrandRewardCollectEffect() {
-    if (!CollectEffectManager::HasInstance()) return;
     const int maxStage = Rules().GetMaxStage();
-    const GameItem reward = GetRepresentativeReward(maxStage);
-    if (reward.Amount < 1) return;
-    CollectEffectManager::Instance()->PlayCollectEffect(
-        reward, ResolveRewardFlyOriginScreenPosition(maxStage),
-        {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
+    FlyReward(GetRepresentativeReward(maxStage), ResolveRewardFlyOriginScreenPosition(maxStage));
 }
 
 Task<> LiveOpsEventWindow_4::ShowAcquiredCheckAfterCollectAsync(int stage) {

@@ -20,8 +20,6 @@
 #include "events/fishmerge/FishMergeEventLogic.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
-#include "ui/cells/LiveOpsRotationRewardCellBinder.h"
-#include "ui/collect/CollectEffectManager.h"
 #include "ui/collect/FlyingCopy.h"
 #include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/dialogs/TooltipBubbleWindow.h"
@@ -245,11 +243,7 @@ void LiveOpsEventWindow_3::HandleLevelReached(int level) {
 }
 
 void LiveOpsEventWindow_3::HandleLevelRewardGranted(int level, const GameItem& reward) {
-    if (CollectEffectManager::HasInstance() && reward.Amount > 0) {
-        CollectEffectManager::Instance()->PlayCollectEffect(
-            reward, ResolveRewardFlyOriginScreenPosition(level),
-            {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
-    }
+    FlyReward(reward, ResolveRewardFlyOriginScreenPosition(level));
     RefreshRewardCells();
     RefreshStageSlider(true);
     RefreshCompleteTxt();
