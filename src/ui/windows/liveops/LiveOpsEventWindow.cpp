@@ -136,9 +136,21 @@ void LiveOpsEventWindow::OnDestroy() {
 void LiveOpsEventWindow::RefreshRemainingTime() {
     const TimeSpan remaining = Events().GetRemainingTime(_eventIndex, ServerTimeProvider::UtcNow());
     if (remaining <= TimeSpan::Zero()) _isPeriodExpired = true;
+    ShowRemainingTime(remaining);
+}
+
+void LiveOpsEventWindow::ShowRemainingTime(TimeSpan remaining) {
     if (!_remainingTimeText) return;
     _remainingTimeText->SetText(remaining > TimeSpan::Zero() ? TimeFormatUtil::FormatRemainingTime(remaining)
                                                              : LocalizedExpiredText());
+}
+
+void LiveOpsEventWindow::SetCloseInteractable(bool interactable) {
+    if (_closeButton) _closeButton->SetInteractable(interactable);
+}
+
+void LiveOpsEventWindow::SetGuideButtonShown(bool shown) {
+    if (_guideButton) _guideButton->Object().SetActive(shown);
 }
 
 // Closing.

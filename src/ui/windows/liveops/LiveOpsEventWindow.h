@@ -7,6 +7,7 @@
 #include "core/Enum.h"
 #include "core/async/Cancellation.h"
 #include "core/async/Task.h"
+#include "core/time/TimeSpan.h"
 #include "data/types/GameItem.h"
 #include "ui/stack/UIWindow.h"
 #include "ui/windows/liveops/LiveOpsMissionShortcut.h"
@@ -95,6 +96,12 @@ protected:
     /// Cancelled when the window hides: everything a showing starts takes this.
     CancellationToken ShowingToken() const { return _showing.Token(); }
     void SetPeriodExpired() { _isPeriodExpired = true; }
+    /// The time left, or the text of an ended event once none is.
+    void ShowRemainingTime(TimeSpan remaining);
+    Handle<Label> RemainingTimeText() const { return _remainingTimeText; }
+    /// Holds the close button still while something has to finish, or lets it go again.
+    void SetCloseInteractable(bool interactable);
+    void SetGuideButtonShown(bool shown);
     /// An action that a mission's shortcut leaves, to run once the window has gone.
     void SetPendingMissionShortcut(std::function<void()> shortcut) { _pendingMissionShortcut = std::move(shortcut); }
     /// Shows the guide on the first show on this install; the key is spent before the push.

@@ -69,8 +69,6 @@ void LiveOpsEventWindow_1::Bind(Fields& fields) {
     LiveOpsEventWindow::Bind(fields);
     fields.Optional("_completeTxt", _completeTxt);
     fields.Optional("_pristineTxt", _pristineTxt);
-    // The frame wires the close button; the window only holds it still while a stage ends.
-    fields.Optional("_closeButton", _closeButton);
     fields.Optional("_clearAllButton", _clearAllButton);
     fields.Optional("_stageSlider", _stageSlider);
     fields.Value("_poopTemplate", _poopTemplate);
@@ -230,10 +228,6 @@ SpriteRef LiveOpsEventWindow_1::ResolvePoopSprite(int poopDataIndex) {
 Handle<Camera> LiveOpsEventWindow_1::ResolveWorldCamera() const {
     const Handle<Camera> anchor = _sceneController ? _sceneController->AnchorCamera() : nullptr;
     return anchor ? anchor : Camera::Main();
-}
-
-void LiveOpsEventWindow_1::SetCloseInteractable(bool interactable) {
-    if (_closeButton) _closeButton->SetInteractable(interactable);
 }
 
 void LiveOpsEventWindow_1::RefreshTokenAmount() {

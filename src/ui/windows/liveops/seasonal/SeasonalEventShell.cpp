@@ -50,7 +50,6 @@ SeasonalEventShell::SeasonalEventShell(const SeasonalEventWindowTraits& shape)
 void SeasonalEventShell::Bind(Fields& fields) {
     LiveOpsEventWindow::Bind(fields);
     fields.Optional("_titleText", _titleText);
-    fields.Optional("_remainingTimeText", _remainingTimeText);
     fields.Optional("_remainingTimeLabelText", _remainingTimeLabelText);
     fields.Optional("_eventTokenHudRoot", _eventTokenHudRoot);
     fields.Optional("_eventTokenText", _eventTokenText);
@@ -59,8 +58,6 @@ void SeasonalEventShell::Bind(Fields& fields) {
     fields.Optional("_seasonTokenPreviewButton", _seasonTokenPreviewButton);
     fields.Optional("_eventTokenBuyButton", _eventTokenBuyButton);
     fields.Optional("_seasonTokenBuyButton", _seasonTokenBuyButton);
-    fields.Optional("_closeButton", _closeButton);
-    fields.Optional("_guideButton", _guideButtonObject);
     fields.Optional("_tabBarRoot", _tabBarRoot);
     fields.Optional("_tabButtons", _tabButtons);
     fields.Optional("_tabPages", _tabPages);
@@ -167,7 +164,7 @@ void SeasonalEventShell::ApplyCarryoverShopMode() {
     SetActive(_packageSlotRoot, !isCarryover && _packageCard);
     SetActive(_carryoverBannerRoot, isCarryover);
     RefreshCarryoverPreNotice();
-    SetActive(_guideButtonObject, !isCarryover);
+    SetGuideButtonShown(!isCarryover);
     RefreshTitle(isCarryover);
     RefreshShopScrollLayout(isCarryover);
     if (isCarryover && _remainingTimeLabelText && !Shape().CarryoverTimerLabelTerm.empty())
@@ -219,14 +216,9 @@ void SeasonalEventShell::RefreshRemainingTime() {
             if (_gameTab) _gameTab->OnPeriodExpired();
         }
     }
-    if (!_remainingTimeText) return;
-    if (IsCarryoverShop()) {
-        _remainingTimeText->SetText(
-            TimeFormatUtil::FormatRemainingTime(Events().GetShopRemainingTime(EventIndex(), now)));
-    } else {
-        _remainingTimeText->SetText(remaining > TimeSpan::Zero() ? TimeFormatUtil::FormatRemainingTime(remaining)
-                                                                 : LocalizedExpiredText());
-    }
+    if (!IsCarryoverShop()) return ShowRemainingTime(remaining);
+    if (const Handle<Label> text = RemainingTimeText())
+        text->SetText(TimeFormatUtil::FormatRemainingTime(Events().GetShopRemainingTime(EventIndex(), now)));
 }
 
 // The HUD.
@@ -326,7 +318,7 @@ void SeasonalEventShell::EnsureMissionBannerPlaying() {
 }
 
 void SeasonalEventShell::SetExitAllowed(bool isAllowed) {
-    if (_closeButton) _closeButton->SetInteractable(isAllowed);
+    SetCloseInteractable(isAllowed);
     for (const auto& button : _tabButtons)
         if (button) button->SetInteractable(isAllowed);
 }

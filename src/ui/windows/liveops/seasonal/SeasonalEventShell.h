@@ -179,7 +179,6 @@ private:
     bool _isContentShown = false;
 
     Handle<Label> _titleText;
-    Handle<Label> _remainingTimeText;
     Handle<Label> _remainingTimeLabelText;
     Handle<SceneObject> _eventTokenHudRoot;
     Handle<Label> _eventTokenText;
@@ -188,7 +187,6 @@ private:
     Handle<Button> _seasonTokenPreviewButton;
     Handle<Button> _eventTokenBuyButton;
     Handle<Button> _seasonTokenBuyButton;
-    Handle<Button> _closeButton;
     Handle<SceneObject> _tabBarRoot;
     std::vector<Handle<Button>> _tabButtons;
     std::vector<Handle<SceneObject>> _tabPages;
@@ -197,7 +195,6 @@ private:
     Handle<SceneObject> _carryoverPreNoticeRoot;
     Handle<SceneObject> _packageSlotRoot;
     Handle<IapPackageCardCell> _packageCard;
-    Handle<SceneObject> _guideButtonObject;
     Handle<UIRect> _shopScrollRoot;
     Handle<ParticleSystem> _celebrationConfettiParticle;
     Handle<SkeletonGraphic> _missionBanner;
