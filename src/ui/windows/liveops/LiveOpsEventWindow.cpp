@@ -1,12 +1,15 @@
 #include "ui/windows/liveops/LiveOpsEventWindow.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <array>
 
 #include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/controls/Slider.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
+#include "engine/tween/Tween.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/pinball/SummerPinballEventLogic.h"
 #include "events/spooky/SpookyCatTownEventLogic.h"
@@ -280,6 +283,21 @@ void LiveOpsEventWindow::FlyReward(const GameItem& reward, Vec2 start) {
     if (reward.Amount < 1 || !CollectEffectManager::HasInstance()) return;
     CollectEffectManager::Instance()->PlayCollectEffect(
         reward, start, {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
+}
+
+float LiveOpsEventWindow::StageTrackFill(int stagesDone, int maxStage) {
+    if (maxStage < 2) return stagesDone > 0 ? 1.f : 0.f;
+    return std::clamp(static_cast<float>(stagesDone) / static_cast<float>(maxStage - 1), 0.f, 1.f);
+}
+
+void LiveOpsEventWindow::ShowStageTrack(const Handle<Slider>& track, float fill, bool animate) {
+    if (!track) return;
+    Tween::KillAll(track);
+    track->SetRange(0, 1);
+    if (!animate) return track->SetValueWithoutNotify(fill);
+    Tween::Property(track, &Slider::Value, &Slider::SetValueWithoutNotify, fill, StageTrackGlideSeconds)
+        .SetEase(Easing::OutQuad)
+        .SetUnscaled();
 }
 
 }  // namespace qm

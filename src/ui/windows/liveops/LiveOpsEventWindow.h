@@ -16,6 +16,7 @@ namespace qm {
 
 class Button;
 class Label;
+class Slider;
 
 /// When leaving an event window first asks whether the player means it.
 QM_ENUM(LiveOpsEventCloseRule,
@@ -59,6 +60,7 @@ public:
     static constexpr std::string_view GuidePrefKeyPrefix = "HasShownLiveOpsEventGuide_";
     static constexpr float UnlockRequiredToastDurationSeconds = 2;
     static constexpr Color UnlockRequiredToastColor = Color::FromBytes({17, 19, 26, 255});
+    static constexpr float StageTrackGlideSeconds = 0.4f;
 
     int EventIndex() const { return _eventIndex; }
     const LiveOpsEventWindowTraits& Traits() const { return *_traits; }
@@ -118,6 +120,11 @@ protected:
     static void ShowUnlockRequiredToast(FeatureType feature);
     /// Flies a reward from `start` to its counter, a tile object in its original colours; nothing for none.
     static void FlyReward(const GameItem& reward, Vec2 start);
+    /// How far a track of stages, whose reward cells stand evenly from its start to its end, fills once `stagesDone`
+    /// of `maxStage` are done: the last cell is reached one stage before the end.
+    static float StageTrackFill(int stagesDone, int maxStage);
+    /// Sets the track at once, or lets it glide there.
+    static void ShowStageTrack(const Handle<Slider>& track, float fill, bool animate);
 
 private:
     void OnInitialize() final;

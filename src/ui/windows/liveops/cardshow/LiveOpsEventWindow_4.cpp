@@ -280,25 +280,11 @@ void LiveOpsEventWindow_4::RefreshRewardCells() {
 }
 
 void LiveOpsEventWindow_4::RefreshStageSlider(bool animate) {
-    if (!_stageSlider) return;
-    Tween::KillAll(_stageSlider);
-    _stageSlider->SetRange(0, 1);
     const int maxStage = Rules().GetMaxStage();
-    float value = 0;
-    if (maxStage >= 1) {
-        const auto progress = GetProgress();
-        int claimed = 0;
-        for (int stage = 1; progress && stage <= maxStage; ++stage) claimed += progress->IsStageClaimed(stage);
-        value = maxStage == 1 ? (claimed >= 1 ? 1.f : 0.f)
-                              : std::clamp(static_cast<float>(claimed) / static_cast<float>(maxStage - 1), 0.f, 1.f);
-    }
-    if (animate) {
-        Tween::Property(_stageSlider, &Slider::Value, &Slider::SetValueWithoutNotify, value, SliderTweenDuration)
-            .SetEase(SliderTweenEase)
-            .SetUnscaled();
-    } else {
-        _stageSlider->SetValueWithoutNotify(value);
-    }
+    const auto progress = GetProgress();
+    int claimed = 0;
+    for (int stage = 1; progress && stage <= maxStage; ++stage) claimed += progress->IsStageClaimed(stage);
+    ShowStageTrack(_stageSlider, StageTrackFill(claimed, maxStage), animate);
 }
 
 void LiveOpsEventWindow_4::RefreshTokenAmount() {

@@ -271,16 +271,11 @@ void LiveOpsEventWindow_1::UpdateRewardCellAcquired(int clearedStage) {
 }
 
 void LiveOpsEventWindow_1::RefreshStageSlider() {
-    if (!_stageSlider) return;
     const int maxStage = Dig().GetMaxStage();
     const auto progress = ResolveProgress();
     int completed = 0;
     for (int stage = 1; progress && stage <= maxStage; ++stage) completed += progress->IsStageCompleted(stage);
-    const float shown = maxStage >= 2
-                            ? std::clamp(static_cast<float>(completed) / static_cast<float>(maxStage - 1), 0.f, 1.f)
-                            : (completed > 0 ? 1.f : 0.f);
-    _stageSlider->SetRange(0, 1);
-    _stageSlider->SetValueWithoutNotify(shown);
+    ShowStageTrack(_stageSlider, StageTrackFill(completed, maxStage), false);
 }
 
 void LiveOpsEventWindow_1::RefreshCompleteTxt() {

@@ -16,7 +16,6 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
-#include "engine/tween/Tween.h"
 #include "events/fishmerge/FishMergeEventLogic.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
@@ -352,15 +351,9 @@ void LiveOpsEventWindow_3::RefreshRewardCells() {
 }
 
 void LiveOpsEventWindow_3::RefreshStageSlider(bool animate) {
-    if (!_stageSlider) return;
     const int level = HighestLevel();
     const float value = level > 0 ? std::clamp((level - 4) / 4.f, 0.f, 1.f) : 0.f;
-    _stageSlider->SetRange(0, 1);
-    Tween::KillAll(_stageSlider);
-    if (!animate) return _stageSlider->SetValueWithoutNotify(value);
-    Tween::Property(_stageSlider, &Slider::Value, &Slider::SetValueWithoutNotify, value, SliderTweenDuration)
-        .SetEase(Easing::OutQuad)
-        .SetUnscaled();
+    ShowStageTrack(_stageSlider, value, animate);
 }
 
 // The aquarium.
