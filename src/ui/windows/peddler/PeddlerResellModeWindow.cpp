@@ -162,11 +162,7 @@ void PeddlerResellModeWindow::OnHide() {
 
 std::shared_ptr<TownTilePlacementSaveRecord> PeddlerResellModeWindow::FindPlacement(std::string_view instanceId) {
     const PlayerSaveData* save = FindCurrentSave();
-    if (!save || instanceId.empty()) return nullptr;
-    for (const auto& placement : save->PlacedTiles()) {
-        if (placement->InstanceId == instanceId) return placement;
-    }
-    return nullptr;
+    return save ? save->Town().FindPlacement(instanceId) : nullptr;
 }
 
 TileObjectLayer PeddlerResellModeWindow::ResolveLayer(int tileObjectId) {
