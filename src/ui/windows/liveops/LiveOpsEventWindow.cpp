@@ -18,8 +18,10 @@
 #include "ui/cells/LiveOpsRotationRewardCellBinder.h"
 #include "ui/collect/CollectEffectManager.h"
 #include "ui/dialogs/SystemMessageWindow.h"
+#include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
+#include "ui/stack/WindowIds.h"
 #include "ui/text/FeatureUnlockGuideText.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
@@ -277,6 +279,13 @@ void LiveOpsEventWindow::ShowUnlockRequiredToast(FeatureType feature) {
     SystemMessageWindow::ShowMessageAsync(std::move(text), UnlockRequiredToastColor, UnlockRequiredToastDurationSeconds,
                                           true)
         .Forget();
+}
+
+Task<> LiveOpsEventWindow::ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot) {
+    if (!UIManager::HasInstance()) co_return;
+    const auto window = co_await UIManager::Instance()->Push(WindowIds::TooltipBubble, true, false);
+    if (const auto tooltip = window.As<TooltipBubbleWindow>())
+        tooltip->SetContent(std::move(message), anchorScreen, bubblePivot);
 }
 
 void LiveOpsEventWindow::FlyReward(const GameItem& reward, Vec2 start) {

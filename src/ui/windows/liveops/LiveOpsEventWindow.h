@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/Color.h"
@@ -78,6 +79,8 @@ public:
 
     /// The text of an event whose time is up; empty when the language has none.
     static std::string LocalizedExpiredText();
+    /// A bubble of text at a spot of the screen, its tail at `bubblePivot` of it where that is given.
+    static Task<> ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot = {});
 
 protected:
     explicit LiveOpsEventWindow(int windowNumber);

@@ -27,7 +27,6 @@
 #include "logic/items/GameItemLogic.h"
 #include "town/bubbles/WorldBubble.h"
 #include "ui/collect/FlyingCopy.h"
-#include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
@@ -349,12 +348,10 @@ void LiveOpsEventWindow_1::ClearRewardCells() {
 }
 
 Task<> LiveOpsEventWindow_1::ShowSilhouetteTooltipAsync(Handle<Image> silhouette) {
-    if (!UIManager::HasInstance() || !silhouette) co_return;
+    if (!silhouette) co_return;
     const UIRect* rect = UIRect::Of(silhouette->Object());
     const Vec2 anchor = rect ? rect->LocalToScreen(Vec2(0)) : Vec2(0);
-    std::string message = Localize("UI/LiveOpsEvent/1/FindAllPoops");
-    const auto window = co_await UIManager::Instance()->Push(WindowIds::TooltipBubble, true, false);
-    if (const auto tooltip = window.As<TooltipBubbleWindow>()) tooltip->SetContent(std::move(message), anchor);
+    co_await ShowTooltipAsync(Localize("UI/LiveOpsEvent/1/FindAllPoops"), anchor);
 }
 
 // Digging and the flights of found pieces.

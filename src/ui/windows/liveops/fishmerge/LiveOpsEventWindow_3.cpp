@@ -21,9 +21,7 @@
 #include "logic/GameLogic.h"
 #include "ui/collect/FlyingCopy.h"
 #include "ui/dialogs/SystemMessageWindow.h"
-#include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/stack/UIManager.h"
-#include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/LongPressRepeater.h"
 #include "ui/windows/liveops/LiveOpsEventCells.h"
@@ -185,13 +183,6 @@ void LiveOpsEventWindow_3::ShowCollectTokenTooltip() {
     if (message.empty()) return;
     ShowTooltipAsync(std::move(message), UIRect::ScreenCenterOf(_netButton->Object()), _collectTokenTooltipPivot)
         .Forget();
-}
-
-Task<> LiveOpsEventWindow_3::ShowTooltipAsync(std::string message, Vec2 anchorScreen, Vec2 bubblePivot) {
-    if (!UIManager::HasInstance()) co_return;
-    const auto window = co_await UIManager::Instance()->Push(WindowIds::TooltipBubble, true, false);
-    if (const auto tooltip = window.As<TooltipBubbleWindow>())
-        tooltip->SetContent(std::move(message), anchorScreen, bubblePivot);
 }
 
 void LiveOpsEventWindow_3::ShowBoardFullToast() {

@@ -80,7 +80,6 @@ private:
 
     bool TryRequestNetSpawn(bool showFailureFeedback);
     void ShowCollectTokenTooltip();
-    Task<> ShowTooltipAsync(std::string message, Vec2 anchorScreen, Vec2 bubblePivot);
     void ShowBoardFullToast();
     static void ShowToast(std::string message);
 

@@ -17,10 +17,7 @@
 #include "logic/GameLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "ui/dialogs/SystemMessageWindow.h"
-#include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
-#include "ui/stack/UIManager.h"
-#include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
 #include "ui/widgets/text/TMPSpriteTagResolver.h"
@@ -363,13 +360,6 @@ void SeasonalEventShell::PlayCelebrationConfetti() {
 void SeasonalEventShell::ShowToast(std::string message) {
     if (message.empty()) return;
     SystemMessageWindow::ShowMessageAsync(std::move(message), ToastTextColor, ToastDurationSeconds, true).Forget();
-}
-
-Task<> SeasonalEventShell::ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot) {
-    if (!UIManager::HasInstance()) co_return;
-    const auto window = co_await UIManager::Instance()->Push(WindowIds::TooltipBubble, true, false);
-    if (const auto tooltip = window.As<TooltipBubbleWindow>())
-        tooltip->SetContent(std::move(message), anchorScreen, bubblePivot);
 }
 
 }  // namespace qm

@@ -103,7 +103,6 @@ public:
     void SetAllMilestoneCellsClaimed(bool isClaimed);
     void PlayCelebrationConfetti();
     static void ShowToast(std::string message);
-    Task<> ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot = {});
 
     /// How far the gauge fills for a count: the cells stand evenly along it, so it fills piecewise between their
     /// thresholds (ascending).
