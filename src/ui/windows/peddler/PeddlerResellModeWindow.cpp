@@ -268,8 +268,7 @@ void PeddlerResellModeWindow::RefreshSelectionPanel() {
     if (_selectionIcon) {
         const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(placement->TileObjectId);
         const SpriteRef icon = row && !row->IconPath.empty() ? Sprite::Load(row->IconPath) : nullptr;
-        _selectionIcon->SetSprite(icon);
-        _selectionIcon->SetEnabled(static_cast<bool>(icon));
+        ShowSprite(_selectionIcon, icon);
     }
     if (_selectionNameText) {
         _selectionNameText->SetText(TileObjectName(placement->TileObjectId) + "\n<size=75%>" +
