@@ -22,10 +22,6 @@ std::string AmountText(int amount) {
     return fmt::format("{}", std::max(amount, 0));
 }
 
-void SetText(const Handle<Label>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
 }  // namespace
 
 // What every warn window does.
