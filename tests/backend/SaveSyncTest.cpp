@@ -23,7 +23,7 @@ struct Device {
     /// Writes the save, as the end of a frame does.
     void Stamp() const {
         Clock::Advance(TimeSpan::FromSeconds(1));
-        Save().Meta().SetSavedAt(Clock::UtcNow().ToRoundTrip());
+        Save().Meta().Restamp(Clock::UtcNow());
     }
     void SetCoin(int coin) const {
         Save().SetCoin(coin);
@@ -73,6 +73,8 @@ protected:
         device.Local->OverwriteRawJson(device.Save().Serialize());
         device.Local->ResetForRestart();
         device.Sync = std::make_shared<RemoteSaveService>(_backend, device.Books, device.Local);
+        // The server's time, as the game's sync takes it.
+        device.Sync->UtcNowProvider = [] { return CloudLink::Current().ServerNow(); };
         device.Sync->Player.IsSignedInProvider = [] { return true; };
         device.Sync->Player.UserIdProvider = [this] { return _uid; };
         device.Sync->FixedScoreProvider = [](const PlayerSaveData& save) { return save.Level() * 10; };
@@ -401,6 +403,72 @@ TEST_F(DocumentSaveTest, AFailureAtAnyCallOfABackupLeavesTheOldSaveOrTheNew) {
             _phone.SetCoin(_phone.Save().Coin() + 1);
             EXPECT_EQ(BackUp(_phone), Success);
             EXPECT_TRUE(CloudContents() == Contents(_phone.Save()));
+        }
+    }
+}
+
+TEST_F(DocumentSaveTest, AChangeSavedDuringABackupReachesTheCloudAfterAKillAtAnyStep) {
+    // What a kill leaves: the stored save and the bookkeeping, as they were last written.
+    struct Files {
+        std::string Save;
+        InMemoryBookkeepingStore Books;
+    };
+    const auto coinsIn = [](const std::string& save) { return PlayerSaveData::Deserialize(save)->Coin(); };
+    // A purchase, and its backup, during whose upload the next purchase is saved, killed at a call: the call is made
+    // with `fault`, and none after it. Gives whether the backup was over before that call.
+    const auto killAt = [&](int kill, CloudFault fault, bool isChangeOnDisk, bool isClockSetBack) {
+        _phone.SetCoin(_phone.Save().Coin() + 10);
+        const DateTime sent = DateTime::TryParseUtc(_phone.Save().SavedAt()).value();
+        std::optional<Files> files;
+        std::string unchanged;
+        int call = 0;
+        CloudLink::Current().Intercept = [&](const CloudCall& made) {
+            const bool isSaveCommit =
+                made.Kind == CloudCallKind::Commit && made.Target.find("/save/") != std::string::npos;
+            if (isSaveCommit && unchanged.empty()) {
+                unchanged = _phone.Save().Serialize();
+                _phone.SetCoin(_phone.Save().Coin() + 10);
+            }
+            if (call == kill) {
+                files = {isChangeOnDisk || unchanged.empty() ? _phone.Save().Serialize() : unchanged, *_phone.Books};
+            }
+            const int at = call++;
+            return at < kill ? CloudFault::None : at == kill ? fault : CloudFault::Unreachable;
+        };
+        BackUp(_phone);
+        CloudLink::Current().Intercept = nullptr;
+        const bool isOver = !files;
+        if (isOver) files = {_phone.Save().Serialize(), *_phone.Books};
+
+        // The game starts again from its files, perhaps with the clock where the run before began, as every run of a
+        // script begins at one instant, and writes the save before it asks the server.
+        _phone.Local = std::make_shared<InMemoryLocalSaveAccess>();
+        _phone.Local->OverwriteRawJson(files->Save);
+        _phone.Local->ResetForRestart();
+        _phone.Books = std::make_shared<InMemoryBookkeepingStore>(files->Books);
+        Launch(_phone);
+        if (isClockSetBack) Clock::SetUtcNow(sent - TimeSpan::FromSeconds(1));
+        _phone.Stamp();
+        // Asked which town to keep, the player keeps this one.
+        if (Resolve(_phone) == Decision::Branch) _phone.Sync->AcceptLocalAfterResolve();
+        EXPECT_TRUE(IsBackedUp(BackUp(_phone)));
+        EXPECT_EQ(_phone.Save().Coin(), coinsIn(files->Save)) << "nothing saved is lost";
+        const std::string cloud = CloudContents();
+        EXPECT_TRUE(cloud == Contents(_phone.Save())) << "the cloud's coins: " << coinsIn(cloud);
+        return isOver;
+    };
+
+    // The server's clock runs a minute ahead of the device's, as a phone's may.
+    CloudLink::Current().ServerClockOffset = TimeSpan::FromMinutes(1);
+    for (const CloudFault fault : {CloudFault::Unreachable, CloudFault::LostReply}) {
+        for (const bool isChangeOnDisk : {true, false}) {
+            for (const bool isClockSetBack : {false, true}) {
+                for (int kill = 0;; ++kill) {
+                    SCOPED_TRACE(fmt::format("{} at call {}, the change {}on the disk, the clock {}", fault, kill,
+                                             isChangeOnDisk ? "" : "not ", isClockSetBack ? "set back" : "going on"));
+                    if (killAt(kill, fault, isChangeOnDisk, isClockSetBack)) break;
+                }
+            }
         }
     }
 }

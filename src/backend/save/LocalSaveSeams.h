@@ -16,7 +16,9 @@ public:
     virtual void SetLastSeenServerSavedAt(std::string value) = 0;
     virtual std::string LastSeenCsRevision() const = 0;
     virtual void SetLastSeenCsRevision(std::string value) = 0;
-    /// When this device last agreed with the server.
+    /// The stamp of the save as this device last agreed with the server: as its last backup sent it, or its last
+    /// restore took it. A save stamped later has changed since. Older games kept the time instead, which compares
+    /// alike.
     virtual std::string LastSyncPointAt() const = 0;
     virtual void SetLastSyncPointAt(std::string value) = 0;
     virtual std::string LeaderboardCache() const = 0;

@@ -126,6 +126,7 @@ Task<bool> RemoteSaveService::RestoreFromServerAsync() {
     _areDirtyFlagsComplete = false;
     if (!SaveDomainProjector::TryRestore(*_localSave, domains) || !VerifyRestore(domains, snapshot)) co_return false;
     _isConflictPopupSuppressed = false;
+    if (_lastReadMeta) _bookkeeping->SetLastSyncPointAt(_lastReadMeta->SavedAt);
     CompleteResolve();
     co_return true;
 }
@@ -167,7 +168,6 @@ void RemoteSaveService::AskPlayer() {
 
 void RemoteSaveService::CompleteResolve() {
     if (_lastReadMeta) AdoptServerStamps(*_lastReadMeta);
-    _bookkeeping->SetLastSyncPointAt(FormatUtcNow());
     _bookkeeping->SetOptInResolvePending(false);
     _hasResolvedThisSession = true;
 }

@@ -87,9 +87,10 @@ Task<BackupResult> RemoteSaveService::BackUpAsync(std::string uid) {
     }
     _unheardUploadSavedAts.clear();
     _areDirtyFlagsComplete = true;
+    // The server holds the save as it was stamped when it was sent: a change saved while it was on the way is later.
     _bookkeeping->SetLastSeenServerSavedAt(meta.SavedAt);
+    _bookkeeping->SetLastSyncPointAt(meta.SavedAt);
     co_await PublishProfileAsync(uid);
-    _bookkeeping->SetLastSyncPointAt(FormatUtcNow());
     co_return BackupResult::Success;
 }
 

@@ -118,7 +118,6 @@ private:
     Task<> PublishProfileAsync(std::string uid);
     void AdoptServerStamps(const SaveMetaDto& serverMeta);
     void FlagAllDomains();
-    std::string FormatUtcNow() const { return UtcNowProvider().ToRoundTrip(); }
 
     // RemoteSaveService.Resolve.cpp
     /// Whether the server answered.

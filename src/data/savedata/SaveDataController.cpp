@@ -243,7 +243,7 @@ void SaveDataController::Rebind(std::unique_ptr<PlayerSaveData> save) {
 
 void SaveDataController::SaveModel() {
     _writtenRevision = _playerData->Revision();
-    _playerData->Meta().SetSavedAt(Clock::UtcNow().ToRoundTrip());
+    _playerData->Meta().Restamp(Clock::UtcNow());
     Preferences::SetString(SaveKey, _playerData->Serialize());
     _isFlushPending = true;
 }

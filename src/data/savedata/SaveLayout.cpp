@@ -512,6 +512,12 @@ void AnalyticsSaveDomain::Describe(JsonFields& fields) {
     fields("_adWatchCount", _adWatchCount);
 }
 
+void MetaSaveDomain::Restamp(DateTime now) {
+    const auto last = DateTime::TryParseUtc(_savedAt);
+    if (last && now <= *last) now = *last + TimeSpan(1);
+    _savedAt = now.ToRoundTrip();
+}
+
 void MetaSaveDomain::Describe(JsonFields& fields) {
     fields("_schemaVersion", _schemaVersion);
     fields("_version", _version);

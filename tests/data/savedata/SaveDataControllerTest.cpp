@@ -51,6 +51,23 @@ TEST_F(SaveDataControllerTest, AFramesChangesAreWrittenOnceAndFlushedOnRequest) 
     EXPECT_EQ(DurableCoins(), 4);
 }
 
+TEST_F(SaveDataControllerTest, EachWriteIsStampedLaterThanTheLastThoughTheClockWentBack) {
+    const auto stamp = [] { return DateTime::TryParseUtc(Save().SavedAt()).value(); };
+    Save().SetCoin(1);
+    Tick();
+    const DateTime first = stamp();
+    // An hour back, the next write still comes after the last, so that the two are never taken for one version.
+    Clock::SetUtcNow(first - TimeSpan::FromHours(1));
+    Save().SetCoin(2);
+    Tick();
+    EXPECT_TRUE(stamp() > first && stamp() < first + TimeSpan::FromSeconds(1)) << Save().SavedAt();
+    // Once the clock has passed it again, the stamp is the clock's.
+    Clock::SetUtcNow(first + TimeSpan::FromHours(1));
+    Save().SetCoin(3);
+    Tick();
+    EXPECT_TRUE(stamp() >= first + TimeSpan::FromHours(1)) << Save().SavedAt();
+}
+
 TEST_F(SaveDataControllerTest, LeavingTheGameWritesAPendingChangeFirst) {
     Save().SetCoin(1);
     Application::SetFocused(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/time/DateTime.h"
 #include "data/savedata/SaveDomain.h"
 
 namespace qm {
@@ -19,6 +20,9 @@ public:
     void SetVersion(std::string value) { _version = std::move(value); }
     const std::string& SavedAt() const { return _savedAt; }
     void SetSavedAt(std::string value) { _savedAt = std::move(value); }
+    /// Stamps a write made at `now`. The stamp tells one version of the save from another, the cloud's copy from what
+    /// came after it, so it is always later than the last one, even where the clock has gone back since.
+    void Restamp(DateTime now);
 
     const std::string& OwnerUid() const { return _ownerUid; }
     void SetOwnerUid(std::string value) { SetValue(_ownerUid, std::move(value)); }
