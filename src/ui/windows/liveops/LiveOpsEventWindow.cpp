@@ -89,6 +89,11 @@ void LiveOpsEventWindow::Bind(Fields& fields) {
     fields.Optional("_guideButton", _guideButton);
 }
 
+bool LiveOpsEventWindow::IsEventCompleted() const {
+    const auto record = Events().GetLiveOpsSaveDataForEvent(_eventIndex);
+    return record && record->IsEventCompleted;
+}
+
 std::string LiveOpsEventWindow::GuidePrefKey() const {
     return fmt::format("{}{}", GuidePrefKeyPrefix, _eventIndex);
 }

@@ -69,6 +69,8 @@ public:
     bool IsPeriodExpired() const { return _isPeriodExpired; }
     /// The window was opened while only the event's carry-over shop was open.
     bool IsCarryoverShop() const { return _isCarryoverShop; }
+    /// The player has finished the event of this period.
+    bool IsEventCompleted() const;
     std::string GuidePrefKey() const;
 
     /// What the close button does: closes at once or asks through the warn window first.

@@ -237,11 +237,6 @@ std::shared_ptr<CardShowProgress> LiveOpsEventWindow_4::GetProgress() const {
     return Events().FindProgress<CardShowProgress>(EventIndex());
 }
 
-bool LiveOpsEventWindow_4::IsEventCompleted() const {
-    const auto record = Events().GetLiveOpsSaveDataForEvent(EventIndex());
-    return record && record->IsEventCompleted;
-}
-
 GameItem LiveOpsEventWindow_4::GetRepresentativeReward(int stage) {
     const auto* rows = GameDataContainer::CardShowStageRewardsByStage().Find(stage);
     if (!rows || rows->empty()) return {GameItemType::Coin, 0};

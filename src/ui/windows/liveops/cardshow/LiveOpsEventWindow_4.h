@@ -84,7 +84,6 @@ private:
     Vec2 ResolveRewardFlyOriginScreenPosition(int stage) const;
 
     std::shared_ptr<CardShowProgress> GetProgress() const;
-    bool IsEventCompleted() const;
 
     Handle<Label> _tokenAmountText;
     Handle<SceneObject> _completeTxt;

@@ -199,11 +199,6 @@ void LiveOpsEventWindow_1::UnloadScene() {
 
 // What the window shows.
 
-bool LiveOpsEventWindow_1::IsEventCompleted() const {
-    const auto record = Events().GetLiveOpsSaveDataForEvent(EventIndex());
-    return record && record->IsEventCompleted;
-}
-
 std::shared_ptr<DungDigSaveRecord> LiveOpsEventWindow_1::ResolveProgress() const {
     return Events().FindProgress<DungDigSaveRecord>(EventIndex());
 }

@@ -97,7 +97,6 @@ private:
     static SpriteRef ResolvePoopSprite(int poopDataIndex);
     Handle<Camera> ResolveWorldCamera() const;
     CancellationToken EnsureSequenceToken() const { return ShowingToken(); }
-    bool IsEventCompleted() const;
 
     Handle<SceneObject> _completeTxt;
     Handle<SceneObject> _pristineTxt;

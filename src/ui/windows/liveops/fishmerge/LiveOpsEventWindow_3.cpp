@@ -307,8 +307,7 @@ void LiveOpsEventWindow_3::RefreshTokenAmount() {
 }
 
 void LiveOpsEventWindow_3::RefreshCompleteTxt() {
-    const auto record = Events().GetLiveOpsSaveDataForEvent(EventIndex());
-    const bool isCompleted = record && record->IsEventCompleted;
+    const bool isCompleted = IsEventCompleted();
     if (_completeTxt) _completeTxt->SetActive(isCompleted);
     if (_netButton) _netButton->Object().SetActive(!isCompleted);
 }

@@ -480,9 +480,7 @@ void MissionBoardWindow<Logic>::RefreshFinalRewardArea() {
 template <class Logic>
 void MissionBoardWindow<Logic>::RefreshCompleteTxt() {
     if (!_completeTxt) return;
-    const auto record = Events().GetLiveOpsSaveDataForEvent(EventIndex());
-    _completeTxt->SetActive((record && record->IsEventCompleted) ||
-                            Rules().IsAllContentFinished(ServerTimeProvider::UtcNow()));
+    _completeTxt->SetActive(IsEventCompleted() || Rules().IsAllContentFinished(ServerTimeProvider::UtcNow()));
 }
 
 // The bonus quest.
