@@ -14,13 +14,18 @@
 #                                       the screen that says why it cannot (needs sqlite3)
 #   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
 #                                       must start and keep every key that still reads, the level among them
-#   soak.sh year DRIVER [DAYS]          a year of play in one run, a day at a time, claiming what each period gives;
-#                                       the heap and resident memory of the last day must be within 10% of day 7's
+#   soak.sh year DRIVER [DAYS]          a year of play in one run, a day at a time, claiming what each period gives:
+#                                       ranking weeks, pass seasons, win streaks, and every event period of the three
+#                                       slots, played with what the year gives, its milestones and missions claimed
+#                                       once, its carry-over shop and what it left; the heap and resident memory of
+#                                       the last day must be within 10% of day 7's
 set -euo pipefail
 trial=$1 driver=$2
 folder=$(mktemp -d)
 trap '[[ -n ${KEEP-} ]] || rm -rf "$folder"' EXIT
-drive=("$driver" --data-dir "$folder/data" --clock 2026-06-10T12:00:00Z)
+# The clock of every trial but the monkey's and the year's.
+now=2026-06-10T12:00:00Z
+drive=("$driver" --data-dir "$folder/data" --clock "$now")
 
 fail() {
     tail -n 20 "$folder/log" >&2
@@ -88,44 +93,60 @@ running_events() {
         "$tables/LiveOpsData/data_live_ops_event_period.csv"
 }
 
+# The towns that the random trial and the kill trial start from.
+towns=$(cd "$(dirname "$0")/../tests/play/monkey/starts" && pwd)
+# town_start LEVEL CLOCK: a town at that level with every region that its coins reach, the events that run at the clock
+# and ann signed in to a seeded cloud; it ends in the town.
+town_start() {
+    echo "include $towns/level-$1.inc"
+    echo "set save _liveOps._liveOpsEvents $(running_events "$2")"
+    echo "include $towns/signed-in.inc"
+}
+
 # The kill trial's table of scenarios: "scenario NAME LEVEL PATH..." and its lines, each led by "setup:" (once, on the
 # start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
-# "cloud:" or "file: NAME", a line of a file that the others may include.
+# "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at) or
+# "file: NAME", a line of a file that the others may include; the files before the first scenario are every scenario's.
 table=$(dirname "$0")/kills.txt
-drive_in() { "$driver" --data-dir "$1" --clock 2026-06-10T12:00:00Z "${@:2}"; }
+drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
+# part NAME PART: the lines of a scenario's part, or of the table's head where the name is empty.
 part() {
-    awk -v name="$1" -v part="$2:" '$1 == "scenario" { on = $2 == name } on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
+    awk -v name="$1" -v part="$2:" 'BEGIN { on = name == "" } $1 == "scenario" { on = $2 == name }
+        on && $1 == part { sub(/^[^:]*: ?/, ""); print }' "$table"
 }
 # What a scenario's rewards and their records are: the jq filters of its line, which commas part, over a save.
 ledger() {
     awk -v name="$1" '$1 == "scenario" && $2 == name { sub(/^ *scenario +[^ ]+ +[^ ]+ +/, ""); print "[" $0 "]" }' "$table"
 }
 
-# base START: a town at that level with every region open, ann signed in and a cloud of friends, requests and a
-# ranking's week about her; "new" is a new player, whose level the scenario sets.
+# base START: the start's data folder, made once: a new player past the first lesson with every region open and the
+# first region's furniture, whose level the scenario sets, or a town at that level as the random trial's starts make
+# it; either signed in as ann to a seeded cloud of friends, requests and ranking weeks.
 base() {
     [[ -d $folder/base-$1 ]] && return
-    {
-        if [[ $1 == new ]]; then
-            printf '%s\n' "${title[@]}" 'restart' 'set save _progress._completedTutorialIndices [1]'
-        else
-            printf '%s\n' "play $1" 'restart'
-        fi
-        printf '%s\n' 'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
-            "${title[@]}" 'cloud account ann' 'account sign-in ann' 'wait account-result Success' 'play 1' \
-            'wait document publicProfiles/@ann' 'cloud samples 12 --befriend ann --friends 3 --requests 3' 'skip 1'
-    } >"$folder/script"
+    if [[ $1 == new ]]; then
+        printf '%s\n' "include $towns/../../edit/furnish.inc" 'set save _progress._completedTutorialIndices [1]' \
+            'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' 'set save _profile._nickname "Ann"' \
+            "include $towns/signed-in.inc"
+    else
+        town_start "$1" "$now"
+    fi >"$folder/script"
+    echo 'skip 1' >>"$folder/script"
     drive_in "$folder/base-$1" "$folder/script" >/dev/null 2>"$folder/log" || fail "The start $1 was not built."
 }
 
 # boot PART...: a script that starts the game, goes to the town and on through the scenario's parts; the files that
-# the scenario's lines include are written beside it.
+# the scenario's lines include, and those of the table's head, are written beside it. What the start's town opens ahead
+# of its level, which holds only for the script that says so, is opened again.
 boot() {
-    part "$scenario" file | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    { part '' file && part "$scenario" file; } | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
     local made
     for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
-    printf '%s\n' "${title[@]}" 'tap 270 300' 'play 1'
+    [[ $start == new ]] || grep '^unlock ' "$towns/level-$start.inc" || true
+    printf '%s\n' "${title[@]}"
+    part "$scenario" start
+    printf '%s\n' 'tap 270 300' 'play 1'
     local each
     for each in "$@"; do part "$scenario" "$each"; done
 }
@@ -153,6 +174,11 @@ kills() {
     local scenario=$1 start=$2 count=$3 reference=$folder/reference states=12 kill=0 at since flushed check last
     local level=$(awk -v name="$1" '$1 == "scenario" && $2 == name { print $3 }' "$table")
     base "$start"
+    # From its setup on, the scenario plays at its own clock where it has one (an event's period), while the starts
+    # that it shares with the others are built at the trial's.
+    local clock=$(part "$scenario" clock)
+    local now=${clock:-$now}
+    local drive=("$driver" --data-dir "$folder/data" --clock "$now")
     rm -rf "$folder/start" && cp -r "$folder/base-$start" "$folder/start"
     { part "$scenario" setup; [[ $start != new ]] || echo "set save _progress._level $level"; boot; echo 'skip 1'; } >"$folder/script"
     drive_in "$folder/start" "$folder/script" >/dev/null 2>"$folder/log" || fail "$scenario from $start: the setup failed."
@@ -217,17 +243,26 @@ year_script() {
         'cloud samples 40 --befriend ann --friends 5'
     # The levels up to 400 fill the town with as many cats as it holds, as a player of that level's would be.
     echo "play $((level = 400))"
+    local -A visits=()
+    local visit_day phase line
+    while IFS=$'\t' read -r visit_day phase line; do visits[$visit_day.$phase]+=$line$'\n'; done < <(year_events "$days")
     for ((day = 1; day <= days; day++)); do
         date=$(date -u -d "${year_start%T*} $day days" +%F)
-        echo "# day $day, $date"
+        echo "print day $day $date"
         # The player opens the game once a day; a new ranking week finds new players in it.
         echo 'device-clock 86400'
         [[ $(date -u -d "$date" +%u) != 1 ]] || echo 'cloud samples 10 --weeks 1'
         printf '%s\n' restart 'wait window TitleWindow' 'wait not scene Boot' 'tap 270 300' 'wait not window TitleWindow' 'run 3'
+        printf '%s' "${visits[$day.first]-}"
         year_claims "$day" "$date"
+        printf '%s' "${visits[$day.open]-}"
         # Two levels a day; seven on Tuesdays, when the pond's streak asks seven wins in a row within its day.
         for ((played = 0; played < ($(date -u -d "$date" +%u) == 2 ? 7 : 2); played++)); do echo "play $((level += 1))"; done
+        printf '%s' "${visits[$day.play]-}"
         year_checks "$day" "$date"
+        # The game is closed for the day and opened again, so that what the day's event windows loaded, which is held
+        # after they close until the game quits, is not counted.
+        printf '%s\n' restart 'wait window TitleWindow' 'wait not scene Boot' 'tap 270 300' 'wait not window TitleWindow' 'run 3'
         year_ranking
         # The same screen each day: the town at rest, the ranking just closed.
         ((day < 7)) || printf '%s\n' 'run 2' 'dump memory'
@@ -295,20 +330,316 @@ year_ranking() {
         'include rank-visit-2.inc if window TownRankWindow' 'wait MainWindow'
 }
 
+# year_events DAYS: writes the includes that enter, play and claim each event of the year's event slots, from the
+# tables, and prints the day and the phase of the day at which each line runs: "first" as the game opens, "open" once
+# the day's turns are claimed, "play" after the day's levels.
+year_events() {
+    python3 - "$folder" "$1" "$(dirname "$0")/../$tables" "$year_start" <<'EOF'
+import csv, os, sys
+from datetime import datetime, timedelta
+
+folder, days, tables, start = sys.argv[1], int(sys.argv[2]), sys.argv[3], datetime.fromisoformat(sys.argv[4][:-1])
+live = os.path.join(tables, "LiveOpsData")
+def rows(name):
+    with open(os.path.join(live, name + ".csv")) as file:
+        return list(csv.DictReader(file))
+def write(name, *lines):
+    with open(os.path.join(folder, name), "w") as file:
+        file.write("".join(line + "\n" for line in lines))
+    return name
+
+record = "_liveOps._liveOpsEvents.EventIndex={E}"
+def when(path, test):
+    return f"if save {record}.{path} {test}"
+def dumps(*lines):
+    return [f"dump save {record}", "dump save _currency", *lines, f"dump save {record}", "dump save _currency"]
+
+# A claim prints what it is for, the event's record and the purse before and after it; a second try prints the same
+# and must change neither. What the event's own play pays by itself is counted as a play.
+write("claim.inc", "print claim {E} {WHAT}", *dumps("tap {TAP}", "run 1.5"))
+write("again.inc", "print again {E} {WHAT}", *dumps("tap {TAP}", "run 1.5"))
+def played(name, what, *lines):
+    return write(name, f"print play {{E}} {what}", *dumps(*lines, "run 2"))
+write("event-guide.inc", "run 1", "tap LiveOpsEventGuideWindow_{E}/Panel/CloseButton", "wait not window GuideWindow")
+write("event-tip.inc", "tap TooltipBubbleWindow/DismissButton", "wait not window TooltipBubbleWindow")
+write("event-open.inc", "wait MainWindow", "wait tappable LiveOpsEventEntryCellGroup/LiveOpsEventEntry{E}/EntryButton",
+      "tap LiveOpsEventEntryCellGroup/LiveOpsEventEntry{E}/EntryButton", "run 1.5",
+      "include event-guide.inc if window GuideWindow", "include event-{E}-first.inc", "wait window LiveOpsEventWindow_{E}",
+      "run 1")
+write("event-close.inc", "run 1", "include event-tip.inc if window TooltipBubbleWindow",
+      "tap LiveOpsEventWindow_{E}/CloseButton", "wait MainWindow")
+
+# Mission boards (Bear and Fish, the Otter Clap Party): each row whose mission is done and unclaimed is claimed, stage
+# by stage, and tapped again while its stage stands; then the final reward and the bonus quest.
+due = when("Progress.Missions.MissionIndex={M}.CurrentAmount", ">= {T}")
+undone = due.replace("if ", "if not ", 1)
+write("board-row.inc", f"include board-row-{{KIND}}.inc {undone}", f"include board-row-due.inc {due}")
+write("board-row-left.inc", f"include board-row-{{KIND}}.inc {undone}")
+# A row whose mission wants cat games leads to them: they are played from it until it is done. The others are done by
+# the year's own play, or not at all.
+write("board-row-other.inc")
+write("board-row-CatPlayAction.inc", f"include board-cat-play.inc {due.replace('if ', 'until ', 1)}")
+write("board-cat-play.inc", "tap 270 {Y}", "wait not window LiveOpsEventWindow_{E}", "run 1",
+      "include board-cat-guide.inc if window GuideWindow", "wait CatPlayActionWindow", "run 1",
+      "tap CatPlayActionWindow/PlayButton", "run 3", "win-cat-play", "wait MainWindow", "run 2", "include event-open.inc")
+write("board-cat-guide.inc", "run 3", "tap CatPlayActionGuideWindow/CloseButton", "wait not window GuideWindow")
+write("board-row-due.inc", f"include board-row-claim.inc {when('Progress.Missions.MissionIndex={M}.IsClaimed', '!= true')}")
+write("board-row-claim.inc", 'include claim.inc with "TAP=270 {Y}" WHAT=stage-{S}-row-{R}', "run 2",
+      f"include board-row-again.inc {when('Progress.CurrentStage', '== {S}')}")
+write("board-row-again.inc", 'include again.inc with "TAP=270 {Y}" WHAT=stage-{S}-row-{R}')
+write("board-final.inc", "include claim.inc with TAP=FinalRewardButton WHAT=final", "run 2",
+      "expect not object FinalRewardButton")
+write("board-bonus.inc", "include claim.inc with TAP=BonusQuestCell/ClaimButton WHAT=bonus", "run 1")
+def board(event, missions):
+    stages = sorted({int(row["Stage"]) for row in missions})
+    for stage in stages:
+        body = []
+        for order, row in enumerate(row for row in missions if int(row["Stage"]) == stage):
+            slot = int(row.get("SlotIndex") or order + 1)
+            kind = row["MissionType"] if row["MissionType"] == "CatPlayAction" else "other"
+            # The first stage's last row may be left to the window of what a period left: {LEAVE} is -left then.
+            row_file = "board-row{LEAVE}.inc" if stage == stages[0] and slot == 3 else "board-row.inc"
+            line = (f"include {row_file} with S={stage} R={slot} M={row['Index']} T={row['TargetAmount']} KIND={kind} "
+                    f"Y={(328, 235, 142)[slot - 1]}")
+            # Where missions share a row, the one chosen for the stage stands there.
+            if "SlotIndex" in row and sum(other["SlotIndex"] == row["SlotIndex"] and other["Stage"] == row["Stage"]
+                                          for other in missions) > 1:
+                chosen = write(f"board-{event}-{stage}-{row['Index']}.inc", line)
+                is_chosen = when(f"Progress.AlternativeSlotMissionIndexByStage.{stage - 1}", "== " + row["Index"])
+                line = f"include {chosen} {is_chosen}"
+            body.append(line)
+        write(f"board-{event}-{stage}.inc", *body)
+    return write(f"board-{event}.inc",
+                 *[f"include board-{event}-{stage}.inc {when('Progress.CurrentStage', f'== {stage}')}" for stage in stages],
+                 "include board-final.inc if tappable FinalRewardButton",
+                 "include board-bonus.inc if tappable BonusQuestCell/ClaimButton")
+
+# Summer Pinball and Spooky Cat Town: the daily missions that are done are claimed, each step of a stepped one; a
+# mission tapped again once its day's claims are used up gives nothing.
+write("seasonal-mission.inc", "include seasonal-mission-shown.inc if object Mission{M}/CellButton")
+write("seasonal-mission-shown.inc", f"include seasonal-mission-step.inc {when('Progress.MissionClaimedToday.{I}', '== {K}')}")
+write("seasonal-mission-step.inc", f"include seasonal-mission-claim.inc {when('Progress.MissionProgress.{I}', '>= {T}')}")
+write("seasonal-mission-claim.inc", "include claim.inc with TAP=Mission{M}/CellButton WHAT=mission-{M}-{K}", "run 1",
+      f"include seasonal-mission-again.inc {when('Progress.MissionClaimedToday.{I}', '>= {L}')}")
+write("seasonal-mission-again.inc", "include again.inc with TAP=Mission{M}/CellButton WHAT=mission-{M}-{K}")
+def seasonal_missions(event, missions):
+    body = ["tap MissionTabButton", "run 1"]
+    for order, row in enumerate(missions):
+        steps = [int(step) for step in row["TargetAmountSteps"].split("|") if step] or [int(row["TargetAmount"])]
+        limit = int(row["DailyClaimLimit"])
+        for claimed in range(limit):
+            body.append(f"include seasonal-mission.inc with M={row['MissionIndex']} I={order} K={claimed} "
+                        f"T={steps[min(claimed, len(steps) - 1)]} L={limit}")
+    return write(f"seasonal-{event}-missions.inc", *body, "tap GameTabButton", "run 1")
+# The carry-over shop opens alone; the season's tokens buy its cheapest endless item if they reach.
+write("shop-buy.inc", "drag ShopScrollRoot by 0 700 0.6", "run 1", "print claim {E} shop-item-{ITEM}",
+      *dumps("tap ShopItem{ITEM}/BuyButton", "wait PreviewWindow", "tap PurchaseButton",
+             "wait window LiveOpsEventWindow_{E}", "run 1"))
+def shop(event, items):
+    cheapest = min((row for row in items if row["PurchaseLimit"] == "0"), key=lambda row: int(row["CostSeasonToken"]))
+    buy = write(f"shop-{event}-buy.inc", f"include shop-buy.inc with ITEM={cheapest['ShopItemIndex']}")
+    return write(f"shop-{event}.inc", "expect object ShopPanel", "expect not object TabBarRoot",
+                 f"include {buy} {when('Progress.SeasonTokenBalance', '>= ' + cheapest['CostSeasonToken'])}")
+
+# Summer Pinball: every beach ball that the year's levels gave is shot; the milestones pay as the track fills.
+write("pinball-shot.inc", "fire-pinball 1")
+write("pinball-shots.inc", *[f"include pinball-shot.inc {when('TokenAmount', '> 0')}"] * 10, "run 3")
+write("pinball-play.inc", "include pinball-shots.inc until save " + record + ".TokenAmount == 0")
+pinball = [f"include {played('pinball.inc', 'shots', 'include pinball-play.inc')}"]
+
+# Spooky Cat Town: its first walk, the taps that its tutorial asks, then a knock for every basket that the year gave,
+# the middle box each time, and a ghost's trade turned down; the milestones pay as the knocks count up.
+write("spooky-first.inc", f"include spooky-tutorial.inc {when('HasCompletedOnboarding', '!= true')}")
+write("spooky-tutorial.inc", "wait window TooltipBubbleWindow", "run 0.5",
+      "tap TooltipBubbleWindow/Bubble/ButtonRoot/ButtonPrefab", "run 0.5", "tap KnockButton",
+      "wait tappable Boxes/Panel/Box1", "run 1", "tap Boxes/Panel/Box1", "run 4.6", "wait window TooltipBubbleWindow",
+      "run 0.5", "tap PassButton", "run 1.5", "wait window TooltipBubbleWindow", "run 0.5", "tap KnockButton",
+      "wait tappable Boxes/Panel/Box0", "wait window TooltipBubbleWindow", "run 0.5", "tap Boxes/Panel/Box0", "run 5.6",
+      f"expect save {record}.HasCompletedOnboarding == true")
+street = "spooky-phase AwaitingChoice|SurpriseExchange|TreeStop|Depleted"
+# A ghost tree stops the walk a moment, and the street asks again by itself.
+write("spooky-knock.inc", "wait spooky-phase AwaitingChoice|SurpriseExchange|Depleted",
+      "include spooky-pass.inc if spooky-phase SurpriseExchange",
+      "include spooky-pick.inc if spooky-phase AwaitingChoice")
+write("spooky-pass.inc", "tap PassButton", "wait spooky-phase AwaitingChoice|Depleted")
+write("spooky-pick.inc", "tap KnockButton", "wait spooky-phase MysteryBox", "wait tappable Boxes/Panel/Box1", "run 0.5",
+      "tap Boxes/Panel/Box1", "run 0.6", f"wait {street}", "run 0.6")
+write("spooky-knocks.inc", *[f"include spooky-knock.inc {when('TokenAmount', '> 0')}"] * 10)
+spooky = [f"include {played('spooky.inc', 'knocks', f'include spooky-knocks.inc until save {record}.TokenAmount == 0')}"]
+
+# A dig or a show not yet begun has no stage: the first is played while the second is not reached.
+def at_stage(number):
+    return when("Progress.CurrentStage", "!= 2" if number == "1" else "== " + number)
+
+# The Litter Dig: each board's cells dug row by row with the scoops that the levels gave, each stage's prize counted.
+write("dig-cell.inc", f"include dig-cell-tap.inc {when('TokenAmount', '> 0')}")
+write("dig-cell-tap.inc", "tap {X} {Y}", "run 0.15")
+dig = []
+for stage in rows("data_dung_dig_stage"):
+    width, height, number = int(stage["GridWidth"]), int(stage["GridHeight"]), stage["Stage"]
+    cells = [f"include dig-cell.inc with X={270 + (2 * column - width + 1) * 36} Y={331 + (2 * row - height + 1) * 36}"
+             for row in range(height) for column in range(width)]
+    write(f"dig-{number}.inc", *cells, "run 4")
+    dig.append(f"include {played(f'dig-{number}-play.inc', f'stage-{number}', f'include dig-{number}.inc')} "
+               f"{at_stage(number)}")
+
+# Card Show: passes over the table, a card at a time, while the tickets last.
+write("card.inc", f"include card-tap.inc {when('TokenAmount', '> 0')}")
+write("card-tap.inc", "tap Table/Cards/Card{N}/CardImage", "run 0.3")
+cards = []
+for stage in rows("data_liveops_cardshow_stage"):
+    count, number = int(stage["CardCount"]), stage["Stage"]
+    passes = -(-int(stage["StageTargetCount"]) // int(stage["BoardTargetCount"])) + 1
+    write(f"cards-{count}.inc", *[f"include card.inc with N={card}" for card in range(count)], "run 1.5")
+    write(f"cards-stage-{number}.inc",
+          *[f"include cards-{count}.inc {at_stage(number)}"] * passes, "run 2")
+    cards.append(f"include {played(f'cards-{number}-play.inc', f'stage-{number}', f'include cards-stage-{number}.inc')} "
+                 f"{at_stage(number)}")
+
+# Fish Merge: each net casts a first fish into the first empty cell; equal fish are merged at once, the later onto the
+# earlier, so the board counts the nets in binary and the highest fish is the most that they can make.
+fish, board_cells = [], []
+cell = lambda index: f"{66 + 68 * (index % 7)} {529 - 68 * (index // 7)}"
+levels = int(rows("data_fish_merge_level")[-1]["Level"])
+for net in range(1, 2 ** (levels - 1) + 1):
+    lines = ["tap NetButton", "run 0.8"]
+    board_cells.append(1)
+    while len(board_cells) > 1 and board_cells[-1] == board_cells[-2]:
+        lines += [f"drag {cell(len(board_cells) - 1)} {cell(len(board_cells) - 2)} 0.3", "run 0.4"]
+        board_cells.pop()
+        board_cells[-1] += 1
+    write(f"fish-{net}.inc", *lines, "run 1")
+    fish.append(f"include fish-{net}.inc {when('TokenAmount', '> 0')}")
+fish = [f"include {played('fish.inc', 'nets', *fish)}"]
+
+# The daily missions are claimed on each day that the event runs, after the day's levels.
+daily = {event: seasonal_missions(event, rows(f"data_liveops_{name}_daily_mission"))
+         for event, name in ((5, "summer_pinball"), (7, "spooky_cattown"))}
+events = {
+    1: dig,
+    2: [f"include {board(2, rows('data_bear_fish_mission'))}"],
+    3: fish,
+    4: cards,
+    5: pinball + [f"include {daily[5]}"],
+    6: [f"include {board(6, rows('data_otter_clap_party_mission'))}"],
+    7: spooky + [f"include {daily[7]}"],
+}
+shops = {5: shop(5, rows("data_liveops_summer_pinball_shop")), 7: shop(7, rows("data_liveops_spooky_cattown_shop"))}
+
+# Each period that runs in the year is entered on its first day there and played out on its last; one with a shop is
+# visited in the shop's days; once its rewards have stopped, what it left is handed over by the window that comes when
+# the game opens, and on the day after nothing is offered again.
+for event in events:
+    write(f"event-{event}-first.inc", *(["include spooky-first.inc"] if event == 7 else []))
+for event, lines in events.items():
+    write(f"event-{event}.inc", "include event-open.inc", *lines, "include event-close.inc")
+write("shop-closed.inc", "include shop-closed-notice.inc if window LiveOpsEventWarnWindow_{E}")
+write("shop-closed-notice.inc", "tap ExitButton", "wait not window LiveOpsEventWarnWindow_{E}", "run 1",
+      f"expect save {record}.Progress.SeasonTokenBalance == 0")
+for event, name in shops.items():
+    write(f"event-{event}-shop.inc", "include event-open.inc", f"include {name}", "include event-close.inc")
+for event, name in daily.items():
+    write(f"event-{event}-daily.inc", "include event-open.inc", f"include {name}", "include event-close.inc")
+at = lambda day: start + timedelta(days=day, minutes=1)
+parse = lambda text: datetime.strptime(text, "%Y-%m-%d %H:%M") if text else None
+visits, handed = [], set()
+for period in rows("data_live_ops_event_period"):
+    event = int(period["LiveOpsEventIndex"])
+    begin, end, shop_end = (parse(period[key]) for key in ("StartDate", "EndDate", "ShopEndDate"))
+    running = [day for day in range(1, days + 1) if begin <= at(day) < end]
+    if not running:
+        continue
+    visits.append((running[0], "open", f"include event-open.inc with E={event}"))
+    visits.append((running[0], "open", f"include event-close.inc with E={event}"))
+    visits += [(day, "play", f"include event-{event}-daily.inc with E={event}") for day in running[:-1] if event in daily]
+    # Every other period of each event leaves what its table lets be left to the window of what it left.
+    played = sum(line.startswith(f"include event-{event}.inc ") for day, phase, line in visits)
+    visits.append((running[-1], "play", f"include event-{event}.inc with LEAVE={'-left' if played % 2 else ''} E={event}"))
+    if shop_end:
+        shopping = [day for day in range(1, days + 1) if end <= at(day) < shop_end]
+        visits += [(shopping[0], "open", f"include event-{event}-shop.inc with E={event}")] if shopping else []
+    over = [day for day in range(1, days + 1) if at(day - 1) < (shop_end or end) <= at(day)]
+    handed |= set(over)
+    # The seashells or candy left when the shop closes go with the notice that says so.
+    visits += [(over[0], "first", f"include shop-closed.inc with E={event}")] if shop_end and over else []
+for day in sorted(handed):
+    visits.append((day, "first", "include pass-missed.inc if window ClaimMissedRewardWindow"))
+    if day + 1 <= days and day + 1 not in handed and at(day + 1).day != 1:
+        visits.append((day + 1, "open", "expect not window ClaimMissedRewardWindow"))
+for day, phase, line in visits:
+    print(f"{day}\t{phase}\t{line}")
+EOF
+}
+
 # year_rewards OUT DAYS: what the claims gave, from the purses that they printed before and after.
 year_rewards() {
-    python3 - "$@" <<'EOF'
-import json, sys
+    python3 - "$@" "$(dirname "$0")/../$tables/LiveOpsData/data_live_ops_event.csv" <<'EOF'
+import csv, json, sys
 from datetime import date, timedelta
+names = {int(row["Index"]): row["Comment"] for row in csv.DictReader(open(sys.argv[3]))}
 weeks, seasons, purse, claim, claimed = [], [], None, None, set()
+# The events': the mark of what is tried, then the records and purses before and after it.
+mark, dumps, today, events, handed, windows, failures = None, [], None, {}, {}, [], []
+is_purse = lambda value: isinstance(value, dict) and "_coin" in value
+def gained(before, after):
+    return {key.strip("_"): after[key] - before[key] for key in after if after[key] != before.get(key)}
+def add(sums, gains):
+    for key, amount in gains.items():
+        sums[key] = sums.get(key, 0) + amount
+def settle():
+    records, purses = [d for d in dumps if not is_purse(d)], [d for d in dumps if is_purse(d)]
+    gains = gained(*purses)
+    kind, *rest = mark.split()
+    if kind == "missed":
+        before = {(r["EventIndex"], r["PeriodIndex"]): r for r in records[0]}
+        done = [(r["EventIndex"], r["PeriodIndex"]) for r in records[-1] if r.get("IsEventCompleted")]
+        done = [key for key in done if key in before and not before[key].get("IsEventCompleted")]
+        # A month's first window is the pass's too, whose season the gains are counted for.
+        shared = any(isinstance(d, dict) and "SeasonIndex" in d for d in dumps)
+        for key in done:
+            if key in handed:
+                failures.append(f"{today}: what {names[key[0]]} period {key[1]} left came twice")
+            handed[key] = today
+        if done:
+            windows.append((today, done, None if shared else gains))
+        return
+    event, what = int(rest[0]), rest[1]
+    before, after = records
+    entry = events.setdefault(event, {"periods": set(), "claims": 0, "plays": 0, "buys": 0, "gains": {}})
+    entry["periods"].add(after.get("PeriodIndex"))
+    where = f"{today}: {names[event]} period {after.get('PeriodIndex')}: {what}"
+    if kind == "again" and (before != after or gains):
+        failures.append(f"{where} could be claimed again: {gains}")
+    elif kind == "claim" and before == after and not gains:
+        failures.append(f"{where} was not claimable")
+    elif kind != "again":
+        entry["buys" if what.startswith("shop") else kind + "s"] += 1
+        add(entry["gains"], gains)
 for line in open(sys.argv[1]):
-    if not line.startswith(("{", "[{\"SeasonId")):
+    if line.startswith('"'):
+        text = json.loads(line)
+        if text.startswith("day "):
+            today = text.split()[2]
+        else:
+            mark, dumps = text, []
+        continue
+    if not line.startswith(("{", "[")):
         continue
     value = json.loads(line)
-    if "_coin" in value:
+    if mark and (isinstance(value, list) or "EventIndex" in value or is_purse(value)):
+        # Lists and records are the events', purses the claim's.
+        dumps.append(value)
+        if sum(map(is_purse, dumps)) < 2:
+            continue
+        settle()
+        if mark != "missed" or not claim:
+            mark = None
+            continue
+        # The pass's season shared the window: it is counted as before.
+        mark = None
+    if is_purse(value):
         if claim:
-            gained = {key.strip("_"): value[key] - purse[key] for key in value if value[key] != purse[key]}
-            claim[1].append((claim[0], gained))
+            claim[1].append((claim[0], gained(purse, value)))
             claim = None
         purse = value
     elif isinstance(value, list):
@@ -319,21 +650,35 @@ for line in open(sys.argv[1]):
             sys.exit(f"A ranking claim claimed {new or 'no week'}")
         claimed.add(new[0])
         claim = (f"{new[0]} at rank {now[new[0]]}", weeks)
+    elif "SeasonIndex" in value and mark == "missed" and not today.endswith("-01"):
+        # The window came for the events alone: a pass's season ends with a month.
+        pass
     elif "SeasonIndex" in value:
         claim = (f"the season before {value['SeasonIndex']}", seasons)
+        if mark == "missed":
+            purse = next(d for d in dumps if is_purse(d))
+            dumps.append(value)
 def total(claims):
     sums = {}
-    for _, gained in claims:
-        for key, amount in gained.items():
-            sums[key] = sums.get(key, 0) + amount
+    for _, gains in claims:
+        add(sums, gains)
     return ", ".join(f"{amount} {key}" for key, amount in sorted(sums.items())) or "nothing counted"
 tuesdays = sum((date(2026, 6, 8) + timedelta(day)).isoweekday() == 2 for day in range(1, int(sys.argv[2]) + 1))
 print(f"Ranking weeks claimed once each: {len(weeks)}: {total(weeks)}, besides objects, frames and themes")
-for name, gained in weeks + seasons:
-    print(f"  {name}: {gained}")
+for name, gains in weeks + seasons:
+    print(f"  {name}: {gains}")
 print(f"Pass seasons ended, each first reward claimed in the pass and the rest handed over once: {len(seasons)}: "
       f"{total(seasons)}")
 print(f"Win streaks of seven wins, each paid once: {tuesdays}")
+for event, entry in sorted(events.items()):
+    print(f"{names[event]}: {len(entry['periods'])} periods played, {entry['claims']} claims, {entry['plays']} plays and "
+          f"{entry['buys']} buys in the carry-over shop: {total([(0, entry['gains'])])}, besides objects and cats")
+print(f"Event periods closed by the window of what they left, each once: {len(handed)}, in {len(windows)} windows")
+for day, done, gains in windows:
+    given = "with the pass's season, counted there" if gains is None else gains or "nothing"
+    print(f"  {day}: {', '.join(f'{names[event]} {period}' for event, period in done)}: {given}")
+if failures:
+    sys.exit("\n".join(failures))
 EOF
 }
 
@@ -346,9 +691,11 @@ year_includes() {
     printf '%s\n' 'wait tappable ClaimButton' 'dump save _currency' 'tap ClaimButton' \
         'wait not window TownRankCompleteWindow' 'run 1' 'dump save _townRank._townRankSeasons' 'dump save _currency' \
         >"$folder/rank-claim.inc"
-    printf '%s\n' 'wait tappable TapToClaimButton' 'dump save _currency' 'tap TapToClaimButton' \
-        'wait not window ClaimMissedRewardWindow' 'run 1' 'dump save _pass._passes.0' 'dump save _currency' \
-        >"$folder/pass-missed.inc"
+    # What a pass's season and the events' periods left comes in one window: the events' records before and after tell
+    # which periods it was for.
+    printf '%s\n' 'wait tappable TapToClaimButton' 'print missed' 'dump save _liveOps._liveOpsEvents' 'dump save _currency' \
+        'tap TapToClaimButton' 'wait not window ClaimMissedRewardWindow' 'run 1' 'dump save _pass._passes.0' \
+        'dump save _liveOps._liveOpsEvents' 'dump save _currency' >"$folder/pass-missed.inc"
     printf '%s\n' 'run 1.5' 'tap SeasonPassGuideWindow/CloseButton' 'wait not window SeasonPassGuideWindow' \
         >"$folder/pass-guide.inc"
     printf '%s\n' 'run 1.5' 'tap WinStreakGuideWindow/CloseButton' 'wait not window GuideWindow' >"$folder/streak-guide.inc"
@@ -358,9 +705,7 @@ monkey_script() {
     if [[ -n $save ]]; then
         echo "load save $save"
     elif [[ $start != new ]]; then
-        echo "include $PWD/tests/play/monkey/starts/level-$start.inc"
-        echo "set save _liveOps._liveOpsEvents $(running_events "$clock")"
-        echo "include $PWD/tests/play/monkey/starts/signed-in.inc"
+        town_start "$start" "$clock"
     fi
     for ((made = 0; made < inputs; made += 250)); do printf '%s\n' 'monkey 250' 'play 1'; done
 }
@@ -433,7 +778,7 @@ starts)
     ;;
 damaged)
     base=$folder/base level=12
-    "$driver" --data-dir "$base" --clock 2026-06-10T12:00:00Z - <<<"play $level" 2>"$folder/log" ||
+    "$driver" --data-dir "$base" --clock "$now" - <<<"play $level" 2>"$folder/log" ||
         fail "The town was not built."
     readable=0 asides=0
     for ((round = 1; round <= $3; round++)); do
@@ -461,7 +806,7 @@ year)
     days=${3:-365}
     year_includes && year_script "$days" >"$folder/script"
     # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
-    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/2026-06-10T12:00:00Z/$year_start}" "$folder/script" \
+    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/$now/$year_start}" "$folder/script" \
         >"$folder/out" 2>"$folder/log" && held=yes || held=
     # The memory is dumped each day from the seventh on.
     grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '

@@ -8,6 +8,9 @@ namespace qm {
 /// An animated skeleton in the world, with its origin on its object.
 class SkeletonAnimation final : public Renderer, public SkeletonPlayer {
 public:
+    /// Skeletons stand among the painted objects of the world, in painting order by depth.
+    SkeletonAnimation() { SetSharesSheets(true); }
+
     void Draw(DrawList& list) override;
 
 private:

@@ -50,6 +50,16 @@ protected:
                                      [&](size_t i) { return picture.Pixels()[i] != longWay.Pixels()[i]; });
     }
 
+    /// How many pixels of a picture differ from those of the art drawn from pages of its own, not from shared sheets.
+    static std::ptrdiff_t DifferingFromPagesOfTheirOwn() {
+        PaintedSheets::SetShared(false);
+        const Bitmap pagesOfTheirOwn = Display::Capture();
+        PaintedSheets::SetShared(true);
+        const Bitmap shared = Display::Capture();
+        return std::ranges::count_if(std::views::iota(size_t{0}, shared.Pixels().size()),
+                                     [&](size_t i) { return shared.Pixels()[i] != pagesOfTheirOwn.Pixels()[i]; });
+    }
+
     static Handle<SpriteRenderer> Show(std::string_view sprite, std::string_view attributes = "") {
         return Make(fmt::format(R"(<SpriteRenderer sprite="Art/{}" {}/>)", sprite, attributes))
             ->GetComponent<SpriteRenderer>();
@@ -168,17 +178,33 @@ TEST_F(DrawingTest, PaintedArtInEveryPaletteSharesOneCallAndLooksAsOnAPageOfItsO
     EXPECT_THAT(At(-3.5f, 0), IsColor(Colors::Blue));
     EXPECT_THAT(At(3.5f, 0), IsColor(Colors::Blue));
 
-    const auto differing = [&] {
-        PaintedSheets::SetShared(false);
-        const Bitmap pagesOfTheirOwn = Display::Capture();
-        PaintedSheets::SetShared(true);
-        const Bitmap shared = Display::Capture();
-        return std::ranges::count_if(std::views::iota(size_t{0}, shared.Pixels().size()),
-                                     [&](size_t i) { return shared.Pixels()[i] != pagesOfTheirOwn.Pixels()[i]; });
-    };
     for (const float scale : {1.f, 0.6f, 0.3f, 0.15f}) {
         for (const auto& quilt : {left, right}) quilt->Object().SetLocalScale(Vec3(scale, scale, 1));
-        EXPECT_EQ(differing(), 0) << "at " << scale;
+        EXPECT_EQ(DifferingFromPagesOfTheirOwn(), 0) << "at " << scale;
+    }
+}
+
+// As a town's cats among its painted objects: art in its own colours, painted by turns with painted art, draws from the
+// same sheet, whether its page is paintable or not.
+TEST_F(DrawingTest, ArtThatSharesSheetsJoinsThePaintedArtsCallInItsOwnColours) {
+    const Color32 blue = Colors::Blue.ToBytes(), white = Colors::White.ToBytes(), red = Colors::Red.ToBytes();
+    const auto painted = Show("Quilt", R"(position="-2.5 0")");
+    painted->Properties().Palette = Palette(std::array{blue, red, red, red, white});
+    const auto plain = Show("Corner", R"(sharesSheets="true")");
+    const auto unpainted = Show("Quilt", R"(position="2.5 0" sharesSheets="true")");
+    const auto last = Show("Quilt", R"(position="0 -3.5")");
+    last->Properties().Palette = Palette(std::array{white, red, red, red, blue});
+    DrawList list;
+    DrawQueue::Instance().Collect(View.Get(), list);
+    EXPECT_EQ(list.Batches().size(), 1u);
+    Look();
+    EXPECT_THAT(At(-3.5f, 0), IsColor(Colors::Blue));
+    EXPECT_THAT(At(-1, 1), IsColor(Colors::White));
+    EXPECT_THAT(At(1.5f, 0), IsColor(Colors::Red)) << "unpainted art keeps its own colours";
+
+    for (const float scale : {1.f, 0.6f, 0.3f, 0.15f}) {
+        for (const auto& art : {painted, plain, unpainted, last}) art->Object().SetLocalScale(Vec3(scale, scale, 1));
+        EXPECT_EQ(DifferingFromPagesOfTheirOwn(), 0) << "at " << scale;
     }
 }
 

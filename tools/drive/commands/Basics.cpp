@@ -1,5 +1,6 @@
 // Time, the device, scenes and the log.
 
+#include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
 #include "drive/Script.h"
@@ -23,6 +24,11 @@ void Skip(Driver& driver, const Arguments& arguments) {
     driver.Skip(TimeSpan::FromSeconds(arguments.Number(0)));
 }
 QM_COMMAND("skip", "SECONDS: pause, move every clock, resume", Skip);
+
+void Print(Driver&, const Arguments& arguments) {
+    Script::Print(Json(arguments.Rest(0)));
+}
+QM_COMMAND("print", "TEXT: print it as a JSON string, to mark what the lines after it print", Print);
 
 void Restart(Driver& driver, const Arguments& arguments) {
     Environment& launch = driver.Options().Launch;

@@ -1,4 +1,5 @@
-// The save document as it is stored. A path is keys and list indexes apart by dots, where "#" is a list's length.
+// The save document as it is stored. A path is keys and list indexes apart by dots, where "#" is a list's length and
+// KEY=JSON the first item of a list whose KEY holds that value.
 
 #include <fstream>
 #include <iterator>
@@ -23,12 +24,28 @@ Json ValueOf(const std::string& text) {
     return Json::TryParse(text).value_or(Json(text));
 }
 
+/// The first item of a list whose field holds the value, as EventIndex=3; one is appended with only that field where
+/// none does.
+Json& Select(Json& list, const std::string& key, const Json& value) {
+    for (Json& item : list.AsArray()) {
+        const Json* field = item.IsObject() ? item.Find(key) : nullptr;
+        if (field && *field == value) return item;
+    }
+    Json& added = list.Add(nullptr);
+    added.Set(key, value);
+    return added;
+}
+
 /// Makes what is missing along the way; the index just past a list's end appends to it.
 Json& Reach(Json& root, std::string_view path) {
     Json* node = &root;
     for (const std::string& step : Split(path, '.')) {
         const auto index = ParseInt(step);
         if (step == "#") return *node = Json(node->Items().size());
+        if (const size_t equals = step.find('='); equals != std::string::npos && node->IsArray()) {
+            node = &Select(*node, step.substr(0, equals), ValueOf(step.substr(equals + 1)));
+            continue;
+        }
         if (index && !node->IsObject()) {
             const bool isNext = *index == std::ssize(node->Items());
             node = isNext ? &node->Add(nullptr) : &node->AsArray().at(*index);
@@ -73,7 +90,9 @@ Finding CompareSave(Driver&, const Arguments& arguments) {
     const bool results[] = {order == 0, order != 0, order < 0, order <= 0, order > 0, order >= 0};
     return {results[arguments.Choice(1, {"==", "!=", "<", "<=", ">", ">="})], found.Dump()};
 }
-QM_CONDITION("save", "PATH ==|!=|<|<=|>|>= JSON: as in _catsData.Cats.# >= 2 or a.list.0.key == true", CompareSave);
+QM_CONDITION("save",
+             "PATH ==|!=|<|<=|>|>= JSON: as in _catsData.Cats.# >= 2, a.list.0.key == true or a.list.key=3.b > 0",
+             CompareSave);
 
 }  // namespace
 }  // namespace qm

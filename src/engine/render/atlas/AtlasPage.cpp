@@ -23,33 +23,48 @@ AtlasPage::AtlasPage(std::filesystem::path file, Vec2Int size, bool repeats, boo
       _palette(palette) {}
 
 AtlasPage::~AtlasPage() {
-    if (_isPaintable) PaintedSheets::Instance().Forget(*this);
+    PaintedSheets::Instance().Forget(*this);
 }
 
-std::optional<PaintedPart> AtlasPage::PaintedPartOf(const Palette& palette, const Rect& uv) const {
-    if (!_isPaintable || _repeats || !PaintedSheets::IsShared()) return std::nullopt;
+std::optional<PaintedPart> AtlasPage::SharedPartOf(const Palette* palette, const std::function<Rect()>& uv) const {
+    if (_repeats || !PaintedSheets::IsShared()) return std::nullopt;
+    if (!_isPaintable) palette = nullptr;
     const int64_t now = Gpu::PictureCount();
     if (_source && _sourcePicture != now) _source.reset();
 
-    // A margin of a texel or two keeps filtering at the part's edge the page's own.
     constexpr int Block = PaintedSheets::Block;
+    const Vec2Int whole = (Size() + Block - 1) / Block * Block;
+    PaintedSheets& sheets = PaintedSheets::Instance();
+    // Art in its own colours is mostly a skeleton's, whose page is on a sheet whole, and then its bounds are not
+    // needed.
+    if (!palette) {
+        if (auto part = sheets.Find(*this, palette, {0, 0}, whole, {})) return part;
+    }
+
+    // A margin of a texel or two keeps filtering at the part's edge the page's own.
     const Vec2 size(Size());
-    const Vec2 least = glm::min(uv.Min, uv.Max) * size, most = glm::max(uv.Min, uv.Max) * size;
-    const Vec2Int first = glm::max(Vec2Int(glm::floor((least - 2.f) / float(Block))), 0) * Block;
-    const Vec2Int last = Vec2Int(glm::ceil((most + 2.f) / float(Block))) * Block;
-    return PaintedSheets::Instance().Find(
-        *this, palette, first, glm::max(last, first + Block), [&]() -> const AtlasPixels& {
-            if (!_source) {
-                try {
-                    _source = AtlasPixels::Read(_file);
-                } catch (const Error& error) {
-                    Log::Error("Cannot load the atlas page {}: {}", _file.string(), error.what());
-                    _source = AtlasPixels{.Base = Bitmap(Width(), Height())};
-                }
-                _sourcePicture = now;
+    const Rect bounds = uv();
+    const Vec2 least = glm::min(bounds.Min, bounds.Max) * size, most = glm::max(bounds.Min, bounds.Max) * size;
+    Vec2Int first = glm::max(Vec2Int(glm::floor((least - 2.f) / float(Block))), 0) * Block;
+    Vec2Int last = glm::max(Vec2Int(glm::ceil((most + 2.f) / float(Block))) * Block, first + Block);
+    // A skeleton's parts spread over most of its page, each kind a little differently: one copy of the whole page
+    // serves them all.
+    if (const Vec2Int extent = last - first; 2 * extent.x * extent.y > Width() * Height()) {
+        first = {0, 0};
+        last = whole;
+    }
+    return sheets.Find(*this, palette, first, last, [&]() -> const AtlasPixels& {
+        if (!_source) {
+            try {
+                _source = AtlasPixels::Read(_file);
+            } catch (const Error& error) {
+                Log::Error("Cannot load the atlas page {}: {}", _file.string(), error.what());
+                _source = AtlasPixels{.Base = Bitmap(Width(), Height())};
             }
-            return *_source;
-        });
+            _sourcePicture = now;
+        }
+        return *_source;
+    });
 }
 
 const Texture& AtlasPage::Painted(const Palette& palette) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,9 +27,10 @@ public:
 
     Bitmap ReadPixels() const override;
     const Texture& Painted(const Palette& palette) const override;
-    /// The part of the page within `uv`, in the colours of `palette`, on a sheet that painted art of every kind shares;
-    /// none where it is not paintable, repeats, or the part is too large to share.
-    std::optional<PaintedPart> PaintedPartOf(const Palette& palette, const Rect& uv) const;
+    /// The part of the page within the bounds that `uv` gives, on a sheet that painted art of every kind shares, in the
+    /// colours of `palette` where the page is paintable and otherwise in its own; none where it repeats or the part is
+    /// too large to share. The bounds are not asked for where the whole page is on a sheet already.
+    std::optional<PaintedPart> SharedPartOf(const Palette* palette, const std::function<Rect()>& uv) const;
 
 private:
     struct PaintedCopy {

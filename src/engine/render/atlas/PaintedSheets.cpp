@@ -1,6 +1,8 @@
 #include "engine/render/atlas/PaintedSheets.h"
 
+#include <stb/stb_rect_pack.h>
 #include <algorithm>
+#include <array>
 
 #include "engine/render/atlas/AtlasFile.h"
 #include "engine/render/atlas/AtlasPage.h"
@@ -14,20 +16,21 @@ bool isShared = true;
 
 }  // namespace
 
-/// One shared page, filled in shelves of whole blocks. Its pixels stay in main memory, as parts are added to it while
-/// it is in use.
+/// One shared page, filled with parts of whole blocks, each laid as low and as far left as it goes, so that small parts
+/// fill the room beside a tall one. Its pixels stay in main memory, as parts are added to it while it is in use.
 class PaintedSheets::Sheet final : public Texture {
 public:
-    Sheet() : Texture({Side, Side}, {.HasMipmaps = true}), _pixels(Side, Side) {}
+    Sheet() : Texture({Side, Side}, {.HasMipmaps = true}), _pixels(Side, Side) {
+        stbrp_init_target(&_packing, BlocksASide, BlocksASide, _nodes.data(), BlocksASide);
+    }
 
+    /// `size` is in whole blocks.
     std::optional<Vec2Int> Reserve(Vec2Int size) {
-        const bool isNewShelf = _shelf.x + size.x > Side;
-        const Vec2Int position = isNewShelf ? Vec2Int(0, _shelf.y + _shelfHeight) : _shelf;
-        if (position.y + size.y > Side) return std::nullopt;
-        if (isNewShelf) _shelfHeight = 0;
-        _shelf = {position.x + size.x, position.y};
-        _shelfHeight = std::max(_shelfHeight, size.y);
-        return position;
+        stbrp_rect rect{};
+        rect.w = size.x / Block;
+        rect.h = size.y / Block;
+        if (!stbrp_pack_rects(&_packing, &rect, 1)) return std::nullopt;
+        return Vec2Int(rect.x, rect.y) * Block;
     }
 
     void Write(Vec2Int position, const Bitmap& part) {
@@ -55,10 +58,13 @@ private:
     }
     bool CanBeHalved() const override { return true; }
 
+    static constexpr int BlocksASide = Side / Block;
+
     /// Premultiplied, as a page's.
     Bitmap _pixels;
-    Vec2Int _shelf{0, 0};
-    int _shelfHeight = 0;
+    /// Packed in blocks, which keeps every part on their boundaries.
+    stbrp_context _packing{};
+    std::array<stbrp_node, BlocksASide> _nodes{};
 };
 
 PaintedSheets::PaintedSheets() = default;
@@ -81,8 +87,8 @@ bool PaintedSheets::IsShared() {
 size_t PaintedSheets::KeyHash::operator()(const Key& key) const {
     uint64_t mixed = std::hash<const void*>()(key.Page);
     const auto mix = [&](uint64_t value) { mixed = (mixed ^ value) * 0x9E3779B97F4A7C15u; };
-    for (int slot = 0; slot < key.Colors.SlotCount(); ++slot) {
-        const Color32 color = key.Colors[slot];
+    for (int slot = 0; key.Colors && slot < key.Colors->SlotCount(); ++slot) {
+        const Color32 color = (*key.Colors)[slot];
         mix(uint64_t{color.R} | uint64_t{color.G} << 8 | uint64_t{color.B} << 16 | uint64_t{color.A} << 24);
     }
     mix(std::hash<Vec2Int>()(key.First));
@@ -90,18 +96,19 @@ size_t PaintedSheets::KeyHash::operator()(const Key& key) const {
     return mixed ^ (mixed >> 32);
 }
 
-std::optional<PaintedPart> PaintedSheets::Find(const AtlasPage& page, const Palette& palette, Vec2Int first,
+std::optional<PaintedPart> PaintedSheets::Find(const AtlasPage& page, const Palette* palette, Vec2Int first,
                                                Vec2Int last, const std::function<const AtlasPixels&()>& source) {
     const int64_t now = Gpu::PictureCount();
     if (now != _lastSweep) Sweep(now);
 
-    const Key key{&page, palette, first, last};
+    const Key key{&page, palette ? std::optional(*palette) : std::nullopt, first, last};
     auto place = _places.find(key);
     if (place == _places.end()) {
-        const std::optional<Place> reserved = Reserve(last - first);
+        if (!source) return std::nullopt;
+        const std::optional<Place> reserved = Reserve(last - first, palette != nullptr);
         if (!reserved) return std::nullopt;
         const AtlasPixels& pixels = source();
-        reserved->Sheet->Write(reserved->Position, pixels.Compose(&palette, first, last - first));
+        reserved->Sheet->Write(reserved->Position, pixels.Compose(palette, first, last - first));
         place = _places.emplace(key, *reserved).first;
     }
     const auto& [sheet, position] = place->second;
@@ -110,11 +117,12 @@ std::optional<PaintedPart> PaintedSheets::Find(const AtlasPage& page, const Pale
     return PaintedPart{sheet, Vec2(page.Size()) * Texel, Vec2(position - first) * Texel};
 }
 
-std::optional<PaintedSheets::Place> PaintedSheets::Reserve(Vec2Int size) {
+std::optional<PaintedSheets::Place> PaintedSheets::Reserve(Vec2Int size, bool mayOpenSheet) {
     if (size.x > Side || size.y > Side) return std::nullopt;
     for (const auto& sheet : _sheets) {
         if (const auto position = sheet->Reserve(size)) return Place{sheet.get(), *position};
     }
+    if (!mayOpenSheet) return std::nullopt;
     Sheet& sheet = *_sheets.emplace_back(std::make_unique<Sheet>());
     return Place{&sheet, *sheet.Reserve(size)};
 }
@@ -128,7 +136,11 @@ void PaintedSheets::Sweep(int64_t now) {
 }
 
 void PaintedSheets::Forget(const AtlasPage& page) {
-    std::erase_if(_places, [&](const auto& entry) { return entry.first.Page == &page; });
+    if (std::erase_if(_places, [&](const auto& entry) { return entry.first.Page == &page; }) == 0) return;
+    // A sheet that holds nothing of a page still there is only room that no one can use.
+    std::erase_if(_sheets, [&](const auto& sheet) {
+        return std::ranges::none_of(_places, [&](const auto& entry) { return entry.second.Sheet == sheet.get(); });
+    });
 }
 
 }  // namespace qm

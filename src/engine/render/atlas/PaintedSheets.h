@@ -26,7 +26,9 @@ struct PaintedPart {
 };
 
 /// Shared pages that hold the painted copies of parts of paintable pages, so that neighbouring art of any kind and in
-/// any palette is drawn in one call, where each kind in each palette would otherwise wear a page of its own.
+/// any palette is drawn in one call, where each kind in each palette would otherwise wear a page of its own. Art that
+/// stands among painted art, as the town's cats do among its objects, may put its parts here in its own colours too,
+/// and then shares their calls.
 ///
 /// A part is copied in whole blocks of `Block` texels, to a place on its sheet that lies on the same boundaries as on
 /// its page: each level of detail down to the block's own size then holds the same texels as the page's, and the
@@ -45,10 +47,12 @@ public:
     static void SetShared(bool isShared);
     static bool IsShared();
 
-    /// The part of `page` from texel `first` to before `last`, both on block boundaries, in the colours of `palette`;
-    /// none where the part is larger than a sheet.
-    /// `source` gives the page's pixels when the part has to be painted.
-    std::optional<PaintedPart> Find(const AtlasPage& page, const Palette& palette, Vec2Int first, Vec2Int last,
+    /// The part of `page` from texel `first` to before `last`, both on block boundaries, in the colours of `palette`
+    /// or with none in the page's own; none where the part is larger than a sheet. Art in its own colours goes only on
+    /// a sheet that painted art has opened: alone, its page draws in as few calls and needs no copy in main memory.
+    /// `source` gives the page's pixels when the part has to be painted; without it, only a part already on a sheet is
+    /// found.
+    std::optional<PaintedPart> Find(const AtlasPage& page, const Palette* palette, Vec2Int first, Vec2Int last,
                                     const std::function<const AtlasPixels&()>& source);
     /// Forgets every part of a page that is going away.
     void Forget(const AtlasPage& page);
@@ -59,7 +63,7 @@ private:
     class Sheet;
     struct Key {
         const AtlasPage* Page;
-        Palette Colors;
+        std::optional<Palette> Colors;
         Vec2Int First;
         Vec2Int Last;
         bool operator==(const Key&) const = default;
@@ -76,7 +80,7 @@ private:
     ~PaintedSheets();
     /// Once a picture: drops the sheets that nothing has been drawn from for a while.
     void Sweep(int64_t now);
-    std::optional<Place> Reserve(Vec2Int size);
+    std::optional<Place> Reserve(Vec2Int size, bool mayOpenSheet);
 
     std::vector<std::unique_ptr<Sheet>> _sheets;
     std::unordered_map<Key, Place, KeyHash> _places;

@@ -49,12 +49,12 @@ struct Source {
 
 Source SourceOf(const Brush& brush, const auto& uvBounds) {
     const Palette* palette = brush.Texture ? PaletteOf(brush) : nullptr;
-    if (!palette) return {brush.Texture};
-    // Only baked pages are paintable.
+    if (!palette && !brush.SharesSheets) return {brush.Texture};
+    // Only baked pages are paintable, or go on the shared sheets.
     if (const auto* page = dynamic_cast<const AtlasPage*>(brush.Texture)) {
-        if (auto part = page->PaintedPartOf(*palette, uvBounds())) return {part->Texture, part};
+        if (auto part = page->SharedPartOf(palette, uvBounds)) return {part->Texture, part};
     }
-    return {&brush.Texture->Painted(*palette)};
+    return {palette ? &brush.Texture->Painted(*palette) : brush.Texture};
 }
 
 float GrayscaleOf(const Brush& brush) {

@@ -18,6 +18,9 @@ struct Brush {
     const qm::Texture* Texture = nullptr;
     const qm::Material* Material = nullptr;
     const MaterialProperties* Properties = nullptr;
+    /// Draws a baked page's art from the sheets that painted art shares, in its own colours where it has no palette,
+    /// so that art standing among painted art shares its calls.
+    bool SharesSheets = false;
 };
 
 /// Everything that one view shows, in painting order. Neighbours that share a texture, a grey and a clip become one

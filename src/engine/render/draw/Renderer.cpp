@@ -9,6 +9,7 @@ void Renderer::Bind(Fields& fields) {
     fields.Value("_sortingLayer", _sortingLayer);
     fields.Value("_sortingOrder", _sortingOrder);
     fields.Value("_material", _material);
+    fields.Value("_sharesSheets", _sharesSheets);
 }
 
 bool Renderer::IsSeenBy(const Camera* camera) const {

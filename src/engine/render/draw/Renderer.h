@@ -37,13 +37,17 @@ protected:
     virtual Rect LocalBounds() const = 0;
     /// From the space of its vertices to the world: the object's transform unless overridden.
     virtual Affine2 DrawTransform() const;
-    Brush BrushFor(const Texture* texture) const { return {texture, _material.get(), &_properties}; }
+    Brush BrushFor(const Texture* texture) const { return {texture, _material.get(), &_properties, _sharesSheets}; }
+    void SetSharesSheets(bool sharesSheets) { _sharesSheets = sharesSheets; }
 
 private:
     qm::SortingLayer _sortingLayer = qm::SortingLayer::Default;
     int _sortingOrder = 0;
     MaterialRef _material;
     MaterialProperties _properties;
+    /// Whether its art is drawn from the sheets that painted art shares, as art that stands among the painted objects
+    /// of the world does, so that it shares their calls. Skeletons always do.
+    bool _sharesSheets = false;
 };
 
 }  // namespace qm
