@@ -20,7 +20,7 @@
 #                                       once, its carry-over shop and what it left; the heap and resident memory of
 #                                       the last day must be within 10% of day 7's
 set -euo pipefail
-trial=$1 driver=$2
+trial=$1 driver=${2-}
 folder=$(mktemp -d)
 trap '[[ -n ${KEEP-} ]] || rm -rf "$folder"' EXIT
 # The clock of every trial but the monkey's and the year's.
