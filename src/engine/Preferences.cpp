@@ -53,10 +53,6 @@ public:
         }
     }
 
-    void Clear() {
-        for (const auto& entry : std::exchange(_values, {})) _changed.insert(entry.first);
-    }
-
     void Flush() {
         if (_changed.empty() || !_database) return;
         _database->Transact([this] {
@@ -270,10 +266,6 @@ void Preferences::SetString(std::string_view key, std::string value) {
 
 void Preferences::DeleteKey(std::string_view key) {
     TheStore().Set(key, {});
-}
-
-void Preferences::DeleteAll() {
-    TheStore().Clear();
 }
 
 bool Preferences::HasLostSomeOnOpening() {

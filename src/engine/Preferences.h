@@ -21,7 +21,6 @@ public:
     static void SetString(std::string_view key, std::string value);
     static void SetBool(std::string_view key, bool value) { SetInt(key, value); }
     static void DeleteKey(std::string_view key);
-    static void DeleteAll();
 
     /// The file was damaged when it was opened, and not all that it held could be read. What could is kept; the file
     /// itself is set aside beside the new one.

@@ -93,10 +93,6 @@ std::optional<Region> AnalyticsConsentController::LastKnownRegion() {
     return state->LastKnownRegion;
 }
 
-void AnalyticsConsentController::SetLastKnownRegion(std::optional<Region> region) {
-    state->LastKnownRegion = region;
-}
-
 Event<>& AnalyticsConsentController::OnConsentApplied() {
     return state->OnConsentApplied;
 }

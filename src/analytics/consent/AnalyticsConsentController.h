@@ -22,7 +22,6 @@ struct AnalyticsConsentController {
 
     /// Empty until a flow has completed in this run.
     static std::optional<AnalyticsConsentRegion> LastKnownRegion();
-    static void SetLastKnownRegion(std::optional<AnalyticsConsentRegion> region);
     static Event<>& OnConsentApplied();
 };
 

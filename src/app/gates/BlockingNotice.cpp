@@ -26,7 +26,7 @@ Task<bool> BlockingNotice::ShowAsync(const char* logTag, std::string description
 }
 
 bool BlockingNotice::IsConfirmWindowOnTop() {
-    return UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == WindowIds::Confirm;
+    return UIManager::IsTopWindow(WindowIds::Confirm);
 }
 
 Task<> BlockingNotice::HaltAsync() {

@@ -40,7 +40,7 @@ Task<> ConsumeAsync(std::string url) {
 }
 
 void TryConsumePending() {
-    const bool isReady = UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == WindowIds::Main;
+    const bool isReady = UIManager::IsTopWindow(WindowIds::Main);
     if (isReady && !state->PendingUrl.empty()) ConsumeAsync(std::exchange(state->PendingUrl, {})).Forget();
 }
 

@@ -37,6 +37,12 @@ void Image::SetSprite(SpriteRef sprite) {
     Rect().InvalidateLayout();
 }
 
+void ShowSprite(const Handle<Image>& image, SpriteRef sprite) {
+    if (!image) return;
+    image->SetEnabled(sprite != nullptr);
+    image->SetSprite(std::move(sprite));
+}
+
 void Image::SetMode(ImageMode mode) {
     if (std::exchange(_mode, mode) == mode) return;
     MarkMeshDirty();

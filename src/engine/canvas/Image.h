@@ -50,6 +50,9 @@ private:
     FillDirection _fillDirection = FillDirection::Right;
 };
 
+/// Shows the sprite, or turns the image off without one; nothing without an image.
+void ShowSprite(const Handle<Image>& image, SpriteRef sprite);
+
 /// Canvas units for each of a sprite's own units.
 inline float CanvasScaleOf(const Sprite& sprite) {
     return Sprite::DefaultPixelsPerUnit / sprite.PixelsPerUnit;

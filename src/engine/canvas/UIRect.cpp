@@ -11,6 +11,7 @@
 #include "engine/canvas/layout/LayoutElement.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/render/draw/Affine2.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {
@@ -180,6 +181,10 @@ Vec2 UIRect::LocalToScreen(Vec2 localPoint) const {
 Vec2 UIRect::ScreenCenterOf(const SceneObject& object) {
     const UIRect* rect = Of(object);
     return rect ? rect->LocalToScreen(rect->LocalRect().Center()) : Vec2(object.Position());
+}
+
+Vec2 UIRect::ScreenCenterOf(const Component* component) {
+    return component ? ScreenCenterOf(component->Object()) : Screen::Center();
 }
 
 bool UIRect::ContainsScreenPoint(Vec2 screenPoint) const {

@@ -88,6 +88,8 @@ public:
     bool ContainsScreenPoint(Vec2 screenPoint) const;
     /// The centre of an object's rectangle on the screen; its position where it has no rectangle.
     static Vec2 ScreenCenterOf(const SceneObject& object);
+    /// The same for a component's object; the centre of the screen where there is none.
+    static Vec2 ScreenCenterOf(const Component* component);
 
     // Layout. It is brought up to date once a frame, after the late updates.
 

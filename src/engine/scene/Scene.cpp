@@ -85,13 +85,6 @@ Handle<Scene> Scenes::Find(std::string_view name) {
     return found == scenes->Open.end() ? nullptr : found->get();
 }
 
-Handle<Scene> Scenes::FindLoaded(std::string_view name) {
-    const auto found = std::ranges::find_if(scenes->Open | std::views::reverse, [name](const auto& scene) {
-        return scene->Name() == name && scene->IsLoaded();
-    });
-    return found == std::ranges::rend(scenes->Open) ? nullptr : found->get();
-}
-
 Handle<Scene> Scenes::Persistent() {
     if (!scenes->Persistent) {
         scenes->Persistent = std::make_shared<Scene>("Persistent");

@@ -83,8 +83,6 @@ public:
     static std::vector<Handle<Scene>> All();
     /// The first open scene of that name, loaded or on its way.
     static Handle<Scene> Find(std::string_view name);
-    /// The newest loaded scene of that name: one shown again at once loads anew while the last is on its way out.
-    static Handle<Scene> FindLoaded(std::string_view name);
     /// The home of the objects that survive every load.
     static Handle<Scene> Persistent();
     /// Where new root objects go; the persistent scene while no other is loaded.

@@ -61,12 +61,6 @@ TrackEntryPtr AnimationState::SetEmptyAnimation(int track, float mixDuration) {
     return Replace(entry);
 }
 
-void AnimationState::ClearTrack(int track) {
-    if (Current(track)) {
-        _tracks[track] = {};
-    }
-}
-
 void AnimationState::ClearTracks() {
     _tracks.clear();
     std::ranges::fill(_blends, Blend{});

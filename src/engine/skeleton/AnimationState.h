@@ -54,7 +54,6 @@ public:
     TrackEntryPtr AddAnimation(int track, std::string_view name, bool loop, float delay = 0);
     /// Blends the track out.
     TrackEntryPtr SetEmptyAnimation(int track, float mixDuration);
-    void ClearTrack(int track);
     /// Stops everything; the next clip starts without a blend.
     void ClearTracks();
     TrackEntryPtr Current(int track) const;

@@ -26,4 +26,9 @@ private:
     void OnTextChanged() override;
 };
 
+/// Nothing without a label.
+inline void SetText(const Handle<Label>& label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
 }  // namespace qm

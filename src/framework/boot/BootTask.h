@@ -49,7 +49,6 @@ public:
     std::string TaskName() const override;
     /// The share of the children that have completed.
     float Progress() const { return _progress; }
-    void SetProgress(float progress) { _progress = progress; }
 
 private:
     Task<bool> RunInternalAsync() override;

@@ -78,8 +78,7 @@ void LevelCatController::Initialize(Handle<GridArrowBoard> board, Handle<ArrowGa
 void LevelCatController::Dress(int catId) {
     _previewCat->SetSortingOrder(CatSortingOrder);
     if (catId <= 0) return;
-    PlayerSaveData* save = FindCurrentSave();
-    const auto record = save ? CatSpawnLogic::TryFindOwnedCatByInstanceId(*save, _catInstanceId) : nullptr;
+    const auto record = CatSpawnLogic::TryFindOwnedCatByInstanceId(_catInstanceId);
     _previewCat->ApplySkin(catId, record ? CatSkinLogic::GetAllEquippedSkinIds(*record) : std::vector<int>());
 }
 

@@ -23,7 +23,7 @@ bool HasFirstPuzzleStarted() {
 bool IsWaitingForFirstPuzzle() {
     const PlayerSaveData* save = FindCurrentSave();
     if (!save || save->HasCompletedTutorial(GameConstants::TutorialFirstLaunchIndex)) return false;
-    const bool isOnTitle = UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == WindowIds::Title;
+    const bool isOnTitle = UIManager::IsTopWindow(WindowIds::Title);
     return !isOnTitle && !HasFirstPuzzleStarted();
 }
 

@@ -18,13 +18,6 @@
 #include "ui/stack/UIManager.h"
 
 namespace qm {
-namespace {
-
-bool IsTopWindow(std::string_view windowId) {
-    return UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == windowId;
-}
-
-}  // namespace
 
 QM_COMPONENT(TownEditInputHandler);
 
@@ -51,7 +44,7 @@ void TownEditInputHandler::OnDestroy() {
 
 bool TownEditInputHandler::CanEnterEditMode() {
     return TownRenderContext::IsInteractiveContext() &&
-           (IsTopWindow(WindowIds::Main) || IsTopWindow(WindowIds::TownEdit));
+           (UIManager::IsTopWindow(WindowIds::Main) || UIManager::IsTopWindow(WindowIds::TownEdit));
 }
 
 void TownEditInputHandler::SetEditMode(bool isEditMode) {
@@ -105,7 +98,7 @@ void TownEditInputHandler::CheckMultiSelectAvailability() {
 }
 
 bool TownEditInputHandler::TryHandleNonEditTap(Vec3Int cell) {
-    if (_isEditMode || !IsTopWindow(WindowIds::Main)) return false;
+    if (_isEditMode || !UIManager::IsTopWindow(WindowIds::Main)) return false;
     const auto tapped = _placementSystem->TryGetPlacedTileInfo(cell, TileObjectLayer::Object);
     if (tapped) _visualSystem->TryPlayTapPunch(tapped->Layer, tapped->Origin);
     return tapped.has_value();

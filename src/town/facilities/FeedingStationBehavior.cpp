@@ -22,13 +22,8 @@ const FeedSaveDomain* FeedOf(const PlayerSaveData* save) {
     return save ? &save->Feed() : nullptr;
 }
 
-const FeedingStationSlotSaveRecord* SlotOf(const FeedSaveDomain& feed, int slotIndex) {
-    if (slotIndex < 0 || slotIndex >= static_cast<int>(feed.StationSlots.size())) return nullptr;
-    return feed.StationSlots[slotIndex].get();
-}
-
 bool HoldsFeed(const FeedSaveDomain& feed, int slotIndex) {
-    const auto* slot = SlotOf(feed, slotIndex);
+    const auto* slot = feed.FindStationSlot(slotIndex);
     return slot && !slot->IsEmpty();
 }
 
@@ -168,7 +163,7 @@ void TileObject4002FeedingStationBehavior::HandleSlotReleased(int ownerId) {
     if (!TownRenderContext::IsInteractiveContext() || !save) return;
     if (eat.SlotIndex < 0 || eat.SlotIndex >= FeedSaveDomain::StationSlotCount) return;
     // The bowl was emptied or filled with something else while the cat ate.
-    const auto* slot = SlotOf(save->Feed(), eat.SlotIndex);
+    const auto* slot = save->Feed().FindStationSlot(eat.SlotIndex);
     if (!slot || slot->FeedIndex != eat.FeedIndex) return;
     if (!GameLogic::Feed().TryConsumeFeedAt(*save, eat.SlotIndex)) return;
     if (const auto happiness = SceneServices::TryGet<IHappinessGain>())

@@ -139,10 +139,8 @@ void MoleWorkshopSystem::RefreshAll() {
 void MoleWorkshopSystem::RefreshOne(Handle<TileObjectBehaviorController> controller) {
     const PlayerSaveData* save = FindCurrentSave();
     if (!save || !controller) return;
-    const auto& placements = save->PlacedTiles();
-    const auto found = std::ranges::find_if(
-        placements, [&](const auto& placement) { return placement->InstanceId == controller->TileInstanceId(); });
-    if (found != placements.end()) RefreshTileState(*controller, **found, NowEpochSeconds());
+    if (const auto placement = save->Town().FindPlacement(controller->TileInstanceId()))
+        RefreshTileState(*controller, *placement, NowEpochSeconds());
 }
 
 void MoleWorkshopSystem::Forget(Handle<TileObjectBehaviorController> controller) {

@@ -94,12 +94,6 @@ std::shared_ptr<const Sprite> LoadFlowerIcon(FlowerColor color) {
     return GameItemLogic::GetSprite(ToGameItemType(color), -1);
 }
 
-void SetSprite(const Handle<Image>& image, std::shared_ptr<const Sprite> sprite) {
-    if (!image) return;
-    image->SetEnabled(sprite != nullptr);
-    image->SetSprite(std::move(sprite));
-}
-
 void SetBusShaking(const Handle<TweenAnimation>& shake, bool shaking) {
     if (!shake) return;
     if (shaking) {

@@ -69,8 +69,6 @@ bool ApplyCatGraphic(const Handle<UICatSpine>& view, const CatSaveRecord* cat, C
 /// The kind's preferred colour; false, with red, when its row is missing.
 bool TryGetPreferredFlowerColor(int catId, FlowerColor& color);
 std::shared_ptr<const Sprite> LoadFlowerIcon(FlowerColor color);
-/// Shows the image exactly when there is a sprite.
-void SetSprite(const Handle<Image>& image, std::shared_ptr<const Sprite> sprite);
 /// The bus's shudder on the way; stopped, it stands as it was.
 void SetBusShaking(const Handle<TweenAnimation>& shake, bool shaking);
 

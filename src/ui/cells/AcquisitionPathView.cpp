@@ -12,8 +12,7 @@ QM_COMPONENT(AcquisitionPathRow);
 QM_COMPONENT(AcquisitionPathView);
 
 void AcquisitionPathRow::Setup(const AcquisitionPathDisplay& display) {
-    _iconImage->SetSprite(display.Icon);
-    _iconImage->SetEnabled(display.Icon != nullptr);
+    ShowSprite(_iconImage, display.Icon);
     _labelText->SetText(display.Label);
 }
 

@@ -77,8 +77,7 @@ void GameItemVisual::ShowOwnNickname() const {
 
 void GameItemVisual::ShowIcon(SpriteRef sprite) {
     if (_iconImage) {
-        _iconImage->SetEnabled(sprite != nullptr);
-        _iconImage->SetSprite(std::move(sprite));
+        ShowSprite(_iconImage, std::move(sprite));
     } else if (sprite) {
         Log::Error("[GameItemVisual] 스프라이트를 그릴 아이콘 Image가 없습니다. 프리팹 배선을 확인하세요. ({})",
                    Object().Name());

@@ -45,8 +45,7 @@ void HappinessIconView::Refresh(int happinessValue) {
 }
 
 void HappinessIconView::Refresh(HappinessState state) {
-    _iconImage->SetSprite(IsHappinessUnlocked() ? LoadIcon(state) : nullptr);
-    _iconImage->SetEnabled(_iconImage->Sprite() != nullptr);
+    ShowSprite(_iconImage, IsHappinessUnlocked() ? LoadIcon(state) : nullptr);
 }
 
 void HappinessIconView::PlayEntryEmote() {

@@ -30,7 +30,6 @@ public:
     void SetGuideButtonVisible(bool isVisible);
 
     const std::string& ReasonText() const { return _reasonText; }
-    void SetReasonText(std::string reasonText) { _reasonText = std::move(reasonText); }
 
     static std::string FormatScore(int score, int weeklyCap);
 

@@ -15,10 +15,6 @@ namespace {
 
 constexpr float SmallestMultiplier = 0.01f;
 
-Vec2 ScreenCenter() {
-    return Vec2(Screen::Size()) * 0.5f;
-}
-
 Vec2 RandomPointInDisc(float radius) {
     const float angle = Random::Shared().Range(0.f, 2 * std::numbers::pi_v<float>);
     return Vec2(std::cos(angle), std::sin(angle)) * std::sqrt(Random::Shared().Value()) * radius;
@@ -42,8 +38,8 @@ void CallIfSet(const std::function<void()>& callback) {
 
 void CollectEffectManager::PlayCollectEffect(const GameItem& reward, int amount, SpriteRef spriteOverride) {
     const auto target = FindTargetPosition(reward.Type, reward.Index);
-    if (!target) return PlayFloatUpEffect(reward, ScreenCenter(), std::move(spriteOverride));
-    PlayCollectEffect(reward, amount, ScreenCenter(), *target, FindRegisteredTarget(reward.Type, reward.Index),
+    if (!target) return PlayFloatUpEffect(reward, Screen::Center(), std::move(spriteOverride));
+    PlayCollectEffect(reward, amount, Screen::Center(), *target, FindRegisteredTarget(reward.Type, reward.Index),
                       {.SpriteOverride = std::move(spriteOverride)});
 }
 
@@ -118,7 +114,7 @@ void CollectEffectManager::PlaySingleCollectEffect(const GameItem& reward, Vec2 
 }
 
 void CollectEffectManager::PlayFloatUpEffect(const GameItem& reward) {
-    PlayFloatUpEffect(reward, ScreenCenter());
+    PlayFloatUpEffect(reward, Screen::Center());
 }
 
 void CollectEffectManager::PlayFloatUpEffect(const GameItem& reward, Vec2 start, SpriteRef spriteOverride) {

@@ -19,8 +19,6 @@ public:
     /// 0 for a single tile object.
     int ThemeIndex() const { return _themeIndex; }
     int ThemePaletteIndex() const { return _themePaletteIndex; }
-    /// Silent, and keeps the members' own palettes.
-    void SetThemePaletteIndex(int paletteIndex) { _themePaletteIndex = paletteIndex; }
 
     int GetPalette(int tileObjectId) const;
     /// Puts every member in that palette.

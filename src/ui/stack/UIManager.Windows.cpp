@@ -114,6 +114,10 @@ std::string UIManager::GetTopWindowId() const {
     return top ? top->WindowId() : "";
 }
 
+bool UIManager::IsTopWindow(std::string_view windowId) {
+    return HasInstance() && Instance()->GetTopWindowId() == windowId;
+}
+
 bool UIManager::IsExclusiveStackWindowVisible(const Window& excludeWindow) const {
     return std::ranges::any_of(_stack, [&](const Window& window) {
         return window && window != excludeWindow && window->IsVisible() && window->HidesWindowsBelow();

@@ -84,6 +84,8 @@ public:
     Window GetTopVisibleStackWindow() const;
     /// Empty when no window shows.
     std::string GetTopWindowId() const;
+    /// Whether that window shows on top; never where there is no window manager.
+    static bool IsTopWindow(std::string_view windowId);
     /// Whether any other window shows that hides those below it.
     bool IsExclusiveStackWindowVisible(const Window& excludeWindow = {}) const;
     bool IsAnyPassThroughOverlayVisible() const { return !VisibleOverlays().empty(); }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/text/Label.h"
 #include "events/frame/LiveOpsEventLogic.h"
@@ -96,7 +97,7 @@ TEST_F(SeasonalWindow, ClaimsAMissionByItsRowAndLeavesClosedFeaturesAlone) {
     const auto login = cells[0];
     EXPECT_EQ(login->MissionIndex(), 1);
     EXPECT_TRUE(login->IsClaimableNow());
-    Tap(SeasonalEventShell::ScreenCenterOf(login.Get()));
+    Tap(UIRect::ScreenCenterOf(login.Get()));
     Settle();
     EXPECT_EQ(Frame.GetTokenAmount(Pinball.EventIndex), 3);
     EXPECT_EQ(TextOf("EventTokenText"), "3");
@@ -134,7 +135,7 @@ TEST_F(SeasonalWindow, ASeasonTokenChangeRebindsTheShopInPlaceAndThePreviewSells
 
     // Bought through the preview: the price is the row's, and the cell shows its limit reached.
     const auto* item = Pinball.FindShopItem(cells[1]->ShopItemIndex());
-    Tap(SeasonalEventShell::ScreenCenterOf(cells[1]->Object().Find("BuyButton")->GetComponent<Button>().Get()));
+    Tap(UIRect::ScreenCenterOf(cells[1]->Object().Find("BuyButton")->GetComponent<Button>().Get()));
     Settle();
     RunFor(0.5f);
     ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Preview);

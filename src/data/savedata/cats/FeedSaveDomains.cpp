@@ -16,6 +16,11 @@ void FeedSaveDomain::SetInventoryCount(int feedIndex, int count) {
     }
 }
 
+const FeedingStationSlotSaveRecord* FeedSaveDomain::FindStationSlot(int slotIndex) const {
+    if (slotIndex < 0 || slotIndex >= static_cast<int>(StationSlots.size())) return nullptr;
+    return StationSlots[slotIndex].get();
+}
+
 void FeedSaveDomain::EnsureDefaults() {
     UnlockedSlotCount = std::clamp(UnlockedSlotCount, DefaultUnlockedSlotCount, StationSlotCount);
     if (std::ssize(StationSlots) < StationSlotCount) StationSlots.resize(StationSlotCount);

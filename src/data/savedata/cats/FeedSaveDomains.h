@@ -39,6 +39,8 @@ struct FeedSaveDomain final : SaveDomainBase {
     int GetInventoryCount(int feedIndex) const;
     /// A count below 1 takes the feed off the list.
     void SetInventoryCount(int feedIndex, int count);
+    /// None outside the bowls.
+    const FeedingStationSlotSaveRecord* FindStationSlot(int slotIndex) const;
 
     void EnsureDefaults();
     void InitializeRuntimeState() override { EnsureDefaults(); }

@@ -12,6 +12,7 @@ public:
     static Vec2Int Size();
     static int Width() { return Size().x; }
     static int Height() { return Size().y; }
+    static Vec2 Center() { return Vec2(Size()) * 0.5f; }
     /// The part that no notch or system bar covers.
     static Rect SafeArea();
     /// That of a phone as wide as the screen, so that sizes in device-independent points keep their share of it.

@@ -154,8 +154,7 @@ void CatAcquisitionFarewellSystem::ReturnToTownLife(const Cat& cat) const {
 }
 
 std::shared_ptr<CatSaveRecord> CatAcquisitionFarewellSystem::TryGetOwnedCatSaveData(const std::string& catInstanceId) {
-    PlayerSaveData* save = FindCurrentSave();
-    return save ? CatSpawnLogic::TryFindOwnedCatByInstanceId(*save, catInstanceId) : nullptr;
+    return CatSpawnLogic::TryFindOwnedCatByInstanceId(catInstanceId);
 }
 
 ScopeGuard CatAcquisitionFarewellSystem::HideMainWindow() {

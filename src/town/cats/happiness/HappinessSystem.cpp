@@ -40,11 +40,6 @@ RecordList<CatSaveRecord> OwnedCats() {
     return cats;
 }
 
-std::shared_ptr<CatSaveRecord> FindOwnedCat(const std::string& catInstanceId) {
-    PlayerSaveData* save = FindCurrentSave();
-    return save ? CatSpawnLogic::TryFindOwnedCatByInstanceId(*save, catInstanceId) : nullptr;
-}
-
 void ShowOverCat(Handle<CatBehaviorController> cat, bool isGain) {
     TownWorldUiSystem::FindOrCreateInstance()->PlayHappinessChange(cat, cat->Object().Position(), isGain);
 }
@@ -122,7 +117,7 @@ HappinessState HappinessSystem::GetState(const std::string& catInstanceId) const
 }
 
 int HappinessSystem::GetHappiness(const std::string& catInstanceId) const {
-    const auto record = FindOwnedCat(catInstanceId);
+    const auto record = CatSpawnLogic::TryFindOwnedCatByInstanceId(catInstanceId);
     return record ? record->HappinessValue : 0;
 }
 
@@ -146,7 +141,7 @@ void HappinessSystem::HandleMount(const std::string& catInstanceId, CatTargetHan
     if (tileObject->TileObjectId() == TownRuntimeSet::FeedingStationId) return MarkEating(catInstanceId, *tileObject);
 
     const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(tileObject->TileObjectId());
-    const auto record = FindOwnedCat(catInstanceId);
+    const auto record = CatSpawnLogic::TryFindOwnedCatByInstanceId(catInstanceId);
     if (!row || row->HappinessOnMount <= 0 || !record || !IsUnlocked()) return;
     Write({{record, HappinessLogic::ApplyMountGain(record->HappinessValue, row->HappinessOnMount)}},
           HappinessChangeReason::Mount, row->Index);
@@ -221,7 +216,7 @@ bool HappinessSystem::ApplyPoopCleanupGainToAllOwned(int cleanedCount) {
 
 void HappinessSystem::ApplyDelta(const std::string& catInstanceId, int delta, HappinessChangeReason reason,
                                  int contextId) {
-    const auto record = FindOwnedCat(catInstanceId);
+    const auto record = CatSpawnLogic::TryFindOwnedCatByInstanceId(catInstanceId);
     if (!record || !IsUnlocked()) return;
     const int newValue = HappinessLogic::ApplyDelta(record->HappinessValue, delta);
     if (newValue != record->HappinessValue) return Write({{record, newValue}}, reason, contextId);

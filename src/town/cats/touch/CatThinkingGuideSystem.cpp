@@ -80,11 +80,6 @@ Thought ThoughtOf(const CatThinkingGuideEntry& entry) {
     }
 }
 
-std::shared_ptr<CatSaveRecord> FindOwnedCat(const std::string& catInstanceId) {
-    PlayerSaveData* save = FindCurrentSave();
-    return save ? CatSpawnLogic::TryFindOwnedCatByInstanceId(*save, catInstanceId) : nullptr;
-}
-
 /// A cat that smells poop has other things on its mind than a picture: it keeps to the words.
 bool IsDisgustedByPoop(const std::string& catInstanceId) {
     const auto poop = SceneServices::TryGet<ICatPoopQuery>();
@@ -115,7 +110,7 @@ bool Present(const Thought& thought, const CatSaveRecord& cat, CatFocusWindow& w
 }  // namespace
 
 bool TryPresentHungerMessage(const std::string& catInstanceId, CatFocusWindow& window) {
-    const auto cat = FindOwnedCat(catInstanceId);
+    const auto cat = CatSpawnLogic::TryFindOwnedCatByInstanceId(catInstanceId);
     if (!cat || !GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::Happiness)) return false;
     if (!HappinessLogic::ShouldShowHungerMessage(cat->HappinessValue)) return false;
 
@@ -128,7 +123,7 @@ bool TryPresentHungerMessage(const std::string& catInstanceId, CatFocusWindow& w
 bool TryPresentOnCatFocus(const std::string& catInstanceId, CatFocusWindow& window) {
     window.SetThinkingText("");
     window.SetThinkingPopupHandle(TownWorldUiSystem::NoHandle);
-    const auto cat = FindOwnedCat(catInstanceId);
+    const auto cat = CatSpawnLogic::TryFindOwnedCatByInstanceId(catInstanceId);
     const auto entry = cat ? GameLogic::CatThinkingGuide().TryConsumeGuide(CurrentSave(), *cat) : std::nullopt;
     return entry && Present(ThoughtOf(*entry), *cat, window);
 }

@@ -21,7 +21,7 @@ namespace qm {
 namespace {
 
 bool IsCommandTapEnabled() {
-    return UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == WindowIds::Main;
+    return UIManager::IsTopWindow(WindowIds::Main);
 }
 
 bool TrySendToObject(CatBehaviorController& cat, CatTargetHandle target) {

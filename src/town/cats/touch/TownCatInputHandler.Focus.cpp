@@ -23,12 +23,9 @@
 namespace qm {
 namespace {
 
-bool IsTopWindow(std::string_view windowId) {
-    return UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == windowId;
-}
-
 bool IsPuzzleUp() {
-    return Scenes::Find(SceneName::Arrow) || ArrowSessionContext::HasPending() || IsTopWindow(WindowIds::PlayArrowCore);
+    return Scenes::Find(SceneName::Arrow) || ArrowSessionContext::HasPending() ||
+           UIManager::IsTopWindow(WindowIds::PlayArrowCore);
 }
 
 }  // namespace
@@ -64,7 +61,7 @@ Task<> TownCatInputHandler::ShowCatFocusWindowAsync(Handle<Cat> cat) {
     _focusedCatInstanceId = *catInstanceId;
 
     const auto ui = UIManager::Instance();
-    if (!IsTopWindow(WindowIds::CatFocus)) co_await ui->Push(WindowIds::CatFocus, true, true);
+    if (!UIManager::IsTopWindow(WindowIds::CatFocus)) co_await ui->Push(WindowIds::CatFocus, true, true);
     if (!IsActiveAndEnabled() || !ui) co_return;
     const auto window = ui->GetWindowInStack(WindowIds::CatFocus).As<CatFocusWindow>();
     if (!window) co_return;

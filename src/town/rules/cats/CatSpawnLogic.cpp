@@ -101,6 +101,11 @@ std::shared_ptr<CatSaveRecord> CatSpawnLogic::TryFindOwnedCatByInstanceId(Player
     return save.GetCatByInstanceId(catInstanceId);
 }
 
+std::shared_ptr<CatSaveRecord> CatSpawnLogic::TryFindOwnedCatByInstanceId(std::string_view catInstanceId) {
+    PlayerSaveData* save = FindCurrentSave();
+    return save ? TryFindOwnedCatByInstanceId(*save, catInstanceId) : nullptr;
+}
+
 std::vector<std::string> CatSpawnLogic::CollectOwnedCatInstanceIds(PlayerSaveData& save) const {
     save.InitializeRuntimeState();
     std::vector<std::string> instanceIds;

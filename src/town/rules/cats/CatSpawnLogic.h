@@ -42,6 +42,8 @@ public:
     std::shared_ptr<CatSaveRecord> TryRemoveOwnedCatByInstanceId(PlayerSaveData& save, std::string_view catInstanceId);
     static std::shared_ptr<CatSaveRecord> TryFindOwnedCatByInstanceId(PlayerSaveData& save,
                                                                       std::string_view catInstanceId);
+    /// The same in the current save; none without one.
+    static std::shared_ptr<CatSaveRecord> TryFindOwnedCatByInstanceId(std::string_view catInstanceId);
     std::vector<std::string> CollectOwnedCatInstanceIds(PlayerSaveData& save) const;
     /// The last cat may never be let go.
     bool HasMultipleOwnedCats(PlayerSaveData& save) const { return CollectOwnedCatInstanceIds(save).size() > 1; }

@@ -32,7 +32,7 @@ namespace {
 void ShowPreferredFlower(const Handle<Image>& icon, const CatSaveRecord* cat) {
     FlowerColor color = FlowerColor::Red;
     const bool known = cat && CatBusUiUtil::TryGetPreferredFlowerColor(cat->CatId, color);
-    CatBusUiUtil::SetSprite(icon, known ? CatBusUiUtil::LoadFlowerIcon(color) : nullptr);
+    ShowSprite(icon, known ? CatBusUiUtil::LoadFlowerIcon(color) : nullptr);
 }
 
 Insets WithBottom(Insets padding, float bottom) {
@@ -77,7 +77,7 @@ void CatBusSeatCell::BindEmpty() {
     SetCat(nullptr, false);
     // The icon's place stays, with no picture in it.
     SetActive(_preferredFlowerIcon, true);
-    CatBusUiUtil::SetSprite(_preferredFlowerIcon, nullptr);
+    ShowSprite(_preferredFlowerIcon, nullptr);
     SetUnseatInteractable(false);
 }
 

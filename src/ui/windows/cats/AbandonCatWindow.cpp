@@ -42,8 +42,7 @@ void AbandonCatWindow::SetAbandonRewardText(std::string text) {
 }
 
 void AbandonCatWindow::SetCatSprite(SpriteRef sprite) {
-    _catImage->SetEnabled(sprite != nullptr);
-    _catImage->SetSprite(std::move(sprite));
+    ShowSprite(_catImage, std::move(sprite));
 }
 
 Vec2 AbandonCatWindow::AbandonRewardEffectOrigin() const {

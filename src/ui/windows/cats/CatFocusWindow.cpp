@@ -78,8 +78,7 @@ void CatFocusWindow::OnInitialize() {
 }
 
 bool CatFocusWindow::TryBindByCatInstanceId(const std::string& catInstanceId, const std::string& catNameOverride) {
-    PlayerSaveData* save = FindCurrentSave();
-    const auto record = save ? CatSpawnLogic::TryFindOwnedCatByInstanceId(*save, catInstanceId) : nullptr;
+    const auto record = CatSpawnLogic::TryFindOwnedCatByInstanceId(catInstanceId);
     if (!record) return false;
     record->EnsureDefaults();
     _boundCatSaveData = record;

@@ -67,8 +67,7 @@ void CatPlayActionEntryCell::Setup(const CatPlayActionData& action) {
 
     const std::string name = Localize(fmt::format("CatPlayAction/{}/Name", _actionId));
     _nameText->SetText(GameItemLogic::GetRichText(GameItemType::Gem) + " " + (name.empty() ? action.Name : name));
-    _iconImage->SetSprite(Sprite::Load(action.IconPath));
-    _iconImage->SetEnabled(_iconImage->Sprite() != nullptr);
+    ShowSprite(_iconImage, Sprite::Load(action.IconPath));
     _remainingPlayCountText->SetText(ResolveRemainingText(_actionId, _entryState));
     _unlockGuideText->SetText(_entryState == Locked ? rules.ResolveUnlockGuideText(action) : "");
     SetActive(_remainingPlayCountText, _entryState != Locked);

@@ -11,8 +11,6 @@
 #include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
-#include "events/missionboard/BearFishEventLogic.h"
-#include "events/missionboard/OtterClapPartyEventLogic.h"
 #include "logic/GameLogic.h"
 #include "logic/ads/PurchaseAdSkipTicketOfferLogic.h"
 #include "logic/items/GameItemLogic.h"
@@ -24,6 +22,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/UserTextLabel.h"
+#include "ui/windows/result/LevelClearRewards.h"
 
 namespace qm {
 
@@ -46,14 +45,9 @@ constexpr std::array<Phrase, PendingCatAdoptSession::PhraseCount> Phrases{{
     {"UI/PendingCatAdopt/Title4", "behavior@curl_up_1_loop"},
 }};
 
-void AdvanceCatRescueMissions() {
-    GameLogic::BearFish().AddProgress(BearFishMissionType::CatRescue, 1);
-    GameLogic::OtterClapParty().AddProgress(OtterClapPartyMissionType::CatRescue, 1);
-}
-
 void CompleteRescue() {
     const auto cat = PendingCatAdoptSession::TryResolveRescueTarget(CurrentSave());
-    if (cat && CatBusUiUtil::TryRescueMissingCat(cat->CatInstanceId)) return AdvanceCatRescueMissions();
+    if (cat && CatBusUiUtil::TryRescueMissingCat(cat->CatInstanceId)) return LevelClearRewards::ReportCatRescue();
     Log::Error("[PendingCatAdoptWindow] 지불 후 재회 실패 — 보류 중 실종 대기열이 바뀌었습니다.");
 }
 
@@ -166,7 +160,7 @@ bool PendingCatAdoptWindow::CompleteAdoption() {
     if (_rescueCat) {
         CompleteRescue();
     } else if (GameLogic::Reward().EarnGameItem({GameItemType::Cat, 1, catId}, GameItemSource::ArrowLevelClear)) {
-        AdvanceCatRescueMissions();
+        LevelClearRewards::ReportCatRescue();
     } else {
         SetProcessing(false);
         Log::Error("[PendingCatAdoptWindow] Failed to enqueue pending cat reward. catId={}", catId);

@@ -34,8 +34,7 @@ void CatSkinCell::Setup(int skinId, std::string_view iconPath, int duplicateCoun
                         bool isSelected) {
     _skinId = skinId;
     const SpriteRef icon = LoadCatSkinSprite(iconPath);
-    _iconImage->SetSprite(icon);
-    _iconImage->SetEnabled(icon != nullptr);
+    ShowSprite(_iconImage, icon);
     if (_statusText) {
         const bool hasStatus = isEquipped || isDisabled || duplicateCount >= 1;
         _statusText->SetText(isEquipped   ? Localize("UI/CatSkin/EquippedLabel")

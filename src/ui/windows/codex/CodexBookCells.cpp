@@ -26,12 +26,6 @@ QM_COMPONENT(CodexBookCatSkinItemCell);
 
 namespace {
 
-void ShowSprite(const Handle<Image>& image, SpriteRef sprite) {
-    if (!image) return;
-    image->SetEnabled(sprite != nullptr);
-    image->SetSprite(std::move(sprite));
-}
-
 void ShowProgress(const Handle<Slider>& gauge, const Handle<Label>& percentText, int owned, int total) {
     const CodexProgress progress = CodexProgress::Of(owned, total);
     if (gauge) gauge->SetValueWithoutNotify(progress.Ratio);

@@ -16,10 +16,6 @@ namespace {
 /// One flag for every bar: a switch pops and pushes, and a second tap during it would pop the window below.
 ProcessState<bool> Switching;
 
-void SetActiveIfChanged(const Handle<SceneObject>& object, bool active) {
-    if (object && object->IsActiveSelf() != active) object->SetActive(active);
-}
-
 }  // namespace
 
 std::string CodexBookTabBar::GetWindowId(CodexBookAxis axis) {
@@ -59,8 +55,8 @@ void CodexBookTabBar::Awake() {
 void CodexBookTabBar::RefreshSelectedState() {
     const auto refresh = [this](CodexBookAxis axis, const Handle<SceneObject>& selected,
                                 const Handle<SceneObject>& unselected) {
-        SetActiveIfChanged(selected, axis == _currentAxis);
-        SetActiveIfChanged(unselected, axis != _currentAxis);
+        SetActive(selected, axis == _currentAxis);
+        SetActive(unselected, axis != _currentAxis);
     };
     refresh(CodexBookAxis::Cat, _catTabSelectedText, _catTabUnselectedText);
     refresh(CodexBookAxis::Theme, _goodiesTabSelectedText, _goodiesTabUnselectedText);

@@ -13,8 +13,7 @@ namespace {
 
 void ShowIcon(const Handle<Image>& image, std::string_view iconPath) {
     const SpriteRef icon = iconPath.empty() ? nullptr : Sprite::Load(iconPath);
-    image->SetSprite(icon);
-    image->SetEnabled(icon != nullptr);
+    ShowSprite(image, icon);
 }
 
 std::string CountText(int count) {

@@ -40,11 +40,6 @@ void ShowToast(std::string_view term) {
         .Forget();
 }
 
-const FeedingStationSlotSaveRecord* SlotOf(const FeedSaveDomain& feed, int slotIndex) {
-    if (slotIndex < 0 || slotIndex >= static_cast<int>(feed.StationSlots.size())) return nullptr;
-    return feed.StationSlots[slotIndex].get();
-}
-
 std::string GemText(int amount) {
     return GameItem{GameItemType::Gem, amount}.ToString();
 }
@@ -135,7 +130,7 @@ void FeedingStationWindow::RefreshSlotCells(const PlayerSaveData& save) {
             cell->SetupLocked(i, isNext ? GemText(ResolveSlotUnlockGemPrice(i)) : std::string(), isNext);
             continue;
         }
-        const FeedingStationSlotSaveRecord* slot = SlotOf(feed, i);
+        const FeedingStationSlotSaveRecord* slot = feed.FindStationSlot(i);
         if (!slot || slot->IsEmpty()) {
             cell->SetupEmpty(i);
             continue;
@@ -222,7 +217,7 @@ void FeedingStationWindow::HandleSlotCellClicked(int slotIndex) {
     const int unlocked = save->Feed().UnlockedSlotCount;
     if (slotIndex > unlocked) return ShowToast("UI/FeedingStation/SlotUnlockSequentialMessage");
     if (slotIndex == unlocked) return OpenUnlockConfirmAsync().Forget();
-    const FeedingStationSlotSaveRecord* slot = SlotOf(save->Feed(), slotIndex);
+    const FeedingStationSlotSaveRecord* slot = save->Feed().FindStationSlot(slotIndex);
     if (slot && !slot->IsEmpty()) OpenWithdrawConfirmAsync(slotIndex).Forget();
 }
 
@@ -232,7 +227,7 @@ Task<> FeedingStationWindow::OpenWithdrawConfirmAsync(int slotIndex) {
     PlayerSaveData* save = FindCurrentSave();
     if (!dialog || !self || !save) co_return;
     // Read only now: the cats may have eaten the bowl empty while the dialog opened.
-    const FeedingStationSlotSaveRecord* slot = SlotOf(save->Feed(), slotIndex);
+    const FeedingStationSlotSaveRecord* slot = save->Feed().FindStationSlot(slotIndex);
     const int feedIndex = slot ? slot->FeedIndex : 0;
     const int remaining = slot ? slot->RemainingCount : 0;
     const std::string message = Localize("UI/FeedingStation/WithdrawConfirmMessage") + "\n" +

@@ -24,8 +24,6 @@ public:
     static constexpr Seconds ToastDurationSeconds = 2;
     static constexpr Seconds FarmFocusHoldSeconds = 0.5;
 
-    const std::vector<Handle<FeedCell>>& FeedCells() const { return _spawnedFeedCells; }
-
     /// Every feed of the table, by its sort order.
     static std::vector<const FeedData*> CollectSortedFeeds();
     static int ResolveSlotUnlockGemPrice(int slotIndex);

@@ -199,8 +199,7 @@ void StrayFeedWindow::RefreshPickUpCatCell() {
     if (!_pickUpCatImage) return;
     const CatData* row = catId > 0 ? GameDataContainer::CatsByIndex().Find(catId) : nullptr;
     const SpriteRef icon = row && !row->IconPath.empty() ? Sprite::Load(row->IconPath) : nullptr;
-    _pickUpCatImage->SetSprite(icon);
-    _pickUpCatImage->SetEnabled(icon != nullptr);
+    ShowSprite(_pickUpCatImage, icon);
     SetActive(_pickUpCatUnknownObject, icon == nullptr);
 }
 

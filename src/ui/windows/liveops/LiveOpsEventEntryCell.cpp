@@ -168,11 +168,7 @@ void LiveOpsEventEntryCell::RefreshIcon(const LiveOpsEventData& event) {
 }
 
 void LiveOpsEventEntryCell::SetIcon(const SpriteRef& sprite) {
-    for (const auto& image : {_iconImage, _blockIconImage}) {
-        if (!image) continue;
-        image->SetSprite(sprite);
-        image->SetEnabled(sprite != nullptr);
-    }
+    for (const auto& image : {_iconImage, _blockIconImage}) ShowSprite(image, sprite);
 }
 
 void LiveOpsEventEntryCell::HandleEntryClicked() {

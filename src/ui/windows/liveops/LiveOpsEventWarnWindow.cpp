@@ -22,10 +22,6 @@ std::string AmountText(int amount) {
     return fmt::format("{}", std::max(amount, 0));
 }
 
-void SetText(const Handle<Label>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
 }  // namespace
 
 // What every warn window does.
@@ -131,11 +127,7 @@ void LiveOpsEventSeasonWarnWindow::ShowTexts(const std::string& title, const std
 void LiveOpsEventSeasonWarnWindow::BindCurrency(GameItemType type, int amount) {
     SetActive(_itemIconImage, true);
     SetActive(_amountText, true);
-    if (_itemIconImage) {
-        SpriteRef sprite = GameItemLogic::GetSprite(type, _eventIndex);
-        _itemIconImage->SetEnabled(sprite != nullptr);
-        _itemIconImage->SetSprite(std::move(sprite));
-    }
+    ShowSprite(_itemIconImage, GameItemLogic::GetSprite(type, _eventIndex));
     SetText(_amountText, AmountText(amount));
 }
 

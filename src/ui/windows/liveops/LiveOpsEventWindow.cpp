@@ -1,20 +1,27 @@
 #include "ui/windows/liveops/LiveOpsEventWindow.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <array>
 
 #include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/controls/Slider.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
+#include "engine/tween/Tween.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/pinball/SummerPinballEventLogic.h"
 #include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/GameLogic.h"
 #include "logic/time/ServerTimeProvider.h"
+#include "ui/cells/LiveOpsRotationRewardCellBinder.h"
+#include "ui/collect/CollectEffectManager.h"
 #include "ui/dialogs/SystemMessageWindow.h"
+#include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
+#include "ui/stack/WindowIds.h"
 #include "ui/text/FeatureUnlockGuideText.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
@@ -82,6 +89,11 @@ void LiveOpsEventWindow::Bind(Fields& fields) {
     fields.Optional("_guideButton", _guideButton);
 }
 
+bool LiveOpsEventWindow::IsEventCompleted() const {
+    const auto record = Events().GetLiveOpsSaveDataForEvent(_eventIndex);
+    return record && record->IsEventCompleted;
+}
+
 std::string LiveOpsEventWindow::GuidePrefKey() const {
     return fmt::format("{}{}", GuidePrefKeyPrefix, _eventIndex);
 }
@@ -134,9 +146,21 @@ void LiveOpsEventWindow::OnDestroy() {
 void LiveOpsEventWindow::RefreshRemainingTime() {
     const TimeSpan remaining = Events().GetRemainingTime(_eventIndex, ServerTimeProvider::UtcNow());
     if (remaining <= TimeSpan::Zero()) _isPeriodExpired = true;
+    ShowRemainingTime(remaining);
+}
+
+void LiveOpsEventWindow::ShowRemainingTime(TimeSpan remaining) {
     if (!_remainingTimeText) return;
     _remainingTimeText->SetText(remaining > TimeSpan::Zero() ? TimeFormatUtil::FormatRemainingTime(remaining)
                                                              : LocalizedExpiredText());
+}
+
+void LiveOpsEventWindow::SetCloseInteractable(bool interactable) {
+    if (_closeButton) _closeButton->SetInteractable(interactable);
+}
+
+void LiveOpsEventWindow::SetGuideButtonShown(bool shown) {
+    if (_guideButton) _guideButton->Object().SetActive(shown);
 }
 
 // Closing.
@@ -260,6 +284,34 @@ void LiveOpsEventWindow::ShowUnlockRequiredToast(FeatureType feature) {
     SystemMessageWindow::ShowMessageAsync(std::move(text), UnlockRequiredToastColor, UnlockRequiredToastDurationSeconds,
                                           true)
         .Forget();
+}
+
+Task<> LiveOpsEventWindow::ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot) {
+    if (!UIManager::HasInstance()) co_return;
+    const auto window = co_await UIManager::Instance()->Push(WindowIds::TooltipBubble, true, false);
+    if (const auto tooltip = window.As<TooltipBubbleWindow>())
+        tooltip->SetContent(std::move(message), anchorScreen, bubblePivot);
+}
+
+void LiveOpsEventWindow::FlyReward(const GameItem& reward, Vec2 start) {
+    if (reward.Amount < 1 || !CollectEffectManager::HasInstance()) return;
+    CollectEffectManager::Instance()->PlayCollectEffect(
+        reward, start, {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
+}
+
+float LiveOpsEventWindow::StageTrackFill(int stagesDone, int maxStage) {
+    if (maxStage < 2) return stagesDone > 0 ? 1.f : 0.f;
+    return std::clamp(static_cast<float>(stagesDone) / static_cast<float>(maxStage - 1), 0.f, 1.f);
+}
+
+void LiveOpsEventWindow::ShowStageTrack(const Handle<Slider>& track, float fill, bool animate) {
+    if (!track) return;
+    Tween::KillAll(track);
+    track->SetRange(0, 1);
+    if (!animate) return track->SetValueWithoutNotify(fill);
+    Tween::Property(track, &Slider::Value, &Slider::SetValueWithoutNotify, fill, StageTrackGlideSeconds)
+        .SetEase(Easing::OutQuad)
+        .SetUnscaled();
 }
 
 }  // namespace qm

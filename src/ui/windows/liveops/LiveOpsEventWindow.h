@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/Color.h"
 #include "core/Enum.h"
 #include "core/async/Cancellation.h"
 #include "core/async/Task.h"
+#include "core/time/TimeSpan.h"
+#include "data/types/GameItem.h"
 #include "ui/stack/UIWindow.h"
 #include "ui/windows/liveops/LiveOpsMissionShortcut.h"
 
@@ -14,6 +17,7 @@ namespace qm {
 
 class Button;
 class Label;
+class Slider;
 
 /// When leaving an event window first asks whether the player means it.
 QM_ENUM(LiveOpsEventCloseRule,
@@ -57,6 +61,7 @@ public:
     static constexpr std::string_view GuidePrefKeyPrefix = "HasShownLiveOpsEventGuide_";
     static constexpr float UnlockRequiredToastDurationSeconds = 2;
     static constexpr Color UnlockRequiredToastColor = Color::FromBytes({17, 19, 26, 255});
+    static constexpr float StageTrackGlideSeconds = 0.4f;
 
     int EventIndex() const { return _eventIndex; }
     const LiveOpsEventWindowTraits& Traits() const { return *_traits; }
@@ -64,6 +69,8 @@ public:
     bool IsPeriodExpired() const { return _isPeriodExpired; }
     /// The window was opened while only the event's carry-over shop was open.
     bool IsCarryoverShop() const { return _isCarryoverShop; }
+    /// The player has finished the event of this period.
+    bool IsEventCompleted() const;
     std::string GuidePrefKey() const;
 
     /// What the close button does: closes at once or asks through the warn window first.
@@ -74,6 +81,8 @@ public:
 
     /// The text of an event whose time is up; empty when the language has none.
     static std::string LocalizedExpiredText();
+    /// A bubble of text at a spot of the screen, its tail at `bubblePivot` of it where that is given.
+    static Task<> ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot = {});
 
 protected:
     explicit LiveOpsEventWindow(int windowNumber);
@@ -94,6 +103,12 @@ protected:
     /// Cancelled when the window hides: everything a showing starts takes this.
     CancellationToken ShowingToken() const { return _showing.Token(); }
     void SetPeriodExpired() { _isPeriodExpired = true; }
+    /// The time left, or the text of an ended event once none is.
+    void ShowRemainingTime(TimeSpan remaining);
+    Handle<Label> RemainingTimeText() const { return _remainingTimeText; }
+    /// Holds the close button still while something has to finish, or lets it go again.
+    void SetCloseInteractable(bool interactable);
+    void SetGuideButtonShown(bool shown);
     /// An action that a mission's shortcut leaves, to run once the window has gone.
     void SetPendingMissionShortcut(std::function<void()> shortcut) { _pendingMissionShortcut = std::move(shortcut); }
     /// Shows the guide on the first show on this install; the key is spent before the push.
@@ -108,6 +123,13 @@ protected:
     /// Closes the window and then goes there, or shows what opens the place; false when it does neither.
     bool TakeShortcut(std::optional<LiveOpsMissionShortcut> shortcut);
     static void ShowUnlockRequiredToast(FeatureType feature);
+    /// Flies a reward from `start` to its counter, a tile object in its original colours; nothing for none.
+    static void FlyReward(const GameItem& reward, Vec2 start);
+    /// How far a track of stages, whose reward cells stand evenly from its start to its end, fills once `stagesDone`
+    /// of `maxStage` are done: the last cell is reached one stage before the end.
+    static float StageTrackFill(int stagesDone, int maxStage);
+    /// Sets the track at once, or lets it glide there.
+    static void ShowStageTrack(const Handle<Slider>& track, float fill, bool animate);
 
 private:
     void OnInitialize() final;

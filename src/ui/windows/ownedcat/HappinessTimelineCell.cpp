@@ -23,8 +23,7 @@ void HappinessTimelineCell::Setup(std::string eventText, int delta) {
     UserTextLabel::SetText(_eventText, std::move(eventText));
     if (_directionIcon) {
         const SpriteRef& sprite = delta < 0 ? _lossSprite : _gainSprite;
-        _directionIcon->SetSprite(sprite);
-        _directionIcon->SetEnabled(static_cast<bool>(sprite));
+        ShowSprite(_directionIcon, sprite);
     }
     if (_deltaText) _deltaText->SetText(delta > 0 ? fmt::format("+{}", delta) : fmt::format("{}", delta));
 }

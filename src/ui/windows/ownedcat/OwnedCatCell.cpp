@@ -20,10 +20,6 @@ bool AllowsClosedEyes(std::string_view behavior) {
     return behavior == "behavior@sit_loop" || behavior == "behavior@knead_loop" || behavior == "behavior@loaf_loop";
 }
 
-void Switch(const Handle<SceneObject>& object, bool active) {
-    if (object && object->IsActiveSelf() != active) object->SetActive(active);
-}
-
 }  // namespace
 
 void OwnedCatCell::Bind(Fields& fields) {
@@ -74,15 +70,15 @@ void OwnedCatCell::SetCatName(std::string catName) {
 }
 
 void OwnedCatCell::SetIsNew(bool isNew) {
-    Switch(_newRedDotObject, isNew);
+    SetActive(_newRedDotObject, isNew);
 }
 
 void OwnedCatCell::SetFavorite(bool isFavorite) {
-    Switch(_favoriteObject, isFavorite);
+    SetActive(_favoriteObject, isFavorite);
 }
 
 void OwnedCatCell::SetSelected(bool selected) {
-    Switch(_selectedObject, selected);
+    SetActive(_selectedObject, selected);
 }
 
 void OwnedCatCell::SetHappiness(int happinessValue) {

@@ -19,10 +19,6 @@ namespace {
 
 ProcessState<bool> Switching;
 
-void Switch(const Handle<SceneObject>& object, bool active) {
-    if (object && object->IsActiveSelf() != active) object->SetActive(active);
-}
-
 std::string TopWindowId() {
     return UIManager::HasInstance() ? UIManager::Instance()->GetTopWindowId() : std::string();
 }
@@ -42,12 +38,12 @@ void OwnedCatTabCell::Awake() {
 }
 
 void OwnedCatTabCell::SetLocked(bool locked) {
-    Switch(_lockedObject, locked);
+    SetActive(_lockedObject, locked);
 }
 
 void OwnedCatTabCell::SetSelected(bool selected) {
-    Switch(_selectedObject, selected);
-    Switch(_unselectedObject, !selected);
+    SetActive(_selectedObject, selected);
+    SetActive(_unselectedObject, !selected);
 }
 
 bool OwnedCatTabPanel::IsSwitching() {

@@ -46,10 +46,6 @@ constexpr Seconds MessageDuration = 2;
 constexpr int MoodLineVariantCount = 3;
 constexpr const char* FigureIdle = "behavior@stand_loop";
 
-void SetText(const Handle<Label>& label, std::string text) {
-    if (label) label->SetText(std::move(text));
-}
-
 void SetButtonInteractable(const Handle<Button>& button, bool interactable) {
     if (button) button->SetInteractable(interactable);
 }

@@ -46,8 +46,7 @@ void PaintColorOptionCell::Bind(const PaintColorOption& option, bool isCurrent, 
     if (_iconImage) {
         const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(tileObjectId);
         const SpriteRef icon = row && !row->IconPath.empty() ? Sprite::Load(row->IconPath) : nullptr;
-        _iconImage->SetSprite(icon);
-        _iconImage->SetEnabled(static_cast<bool>(icon));
+        ShowSprite(_iconImage, icon);
     }
     if (_representativeColorImage) _representativeColorImage->SetColor(Color::FromBytes(option.RepresentativeColor));
     if (_costText) {

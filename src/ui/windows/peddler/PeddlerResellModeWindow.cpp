@@ -162,11 +162,7 @@ void PeddlerResellModeWindow::OnHide() {
 
 std::shared_ptr<TownTilePlacementSaveRecord> PeddlerResellModeWindow::FindPlacement(std::string_view instanceId) {
     const PlayerSaveData* save = FindCurrentSave();
-    if (!save || instanceId.empty()) return nullptr;
-    for (const auto& placement : save->PlacedTiles()) {
-        if (placement->InstanceId == instanceId) return placement;
-    }
-    return nullptr;
+    return save ? save->Town().FindPlacement(instanceId) : nullptr;
 }
 
 TileObjectLayer PeddlerResellModeWindow::ResolveLayer(int tileObjectId) {
@@ -272,8 +268,7 @@ void PeddlerResellModeWindow::RefreshSelectionPanel() {
     if (_selectionIcon) {
         const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(placement->TileObjectId);
         const SpriteRef icon = row && !row->IconPath.empty() ? Sprite::Load(row->IconPath) : nullptr;
-        _selectionIcon->SetSprite(icon);
-        _selectionIcon->SetEnabled(static_cast<bool>(icon));
+        ShowSprite(_selectionIcon, icon);
     }
     if (_selectionNameText) {
         _selectionNameText->SetText(TileObjectName(placement->TileObjectId) + "\n<size=75%>" +

@@ -119,8 +119,7 @@ void IapPackageCardCell::RefreshBackgroundImage(bool isReplacedByPackageBackgrou
             sprite = GameItemLogic::GetSprite(GameItemType::TileObjectTheme, *theme);
         if (!sprite && !_product->IconPath.empty()) sprite = Sprite::Load(_product->IconPath);
     }
-    _backgroundImage->SetEnabled(sprite != nullptr);
-    _backgroundImage->SetSprite(std::move(sprite));
+    ShowSprite(_backgroundImage, std::move(sprite));
 }
 
 void IapPackageCardCell::RebuildRewardList() {

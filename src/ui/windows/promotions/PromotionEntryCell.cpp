@@ -104,8 +104,7 @@ void PromotionEntryCell::RefreshIcon(int shopIndex) {
     } else {
         icon = binding->Icon;
     }
-    _iconImage->SetEnabled(icon != nullptr);
-    _iconImage->SetSprite(std::move(icon));
+    ShowSprite(_iconImage, std::move(icon));
 }
 
 void PromotionEntryCell::RefreshTimer(const PlayerSaveData& save) {

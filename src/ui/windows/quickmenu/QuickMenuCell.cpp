@@ -29,8 +29,7 @@ void QuickMenuCell::OnDestroy() {
 void QuickMenuCell::Setup(int entryIndex, SpriteRef icon, std::string_view label, bool isUnlocked,
                           std::string_view redDotPath) {
     _entryIndex = entryIndex;
-    _iconImage->SetEnabled(icon != nullptr);
-    _iconImage->SetSprite(std::move(icon));
+    ShowSprite(_iconImage, std::move(icon));
     _labelText->SetText(std::string(label));
     SetActive(_lockedObject, !isUnlocked);
     _button->SetInteractable(isUnlocked);

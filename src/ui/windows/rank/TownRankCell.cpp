@@ -79,9 +79,7 @@ void TownRankCell::Setup(int rank, const LeaderboardEntryDto* entry, bool isMyEn
         const int displayTier = TownRankRewardLogic::ResolveDisplayTierIndex(rank);
         const TownRankRewardTierData* tier =
             TownRankRewardLogic::ResolvePreviewTier(displayTier, GameDataContainer::TownRankRewardTiers());
-        const SpriteRef sprite = tier && !tier->IconPath.empty() ? Sprite::Load(tier->IconPath) : nullptr;
-        _rewardTierImage->SetSprite(sprite);
-        _rewardTierImage->SetEnabled(sprite != nullptr);
+        ShowSprite(_rewardTierImage, tier && !tier->IconPath.empty() ? Sprite::Load(tier->IconPath) : nullptr);
     }
 
     _scoreText->SetText(FormatNumber(entry ? entry->Score : 0, "N0"));

@@ -8,7 +8,6 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
-#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
@@ -193,8 +192,7 @@ void TownRankCompleteWindow::DestroyRewardCells() {
 void TownRankCompleteWindow::Claim() {
     if (_isClaimed || !_isClaimable || !_claimSeason || _pendingRank <= 0) return;
     _isClaimed = true;
-    const Vec2 start =
-        _claimButton ? _claimButton->GetComponent<UIRect>()->ScreenBounds().Center() : Vec2(Screen::Size()) * 0.5f;
+    const Vec2 start = UIRect::ScreenCenterOf(_claimButton.Get());
     for (const GameItem& item : _pendingRewards) {
         GameLogic::Reward().EarnGameItem(item, GameItemSource::TownRankReward, 0);
         if (CollectEffectManager::HasInstance()) CollectEffectManager::Instance()->PlayCollectEffect(item, start);

@@ -15,6 +15,7 @@ void TryGrantSeasonExp();
 void TryGrantLiveOpsTokenOnLevelClear(bool isBoosted);
 
 void ReportLevelClear();
+/// A cat rescued on a level, or taken in from the porch after one, counts on both mission boards.
 void ReportCatRescue();
 void ReportCatPlayAction();
 

@@ -8,8 +8,7 @@ namespace qm {
 void ShowSeasonExpIcon(const Handle<Image>& image, const SeasonData* season) {
     if (!image) return;
     SpriteRef icon = season && !season->ExpIconPath.empty() ? Sprite::Load(season->ExpIconPath) : nullptr;
-    image->SetEnabled(icon != nullptr);
-    image->SetSprite(std::move(icon));
+    ShowSprite(image, std::move(icon));
 }
 
 }  // namespace qm

@@ -37,7 +37,7 @@ Task<Handle<ConfirmWindow>> TryOpenCustomerServiceWindowAsync() {
 }
 
 Task<> PopCustomerServiceWindowIfTopAsync() {
-    if (UIManager::HasInstance() && UIManager::Instance()->GetTopWindowId() == WindowIds::CustomerService) {
+    if (UIManager::IsTopWindow(WindowIds::CustomerService)) {
         co_await UIManager::Instance()->Pop();
     }
 }

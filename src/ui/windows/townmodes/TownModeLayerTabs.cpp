@@ -34,8 +34,7 @@ void TownModeLayerTabs::ApplyIcon(const Tab& tab, std::string_view windowName) {
     const SpriteRef sprite = hasPath ? Sprite::Load(row->IconPath) : nullptr;
     if (hasPath && !sprite)
         Log::Error("[{}] Layer icon not found at path '{}'. Layer={}", windowName, row->IconPath, EnumName(tab.Layer));
-    tab.Icon->SetSprite(sprite);
-    tab.Icon->SetEnabled(static_cast<bool>(sprite));
+    ShowSprite(tab.Icon, sprite);
 }
 
 void TownModeLayerTabs::Refresh(TileObjectLayer activeLayer) const {

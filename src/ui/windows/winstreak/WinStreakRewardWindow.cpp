@@ -2,7 +2,6 @@
 
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
-#include "engine/render/view/Screen.h"
 #include "engine/text/Label.h"
 #include "events/winstreak/WinStreakLogic.h"
 #include "ui/collect/CollectEffectManager.h"
@@ -28,8 +27,7 @@ void WinStreakRewardWindow::OnDestroy() {
 
 void WinStreakRewardWindow::PlayCollectEffect() {
     if (!CollectEffectManager::HasInstance()) return;
-    const Vec2 start =
-        _confirmButton ? _confirmButton->GetComponent<UIRect>()->ScreenBounds().Center() : Vec2(Screen::Size()) * 0.5f;
+    const Vec2 start = UIRect::ScreenCenterOf(_confirmButton.Get());
     for (const GameItem& item : WinStreakLogic::RewardItems())
         CollectEffectManager::Instance()->PlayCollectEffect(item, start);
 }

@@ -29,8 +29,7 @@ void ClaimManagementCell::Bind(Fields& fields) {
 
 void ClaimManagementCell::Setup(std::shared_ptr<const Sprite> icon, std::string buildingName, std::string levelText) {
     if (_iconImage) {
-        _iconImage->SetEnabled(static_cast<bool>(icon));
-        _iconImage->SetSprite(std::move(icon));
+        ShowSprite(_iconImage, std::move(icon));
     }
     if (_nameText) _nameText->SetText(std::move(buildingName));
     if (_levelText) _levelText->SetText(std::move(levelText));

@@ -46,9 +46,7 @@ void ManagementModeStatCell::SetPreview(std::string label, int currentValue, int
 }
 
 void ManagementModeStatCell::SetIcon(std::shared_ptr<const Sprite> sprite) {
-    if (!_icon) return;
-    _icon->SetEnabled(static_cast<bool>(sprite));
-    _icon->SetSprite(std::move(sprite));
+    ShowSprite(_icon, std::move(sprite));
 }
 
 void ManagementModeStatCell::SetLabel(std::string label) {

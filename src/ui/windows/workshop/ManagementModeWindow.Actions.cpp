@@ -252,11 +252,8 @@ void ManagementModeDemolishWindow::OnInitialize() {
 
 void ManagementModeDemolishWindow::OnShow() {
     const PendingContext& context = *PendingDemolish;
-    if (_tileObjectIcon) {
-        const SpriteRef sprite = context.IconPath.empty() ? nullptr : Sprite::Load(context.IconPath);
-        _tileObjectIcon->SetSprite(sprite);
-        _tileObjectIcon->SetEnabled(static_cast<bool>(sprite));
-    }
+    if (_tileObjectIcon)
+        ShowSprite(_tileObjectIcon, context.IconPath.empty() ? nullptr : Sprite::Load(context.IconPath));
     if (_messageText) {
         _messageText->SetText(Localize("UI/ManagementMode/DemolishConfirm",
                                        {{"LEVEL", context.Level}, {"NAME", context.TileObjectName}}));

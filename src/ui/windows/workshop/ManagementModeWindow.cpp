@@ -467,10 +467,7 @@ void ManagementModeWindow::HandlePlayerDataChanged() {
 
 std::shared_ptr<TownTilePlacementSaveRecord> ManagementModeWindow::FindPlacement(const PlayerSaveData& save,
                                                                                  std::string_view instanceId) {
-    if (instanceId.empty()) return nullptr;
-    const auto found = std::ranges::find_if(save.PlacedTiles(),
-                                            [&](const auto& placement) { return placement->InstanceId == instanceId; });
-    return found == save.PlacedTiles().end() ? nullptr : *found;
+    return save.Town().FindPlacement(instanceId);
 }
 
 std::string ManagementModeWindow::ResolveTileObjectName(int tileObjectId) {

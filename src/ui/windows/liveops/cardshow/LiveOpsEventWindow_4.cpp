@@ -10,7 +10,6 @@
 #include "data/savedata/events/LiveOpsSaveDomain.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Slider.h"
-#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tasks/Waits.h"
@@ -18,8 +17,6 @@
 #include "events/cardshow/CardShowEventLogic.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
-#include "ui/cells/LiveOpsRotationRewardCellBinder.h"
-#include "ui/collect/CollectEffectManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/liveops/LiveOpsEventCells.h"
 #include "ui/windows/liveops/cardshow/CardShowBoard.h"
@@ -240,11 +237,6 @@ std::shared_ptr<CardShowProgress> LiveOpsEventWindow_4::GetProgress() const {
     return Events().FindProgress<CardShowProgress>(EventIndex());
 }
 
-bool LiveOpsEventWindow_4::IsEventCompleted() const {
-    const auto record = Events().GetLiveOpsSaveDataForEvent(EventIndex());
-    return record && record->IsEventCompleted;
-}
-
 GameItem LiveOpsEventWindow_4::GetRepresentativeReward(int stage) {
     const auto* rows = GameDataContainer::CardShowStageRewardsByStage().Find(stage);
     if (!rows || rows->empty()) return {GameItemType::Coin, 0};
@@ -283,25 +275,11 @@ void LiveOpsEventWindow_4::RefreshRewardCells() {
 }
 
 void LiveOpsEventWindow_4::RefreshStageSlider(bool animate) {
-    if (!_stageSlider) return;
-    Tween::KillAll(_stageSlider);
-    _stageSlider->SetRange(0, 1);
     const int maxStage = Rules().GetMaxStage();
-    float value = 0;
-    if (maxStage >= 1) {
-        const auto progress = GetProgress();
-        int claimed = 0;
-        for (int stage = 1; progress && stage <= maxStage; ++stage) claimed += progress->IsStageClaimed(stage);
-        value = maxStage == 1 ? (claimed >= 1 ? 1.f : 0.f)
-                              : std::clamp(static_cast<float>(claimed) / static_cast<float>(maxStage - 1), 0.f, 1.f);
-    }
-    if (animate) {
-        Tween::Property(_stageSlider, &Slider::Value, &Slider::SetValueWithoutNotify, value, SliderTweenDuration)
-            .SetEase(SliderTweenEase)
-            .SetUnscaled();
-    } else {
-        _stageSlider->SetValueWithoutNotify(value);
-    }
+    const auto progress = GetProgress();
+    int claimed = 0;
+    for (int stage = 1; progress && stage <= maxStage; ++stage) claimed += progress->IsStageClaimed(stage);
+    ShowStageTrack(_stageSlider, StageTrackFill(claimed, maxStage), animate);
 }
 
 void LiveOpsEventWindow_4::RefreshTokenAmount() {
@@ -390,11 +368,7 @@ void LiveOpsEventWindow_4::TryPlayBunnyHatFoundAnimation() {
 
 Vec2 LiveOpsEventWindow_4::ResolveRewardFlyOriginScreenPosition(int stage) const {
     const int index = stage - 1;
-    if (index >= 0 && index < std::ssize(_rewardCells) && _rewardCells[index]) {
-        if (const UIRect* rect = UIRect::Of(_rewardCells[index]->Object()))
-            return rect->LocalToScreen(rect->LocalRect().Center());
-    }
-    return Vec2(Screen::Size()) * 0.5f;
+    return UIRect::ScreenCenterOf(index >= 0 && index < std::ssize(_rewardCells) ? _rewardCells[index].Get() : nullptr);
 }
 
 void LiveOpsEventWindow_4::PlayRewardCollectEffect(int stage) {
@@ -402,20 +376,12 @@ void LiveOpsEventWindow_4::PlayRewardCollectEffect(int stage) {
     if (stage == _suppressAcquiredCheckStage) ShowAcquiredCheckAfterCollectAsync(stage).Forget();
     PlaySfx(MissionCompleteSfxKey, RewardFanfareVolumeScale);
     const GameItem reward = GetRepresentativeReward(stage);
-    if (!CollectEffectManager::HasInstance() || reward.Amount < 1 || reward.Type == GameItemType::TileObject) return;
-    CollectEffectManager::Instance()->PlayCollectEffect(
-        reward, ResolveRewardFlyOriginScreenPosition(stage),
-        {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
+    if (reward.Type != GameItemType::TileObject) FlyReward(reward, ResolveRewardFlyOriginScreenPosition(stage));
 }
 
 void LiveOpsEventWindow_4::PlayGrandRewardCollectEffect() {
-    if (!CollectEffectManager::HasInstance()) return;
     const int maxStage = Rules().GetMaxStage();
-    const GameItem reward = GetRepresentativeReward(maxStage);
-    if (reward.Amount < 1) return;
-    CollectEffectManager::Instance()->PlayCollectEffect(
-        reward, ResolveRewardFlyOriginScreenPosition(maxStage),
-        {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
+    FlyReward(GetRepresentativeReward(maxStage), ResolveRewardFlyOriginScreenPosition(maxStage));
 }
 
 Task<> LiveOpsEventWindow_4::ShowAcquiredCheckAfterCollectAsync(int stage) {

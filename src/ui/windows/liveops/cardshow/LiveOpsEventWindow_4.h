@@ -28,8 +28,6 @@ public:
     static constexpr const char* MissionCompleteSfxKey = "UI/sfx_ui_mission_complete";
     static constexpr float RewardFanfareVolumeScale = 0.7f;
     static constexpr const char* HatAbsorbSfxKey = "UI/LiveOps/4/sfx_hat_absorb";
-    static constexpr float SliderTweenDuration = 0.4f;
-    static constexpr Easing SliderTweenEase = Easing::OutQuad;
     static constexpr float ArrowBounceDistance = 12;
     static constexpr float ArrowBounceDurationSeconds = 0.45f;
     static constexpr float AcquiredCheckDelaySeconds = 1.2f;
@@ -86,7 +84,6 @@ private:
     Vec2 ResolveRewardFlyOriginScreenPosition(int stage) const;
 
     std::shared_ptr<CardShowProgress> GetProgress() const;
-    bool IsEventCompleted() const;
 
     Handle<Label> _tokenAmountText;
     Handle<SceneObject> _completeTxt;

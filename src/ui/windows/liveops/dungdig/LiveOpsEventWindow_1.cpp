@@ -27,7 +27,6 @@
 #include "logic/items/GameItemLogic.h"
 #include "town/bubbles/WorldBubble.h"
 #include "ui/collect/FlyingCopy.h"
-#include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
@@ -69,8 +68,6 @@ void LiveOpsEventWindow_1::Bind(Fields& fields) {
     LiveOpsEventWindow::Bind(fields);
     fields.Optional("_completeTxt", _completeTxt);
     fields.Optional("_pristineTxt", _pristineTxt);
-    // The frame wires the close button; the window only holds it still while a stage ends.
-    fields.Optional("_closeButton", _closeButton);
     fields.Optional("_clearAllButton", _clearAllButton);
     fields.Optional("_stageSlider", _stageSlider);
     fields.Value("_poopTemplate", _poopTemplate);
@@ -202,11 +199,6 @@ void LiveOpsEventWindow_1::UnloadScene() {
 
 // What the window shows.
 
-bool LiveOpsEventWindow_1::IsEventCompleted() const {
-    const auto record = Events().GetLiveOpsSaveDataForEvent(EventIndex());
-    return record && record->IsEventCompleted;
-}
-
 std::shared_ptr<DungDigSaveRecord> LiveOpsEventWindow_1::ResolveProgress() const {
     return Events().FindProgress<DungDigSaveRecord>(EventIndex());
 }
@@ -230,10 +222,6 @@ SpriteRef LiveOpsEventWindow_1::ResolvePoopSprite(int poopDataIndex) {
 Handle<Camera> LiveOpsEventWindow_1::ResolveWorldCamera() const {
     const Handle<Camera> anchor = _sceneController ? _sceneController->AnchorCamera() : nullptr;
     return anchor ? anchor : Camera::Main();
-}
-
-void LiveOpsEventWindow_1::SetCloseInteractable(bool interactable) {
-    if (_closeButton) _closeButton->SetInteractable(interactable);
 }
 
 void LiveOpsEventWindow_1::RefreshTokenAmount() {
@@ -277,16 +265,11 @@ void LiveOpsEventWindow_1::UpdateRewardCellAcquired(int clearedStage) {
 }
 
 void LiveOpsEventWindow_1::RefreshStageSlider() {
-    if (!_stageSlider) return;
     const int maxStage = Dig().GetMaxStage();
     const auto progress = ResolveProgress();
     int completed = 0;
     for (int stage = 1; progress && stage <= maxStage; ++stage) completed += progress->IsStageCompleted(stage);
-    const float shown = maxStage >= 2
-                            ? std::clamp(static_cast<float>(completed) / static_cast<float>(maxStage - 1), 0.f, 1.f)
-                            : (completed > 0 ? 1.f : 0.f);
-    _stageSlider->SetRange(0, 1);
-    _stageSlider->SetValueWithoutNotify(shown);
+    ShowStageTrack(_stageSlider, StageTrackFill(completed, maxStage), false);
 }
 
 void LiveOpsEventWindow_1::RefreshCompleteTxt() {
@@ -360,12 +343,10 @@ void LiveOpsEventWindow_1::ClearRewardCells() {
 }
 
 Task<> LiveOpsEventWindow_1::ShowSilhouetteTooltipAsync(Handle<Image> silhouette) {
-    if (!UIManager::HasInstance() || !silhouette) co_return;
+    if (!silhouette) co_return;
     const UIRect* rect = UIRect::Of(silhouette->Object());
     const Vec2 anchor = rect ? rect->LocalToScreen(Vec2(0)) : Vec2(0);
-    std::string message = Localize("UI/LiveOpsEvent/1/FindAllPoops");
-    const auto window = co_await UIManager::Instance()->Push(WindowIds::TooltipBubble, true, false);
-    if (const auto tooltip = window.As<TooltipBubbleWindow>()) tooltip->SetContent(std::move(message), anchor);
+    co_await ShowTooltipAsync(Localize("UI/LiveOpsEvent/1/FindAllPoops"), anchor);
 }
 
 // Digging and the flights of found pieces.

@@ -97,12 +97,9 @@ private:
     static SpriteRef ResolvePoopSprite(int poopDataIndex);
     Handle<Camera> ResolveWorldCamera() const;
     CancellationToken EnsureSequenceToken() const { return ShowingToken(); }
-    void SetCloseInteractable(bool interactable);
-    bool IsEventCompleted() const;
 
     Handle<SceneObject> _completeTxt;
     Handle<SceneObject> _pristineTxt;
-    Handle<Button> _closeButton;
     Handle<Button> _clearAllButton;
     Handle<Slider> _stageSlider;
     TemplateRef _poopTemplate;

@@ -12,22 +12,16 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
-#include "engine/tween/Tween.h"
 #include "events/fishmerge/FishMergeEventLogic.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
-#include "ui/cells/LiveOpsRotationRewardCellBinder.h"
-#include "ui/collect/CollectEffectManager.h"
 #include "ui/collect/FlyingCopy.h"
 #include "ui/dialogs/SystemMessageWindow.h"
-#include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/stack/UIManager.h"
-#include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/LongPressRepeater.h"
 #include "ui/windows/liveops/LiveOpsEventCells.h"
@@ -191,13 +185,6 @@ void LiveOpsEventWindow_3::ShowCollectTokenTooltip() {
         .Forget();
 }
 
-Task<> LiveOpsEventWindow_3::ShowTooltipAsync(std::string message, Vec2 anchorScreen, Vec2 bubblePivot) {
-    if (!UIManager::HasInstance()) co_return;
-    const auto window = co_await UIManager::Instance()->Push(WindowIds::TooltipBubble, true, false);
-    if (const auto tooltip = window.As<TooltipBubbleWindow>())
-        tooltip->SetContent(std::move(message), anchorScreen, bubblePivot);
-}
-
 void LiveOpsEventWindow_3::ShowBoardFullToast() {
     ShowToast(Localize(BoardFullTerm));
 }
@@ -246,11 +233,7 @@ void LiveOpsEventWindow_3::HandleLevelReached(int level) {
 }
 
 void LiveOpsEventWindow_3::HandleLevelRewardGranted(int level, const GameItem& reward) {
-    if (CollectEffectManager::HasInstance() && reward.Amount > 0) {
-        CollectEffectManager::Instance()->PlayCollectEffect(
-            reward, ResolveRewardFlyOriginScreenPosition(level),
-            {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
-    }
+    FlyReward(reward, ResolveRewardFlyOriginScreenPosition(level));
     RefreshRewardCells();
     RefreshStageSlider(true);
     RefreshCompleteTxt();
@@ -324,8 +307,7 @@ void LiveOpsEventWindow_3::RefreshTokenAmount() {
 }
 
 void LiveOpsEventWindow_3::RefreshCompleteTxt() {
-    const auto record = Events().GetLiveOpsSaveDataForEvent(EventIndex());
-    const bool isCompleted = record && record->IsEventCompleted;
+    const bool isCompleted = IsEventCompleted();
     if (_completeTxt) _completeTxt->SetActive(isCompleted);
     if (_netButton) _netButton->Object().SetActive(!isCompleted);
 }
@@ -359,15 +341,9 @@ void LiveOpsEventWindow_3::RefreshRewardCells() {
 }
 
 void LiveOpsEventWindow_3::RefreshStageSlider(bool animate) {
-    if (!_stageSlider) return;
     const int level = HighestLevel();
     const float value = level > 0 ? std::clamp((level - 4) / 4.f, 0.f, 1.f) : 0.f;
-    _stageSlider->SetRange(0, 1);
-    Tween::KillAll(_stageSlider);
-    if (!animate) return _stageSlider->SetValueWithoutNotify(value);
-    Tween::Property(_stageSlider, &Slider::Value, &Slider::SetValueWithoutNotify, value, SliderTweenDuration)
-        .SetEase(Easing::OutQuad)
-        .SetUnscaled();
+    ShowStageTrack(_stageSlider, value, animate);
 }
 
 // The aquarium.
@@ -453,9 +429,7 @@ Task<> LiveOpsEventWindow_3::PlayNetSpawnFlyAsync(int cellIndex) {
 
 Vec2 LiveOpsEventWindow_3::ResolveRewardFlyOriginScreenPosition(int level) const {
     const int index = level - FishMergeEventLogic::FirstRewardLevel;
-    if (index >= 0 && index < std::ssize(_rewardCells) && _rewardCells[index])
-        return UIRect::ScreenCenterOf(_rewardCells[index]->Object());
-    return Vec2(Screen::Size()) * 0.5f;
+    return UIRect::ScreenCenterOf(index >= 0 && index < std::ssize(_rewardCells) ? _rewardCells[index].Get() : nullptr);
 }
 
 Task<> LiveOpsEventWindow_3::PlayFishToAquariumFlyAsync(int level) {

@@ -31,7 +31,6 @@ class LiveOpsEventWindow_3 final : public LiveOpsEventWindow {
 public:
     static constexpr float NetLongPressHoldSeconds = 0.5f;
     static constexpr float NetLongPressRepeatIntervalSeconds = 0.15f;
-    static constexpr float SliderTweenDuration = 0.4f;
     static constexpr float ToastDurationSeconds = 1.5f;
 
     LiveOpsEventWindow_3() : LiveOpsEventWindow(3) {}
@@ -81,7 +80,6 @@ private:
 
     bool TryRequestNetSpawn(bool showFailureFeedback);
     void ShowCollectTokenTooltip();
-    Task<> ShowTooltipAsync(std::string message, Vec2 anchorScreen, Vec2 bubblePivot);
     void ShowBoardFullToast();
     static void ShowToast(std::string message);
 

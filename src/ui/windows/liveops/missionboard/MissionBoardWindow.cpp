@@ -23,7 +23,6 @@
 #include "logic/time/ServerTimeProvider.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/cells/LiveOpsRotationRewardCellBinder.h"
-#include "ui/collect/CollectEffectManager.h"
 #include "ui/collect/FlyingCopy.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
@@ -181,23 +180,12 @@ void MissionBoardWindowBase::HandleBonusTabClicked(int /*stage*/) {
 
 void MissionBoardWindowBase::PlayStageRewardCollectEffect(int stage) {
     // The reward was paid by the rules before the window heard of the clear.
-    if (!CollectEffectManager::HasInstance() || !ProgressRecord()) return;
-    const auto box = ResolveStageBox(stage);
-    const GameItem reward = box ? box->Reward() : GameItem{};
-    if (reward.Amount <= 0) return;
-    CollectEffectManager::Instance()->PlayCollectEffect(
-        reward, box->GetScreenPosition(),
-        {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
+    if (!ProgressRecord()) return;
+    if (const auto box = ResolveStageBox(stage)) FlyReward(box->Reward(), box->GetScreenPosition());
 }
 
 void MissionBoardWindowBase::PlayFinalRewardCollectEffect() {
-    if (!CollectEffectManager::HasInstance() || !_finalRewardCell) return;
-    const GameItem& reward = _finalReward;
-    if (reward.Amount <= 0) return;
-    const UIRect* rect = UIRect::Of(_finalRewardCell->Object());
-    const Vec2 start = rect ? rect->LocalToScreen(rect->LocalRect().Center()) : Vec2(0);
-    CollectEffectManager::Instance()->PlayCollectEffect(
-        reward, start, {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
+    if (_finalRewardCell) FlyReward(_finalReward, UIRect::ScreenCenterOf(_finalRewardCell->Object()));
 }
 
 // Shortcuts.
@@ -492,9 +480,7 @@ void MissionBoardWindow<Logic>::RefreshFinalRewardArea() {
 template <class Logic>
 void MissionBoardWindow<Logic>::RefreshCompleteTxt() {
     if (!_completeTxt) return;
-    const auto record = Events().GetLiveOpsSaveDataForEvent(EventIndex());
-    _completeTxt->SetActive((record && record->IsEventCompleted) ||
-                            Rules().IsAllContentFinished(ServerTimeProvider::UtcNow()));
+    _completeTxt->SetActive(IsEventCompleted() || Rules().IsAllContentFinished(ServerTimeProvider::UtcNow()));
 }
 
 // The bonus quest.

@@ -78,7 +78,6 @@ public:
     const std::vector<Handle<MissionBoardStageBox>>& StageBoxes() const { return _stageBoxes; }
     const std::vector<Handle<MissionBoardStageTab>>& StageTabs() const { return _stageTabButtons; }
     Handle<MissionBoardStageTab> BonusTab() const { return _bonusTabButton; }
-    Handle<LiveOpsBonusQuestCell> BonusQuestCell() const { return _bonusQuestCell; }
     Handle<Button> FinalRewardButton() const { return _finalRewardButton; }
     Handle<MissionBoardPresenter> Presenter() const { return _presenter; }
     int PendingFlightCount() const { return static_cast<int>(_pendingFlights.size()); }

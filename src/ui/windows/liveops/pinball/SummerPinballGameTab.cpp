@@ -200,9 +200,7 @@ void SummerPinballGameTab::ShowCollectBeachBallTooltip() {
     if (text.empty()) return;
     const Component* anchor = _fireButton.Get();
     if (_collectBeachBallTooltipAnchor) anchor = _collectBeachBallTooltipAnchor.Get();
-    Shell()
-        .ShowTooltipAsync(std::move(text), SeasonalEventShell::ScreenCenterOf(anchor), _collectBeachBallTooltipPivot)
-        .Forget();
+    Shell().ShowTooltipAsync(std::move(text), UIRect::ScreenCenterOf(anchor), _collectBeachBallTooltipPivot).Forget();
 }
 
 void SummerPinballGameTab::HandleOutletResolved(int shotId, int outletIndex) {
@@ -268,7 +266,7 @@ void SummerPinballGameTab::HandleBumperRewardGranted(int bumperIndex, const Game
     if (!CollectEffectManager::HasInstance()) return;
     std::optional<Vec2> start;
     if (_sceneController) start = _sceneController->TryGetBumperScreenPosition(bumperIndex);
-    CollectEffectManager::Instance()->PlayCollectEffect(reward, start.value_or(Vec2(Screen::Size()) * 0.5f));
+    CollectEffectManager::Instance()->PlayCollectEffect(reward, start.value_or(Screen::Center()));
 }
 
 void SummerPinballGameTab::HandleBumperHitChanged(int bumperIndex, int hitCount) {

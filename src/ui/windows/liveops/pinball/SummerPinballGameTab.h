@@ -40,7 +40,6 @@ public:
     /// The board of this showing is loaded or on its way.
     bool IsSceneLoaded() const { return _scene.IsShowing(); }
     bool IsCycleRolloverPlaying() const { return _isCycleRolloverPlaying; }
-    Handle<UIRect> BoardViewport() const { return _boardViewport; }
     Handle<Button> FireButton() const { return _fireButton; }
     /// The landings of these shots were paid when they were settled, and will pay nothing.
     const std::set<int>& SettledInFlightShotIds() const { return _settledInFlightShotIds; }

@@ -10,7 +10,6 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/text/Label.h"
@@ -18,10 +17,7 @@
 #include "logic/GameLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "ui/dialogs/SystemMessageWindow.h"
-#include "ui/dialogs/TooltipBubbleWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
-#include "ui/stack/UIManager.h"
-#include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
 #include "ui/widgets/text/TMPSpriteTagResolver.h"
@@ -51,7 +47,6 @@ SeasonalEventShell::SeasonalEventShell(const SeasonalEventWindowTraits& shape)
 void SeasonalEventShell::Bind(Fields& fields) {
     LiveOpsEventWindow::Bind(fields);
     fields.Optional("_titleText", _titleText);
-    fields.Optional("_remainingTimeText", _remainingTimeText);
     fields.Optional("_remainingTimeLabelText", _remainingTimeLabelText);
     fields.Optional("_eventTokenHudRoot", _eventTokenHudRoot);
     fields.Optional("_eventTokenText", _eventTokenText);
@@ -60,8 +55,6 @@ void SeasonalEventShell::Bind(Fields& fields) {
     fields.Optional("_seasonTokenPreviewButton", _seasonTokenPreviewButton);
     fields.Optional("_eventTokenBuyButton", _eventTokenBuyButton);
     fields.Optional("_seasonTokenBuyButton", _seasonTokenBuyButton);
-    fields.Optional("_closeButton", _closeButton);
-    fields.Optional("_guideButton", _guideButtonObject);
     fields.Optional("_tabBarRoot", _tabBarRoot);
     fields.Optional("_tabButtons", _tabButtons);
     fields.Optional("_tabPages", _tabPages);
@@ -168,7 +161,7 @@ void SeasonalEventShell::ApplyCarryoverShopMode() {
     SetActive(_packageSlotRoot, !isCarryover && _packageCard);
     SetActive(_carryoverBannerRoot, isCarryover);
     RefreshCarryoverPreNotice();
-    SetActive(_guideButtonObject, !isCarryover);
+    SetGuideButtonShown(!isCarryover);
     RefreshTitle(isCarryover);
     RefreshShopScrollLayout(isCarryover);
     if (isCarryover && _remainingTimeLabelText && !Shape().CarryoverTimerLabelTerm.empty())
@@ -220,14 +213,9 @@ void SeasonalEventShell::RefreshRemainingTime() {
             if (_gameTab) _gameTab->OnPeriodExpired();
         }
     }
-    if (!_remainingTimeText) return;
-    if (IsCarryoverShop()) {
-        _remainingTimeText->SetText(
-            TimeFormatUtil::FormatRemainingTime(Events().GetShopRemainingTime(EventIndex(), now)));
-    } else {
-        _remainingTimeText->SetText(remaining > TimeSpan::Zero() ? TimeFormatUtil::FormatRemainingTime(remaining)
-                                                                 : LocalizedExpiredText());
-    }
+    if (!IsCarryoverShop()) return ShowRemainingTime(remaining);
+    if (const Handle<Label> text = RemainingTimeText())
+        text->SetText(TimeFormatUtil::FormatRemainingTime(Events().GetShopRemainingTime(EventIndex(), now)));
 }
 
 // The HUD.
@@ -327,7 +315,7 @@ void SeasonalEventShell::EnsureMissionBannerPlaying() {
 }
 
 void SeasonalEventShell::SetExitAllowed(bool isAllowed) {
-    if (_closeButton) _closeButton->SetInteractable(isAllowed);
+    SetCloseInteractable(isAllowed);
     for (const auto& button : _tabButtons)
         if (button) button->SetInteractable(isAllowed);
 }
@@ -363,11 +351,6 @@ void SeasonalEventShell::SetAllMilestoneCellsClaimed(bool isClaimed) {
 
 // Feedback.
 
-Vec2 SeasonalEventShell::ScreenCenterOf(const Component* cell) {
-    if (!cell) return Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) * 0.5f;
-    return UIRect::ScreenCenterOf(cell->Object());
-}
-
 void SeasonalEventShell::PlayCelebrationConfetti() {
     if (!_celebrationConfettiParticle) return;
     _celebrationConfettiParticle->Stop(ParticleStop::EmittingAndClear);
@@ -377,13 +360,6 @@ void SeasonalEventShell::PlayCelebrationConfetti() {
 void SeasonalEventShell::ShowToast(std::string message) {
     if (message.empty()) return;
     SystemMessageWindow::ShowMessageAsync(std::move(message), ToastTextColor, ToastDurationSeconds, true).Forget();
-}
-
-Task<> SeasonalEventShell::ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot) {
-    if (!UIManager::HasInstance()) co_return;
-    const auto window = co_await UIManager::Instance()->Push(WindowIds::TooltipBubble, true, false);
-    if (const auto tooltip = window.As<TooltipBubbleWindow>())
-        tooltip->SetContent(std::move(message), anchorScreen, bubblePivot);
 }
 
 }  // namespace qm

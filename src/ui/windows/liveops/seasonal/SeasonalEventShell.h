@@ -103,13 +103,10 @@ public:
     void SetAllMilestoneCellsClaimed(bool isClaimed);
     void PlayCelebrationConfetti();
     static void ShowToast(std::string message);
-    Task<> ShowTooltipAsync(std::string message, Vec2 anchorScreen, std::optional<Vec2> bubblePivot = {});
 
     /// How far the gauge fills for a count: the cells stand evenly along it, so it fills piecewise between their
     /// thresholds (ascending).
     static float ResolveMilestoneTrackFill(int count, std::span<const int> thresholds);
-    /// Where a cell's centre is on the screen; the screen's centre without one.
-    static Vec2 ScreenCenterOf(const Component* cell);
     /// "{tag}{gap}{number}", or the number alone without a tag.
     std::string BuildSeasonTokenAmountText(int amount) const;
     /// The event token's balance for a game's own counter: "{tag} {number}" with the token's inline sprite, or the
@@ -181,7 +178,6 @@ private:
     bool _isContentShown = false;
 
     Handle<Label> _titleText;
-    Handle<Label> _remainingTimeText;
     Handle<Label> _remainingTimeLabelText;
     Handle<SceneObject> _eventTokenHudRoot;
     Handle<Label> _eventTokenText;
@@ -190,7 +186,6 @@ private:
     Handle<Button> _seasonTokenPreviewButton;
     Handle<Button> _eventTokenBuyButton;
     Handle<Button> _seasonTokenBuyButton;
-    Handle<Button> _closeButton;
     Handle<SceneObject> _tabBarRoot;
     std::vector<Handle<Button>> _tabButtons;
     std::vector<Handle<SceneObject>> _tabPages;
@@ -199,7 +194,6 @@ private:
     Handle<SceneObject> _carryoverPreNoticeRoot;
     Handle<SceneObject> _packageSlotRoot;
     Handle<IapPackageCardCell> _packageCard;
-    Handle<SceneObject> _guideButtonObject;
     Handle<UIRect> _shopScrollRoot;
     Handle<ParticleSystem> _celebrationConfettiParticle;
     Handle<SkeletonGraphic> _missionBanner;

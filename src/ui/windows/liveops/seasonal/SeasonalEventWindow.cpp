@@ -8,6 +8,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/ShopProductData.h"
 #include "data/savedata/events/LiveOpsSaveDomain.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
@@ -262,7 +263,7 @@ template <class Logic>
 Vec2 SeasonalEventWindow<Logic>::ResolveMilestoneScreenPosition(int threshold) const {
     const auto found =
         std::ranges::find_if(_milestoneCells, [&](const auto& c) { return c && c->Threshold() == threshold; });
-    return ScreenCenterOf(found == _milestoneCells.end() ? nullptr : found->Get());
+    return UIRect::ScreenCenterOf(found == _milestoneCells.end() ? nullptr : found->Get());
 }
 
 template <class Logic>
@@ -375,7 +376,7 @@ template <class Logic>
 Vec2 SeasonalEventWindow<Logic>::ResolveMissionScreenPosition(int missionIndex) const {
     const auto found = std::ranges::find_if(_spawnedMissionCells,
                                             [&](const auto& c) { return c && c->MissionIndex() == missionIndex; });
-    return ScreenCenterOf(found == _spawnedMissionCells.end() ? nullptr : found->Get());
+    return UIRect::ScreenCenterOf(found == _spawnedMissionCells.end() ? nullptr : found->Get());
 }
 
 template <class Logic>
@@ -512,7 +513,7 @@ template <class Logic>
 Vec2 SeasonalEventWindow<Logic>::ResolveShopCellScreenPosition(int shopItemIndex) const {
     const auto found = std::ranges::find_if(_spawnedShopCells,
                                             [&](const auto& c) { return c && c->ShopItemIndex() == shopItemIndex; });
-    return ScreenCenterOf(found == _spawnedShopCells.end() ? nullptr : found->Get());
+    return UIRect::ScreenCenterOf(found == _spawnedShopCells.end() ? nullptr : found->Get());
 }
 
 template <class Logic>

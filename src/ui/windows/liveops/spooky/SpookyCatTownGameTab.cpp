@@ -298,7 +298,7 @@ void SpookyCatTownGameTab::HandleBoxResultPresented(const SpookyCatTownBoxResult
 
 void SpookyCatTownGameTab::PlaySeasonTokenCollectEffect(int amount, const Handle<SceneObject>& source) {
     if (amount <= 0) return;
-    const Vec2 start = source ? ToScreenPoint(*source) : SeasonalEventShell::ScreenCenterOf(nullptr);
+    const Vec2 start = source ? ToScreenPoint(*source) : Screen::Center();
     PlayCollect(GameItem{GameItemType::LiveOpsSeasonToken, amount, Shell().EventIndex()}, start, false);
 }
 
@@ -319,9 +319,9 @@ Vec2 SpookyCatTownGameTab::ResolveCatPickupAnchor(const Handle<SceneObject>& rew
     if (threshold > 0) {
         const auto cells = Shell().MilestoneCells();
         const auto cell = std::ranges::find_if(cells, [&](const auto& c) { return c && c->Threshold() == threshold; });
-        if (cell != cells.end()) return SeasonalEventShell::ScreenCenterOf(cell->Get());
+        if (cell != cells.end()) return UIRect::ScreenCenterOf(cell->Get());
     }
-    return SeasonalEventShell::ScreenCenterOf(nullptr);
+    return Screen::Center();
 }
 
 void SpookyCatTownGameTab::HandleTreeStopStaged(int milestoneThreshold, int adSkipTicketAmount) {
