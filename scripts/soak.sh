@@ -3,7 +3,8 @@
 #   soak.sh monkey DRIVER SEED INPUTS [SAVE.json]
 #                                       random input; the seed also chooses the start (a new save, or one at level
 #                                       20, 60, 150 or 400 signed in to a seeded cloud) and the clock (see clocks),
-#                                       unless a save is given, such as tests/fuzz/SaveFuzz/every-field.json
+#                                       unless a save is given, such as tests/fuzz/SaveFuzz/every-field.json;
+#                                       SIZE=540x1260 plays on a screen of that size (9:21) instead of 540x960
 #   soak.sh clocks                      the instants that the monkey's clock starts at
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 #   soak.sh kills DRIVER COUNT [SCENARIO...]
@@ -716,9 +717,9 @@ monkey)
     mapfile -t clocks < <(instants)
     starts=(new 20 60 150 400)
     start=${starts[seed % 5]} clock=${clocks[seed / 5 % ${#clocks[@]}]}
-    monkey_script | "$driver" --data-dir "$folder/data" --clock "$clock" --seed "$seed" - 2>"$folder/log" ||
-        fail "Seed $seed failed."
-    echo "Seed $seed: $inputs inputs from ${save:-the start $start} at $clock, no fault."
+    monkey_script | "$driver" --data-dir "$folder/data" --clock "$clock" --seed "$seed" ${SIZE:+--size "$SIZE"} - \
+        2>"$folder/log" || fail "Seed $seed failed."
+    echo "Seed $seed: $inputs inputs from ${save:-the start $start} at $clock${SIZE:+ on $SIZE}, no fault."
     echo "Windows shown: $(sed -n "s/.*\[UIManager\] Pushed '\([^']*\)'.*/\1/p" "$folder/log" | sort -u | xargs)"
     ;;
 clocks)
