@@ -60,7 +60,8 @@ std::optional<GameOptions> GameOptions::Parse(int argc, const char* const* argv,
     app.add_option("--data-dir", dataDir, "Where the save lives (default: the XDG data folder)")->type_name("DIR");
     app.add_option("--cloud", cloudFile, "The local cloud (default: inside the data folder)")->type_name("FILE");
     app.add_option("--size", size, "The screen's size (default: 540x960)")->type_name("WxH");
-    app.add_option("--language", options.Launch.Language, "The device's language, as en, ko or zh-TW")->type_name("CODE");
+    app.add_option("--language", options.Launch.Language, "The device's language, as en, ko or zh-TW")
+        ->type_name("CODE");
     app.add_option("--link", options.Launch.Link, "Open the game through this link")->type_name("URL");
     if (addOptions) addOptions(app);
 
