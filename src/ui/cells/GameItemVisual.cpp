@@ -19,7 +19,7 @@ void GameItemVisual::Bind(const std::optional<GameItem>& item, SpriteRef spriteO
 }
 
 void GameItemVisual::Bind(const std::optional<GameItem>& item, std::string_view iconPathOverride) {
-    const SpriteRef sprite = iconPathOverride.empty() ? nullptr : Sprite::Load(iconPathOverride);
+    const SpriteRef sprite = Sprite::Load(iconPathOverride);
     Bind(item, sprite);
     if (!sprite && !iconPathOverride.empty() && !_spawnedPrefab) {
         Log::Warning("[GameItemVisual] 아이콘 경로 로드 실패: {}", iconPathOverride);

@@ -50,13 +50,9 @@ struct Thought {
     std::optional<Bubble> Shown{};
 };
 
-SpriteRef LoadPicture(const std::string& path) {
-    return path.empty() ? nullptr : Sprite::Load(path);
-}
-
 Thought ThinkOfCat(std::span<const char* const> messageKeys, int catId) {
     const CatData* kind = GameDataContainer::CatsByIndex().Find(catId);
-    return {messageKeys, GetCatName(catId), Bubble{kind ? LoadPicture(kind->IconPath) : nullptr}};
+    return {messageKeys, GetCatName(catId), Bubble{kind ? Sprite::Load(kind->IconPath) : nullptr}};
 }
 
 Thought ThinkOfFacility(int productId) {
@@ -66,7 +62,7 @@ Thought ThinkOfFacility(int productId) {
     const GameItem object = product->RewardGameItem();
     std::string name = Localization::Get(fmt::format("Shop/{}/Name", productId));
     if (name.empty()) name = GameItemLogic::GetDisplayName(object);
-    SpriteRef picture = LoadPicture(product->IconPath);
+    SpriteRef picture = Sprite::Load(product->IconPath);
     if (!picture) picture = GameItemLogic::GetSprite(object.Type, object.Index);
     return {FacilityMessageKeys, name.empty() ? product->Comment : name, Bubble{picture, true}};
 }
@@ -116,7 +112,7 @@ bool TryPresentHungerMessage(const std::string& catInstanceId, CatFocusWindow& w
 
     Thought hunger{HungryMessageKeys};
     const HappinessStateData* mood = HappinessLogic::TryGetStateData(HappinessLogic::GetState(cat->HappinessValue));
-    if (const SpriteRef picture = mood ? LoadPicture(mood->BubbleIconPath) : nullptr) hunger.Shown = Bubble{picture};
+    if (const SpriteRef picture = mood ? Sprite::Load(mood->BubbleIconPath) : nullptr) hunger.Shown = Bubble{picture};
     return Present(hunger, *cat, window);
 }
 

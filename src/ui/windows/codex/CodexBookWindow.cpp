@@ -106,7 +106,7 @@ void CodexBookWindow::BuildCodexBookCatCells(const CatCollection& collection) {
         const auto cell = UITemplateInstantiator::Instantiate(_codexBookCatCellPrefab, _codexBookCatCellRoot);
         cell->Object().SetName(fmt::format("Cat{}", catId));
         cell->OnClicked.Subscribe(this, &CodexBookWindow::HandleCellClicked);
-        cell->Setup(catId, number++, row->IconPath.empty() ? nullptr : Sprite::Load(row->IconPath),
+        cell->Setup(catId, number++, Sprite::Load(row->IconPath),
                     discovered ? LocalizeOr(fmt::format("Cat/{}/Name", catId), row->Name) : UndiscoveredName,
                     discovered ? LocalizeOr(fmt::format("Cat/{}/Description", catId), row->Description)
                                : undiscoveredDescription,

@@ -11,11 +11,6 @@
 namespace qm {
 namespace {
 
-void ShowIcon(const Handle<Image>& image, std::string_view iconPath) {
-    const SpriteRef icon = iconPath.empty() ? nullptr : Sprite::Load(iconPath);
-    ShowSprite(image, icon);
-}
-
 std::string CountText(int count) {
     return "x" + std::to_string(count);
 }
@@ -38,7 +33,7 @@ void FeedCell::Awake() {
 
 void FeedCell::Setup(int feedIndex, std::string_view iconPath, int ownedCount) {
     _feedIndex = feedIndex;
-    ShowIcon(_iconImage, iconPath);
+    ShowSprite(_iconImage, Sprite::Load(iconPath));
     SetOwnedCount(ownedCount);
 }
 
@@ -86,7 +81,7 @@ void FeedingStationSlotCell::SetupEmpty(int slotIndex) {
 void FeedingStationSlotCell::SetupFilled(int slotIndex, std::string_view iconPath, int remainingCount) {
     _slotIndex = slotIndex;
     ShowContent(false, false);
-    ShowIcon(_iconImage, iconPath);
+    ShowSprite(_iconImage, Sprite::Load(iconPath));
     if (_countText) _countText->SetText(CountText(remainingCount));
 }
 

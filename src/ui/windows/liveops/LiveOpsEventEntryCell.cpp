@@ -164,7 +164,7 @@ void LiveOpsEventEntryCell::RefreshIcon(const LiveOpsEventData& event) {
     // Only a path left empty falls back: one that does not load leaves the icon off, so that it gets noticed.
     const std::string& path =
         _isCarryoverShop && !event.CarryoverIconPath.empty() ? event.CarryoverIconPath : event.IconPath;
-    SetIcon(path.empty() ? nullptr : Sprite::Load(path));
+    SetIcon(Sprite::Load(path));
 }
 
 void LiveOpsEventEntryCell::SetIcon(const SpriteRef& sprite) {

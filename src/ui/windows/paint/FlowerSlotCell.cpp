@@ -29,7 +29,7 @@ void FlowerSlotCell::EnsureListener() {
 void FlowerSlotCell::Bind(FlowerColor color, int amount, bool isBottleneck) {
     EnsureListener();
     _color = color;
-    if (_iconImage) ShowSprite(_iconImage, GameItemLogic::GetSprite(ToGameItemType(color)));
+    ShowSprite(_iconImage, GameItemLogic::GetSprite(ToGameItemType(color)));
     if (_amountText) _amountText->SetText(TextUtils::FormatNumber(std::max(amount, 0), 1));
     SetActive(_emptyRoot, amount < 1);
     SetActive(_shortageMark, isBottleneck);

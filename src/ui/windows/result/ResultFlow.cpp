@@ -181,7 +181,7 @@ void ResultFlow::SetupNormalDisplay() {
     window.SetCoinCount(_cleared.Coins);
     window.SetNextInviteCatProgress(_cleared.Level);
     if (const LiveOpsEventData* event = LevelClearRewards::TryGetActiveLiveOpsEventWithLevelClearToken()) {
-        const SpriteRef icon = event->TokenIconPath.empty() ? nullptr : Sprite::Load(event->TokenIconPath);
+        const SpriteRef icon = Sprite::Load(event->TokenIconPath);
         window.SetLiveOpsTokenItem(true, icon, event->LevelClearTokenAmount);
         const std::string boosted = LevelClearRewards::BuildLiveOpsBubbleText(event, true);
         window.SetLiveOpsBubble(!boosted.empty(), boosted);

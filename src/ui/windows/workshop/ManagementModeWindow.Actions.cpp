@@ -252,8 +252,7 @@ void ManagementModeDemolishWindow::OnInitialize() {
 
 void ManagementModeDemolishWindow::OnShow() {
     const PendingContext& context = *PendingDemolish;
-    if (_tileObjectIcon)
-        ShowSprite(_tileObjectIcon, context.IconPath.empty() ? nullptr : Sprite::Load(context.IconPath));
+    ShowSprite(_tileObjectIcon, Sprite::Load(context.IconPath));
     if (_messageText) {
         _messageText->SetText(Localize("UI/ManagementMode/DemolishConfirm",
                                        {{"LEVEL", context.Level}, {"NAME", context.TileObjectName}}));
