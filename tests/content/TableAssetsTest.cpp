@@ -108,5 +108,13 @@ TEST_F(TableAssets, TheCatHasEveryClip) {
                  [&](const std::string& clip) { return cat->FindAnimation(clip) != nullptr; });
 }
 
+// A kind that the rig lacks would walk the town in the rig's plain coat.
+TEST_F(TableAssets, TheCatHasEveryKindsDyes) {
+    const auto cat = SkeletonData::Load("Cats/Cat");
+    ASSERT_TRUE(cat);
+    ExpectAssets(AssetKind::Skin, {"data_cat"},
+                 [&](const std::string& skin) { return cat->FindSkin(skin) != nullptr; });
+}
+
 }  // namespace
 }  // namespace qm

@@ -38,6 +38,7 @@ void AddCatReferences(ReferenceList& list) {
     list.From("data_cat", Data::CatsByIndex(), [&](const CatData& cat) {
         list.Add(Sprite, cat.IconPath);
         list.Add(Template, cat.PrefabPath);
+        list.Add(Skin, fmt::format("cat/{}", cat.Index));
         list.AddName("Cat", cat.Index);
     });
     list.From("data_cat_skin", Data::CatSkinsByIndex(), [&](const CatSkinData& skin) {

@@ -16,8 +16,8 @@ protected:
     ContentTest();
 };
 
-/// What a table may name outside the tables. A clip is one of the cat's; a term may follow from a row's number.
-enum class AssetKind { Sprite, Mask, Template, Material, Window, Clip, Sound, Term };
+/// What a table may name outside the tables. A clip and a skin are the cat's; a term may follow from a row's number.
+enum class AssetKind { Sprite, Mask, Template, Material, Window, Clip, Skin, Sound, Term };
 
 struct AssetReference {
     AssetKind Kind;
