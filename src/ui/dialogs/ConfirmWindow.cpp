@@ -2,6 +2,7 @@
 
 #include "engine/canvas/controls/Button.h"
 #include "engine/text/Label.h"
+#include "framework/core/BackActionInputDriver.h"
 #include "ui/stack/UIManager.h"
 #include "ui/widgets/text/TmpLinkClickHandler.h"
 
@@ -32,6 +33,7 @@ void ConfirmWindow::Bind(Fields& fields) {
     fields.Required("_confirmButton", _confirmButton);
     fields.Required("_cancelButton", _cancelButton);
     fields.Optional("_cancelButtonSecondary", _cancelButtonSecondary);
+    fields.Optional("_closeButton", _closeButton);
 }
 
 void ConfirmWindow::OnInitialize() {
@@ -40,6 +42,20 @@ void ConfirmWindow::OnInitialize() {
     _confirmButton->OnClick.Subscribe(this, &ConfirmWindow::OnConfirmButtonClicked);
     _cancelButton->OnClick.Subscribe(this, &ConfirmWindow::OnCancelButtonClicked);
     _cancelButtonSecondary->OnClick.Subscribe(this, &ConfirmWindow::OnSecondaryCancelButtonClicked);
+    if (_closeButton) _closeButton->OnClick.Subscribe(this, &ConfirmWindow::OnSecondaryCancelButtonClicked);
+}
+
+void ConfirmWindow::OnShow() {
+    if (!_closeButton) return;
+    BackActionInputDriver::Instance();  // Nothing else starts listening to the back key.
+    _backKey = BackActionManager::RegisterHandler(Handle<ConfirmWindow>(this));
+}
+
+bool ConfirmWindow::TryHandleBackAction(BackActionSource) {
+    // A window opened over the dialog hears the back key first.
+    if (!IsVisible() || !UIManager::IsTopWindow(WindowId())) return false;
+    OnSecondaryCancelButtonClicked();
+    return true;
 }
 
 void ConfirmWindow::EnsureSecondaryCancelButton() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Event.h"
+#include "framework/core/BackActionManager.h"
 #include "ui/stack/UIWindow.h"
 
 namespace qm {
@@ -11,8 +12,9 @@ class Button;
 class Label;
 
 /// The game's one question and notice. With two buttons it closes itself on cancel, and the opener closes it on
-/// confirm. Everything but the description is forgotten as it closes, subscribers too.
-class ConfirmWindow final : public UIWindow {
+/// confirm. Everything but the description is forgotten as it closes, subscribers too. A template that gives it a
+/// close button lets that button and the device's back key close it as the background does.
+class ConfirmWindow final : public UIWindow, public IBackActionHandler {
 public:
     Event<> OnConfirmClicked;
     Event<> OnCancelClicked;
@@ -45,6 +47,10 @@ private:
     void Bind(Fields& fields) override;
     void OnInitialize() override;
     void OnDisable() override { Reset(); }
+    void OnShow() override;
+    void OnHide() override { _backKey.Run(); }
+    int Priority() const override { return 0; }
+    bool TryHandleBackAction(BackActionSource source) override;
 
     void EnsureSecondaryCancelButton();
     void Reset();
@@ -58,12 +64,14 @@ private:
     Handle<Button> _confirmButton;
     Handle<Button> _cancelButton;
     Handle<Button> _cancelButtonSecondary;
+    Handle<Button> _closeButton;
 
     bool _closeOnConfirmClick = false;
     bool _isClosingByButton = false;
     bool _isBackgroundDismissSeparated = false;
     /// Held while the description's links can be tapped.
     ScopeGuard _descriptionLinks;
+    BackActionRegistration _backKey;
 };
 
 }  // namespace qm

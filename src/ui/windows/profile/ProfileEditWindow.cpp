@@ -120,6 +120,8 @@ void ProfileEditWindow::OnShow() {
 
 void ProfileEditWindow::OnFocus() {
     SyncAccountGroup(FindCurrentSave());
+    // The nickname window may have just renamed the player, whose name every cell of a cosmetic list shows.
+    if (_currentTab != ProfileTab::Cat) SwitchTab(_currentTab);
 }
 
 void ProfileEditWindow::OnHide() {
