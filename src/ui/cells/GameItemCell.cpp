@@ -74,6 +74,10 @@ void GameItemCell::SetInteractable(bool isInteractable) {
     if (_cellButton) _cellButton->SetInteractable(isInteractable);
 }
 
+void GameItemCell::HideAmount() {
+    SetActive(_amountText, false);
+}
+
 void GameItemCell::SetAcquired(bool isAcquired) {
     SetActive(_acquiredOverlay, isAcquired);
     SetActive(_lockedOverlay, !isAcquired);

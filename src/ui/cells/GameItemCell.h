@@ -41,6 +41,8 @@ public:
     void SetDimmed(bool isDimmed);
     void SetInteractable(bool isInteractable);
     void SetAcquired(bool isAcquired);
+    /// Until the next `Setup`: for a reward already taken, whose amount no longer matters.
+    void HideAmount();
     /// An empty path hides the dot.
     void BindRedDotPath(std::string_view redDotPath);
 

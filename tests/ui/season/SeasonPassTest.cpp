@@ -113,9 +113,15 @@ TEST_F(SeasonPass, AGrantThatIsRefusedLeavesTheLevelToBeClaimed) {
     EXPECT_FALSE(Record().HasClaimedFreeLevel(2));
     EXPECT_TRUE(Pass().CanClaimFreeReward(2));
 
+    const auto amountOf = [&](int level) { return CellOf(*window, level)->Object().Find("FreeItemCell/AmountText"); };
+    ASSERT_TRUE(amountOf(1));
+    EXPECT_TRUE(amountOf(1)->IsActiveSelf());
     TapFree(*window, 1);
     EXPECT_TRUE(Record().HasClaimedFreeLevel(1));
     EXPECT_EQ(Save().Coin(), 3);
+    // Under the tick the reward shows through, but not its amount.
+    EXPECT_FALSE(amountOf(1)->IsActiveSelf());
+    EXPECT_TRUE(amountOf(3)->IsActiveSelf());
     TapFree(*window, 1);
     EXPECT_EQ(Save().Coin(), 3);
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::SeasonPass);

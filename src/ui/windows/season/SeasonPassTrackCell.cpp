@@ -193,6 +193,9 @@ void SeasonPassTrackCell::RefreshClaimState() {
     SetActive(_paidClaimedObject, paidClaimed);
     SetActive(_paidClaimableObject, reached && isPaidPassActive && !paidClaimed);
     SetActive(_paidLockedObject, !isPaidPassActive);
+    // The tick lets the reward show through, but not how many it was.
+    if (freeClaimed && _freeItemCell) _freeItemCell->HideAmount();
+    if (paidClaimed && _paidItemCell) _paidItemCell->HideAmount();
     RefreshBuyLevelButton();
 }
 
