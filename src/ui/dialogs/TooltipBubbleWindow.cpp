@@ -24,6 +24,7 @@ void TooltipBubbleWindow::Bind(Fields& fields) {
     fields.Required("_itemCellPrefab", _itemCellPrefab);
     fields.Required("_itemCellRoot", _itemCellRoot);
     fields.Required("_buttonPrefab", _buttonPrefab);
+    fields.Required("_destructiveButtonPrefab", _destructiveButtonPrefab);
     fields.Required("_buttonRoot", _buttonRoot);
     fields.Value("_tailGap", _tailGap);
     fields.Value("_bubbleTailOffset", _bubbleTailOffset);
@@ -76,7 +77,8 @@ void TooltipBubbleWindow::AddItemCell(const GameItem& item) {
 }
 
 void TooltipBubbleWindow::AddButton(const TooltipButtonEntry& entry) {
-    const auto button = UITemplateInstantiator::Instantiate(_buttonPrefab, _buttonRoot);
+    const auto button = UITemplateInstantiator::Instantiate(
+        entry.IsDestructive ? _destructiveButtonPrefab : _buttonPrefab, _buttonRoot);
     button->Object().GetComponentInChildren<Label>(Inactive::Include)->SetText(entry.Label);
     button->OnClick.Subscribe(this, [this, entry] { HandleButtonClicked(entry); });
     _cells.emplace_back(&button->Object());

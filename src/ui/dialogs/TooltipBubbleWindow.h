@@ -18,6 +18,8 @@ struct TooltipButtonEntry {
     std::string Label;
     std::function<void()> OnClick;
     bool KeepsBubbleOpen = false;
+    /// Undoes something the player may regret, such as a friendship, and so does not wear the confirming colour.
+    bool IsDestructive = false;
 };
 
 /// A speech bubble that points at a spot of the screen, with a message, items and buttons as needed.
@@ -71,6 +73,7 @@ private:
     Handle<GameItemCell> _itemCellPrefab;
     Handle<SceneObject> _itemCellRoot;
     Handle<Button> _buttonPrefab;
+    Handle<Button> _destructiveButtonPrefab;
     Handle<SceneObject> _buttonRoot;
 
     // In screen pixels.

@@ -202,7 +202,7 @@ TEST_F(FriendWindowTest, ARemovalAsksFirstAndTwoTapsOnAcceptSendOneRequest) {
     ShowFriends();
 
     Click("RowEli/MoreButton");
-    Click("ButtonRoot/ButtonPrefab");
+    Click("ButtonRoot/DestructiveButtonPrefab");
     ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
     EXPECT_EQ(Backend->Actions, 0);
     Click("ConfirmButton");

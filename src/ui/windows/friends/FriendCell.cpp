@@ -114,7 +114,7 @@ Task<> FriendCell::ShowMoreBubbleAsync() {
         co_return;
     }
     const Vec2 anchor = _moreButton->GetComponent<UIRect>()->ScreenBounds().Center();
-    TooltipBubbleWindow::Buttons buttons{{Localize("UI/Friend/RemoveButton"), _onDismissClicked, false}};
+    TooltipBubbleWindow::Buttons buttons{{Localize("UI/Friend/RemoveButton"), _onDismissClicked, false, true}};
     const auto bubble = co_await UIManager::Instance()->Push<TooltipBubbleWindow>(WindowIds::TooltipBubble);
     if (bubble) bubble->SetContent(buttons, anchor);
 }
