@@ -244,13 +244,14 @@ const std::map<std::string, Names, std::less<>> KeptNames = {
     {"Chinese (Simplified)", {}},
     {"Chinese (Traditional)", {}},
     {"Thai", {}},
-    {"German", {"Domino", "Quilty"}},
-    {"Spanish", {"Quilty"}},
+    {"German", {"Domino", "Quilty", "Bus 1"}},
+    {"Spanish", {"Quilty", "Bus 1"}},
     {"French",
-     {"Quilty", "Biscuit", "Costumes", "Coupon", "E-mail", "Gramophone", "Monocle", "Moustache", "Notifications"}},
+     {"Quilty", "Biscuit", "Bus 1", "Costumes", "Coupon", "E-mail", "Gramophone", "Monocle", "Moustache",
+      "Notifications"}},
     {"Russian", {}},
     {"Portuguese", {"Quilty", "Eclipse", "Bandana", "Premium", "E-mail"}},
-    {"Indonesian", {"Domino", "Quilty", "Level {[LEVEL]}", "Level {[VALUE]}"}},
+    {"Indonesian", {"Domino", "Quilty", "Bus 1", "Level {[LEVEL]}", "Level {[VALUE]}"}},
     {"Vietnamese", {"Domino", "Quilty"}},
 };
 
