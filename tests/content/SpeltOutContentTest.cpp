@@ -244,7 +244,7 @@ const std::map<std::string, Names, std::less<>> KeptNames = {
     {"Chinese (Simplified)", {}},
     {"Chinese (Traditional)", {}},
     {"Thai", {}},
-    {"German", {"Domino", "Quilty", "Bus 1"}},
+    {"German", {"Domino", "Quilty", "Bus 1", "Premium"}},
     {"Spanish", {"Quilty", "Bus 1"}},
     {"French",
      {"Quilty", "Biscuit", "Bus 1", "Costumes", "Coupon", "E-mail", "Gramophone", "Monocle", "Moustache",
