@@ -244,13 +244,14 @@ const std::map<std::string, Names, std::less<>> KeptNames = {
     {"Chinese (Simplified)", {}},
     {"Chinese (Traditional)", {}},
     {"Thai", {}},
-    {"German", {"Domino", "Quilty"}},
-    {"Spanish", {"Quilty"}},
+    {"German", {"Domino", "Quilty", "Bus 1", "Premium"}},
+    {"Spanish", {"Quilty", "Bus 1"}},
     {"French",
-     {"Quilty", "Biscuit", "Costumes", "Coupon", "E-mail", "Gramophone", "Monocle", "Moustache", "Notifications"}},
+     {"Quilty", "Biscuit", "Bus 1", "Costumes", "Coupon", "E-mail", "Gramophone", "Monocle", "Moustache",
+      "Notifications"}},
     {"Russian", {}},
     {"Portuguese", {"Quilty", "Eclipse", "Bandana", "Premium", "E-mail"}},
-    {"Indonesian", {"Domino", "Quilty", "Level {[LEVEL]}", "Level {[VALUE]}"}},
+    {"Indonesian", {"Domino", "Quilty", "Bus 1", "Level {[LEVEL]}", "Level {[VALUE]}"}},
     {"Vietnamese", {"Domino", "Quilty"}},
 };
 
@@ -315,6 +316,46 @@ TEST_F(SpeltOutContent, EveryPluralTextHasTheFormsItsLanguageNeeds) {
         }
     }
     EXPECT_GT(plurals, 0);
+}
+
+/// Words that a language's glossary rules out: a neighbour's word for the same thing, or one that means something else
+/// to its readers. Traditional Chinese is Taiwan's, not the Simplified text with its characters swapped.
+TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
+    struct Shunned {
+        std::string_view Code;
+        std::string_view Word;
+        std::string_view Instead;
+        std::string_view AllowedIn = {};
+    };
+    static const Shunned Words[] = {
+        {"zh-TW", "透過", "通過 for a level passed", "UI/Preview/Acquisition/Cat/Invite"},
+        {"zh-TW", "兌換碼", "序號"},
+        {"zh-TW", "點選", "輕觸 or 點一下"},
+        {"zh-TW", "窗口", "視窗"},
+        {"zh-TW", "遊客", "訪客"},
+        {"zh-TW", "身份", "身分"},
+        {"zh-TW", "臺", "台"},
+        {"zh-TW", "喂", "餵"},
+        {"zh-TW", "王牌", "A牌"},
+        {"zh-CN", "王牌", "A牌"},
+        {"zh-TW", "拼布沼地", "拼布原野"},
+        {"zh-CN", "拼布沼地", "拼布原野"},
+        {"es", "intorería", "taller de tintes: a tintorería cleans clothes"},
+        {"fr", "einturerie", "atelier de teinture: a teinturerie cleans clothes"},
+        {"pt", "inturaria", "oficina de tingimento: a tinturaria cleans clothes"},
+    };
+    const std::vector<std::string> languages = Localization::Languages();
+    for (const Shunned& shunned : Words) {
+        const auto language = std::ranges::find(languages, shunned.Code, &Localization::CodeOf);
+        ASSERT_NE(language, languages.end()) << shunned.Code;
+        for (const std::string& term : Localization::TermsWithPrefix("")) {
+            if (term == shunned.AllowedIn) continue;
+            const std::string text = Localization::Get(term, *language);
+            EXPECT_EQ(text.find(shunned.Word), std::string::npos)
+                << shunned.Code << " " << term << " says " << shunned.Word << ", where its glossary says "
+                << shunned.Instead << ": " << text;
+        }
+    }
 }
 
 TEST_F(SpeltOutContent, CallersFillThePlaceholdersThatTheTextHas) {

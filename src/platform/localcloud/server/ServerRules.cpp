@@ -153,7 +153,7 @@ CouponVerdict RedeemCoupon(const CouponRedemption& redemption) {
                                      {"pt", "Recompensa do cupom"},
                                      {"id", "Hadiah kupon"},
                                      {"zh-CN", "兑换码奖励"},
-                                     {"zh-TW", "兌換碼獎勵"},
+                                     {"zh-TW", "序號獎勵"},
                                      {"ja", "クーポンのごほうび"},
                                      {"vi", "Phần thưởng phiếu quà"},
                                      {"ru", "Подарок по купону"},
