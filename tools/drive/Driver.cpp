@@ -1,9 +1,11 @@
 #include "drive/Driver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/text/Strings.h"
 #include "core/time/Clock.h"
+#include "data/savedata/SaveDataController.h"
 #include "engine/Application.h"
 
 namespace qm {
@@ -45,6 +47,9 @@ void Driver::Tick(int frames) {
         Log::SetFilter(LogLevel::Debug);
         _game->TheEngine().Tick(FrameTime);
         CheckLog();
+        if (!_saveLoadedSteps.empty() && SaveDataController::Find()) {
+            for (const auto& step : std::exchange(_saveLoadedSteps, {})) step();
+        }
     }
 }
 
@@ -76,6 +81,10 @@ void Driver::Skip(TimeSpan absence) {
 void Driver::AtEveryBoot(std::function<void()> step) {
     step();
     _bootSteps.push_back(std::move(step));
+}
+
+void Driver::WhenSaveLoaded(std::function<void()> step) {
+    _saveLoadedSteps.push_back(std::move(step));
 }
 
 void Driver::Restart() {

@@ -46,6 +46,8 @@ public:
     GameOptions& Options() { return _options; }
     /// Runs a step now and again before every later boot, for what the game forgets when it shuts down.
     void AtEveryBoot(std::function<void()> step);
+    /// Runs a step once, at the end of the first frame in which the game holds its save loaded and repaired.
+    void WhenSaveLoaded(std::function<void()> step);
     /// Chance for commands, apart from the game's.
     Random& Chance() { return _chance; }
 
@@ -75,6 +77,7 @@ private:
     std::optional<Game> _game;
     bool _hasBooted = false;
     std::vector<std::function<void()>> _bootSteps;
+    std::vector<std::function<void()>> _saveLoadedSteps;
     std::atomic<LogLevel> _lowestShown = LogLevel::Debug;
     bool _isShowingWholeLog = false;
     std::deque<std::string> _recentLog;

@@ -53,8 +53,21 @@ void UIWindow::SetSortOrder(int sortOrder) {
 }
 
 void UIWindow::SetInteractable(bool interactable) {
+    interactable &= !IsSteppedAside();
     _group->SetInteractable(interactable);
     _group->SetBlocksRaycasts(interactable);
+}
+
+void UIWindow::BeginStepAside() {
+    if (_stepAsideCount++ > 0) return;
+    if (_isVisible) FinishTransition();
+    _group->SetAlpha(0);
+    SetInteractable(false);
+}
+
+void UIWindow::EndStepAside() {
+    if (_stepAsideCount == 0 || --_stepAsideCount > 0) return;
+    _group->SetAlpha(1);
 }
 
 bool UIWindow::IsInteractable() const {
@@ -112,7 +125,8 @@ Task<> UIWindow::StartShow(bool animate) {
     InvalidateOcclusionCache();
     OnShow();
     if (const auto transition = GetMatchingTransition(true)) {
-        _transitionRun = transition->PlayShowAsync(this, animate);
+        _transitionRun = transition->PlayShowAsync(this, animate && !IsSteppedAside());
+        if (IsSteppedAside()) _group->SetAlpha(0);
         return PostShowAfter(_transitionRun);
     }
     OnShowAnimation(animate);
@@ -128,7 +142,7 @@ Task<> UIWindow::PostShowAfter(Task<> transition) {
 Task<> UIWindow::StartHide(bool animate) {
     OnHide();
     if (const auto transition = GetMatchingTransition(false)) {
-        return _transitionRun = transition->PlayHideAsync(this, animate);
+        return _transitionRun = transition->PlayHideAsync(this, animate && !IsSteppedAside());
     }
     OnHideAnimation(animate);
     return {};

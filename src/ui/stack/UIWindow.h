@@ -50,9 +50,16 @@ public:
 
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int sortOrder);
-    /// Off, its controls do nothing and fingers pass through it.
+    /// Off, its controls do nothing and fingers pass through it. A window that has stepped aside stays off.
     void SetInteractable(bool interactable);
     bool IsInteractable() const;
+    /// Gets out of the way while the camera shows the town: invisible and untouchable until the last `EndStepAside`,
+    /// whatever its transitions or the stack ask meanwhile. A show under way ends at once, and one begun meanwhile
+    /// plays unseen, so that no fade brings the window back over what the camera shows.
+    void BeginStepAside();
+    /// Shows it again; the caller decides whether it takes input.
+    void EndStepAside();
+    bool IsSteppedAside() const { return _stepAsideCount > 0; }
     bool HidesWindowsBelow() const { return _hidesWindowsBelow; }
     void SetHidesWindowsBelow(bool hides) { _hidesWindowsBelow = hides; }
 
@@ -113,6 +120,7 @@ private:
     bool _isInitialized = false;
     bool _isVisible = false;
     bool _hidesWindowsBelow = false;
+    int _stepAsideCount = 0;
     Task<> _transitionRun;
     mutable std::optional<bool> _isFullScreenOpaque;
 };

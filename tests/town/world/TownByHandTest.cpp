@@ -6,6 +6,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/render/view/Camera.h"
+#include "engine/scene/Layers.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "support/WindowTest.h"
@@ -233,9 +234,12 @@ TEST_F(TownByHand, HoldingLiftsACatAndSwipingDoesNot) {
     EXPECT_NEAR(Named("Eye")->Position().x, -4, 0.2f) << "half way into the margin is half the speed";
 }
 
-TEST_F(TownByHand, DrawsAtOnceAfterASuspensionAndRunsTwoFramesLater) {
+TEST_F(TownByHand, DrawsItsOwnLayersAtOnceAfterASuspensionAndRunsTwoFramesLater) {
     const auto town = SceneServices::TryGet<ITownSuspend>();
     const uint32_t mask = View().TargetCamera()->CullingMask();
+    // Given every layer back, the town's camera would draw the preview's stage over the town.
+    ASSERT_NE(Layers::Mask("Preview"), 0u);
+    ASSERT_EQ(mask & Layers::Mask("Preview"), 0u);
     town->Suspend();
     town->Resume();
     Tick();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/savedata/cats/CatSaveRecord.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/text/Label.h"
 #include "engine/text/Localization.h"
@@ -187,14 +188,15 @@ TEST_F(OpenTownHall, PlayOpensTheToysOnce) {
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownHall);
 }
 
-TEST_F(TownHall, NothingOfHappinessShowsUntilItOpens) {
+TEST_F(TownHall, UntilHappinessOpensOnlyItsIconAndBadgeHide) {
     GiveCat("a", 5);
     OpenHall();
     EXPECT_FALSE(Named("HappinessGuideBadge/BadgeButton")->IsActive());
-    for (const char* label : {"HappinessRateText", "HappinessMentText"}) {
-        EXPECT_FALSE(Named(label)->IsActive()) << label;
-        EXPECT_EQ(TextOf(label), "") << label;
-    }
+    EXPECT_FALSE(Named("HappinessIcon")->GetComponentInChildren<Image>(Inactive::Include)->IsEnabled());
+    EXPECT_TRUE(Named("HappinessRateText")->IsActive());
+    EXPECT_EQ(TextOf("HappinessRateText"), "5%");
+    EXPECT_TRUE(Named("HappinessMentText")->IsActive());
+    EXPECT_NE(TextOf("HappinessMentText"), "");
 }
 
 TEST_F(HappyTownHall, TheBadgeOverAnUnhappyCatOpensTheHappinessGuide) {

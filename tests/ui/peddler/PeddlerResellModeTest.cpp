@@ -3,7 +3,9 @@
 #include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/render/view/Camera.h"
+#include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
+#include "logic/GameConstants.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "support/StillTownCamera.h"
 #include "support/WindowTest.h"
@@ -229,6 +231,74 @@ TEST_F(ResaleEntry, WithNothingPendingTheWindowStaysAsItIs) {
     AddPending({1000});
     EXPECT_FALSE(Await(PendingTileObjectInstall::RunAsync(_window)));
     EXPECT_EQ(_window->WindowGroup()->Alpha(), 1);
+}
+
+/// A camera that takes half a second over each framing, as the town's does.
+class SlowCamera final : public StillTownCamera {
+public:
+    int Framings = 0;
+
+    Task<> FrameWorldAreaAsync(Vec2, Vec2, float, Seconds, CancellationToken skip) override {
+        ++Framings;
+        return DelayUnscaled(0.5f, skip);
+    }
+};
+
+/// The resale mode itself, shown with its fade, over a town whose camera takes its time.
+class ResaleEntryOnScreen : public ResaleMode {
+protected:
+    ResaleEntryOnScreen() {
+        SceneServices::Register<ITownPlacement>(&_placement);
+        SceneServices::Register<ITownCamera>(&_camera);
+        FirstEntryGuide::TryConsume(TownFacilityEntry::PeddlerGuideKey);
+    }
+    ~ResaleEntryOnScreen() override {
+        SceneServices::Unregister<ITownPlacement>(&_placement);
+        SceneServices::Unregister<ITownCamera>(&_camera);
+    }
+
+    /// The window's alpha frame by frame from its push, as runs of one value and how long each lasted.
+    std::vector<std::pair<float, float>> WatchAlphaFromPush(Seconds duration) {
+        const auto push = UI().Push(WindowIds::PeddlerResellMode);
+        std::vector<std::pair<float, float>> runs;
+        for (int frame = 0; frame < CeilToInt(duration / FrameTime); ++frame) {
+            const auto window = UI().GetWindow(WindowIds::PeddlerResellMode);
+            const float alpha = window ? window->WindowGroup()->Alpha() : -1;
+            if (runs.empty() || runs.back().first != alpha) runs.emplace_back(alpha, 0.f);
+            runs.back().second += FrameTime;
+            Tick();
+        }
+        EXPECT_TRUE(push.IsDone());
+        return runs;
+    }
+
+    RowPlacement _placement;
+    SlowCamera _camera;
+};
+
+TEST_F(ResaleEntryOnScreen, TheWindowStaysOutOfSightWhileTheCameraShowsTheTownThroughItsFadeIn) {
+    // The first placement's showing: half a second of framing and a second's hold.
+    Save().PendingRewardsDomain().AddPendingReward(GameItemType::TileObject, 1, 1000, 0);
+    auto runs = WatchAlphaFromPush(2);
+    ASSERT_EQ(runs.size(), 2u) << "the alpha moved on its own " << runs.size() - 1 << " times";
+    EXPECT_EQ(runs[0].first, 0);
+    EXPECT_NEAR(runs[0].second, 1.5, 0.05);
+    EXPECT_EQ(runs[1].first, 1);
+    EXPECT_EQ(_camera.Framings, 1);
+    EXPECT_TRUE(UI().GetWindow(WindowIds::PeddlerResellMode)->IsInteractable());
+
+    // At the next show, the tutorial's framing of its piece.
+    Await(UI().Pop());
+    Settle();
+    ASSERT_TRUE(GameLogic::TutorialProgress().TryMarkTutorialCompleted(GameConstants::TutorialPeddlerBuyIndex));
+    ASSERT_TRUE(GameLogic::TutorialProgress().IsPeddlerResellTutorialActive());
+    Save().PlacedTiles() = Placements({{1027, 4, 4}});
+    runs = WatchAlphaFromPush(1);
+    ASSERT_EQ(runs.size(), 2u) << "the alpha moved on its own " << runs.size() - 1 << " times";
+    EXPECT_EQ(runs[0].first, 0);
+    EXPECT_NEAR(runs[0].second, 0.5, 0.05);
+    EXPECT_EQ(runs[1].first, 1);
+    EXPECT_EQ(_camera.Framings, 2);
 }
 
 }  // namespace

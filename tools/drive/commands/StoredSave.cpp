@@ -1,12 +1,17 @@
 // The save document as it is stored. A path is keys and list indexes apart by dots, where "#" is a list's length and
 // KEY=JSON the first item of a list whose KEY holds that value.
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
+#include "data/savedata/SaveDataController.h"
 #include "drive/Script.h"
 #include "engine/Preferences.h"
 
@@ -56,6 +61,114 @@ Json& Reach(Json& root, std::string_view path) {
     return *node;
 }
 
+/// The value at a path, or none; unlike `Reach` it makes nothing.
+const Json* Look(const Json& root, std::string_view path) {
+    const Json* node = &root;
+    for (const std::string& step : Split(path, '.')) {
+        if (step == "#") return nullptr;
+        if (const size_t equals = step.find('='); equals != std::string::npos && node->IsArray()) {
+            const std::string key = step.substr(0, equals);
+            const Json value = ValueOf(step.substr(equals + 1));
+            const auto& items = node->Items();
+            const auto found = std::ranges::find_if(items, [&](const Json& item) {
+                const Json* field = item.IsObject() ? item.Find(key) : nullptr;
+                return field && *field == value;
+            });
+            if (found == items.end()) return nullptr;
+            node = &*found;
+        } else if (const auto index = ParseInt(step); index && node->IsArray()) {
+            if (*index < 0 || *index >= std::ssize(node->Items())) return nullptr;
+            node = &node->Items()[*index];
+        } else {
+            node = node->Find(step);
+        }
+        if (!node) return nullptr;
+    }
+    return node;
+}
+
+struct Difference {
+    std::string Path;
+    std::string Text;
+};
+
+/// Where the game holds other than the script wrote. A field that the game adds is no difference; one that it drops or
+/// changes, and a list that it lengthens or shortens, is.
+void Compare(const Json& written, const Json* loaded, const std::string& path, std::vector<Difference>& differences) {
+    const auto differ = [&] {
+        differences.push_back(
+            {path, fmt::format("{}: wrote {}, loaded {}", path, written.Dump(), loaded ? loaded->Dump() : "nothing")});
+    };
+    if (!loaded || loaded->IsNull()) {
+        if (!written.IsNull()) differ();
+    } else if (written.IsObject() && loaded->IsObject()) {
+        for (const auto& [key, value] : written.Members())
+            Compare(value, loaded->Find(key), path + "." + key, differences);
+    } else if (written.IsArray() && loaded->IsArray() && written.Items().size() == loaded->Items().size()) {
+        for (size_t i = 0; i < written.Items().size(); ++i)
+            Compare(written.Items()[i], &loaded->Items()[i], fmt::format("{}.{}", path, i), differences);
+    } else if (written.IsNumber() && loaded->IsNumber() ? written.AsDouble() != loaded->AsDouble()
+                                                        : written != *loaded) {
+        differ();
+    }
+}
+
+/// What the script wrote into the stored save before the next boot, to be found again in the save that the game loads.
+struct SaveEdits {
+    std::vector<std::string> Paths;
+    /// Where the game is to change what was written, as its repair of a stored save does.
+    std::vector<std::string> Repaired;
+    Json Written;
+};
+
+SaveEdits& PendingEdits() {
+    static SaveEdits edits;
+    return edits;
+}
+
+void CheckEdits() {
+    const SaveEdits edits = std::exchange(PendingEdits(), {});
+    const Json loaded = Json::Parse(SaveDataController::Find()->PlayerData().Serialize());
+    std::vector<Difference> differences;
+    for (const std::string& path : edits.Paths) {
+        if (const Json* written = Look(edits.Written, path)) Compare(*written, Look(loaded, path), path, differences);
+    }
+    const auto isUnder = [](const std::string& root) {
+        return [&root](const Difference& difference) {
+            const std::string_view path = difference.Path;
+            return path.starts_with(root) && (path.size() == root.size() || path[root.size()] == '.');
+        };
+    };
+    std::vector<std::string> unexpected;
+    for (const Difference& difference : differences) {
+        const bool isRepair =
+            std::ranges::any_of(edits.Repaired, [&](const std::string& root) { return isUnder(root)(difference); });
+        // A path written twice is compared twice.
+        if (!isRepair && std::ranges::find(unexpected, difference.Text) == unexpected.end())
+            unexpected.push_back(difference.Text);
+    }
+    if (!unexpected.empty()) {
+        throw ScriptError(
+            "the game did not load what `set save` wrote (if it is to repair it, say `expect repaired PATH` before the "
+            "boot): " +
+            Join(unexpected, "; "));
+    }
+    for (const std::string& root : edits.Repaired) {
+        if (!Look(edits.Written, root))
+            throw ScriptError("`expect repaired " + root + "`, where the script wrote nothing");
+        if (std::ranges::none_of(differences, isUnder(root)))
+            throw ScriptError("the game loaded " + root + " as written, where the script expected a repair");
+    }
+}
+
+/// Has the next boot compare what the script wrote with what the game loaded.
+SaveEdits& EditsForNextBoot(Driver& driver) {
+    if (driver.HasBooted()) throw ScriptError("the save can only be edited before the game boots; restart first");
+    SaveEdits& edits = PendingEdits();
+    if (edits.Paths.empty() && edits.Repaired.empty()) driver.WhenSaveLoaded(CheckEdits);
+    return edits;
+}
+
 void DumpSave(Driver&, const Arguments& arguments) {
     Json save = StoredSave();
     Script::Print(arguments.Count() > 0 ? Reach(save, arguments.Text(0)) : save);
@@ -63,12 +176,24 @@ void DumpSave(Driver&, const Arguments& arguments) {
 QM_COMMAND("dump save", "[PATH]: print the save document as stored", DumpSave);
 
 void SetSave(Driver& driver, const Arguments& arguments) {
-    if (driver.HasBooted()) throw ScriptError("the save can only be edited before the game boots; restart first");
+    SaveEdits& edits = EditsForNextBoot(driver);
     Json save = StoredSave();
     Reach(save, arguments.Text(0)) = ValueOf(arguments.Rest(1));
     Preferences::SetString(SaveKey, save.Dump());
+    edits.Paths.push_back(arguments.Text(0));
+    edits.Written = std::move(save);
 }
-QM_COMMAND("set save", "PATH JSON: edit the stored save, before the game boots", SetSave);
+QM_COMMAND("set save",
+           "PATH JSON: edit the stored save, before the game boots; the boot fails unless the game loads it as written",
+           SetSave);
+
+void ExpectRepaired(Driver& driver, const Arguments& arguments) {
+    EditsForNextBoot(driver).Repaired.push_back(arguments.Text(0));
+}
+QM_COMMAND("expect repaired",
+           "PATH: the game is to load what `set save` wrote at or beneath PATH otherwise, as its repair of a stored "
+           "save does",
+           ExpectRepaired);
 
 void LoadSave(Driver& driver, const Arguments& arguments) {
     if (driver.HasBooted()) throw ScriptError("a save can only be put in place before the game boots; restart first");
@@ -77,6 +202,7 @@ void LoadSave(Driver& driver, const Arguments& arguments) {
     const auto save = Json::TryParse(text);
     if (!file || !save || !save->IsObject()) throw ScriptError("cannot read a save from " + arguments.Text(0));
     Preferences::SetString(SaveKey, save->Dump());
+    if (!PendingEdits().Paths.empty()) PendingEdits().Written = *save;
 }
 QM_COMMAND("load save", "FILE.json: put a whole save document in place, before the game boots", LoadSave);
 

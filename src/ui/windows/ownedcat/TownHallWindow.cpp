@@ -227,12 +227,9 @@ void TownHallWindow::ShowNoCat() {
 void TownHallWindow::RefreshHappiness(int happinessValue) {
     if (_happinessIcon) _happinessIcon->Refresh(happinessValue);
     if (_happinessGuideBadge) _happinessGuideBadge->Refresh(happinessValue);
-    // Until happiness opens, the icon and the badge hide themselves; its figure and mood line go with them.
-    const bool isShown = IsUnlocked(FeatureType::Happiness);
-    SetActive(_happinessMentText, isShown);
-    SetActive(_happinessRateText, isShown);
-    SetText(_happinessMentText, isShown ? MoodLine(happinessValue) : std::string());
-    SetText(_happinessRateText, isShown ? FormatHappinessRate(happinessValue) : std::string());
+    // Until happiness opens only the icon and the badge hide themselves: the figure and the mood line always show.
+    SetText(_happinessMentText, MoodLine(happinessValue));
+    SetText(_happinessRateText, FormatHappinessRate(happinessValue));
 }
 
 void TownHallWindow::RefreshFavorite(bool isFavorite, bool hasCat) {

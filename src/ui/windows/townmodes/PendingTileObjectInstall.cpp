@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "core/Log.h"
-#include "engine/canvas/CanvasGroup.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
@@ -67,15 +66,12 @@ Task<bool> ShowInstalledAsync(Handle<ITownCamera> camera, Vec2 center, Seconds h
 }  // namespace
 
 ScopeGuard StepAsideFor(Handle<UIWindow> window, Handle<ITownCamera> camera) {
-    if (window) {
-        window->WindowGroup()->SetAlpha(0);
-        window->SetInteractable(false);
-    }
+    if (window) window->BeginStepAside();
     if (camera) camera->SetExternalInputLocked(true);
     return ScopeGuard([window, camera] {
         if (camera) camera->SetExternalInputLocked(false);
         if (!window) return;
-        window->WindowGroup()->SetAlpha(1);
+        window->EndStepAside();
         window->SetInteractable(IsTopWindow(window));
     });
 }
