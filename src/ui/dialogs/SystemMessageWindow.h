@@ -35,7 +35,7 @@ private:
     Handle<Label> _messageText;
     /// What holds the text, and moves with it.
     Handle<UIRect> _banner;
-    /// The banner is pale behind a dark text, and dark behind any other.
+    /// The banner is butter behind a dark text, so that it stands out from the cream cards, and dark behind any other.
     SpriteRef _darkFelt;
     SpriteRef _paleFelt;
     float _fadeDurationSeconds = 0.3f;
