@@ -6,9 +6,7 @@
                                    page; prints what it did; with BITS, flips that many bits in the key index instead
     damage.py readable FILE BASE   prints the keys that still read in FILE, each with "kept" if its value is as in
                                    BASE and "changed" if not
-    damage.py level FILE           prints the level of the save in FILE, which must read
 """
-import json
 import random
 import sqlite3
 import sys
@@ -65,17 +63,9 @@ def readable(path, base):
     return keys
 
 
-def level(path):
-    with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
-        save = db.execute("SELECT value FROM preferences WHERE key = 'Quiltmoor_SaveData'").fetchone()
-    return json.loads(save[0])["_progress"]["_level"] if save else 1
-
-
 if __name__ == "__main__":
     if sys.argv[1] == "break":
         damage(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else None)
-    elif sys.argv[1] == "level":
-        print(level(sys.argv[2]))
     else:
         for key, state in sorted(readable(sys.argv[2], sys.argv[3]).items()):
             print(key, state)

@@ -791,7 +791,8 @@ damaged)
         # A damaged save is told of as an error at each start until it is written again.
         checks=('allow error [Preferences] The store is damaged' 'allow error [SaveData]' 'wait TitleWindow' 'run 1')
         ! grep -qx 'Quiltmoor_SaveData kept' "$folder/readable" || checks+=("expect save _progress._level == $level")
-        printf '%s\n' "${checks[@]}" | "${drive[@]}" - 2>"$folder/log" || fail "Round $round ($what) did not start."
+        reached=$(printf '%s\n' "${checks[@]}" 'dump save _progress._level' | "${drive[@]}" - 2>"$folder/log") ||
+            fail "Round $round ($what) did not start."
         carried=$(sed -n 's/.*set aside as .*; all its \([0-9]*\) keys were read.*/\1/p
                          s/.*set aside as .*; \([0-9]*\) keys could still be read.*/\1/p' "$folder/log")
         if [[ -n $carried ]]; then
@@ -800,7 +801,7 @@ damaged)
                 fail "Round $round ($what): $carried keys carried over of $(wc -l <"$folder/readable") that read."
         fi
         # Three sessions played on from there: what each saved must reach the next start.
-        reached=$(scripts/damage.py level "$folder/data/preferences.db")
+        [[ $reached =~ ^[0-9]+$ ]] || reached=1
         for session in 1 2 3 4; do
             played=("${checks[@]:0:3}" "expect save _progress._level == $reached")
             ((session == 4)) || played+=("play $((reached + 2))")
