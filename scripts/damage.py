@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Damages a preferences file as a failing disk would, and tells what of it still reads.
 
-    damage.py break FILE SEED      flips bits in one page, fills one page with noise or cuts the file short after a
-                                   page; prints what it did
+    damage.py break FILE SEED [BITS]
+                                   flips bits in one page, fills one page with noise or cuts the file short after a
+                                   page; prints what it did; with BITS, flips that many bits in the key index instead
     damage.py readable FILE BASE   prints the keys that still read in FILE, each with "kept" if its value is as in
                                    BASE and "changed" if not
 """
@@ -13,13 +14,13 @@ import sys
 PAGE = 4096
 
 
-def damage(path, seed):
+def damage(path, seed, index_bits=None):
     rng = random.Random(seed)
     data = bytearray(open(path, "rb").read())
     pages = len(data) // PAGE
     with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
         index = db.execute("SELECT rootpage FROM sqlite_master WHERE type = 'index'").fetchone()[0] - 1
-    kind = rng.choice(["index bits", "page bits", "page noise", "cut after page"])
+    kind = "index bits" if index_bits else rng.choice(["index bits", "page bits", "page noise", "cut after page"])
     page = index if kind == "index bits" else rng.randrange(pages)
     if kind == "cut after page":
         page = rng.randrange(1, pages)
@@ -28,7 +29,7 @@ def damage(path, seed):
     elif kind == "page noise":
         data[page * PAGE:(page + 1) * PAGE] = rng.randbytes(PAGE)
     else:
-        for _ in range(rng.randint(1, 8)):
+        for _ in range(index_bits or rng.randint(1, 8)):
             data[page * PAGE + rng.randrange(PAGE)] ^= 1 << rng.randrange(8)
     open(path, "wb").write(data)
     print(f"{kind} in page {page + 1} of {pages}")
@@ -64,7 +65,7 @@ def readable(path, base):
 
 if __name__ == "__main__":
     if sys.argv[1] == "break":
-        damage(sys.argv[2], int(sys.argv[3]))
+        damage(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else None)
     else:
         for key, state in sorted(readable(sys.argv[2], sys.argv[3]).items()):
             print(key, state)

@@ -14,7 +14,9 @@
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
 #   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
-#                                       must start and keep every key that still reads, the level among them
+#                                       must start and keep every key that still reads, the level among them, and
+#                                       three sessions played on from there must each reach the next start;
+#                                       INDEX_BITS=30 flips that many bits in the key index instead
 #   soak.sh year DRIVER [DAYS]          a year of play in one run, a day at a time, claiming what each period gives:
 #                                       ranking weeks, pass seasons, win streaks, and every event period of the three
 #                                       slots, played with what the year gives, its milestones and missions claimed
@@ -784,12 +786,13 @@ damaged)
     readable=0 asides=0
     for ((round = 1; round <= $3; round++)); do
         rm -rf "$folder/data" && cp -r "$base" "$folder/data"
-        what=$(scripts/damage.py break "$folder/data/preferences.db" "$round")
+        what=$(scripts/damage.py break "$folder/data/preferences.db" "$round" ${INDEX_BITS-})
         scripts/damage.py readable "$folder/data/preferences.db" "$base/preferences.db" >"$folder/readable"
         # A damaged save is told of as an error at each start until it is written again.
         checks=('allow error [Preferences] The store is damaged' 'allow error [SaveData]' 'wait TitleWindow' 'run 1')
         ! grep -qx 'Quiltmoor_SaveData kept' "$folder/readable" || checks+=("expect save _progress._level == $level")
-        printf '%s\n' "${checks[@]}" | "${drive[@]}" - 2>"$folder/log" || fail "Round $round ($what) did not start."
+        reached=$(printf '%s\n' "${checks[@]}" 'dump save _progress._level' | "${drive[@]}" - 2>"$folder/log") ||
+            fail "Round $round ($what) did not start."
         carried=$(sed -n 's/.*set aside as .*; all its \([0-9]*\) keys were read.*/\1/p
                          s/.*set aside as .*; \([0-9]*\) keys could still be read.*/\1/p' "$folder/log")
         if [[ -n $carried ]]; then
@@ -797,11 +800,19 @@ damaged)
             ((carried >= $(wc -l <"$folder/readable"))) ||
                 fail "Round $round ($what): $carried keys carried over of $(wc -l <"$folder/readable") that read."
         fi
-        printf '%s\n' "${checks[@]}" | "${drive[@]}" - 2>"$folder/log" || fail "Round $round ($what) did not start again."
+        # Three sessions played on from there: what each saved must reach the next start.
+        [[ $reached =~ ^[0-9]+$ ]] || reached=1
+        for session in 1 2 3 4; do
+            played=("${checks[@]:0:3}" "expect save _progress._level == $reached")
+            ((session == 4)) || played+=("play $((reached + 2))")
+            printf '%s\n' "${played[@]}" | "${drive[@]}" - 2>"$folder/log" ||
+                fail "Round $round ($what): session $session after the damage did not start at level $reached."
+            ((reached += 2))
+        done
         ((readable += $(wc -l <"$folder/readable")))
-        echo "Round $round: $what; $(wc -l <"$folder/readable") keys read, ${carried:-none} carried over."
+        echo "Round $round: $what; $(wc -l <"$folder/readable") keys read, ${carried:-none} carried over; played on to level $((reached - 2))."
     done
-    echo "$3 damaged starts, $asides of them set the file aside: each started twice, and kept all $readable keys that read."
+    echo "$3 damaged starts, $asides of them set the file aside: each kept all $readable keys that read, and three sessions played on from each reached the next start."
     ;;
 year)
     days=${3:-365}

@@ -28,7 +28,15 @@ public:
         } catch (const DamagedDatabaseError& error) {
             const auto rows = Salvage();
             Rebuild(rows);
-            SetAside(error, rows.size());
+            const fs::path aside = SetAside();
+            if (_hasLostSome) {
+                Log::Error(
+                    "[Preferences] The store is damaged ({}) and was set aside as {}; {} keys could still be read",
+                    error.what(), aside.string(), rows.size());
+            } else {
+                Log::Warning("[Preferences] The store was damaged ({}) and set aside as {}; all its {} keys were read",
+                             error.what(), aside.string(), rows.size());
+            }
             Open();
         }
     }
@@ -53,8 +61,19 @@ public:
         }
     }
 
+    /// A file found damaged on the way is replaced by one written from memory, which holds the newest of every key.
     void Flush() {
         if (_changed.empty() || !_database) return;
+        try {
+            Write();
+        } catch (const DamagedDatabaseError& error) {
+            RebuildFromMemory(error);
+        }
+        _changed.clear();
+    }
+
+private:
+    void Write() {
         _database->Transact([this] {
             for (const std::string& key : _changed) {
                 if (const SqlValue* value = Find(key)) {
@@ -64,15 +83,31 @@ public:
                 }
             }
         });
-        _changed.clear();
     }
 
-private:
+    /// Until the new file is in place, the damaged one stays open for the next flush to try again.
+    void RebuildFromMemory(const Error& reason) {
+        _database.reset();
+        try {
+            Rebuild(_values);
+            const fs::path aside = SetAside();
+            Log::Warning(
+                "[Preferences] The store was damaged ({}) when it was written and set aside as {}; its {} keys "
+                "were written anew",
+                reason.what(), aside.string(), _values.size());
+        } catch (...) {
+            _database.emplace(_file);
+            throw;
+        }
+        _database.emplace(_file);
+    }
+
     void Open() {
         _database.emplace(_file);
         _database->CheckIntegrity();
         _database->Run(CreateTable);
         CheckShape();
+        CheckKeysAreDistinct();
         for (SqlRow& row : _database->Run("SELECT CAST(key AS TEXT), value FROM preferences WHERE key NOT NULL")) {
             _values.emplace(std::get<std::string>(row[0]), std::move(row[1]));
         }
@@ -93,6 +128,16 @@ private:
                                 WHERE i."unique" AND (SELECT group_concat(name) FROM pragma_index_info(i.name)) = 'key')))";
         if (_database->Run(IsFit).at(0).at(0) != SqlValue(int64_t{1})) {
             throw IoError("its table is not one that this game can keep its settings in");
+        }
+    }
+
+    /// A damaged key index lets a write add a second row of a key where it should replace the first. The rows are
+    /// counted without the index, which may not see them.
+    void CheckKeysAreDistinct() {
+        constexpr std::string_view AreDistinct =
+            "SELECT count(key) = count(DISTINCT CAST(key AS TEXT)) FROM preferences NOT INDEXED";
+        if (_database->Run(AreDistinct).at(0).at(0) != SqlValue(int64_t{1})) {
+            throw DamagedDatabaseError("two of its rows hold one key");
         }
     }
 
@@ -125,7 +170,8 @@ private:
                 try {
                     auto read = damaged.Run("SELECT CAST(key AS TEXT), value FROM preferences WHERE rowid = ?", {id});
                     if (auto* key = read.empty() ? nullptr : std::get_if<std::string>(&read[0][0])) {
-                        rows.emplace(std::move(*key), std::move(read[0][1]));
+                        // Of two rows of one key, the one written last, which comes later, holds its value.
+                        rows.insert_or_assign(std::move(*key), std::move(read[0][1]));
                     }
                     --unread;
                 } catch (const IoError&) {
@@ -169,8 +215,8 @@ private:
         }
     }
 
-    /// Keeps the damaged file under another name and puts the rebuilt one in its place, in one step.
-    void SetAside(const Error& reason, size_t carried) {
+    /// Keeps the damaged file under another name and puts the rebuilt one in its place, in one step. Gives the name.
+    fs::path SetAside() {
         fs::path aside;
         for (int n = 1; aside.empty() || fs::exists(aside); ++n)
             aside = fmt::format("{}.damaged-{}", _file.string(), n);
@@ -191,13 +237,7 @@ private:
             fs::remove(Rebuilt(), ignored);
             throw;
         }
-        if (_hasLostSome) {
-            Log::Error("[Preferences] The store is damaged ({}) and was set aside as {}; {} keys could still be read",
-                       reason.what(), aside.string(), carried);
-        } else {
-            Log::Warning("[Preferences] The store was damaged ({}) and set aside as {}; all its {} keys were read",
-                         reason.what(), aside.string(), carried);
-        }
+        return aside;
     }
 
     static constexpr std::string_view CreateTable =

@@ -32,6 +32,7 @@ public:
     void Each(std::string_view sql, const std::function<void(SqlRow&&)>& onRow);
     /// Commits what `work` ran, or nothing of it if that or the commit throws. Other writers wait meanwhile.
     void Transact(const std::function<void()>& work);
+    /// Throws `DamagedDatabaseError` unless every page is sound and every index holds what its table does.
     void CheckIntegrity();
 
 private:

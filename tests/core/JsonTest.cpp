@@ -85,6 +85,28 @@ TEST(Json, RefusesMalformedAndBottomlessText) {
     EXPECT_THROW(Json::Parse(std::string(100'000, '[') + std::string(100'000, ']')), FormatError);
 }
 
+TEST(Json, ASalvagingParseReadsPastTrailingTextAndCutsWhatIsTooDeep) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const struct {
+        std::string Text, Read, PassedOver;
+    } cases[] = {
+        {R"({"a":1})", R"({"a":1})", ""},
+        {R"({"a":1} x)", R"({"a":1})", "text after the JSON"},
+        {R"({"a":1,"b":)" + deep + "}", R"({"a":1,"b":)" + std::string(63, '[') + "null" + std::string(63, ']') + "}",
+         "values nested deeper than 64"},
+        {R"({"b":[[{"c":1}]]})" + std::string("}}"), R"({"b":[[{"c":1}]]})", "text after the JSON"},
+    };
+    for (const auto& each : cases) {
+        std::string passedOver = "stale";
+        EXPECT_EQ(Json::ParseSalvaging(each.Text, passedOver).Dump(), each.Read) << each.Text.substr(0, 40);
+        EXPECT_EQ(passedOver, each.PassedOver) << each.Text.substr(0, 40);
+    }
+    std::string passedOver;
+    for (const char* text : {"", "{", R"({"a":1,)", "[1,]"}) {
+        EXPECT_THROW(Json::ParseSalvaging(text, passedOver), FormatError) << text;
+    }
+}
+
 TEST(Json, WhateverIsWrittenParsesAgain) {
     EXPECT_EQ(Json::Parse(Json::Array({"a\xC3", std::nan("")}).Dump()), Json::Array({"a\uFFFD", nullptr}));
 }

@@ -1,5 +1,6 @@
 #include "engine/Preferences.h"
 
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -133,6 +134,79 @@ TEST_F(PreferencesTest, ADamagedFileStaysInPlaceUntilItsRowsAreWrittenElsewhere)
     Preferences::Open();
     EXPECT_EQ(Preferences::GetInt("level"), 12);
     EXPECT_TRUE(std::filesystem::exists(File().string() + ".damaged-1"));
+}
+
+/// A key index that lacks the row of "level", as damage to its page may leave it: the file passes a check of its pages
+/// alone, and a write through the index adds a second row of the key where it should replace the first.
+void WriteStoreWhoseIndexLacksLevel(const std::filesystem::path& file) {
+    {
+        Database made(file);
+        made.Run("CREATE TABLE preferences (key TEXT, value)");
+        made.Run("INSERT INTO preferences VALUES ('coins', 5), ('level', 12)");
+        made.Run("CREATE UNIQUE INDEX preferences_key ON preferences (key) WHERE key <> 'level'");
+        made.Run("PRAGMA writable_schema = ON");
+        made.Run(
+            "UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX preferences_key ON preferences (key)' "
+            "WHERE name = 'preferences_key'");
+    }
+    ASSERT_EQ(Database(file).Run("PRAGMA quick_check").at(0).at(0), SqlValue("ok"));
+}
+
+TEST_F(PreferencesTest, ADamagedKeyIndexIsFoundAtOpeningAndTheNewestRowOfAKeyIsKept) {
+    // Each later start would read the older row, and the writes after the damage would all be lost.
+    RestartEngine();
+    WriteStoreWhoseIndexLacksLevel(File());
+    EXPECT_EQ(Preferences::GetInt("level"), 12);
+    EXPECT_TRUE(std::filesystem::exists(File().string() + ".damaged-1"));
+    for (const int level : {16, 20}) {
+        Preferences::SetInt("level", level);
+        ASSERT_TRUE(Preferences::Flush());
+        RestartEngine();
+        EXPECT_EQ(Preferences::GetInt("level"), level);
+        EXPECT_EQ(Preferences::GetInt("coins"), 5);
+    }
+
+    // A file that holds two rows of the save already: the one written last is the player's.
+    RestartEngine();
+    std::filesystem::remove_all(File().parent_path());
+    WriteStoreWhoseIndexLacksLevel(File());
+    Database(File()).Run("REPLACE INTO preferences VALUES ('level', 24)");
+    ASSERT_EQ(Database(File()).Run("SELECT count(*) FROM preferences NOT INDEXED WHERE key = 'level'").at(0).at(0),
+              SqlValue(int64_t{2}));
+    RestartEngine();
+    EXPECT_EQ(Preferences::GetInt("level"), 24);
+    EXPECT_FALSE(Preferences::HasLostSomeOnOpening());
+}
+
+/// Damage that comes after the file opened, or that its check missed, is found by a write.
+TEST_F(PreferencesTest, AWriteThatMeetsADamagedFileWritesItAnewFromMemory) {
+    for (int n = 0; n < 40; ++n) Preferences::SetString(fmt::format("key-{:02}", n), std::string(900, 'v'));
+    Preferences::SetInt("level", 12);
+    ASSERT_TRUE(Preferences::Flush());
+    const auto indexPage =
+        std::get<int64_t>(Database(File()).Run("SELECT rootpage FROM sqlite_master WHERE type = 'index'").at(0).at(0));
+    {
+        // In place, as a failing disk would, and with the count of changes that makes the open file read it again.
+        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp((indexPage - 1) * 4096);
+        file.write(std::string(4096, '\xa5').data(), 4096);
+        file.seekp(24);
+        file.write("\x7f\x7f\x7f\x7f", 4);
+    }
+    Preferences::SetInt("level", 24);
+    {
+        // Until the new file can be written, the damaged one stays, and so do the changes.
+        const FileSizeLimit full(1000);
+        EXPECT_FALSE(Preferences::Flush());
+        EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged-1"));
+    EXPECT_TRUE(Preferences::Flush());
+    EXPECT_TRUE(std::filesystem::exists(File().string() + ".damaged-1"));
+    RestartEngine();
+    EXPECT_FALSE(Preferences::HasLostSomeOnOpening());
+    EXPECT_EQ(Preferences::GetInt("level"), 24);
+    EXPECT_EQ(Preferences::GetString("key-39").size(), 900);
 }
 
 TEST_F(PreferencesTest, AStoreThatCannotOpenReadsAsFallbacksAndOpeningSaysWhy) {

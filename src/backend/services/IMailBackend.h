@@ -12,7 +12,8 @@
 
 namespace qm {
 
-QM_ENUM(MailClaimResultCode, Claimed, AlreadyClaimed, Expired, NotFound, Unauthenticated, Offline, Error);
+/// `CannotSave` is this device's own: the claim was not sent, as it could not be written down first.
+QM_ENUM(MailClaimResultCode, Claimed, AlreadyClaimed, Expired, NotFound, Unauthenticated, Offline, Error, CannotSave);
 
 struct MailAttachmentDto {
     /// The name of a `GameItemType`, perhaps of one that this version does not know.

@@ -56,6 +56,9 @@ public:
     /// Throws FormatError for malformed text or nesting deeper than MaxDepth. Of two equal keys the last wins.
     static Json Parse(std::string_view text);
     static std::optional<Json> TryParse(std::string_view text);
+    /// As Parse, for stored text that damage may have changed: text after the first value is passed over, and a
+    /// container deeper than MaxDepth reads as null. `passedOver` says what was passed over, or is left empty.
+    static Json ParseSalvaging(std::string_view text, std::string& passedOver);
     /// The text, without white space.
     std::string Dump() const;
 

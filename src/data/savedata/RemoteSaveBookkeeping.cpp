@@ -72,12 +72,12 @@ std::vector<std::string> GetPendingMailClaimIds() {
     return text.empty() ? std::vector<std::string>() : Split(text, '\n');
 }
 
-void AddPendingMailClaimId(std::string_view mailId) {
+bool AddPendingMailClaimId(std::string_view mailId) {
+    if (mailId.empty()) return false;
     auto ids = GetPendingMailClaimIds();
-    if (!mailId.empty() && AddUnique(ids, std::string(mailId))) {
-        StorePendingMailClaimIds(ids);
-        Preferences::Flush();
-    }
+    if (AddUnique(ids, std::string(mailId))) StorePendingMailClaimIds(ids);
+    // An id added before may still wait for a flush that failed.
+    return Preferences::Flush();
 }
 
 void RemovePendingMailClaimId(std::string_view mailId) {

@@ -28,7 +28,9 @@ void SetOptInResolvePending(bool value);
 /// Mail claims sent to the server whose attachments are not in the save yet. An id is on the disk before its claim is
 /// sent; its removal is not flushed, so that it reaches the disk in the one write that holds the claim's attachments.
 std::vector<std::string> GetPendingMailClaimIds();
-void AddPendingMailClaimId(std::string_view mailId);
+/// Whether the id is on the disk now: false for an empty id and when the store cannot be written, as on a full disk,
+/// where the claim must not be sent.
+bool AddPendingMailClaimId(std::string_view mailId);
 void RemovePendingMailClaimId(std::string_view mailId);
 
 /// Does not flush.

@@ -58,8 +58,7 @@ void KeepUnreadable(const std::string& json) {
 }
 
 /// Without what says which build wrote it, which a new build changes.
-Json Comparable(std::string_view json) {
-    Json root = Json::Parse(json);
+Json Comparable(Json root) {
     if (Json* meta = root.Find(SaveDomainRootKeys::ForDomain(SaveDomain::Meta))) {
         meta->Remove("_schemaVersion");
         meta->Remove("_version");
@@ -72,7 +71,9 @@ Json Comparable(std::string_view json) {
 void KeepIfChanged(const std::string& json, const PlayerSaveData& save) {
     // What this build wrote comes back as it was, and needs no parsing to tell.
     const std::string written = save.Serialize();
-    if (written == json || Comparable(json) == Comparable(written)) return;
+    if (written == json) return;
+    // A text that was read only in part, past damage, does not parse as it stands.
+    if (const auto read = Json::TryParse(json); read && Comparable(*read) == Comparable(Json::Parse(written))) return;
     Log::Info("[SaveData] 로드 중 보정된 값이 있어 읽은 세이브를 한 세대 보관합니다.");
     Preferences::SetString(SaveDataController::PreviousSaveKey, json);
 }

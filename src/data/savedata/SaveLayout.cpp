@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/Error.h"
+#include "core/Log.h"
 #include "core/json/JsonFields.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/events/CardShowProgress.h"
@@ -121,8 +122,19 @@ std::unique_ptr<PlayerSaveData> PlayerSaveData::Deserialize(std::string_view jso
 
 std::unique_ptr<PlayerSaveData> PlayerSaveData::DeserializeByDomain(std::string_view json,
                                                                     std::vector<UnreadableDomain>& unreadable) {
-    Json root = Json::Parse(json);
+    std::string passedOver;
+    Json root = Json::ParseSalvaging(json, passedOver);
+    if (!passedOver.empty()) {
+        if (!root.IsObject()) throw FormatError(fmt::format("The save is no document, and has {}.", passedOver));
+        Log::Warning("[SaveData] The stored save has {}, which was passed over.", passedOver);
+    }
     if (root.IsNull()) return nullptr;
+    // Every build of this schema writes every domain: one missing from such a text was lost with its part of it.
+    if (root.IsObject() && root["_meta"]["_schemaVersion"].IntOr(0) == SaveSchemaVersion) {
+        for (const SaveDomain domain : EnumValues<SaveDomain>()) {
+            if (!root.Contains(SaveDomainRootKeys::ForDomain(domain))) unreadable.push_back({domain, "it is missing"});
+        }
+    }
     auto save = std::make_unique<PlayerSaveData>();
     try {
         ReadJson(root, *save);

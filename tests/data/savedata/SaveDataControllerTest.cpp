@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "core/json/Json.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
 #include "engine/Application.h"
@@ -112,7 +114,8 @@ TEST_F(SaveDataControllerTest, ATextThatIsNoSaveIsKeptAndReportedAndTheGameStart
 TEST_F(SaveDataControllerTest, ADamagedSaveKeepsEveryDomainThatStillReads) {
     const std::string whole = SampleSave("every-field");
     const struct {
-        std::string_view Name, From, To;
+        std::string_view Name, From;
+        std::string To;
         int Level, Coins;
         size_t Cats;
         SaveLoadLoss Loss;
@@ -128,7 +131,18 @@ TEST_F(SaveDataControllerTest, ADamagedSaveKeepsEveryDomainThatStillReads) {
         {"the tiles as a number", R"("_placedTiles": [)", R"("_placedTiles": 7, "_": [)", 42, 1, 1,
          SaveLoadLoss::SomeDomains},
         {"the level's name misspelt", R"("_level": 42)", R"("_levem": 42)", 1, 1, 1, SaveLoadLoss::None},
-        {"no progress", R"("_progress": {"_level": 42,)", R"("_": {"_level": 42,)", 1, 1, 1, SaveLoadLoss::None},
+        // Every build of this schema writes every domain: one missing is one lost.
+        {"no progress", R"("_progress": {"_level": 42,)", R"("_": {"_level": 42,)", 1, 1, 1, SaveLoadLoss::SomeDomains},
+        {"no currency", R"("_currency": {)", R"("_": {)", 42, 0, 1, SaveLoadLoss::SomeDomains},
+        // Damage that no field reads loses nothing.
+        {"text after the document", R"(1782000000}
+})",
+         R"(1782000000}
+}
+}"_x)",
+         42, 1, 1, SaveLoadLoss::None},
+        {"an unknown key nested 70 deep", R"("_level": 42)",
+         R"("_level": 42, "_deep": )" + std::string(70, '[') + std::string(70, ']'), 42, 1, 1, SaveLoadLoss::None},
     };
     for (const auto& damage : damages) {
         RestartEngine();
@@ -190,6 +204,19 @@ TEST_F(SaveDataControllerTest, ASaveThatCannotReachTheDiskIsAnnouncedAndTriedAga
     EXPECT_TRUE(Controller().CanSave());
     EXPECT_EQ(DurableCoins(), 5);
     EXPECT_THAT(announced, ElementsAre(false, true));
+}
+
+/// Older schemas had fewer domains, and a text of one lacks those that came after it.
+TEST_F(SaveDataControllerTest, OnlyASaveOfThisSchemaIsDamagedByAMissingDomain) {
+    const std::string thisSchema = std::to_string(PlayerSaveData::SaveSchemaVersion);
+    for (const auto& [schema, loss] :
+         {std::pair{thisSchema, SaveLoadLoss::SomeDomains}, std::pair{std::string("32"), SaveLoadLoss::None}}) {
+        EXPECT_EQ(
+            LoadSave(fmt::format(R"({{"_meta":{{"_schemaVersion":{}}},"_currency":{{"_coin":8}}}})", schema)).Coin(),
+            8);
+        EXPECT_EQ(Controller().LoadLoss(), loss) << schema;
+        EXPECT_EQ(TestLog::TakeError("Progress(it is missing)"), loss != SaveLoadLoss::None) << schema;
+    }
 }
 
 TEST_F(SaveDataControllerTest, NullAndNewerSavesLoad) {

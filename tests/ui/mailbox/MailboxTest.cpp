@@ -422,6 +422,42 @@ TEST_F(MailboxTest, AClaimThatGrantsNothingSaysWhyAndLeavesTheRowClaimable) {
     EXPECT_TRUE(Outbox().empty());
 }
 
+// The server would mark a mail claimed whose items this device could not save: on a full disk no claim is sent, the
+// mailbox says that the game cannot save, and the mail waits to be claimed once it can.
+TEST_F(MailboxTest, AClaimThatCannotBeWrittenDownIsNotSentAndTheMailStaysClaimable) {
+    Server->SeedMail(Ann, Mail("gift", 60, {{"Gem", 30}}));
+    Server->SeedGlobalMail(Mail("news", 90, {{"Coin", 200}}));
+    const auto window = ShowMailbox();
+    ASSERT_EQ(window->SpawnedCells().size(), 2u);
+    const int gems = Save().Gem();
+    const int coins = Save().Coin();
+    {
+        const FileSizeLimit full(1000);
+        for (const std::string row : {"Mail1", "Mail2"}) {
+            Click(row + "/Footer/Side/ClaimButton");
+            Settle();
+            EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/Save/CannotSave")) << row;
+            EXPECT_TRUE(Named(row + "/Footer/Side/ClaimButton")->GetComponent<Button>()->IsInteractable()) << row;
+            Await(SystemMessageWindow::DismissAsync());
+        }
+        EXPECT_EQ(Await(MailClaimFlow::ClaimAndApplyAsync("gift", MailScope::Personal)).ResultCode,
+                  MailClaimResultCode::CannotSave);
+    }
+    EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
+    EXPECT_EQ(Backend->ClaimCalls, 0);
+    EXPECT_TRUE(Outbox().empty());
+    EXPECT_EQ(Save().Gem(), gems);
+    EXPECT_EQ(Save().Coin(), coins);
+
+    // With room again, each is claimed once.
+    EXPECT_EQ(Await(MailClaimFlow::ClaimAndApplyAsync("gift", MailScope::Personal)).ResultCode,
+              MailClaimResultCode::Claimed);
+    EXPECT_EQ(Await(MailClaimFlow::ClaimAndApplyAsync("news", MailScope::Global)).ResultCode,
+              MailClaimResultCode::Claimed);
+    EXPECT_EQ(Save().Gem() - gems, 30);
+    EXPECT_EQ(Save().Coin() - coins, 200);
+}
+
 class CouponTest : public MailboxTest {
 protected:
     CouponTest() {
@@ -497,6 +533,34 @@ TEST_F(CouponTest, ARedeemedCouponSendsItsMailLightsTheBadgeAndClosesOnConfirm) 
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Coupon);
     EXPECT_EQ(Named("CodeInput")->GetComponent<TextField>()->Text(), "PURR2026");
     EXPECT_EQ(IssuedMails, 1);
+}
+
+// A coupon's redemption grants its items by a mail: on a full disk the server takes the code, and the mail waits
+// unclaimed until the game can save.
+TEST_F(CouponTest, ACouponRedeemedOnAFullDiskKeepsItsMailClaimable) {
+    const int gems = Save().Gem();
+    {
+        const FileSizeLimit full(1000);
+        ShowCoupon();
+        Type("PURR2026");
+        Submit();
+        EXPECT_EQ(DialogText(), Localize("UI/Coupon/Success"));
+        Click("ConfirmButton");
+        ASSERT_EQ(IssuedMails, 1);
+        ShowMailbox();
+        Click("Mail1/Footer/Side/ClaimButton");
+        Settle();
+        EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/Save/CannotSave"));
+        Await(SystemMessageWindow::DismissAsync());
+    }
+    EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
+    EXPECT_EQ(Save().Gem(), gems);
+    EXPECT_EQ(Backend->ClaimCalls, 0);
+
+    Click("Mail1/Footer/Side/ClaimButton");
+    Settle();
+    EXPECT_GT(Save().Gem(), gems);
+    EXPECT_TRUE(Outbox().empty());
 }
 
 TEST_F(CouponTest, SignedOutOrOfflineTheDialogSaysSoWithoutAsking) {

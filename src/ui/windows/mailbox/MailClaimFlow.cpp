@@ -48,7 +48,13 @@ void DecodeOutboxKey(std::string_view key, std::string& mailId, MailScope& scope
 Task<MailClaimResult> ClaimAndApplyAsync(std::string mailId, MailScope scope) {
     if (mailId.empty()) co_return MailClaimResult{MailClaimResultCode::Error};
     const std::string key = EncodeOutboxKey(mailId, scope);
-    RemoteSaveBookkeeping::AddPendingMailClaimId(key);
+    // Sent without its entry on the disk, a claim that the server grants would be lost with the next start.
+    const bool wasPending = IsInOutbox(key);
+    if (!RemoteSaveBookkeeping::AddPendingMailClaimId(key)) {
+        if (!wasPending) RemoteSaveBookkeeping::RemovePendingMailClaimId(key);
+        Log::Warning("[MailClaimFlow] The claim of mail {} was not sent, as the game cannot save.", mailId);
+        co_return MailClaimResult{MailClaimResultCode::CannotSave};
+    }
 
     MailClaimResult result;
     try {

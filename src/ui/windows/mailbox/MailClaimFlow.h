@@ -26,7 +26,8 @@ std::string EncodeOutboxKey(std::string_view mailId, MailScope scope);
 /// A key without a prefix is a personal mail's whole id.
 void DecodeOutboxKey(std::string_view key, std::string& mailId, MailScope& scope);
 
-/// Both go through the mail backend's one instance, which must have been initialised.
+/// Both go through the mail backend's one instance, which must have been initialised. A claim whose outbox entry
+/// cannot be written is not sent, and answers `CannotSave`.
 Task<MailClaimResult> ClaimAndApplyAsync(std::string mailId, MailScope scope);
 /// Claims again every mail left in the outbox, one after another.
 Task<> ReconcileOutboxAsync();

@@ -252,6 +252,8 @@ Task<> MailboxWindow::ClaimAsync(Handle<MailCell> cell) {
             FetchServerStateAsync().Forget();
             break;
         case MailClaimResultCode::NotFound: FetchServerStateAsync().Forget(); break;
+        // The mail stays as it was, to be claimed once the game can save.
+        case MailClaimResultCode::CannotSave: Toast("UI/Save/CannotSave"); break;
         default: Toast("UI/Mailbox/ClaimFailed"); break;
     }
 }
