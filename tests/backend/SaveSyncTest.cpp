@@ -359,6 +359,23 @@ protected:
     }
 };
 
+TEST_F(DocumentSaveTest, ABackupRewritesTheEntriesOfAClosedWeekAndOfTheOpenOne) {
+    const std::string open = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow());
+    const std::string closed = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow().AddDays(-7));
+    for (const std::string& week : {closed, open}) {
+        const auto season = _phone.Save().TownRank().GetOrCreateTownRankSeason(week);
+        season->Participation = RankParticipationState::Entered;
+        season->WeeklyScore = 30;
+    }
+    _phone.Build(12, 3, 2);
+    ASSERT_EQ(BackUp(_phone), Success);
+    for (const std::string& week : {closed, open}) {
+        const auto entry = Server().Get(CloudPaths::RankEntries(_uid) / week);
+        ASSERT_TRUE(entry) << week;
+        EXPECT_EQ(entry->Fields["weeklyScore"], Json(30)) << week;
+    }
+}
+
 TEST_F(DocumentSaveTest, OpeningTheRankingAgainWithinAMinuteCostsNoServerCall) {
     // What the ranking does on each opening: upload the score and force a fresh list, side by side.
     Await(_phone.Sync->EnterSeasonAsync());
