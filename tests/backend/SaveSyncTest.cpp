@@ -224,6 +224,20 @@ TEST_P(SaveSyncTest, ABackupThatNeverHeardBackIsStillThisDevicesOwn) {
     EXPECT_TRUE(_conflicts.empty());
     EXPECT_EQ(CloudContents(), Contents(_phone.Save()));
 
+    // Killed before the save that it sent reached the disk: the cloud holds a later state of the stored save, which
+    // the start takes without asking.
+    const std::string stored = _phone.Save().Serialize();
+    _phone.SetCoin(3);
+    ASSERT_EQ(BackUp(_phone), Success);
+    forget();
+    _phone.Local->OverwriteRawJson(stored);
+    _phone.Local->ResetForRestart();
+    EXPECT_EQ(Relaunch(_phone), Decision::FastForward);
+    EXPECT_EQ(_phone.Save().Coin(), 3);
+    EXPECT_EQ(_phone.Books->LastSeenServerSavedAt(), Summary().SavedAt);
+    EXPECT_EQ(BackUp(_phone), SkippedNoChange);
+    EXPECT_TRUE(_conflicts.empty());
+
     // The same stamp from another device, or under a revision of customer service, is no upload of this one.
     SaveMetaDto meta = Summary();
     meta.LastBackupDeviceId = "tablet";
