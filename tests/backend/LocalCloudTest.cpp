@@ -1,5 +1,6 @@
 #include "core/Encoding.h"
 #include "core/text/Strings.h"
+#include "logic/progress/TownBounds.h"
 #include "logic/time/JwtReaders.h"
 #include "platform/RemoteConfig.h"
 #include "platform/cloud/CloudApp.h"
@@ -10,12 +11,18 @@
 #include "platform/localcloud/server/ServerFunctions.h"
 #include "platform/localcloud/server/ServerRecords.h"
 #include "support/CloudTest.h"
+#include "support/TestTables.h"
 
 namespace qm {
 namespace {
 
 class LocalCloudTest : public CloudTest {
 protected:
+    /// The ranking's week at the test's time; the next one has not begun.
+    static constexpr const char* Week = "2026-W24";
+
+    LocalCloudTest() { LoadTables(); }
+
     static IDocumentDatabase& Db() { return *Ports::Get<ICloudApp>().OpenDatabase(""); }
     DocumentPath PathOf(std::string_view text) {
         return DocumentPath::Parse(ReplaceAll(ReplaceAll(text, "ANN", UidOf("ann")), "BOB", UidOf("bob")));
@@ -130,11 +137,12 @@ TEST_F(LocalCloudTest, NobodyCanSpoilOrFloodTheListsThatOthersRead) {
     const auto mayPublish = [&](const char* path, const char* fields) {
         return IsAllowed(Db().SetAsync(PathOf(path), Json::Parse(fields)));
     };
-    const char* entry = "publicProfiles/ANN/townScoreRank/w1";
-    EXPECT_TRUE(mayPublish(entry, R"({"seasonId":"w1","score":5,"nickname":"Ann","repCat":{"catId":1}})"));
-    for (const char* fields : {R"({"seasonId":"w2","score":5})", R"({"seasonId":"w1","score":"much"})",
-                               R"({"seasonId":"w1","score":4294967297})", R"({"seasonId":"w1","nickname":7})",
-                               R"({"seasonId":"w1","repCat":{"equippedSkinIds":["x"]}})"}) {
+    const char* entry = "publicProfiles/ANN/townScoreRank/2026-W24";
+    EXPECT_TRUE(mayPublish(entry, R"({"seasonId":"2026-W24","score":5,"nickname":"Ann","repCat":{"catId":1}})"));
+    for (const char* fields :
+         {R"({"seasonId":"w2","score":5})", R"({"seasonId":"2026-W24","score":"much"})",
+          R"({"seasonId":"2026-W24","score":4294967297})", R"({"seasonId":"2026-W24","nickname":7})",
+          R"({"seasonId":"2026-W24","repCat":{"equippedSkinIds":["x"]}})"}) {
         EXPECT_FALSE(mayPublish(entry, fields)) << fields;
     }
     EXPECT_FALSE(mayPublish("publicProfiles/ANN", R"({"level":[]})"));
@@ -153,7 +161,7 @@ TEST_F(LocalCloudTest, NothingIsStoredThatCouldNotBeReadBackOrThatWouldFloodTheL
         return value;
     };
     const auto entry = [](std::string_view field, Json value) {
-        Json fields = Json::Object({{"seasonId", "w1"}, {"score", 5}});
+        Json fields = Json::Object({{"seasonId", "2026-W24"}, {"score", 5}});
         fields.Set(field, std::move(value));
         return fields;
     };
@@ -165,13 +173,14 @@ TEST_F(LocalCloudTest, NothingIsStoredThatCouldNotBeReadBackOrThatWouldFloodTheL
     const AccessRules::WriteLimits limits;
     // Each field nests one deeper than it is written: the document itself is a map.
     const std::tuple<const char*, Json, bool> writes[] = {
-        {"publicProfiles/ANN/townScoreRank/w1", entry("nickname", "Ann"), true},
-        {"publicProfiles/ANN/townScoreRank/w1", entry("deep", nested(Json::MaxDepth - 1)), true},
-        {"publicProfiles/ANN/townScoreRank/w1", entry("deep", nested(Json::MaxDepth)), false},
-        {"publicProfiles/ANN/townScoreRank/w1", entry("deep", nested(5000)), false},
-        {"publicProfiles/ANN/townScoreRank/w1", entry("nickname", std::string(limits.MaxPublicFieldBytes, 'a')), false},
+        {"publicProfiles/ANN/townScoreRank/2026-W24", entry("nickname", "Ann"), true},
+        {"publicProfiles/ANN/townScoreRank/2026-W24", entry("deep", nested(Json::MaxDepth - 1)), true},
+        {"publicProfiles/ANN/townScoreRank/2026-W24", entry("deep", nested(Json::MaxDepth)), false},
+        {"publicProfiles/ANN/townScoreRank/2026-W24", entry("deep", nested(5000)), false},
+        {"publicProfiles/ANN/townScoreRank/2026-W24", entry("nickname", std::string(limits.MaxPublicFieldBytes, 'a')),
+         false},
         {"publicProfiles/ANN", entry("nicknameTag", std::string(limits.MaxPublicFieldBytes - 2, 'a')), true},
-        {"publicProfiles/ANN/visit/town", Json::Object({{"tiles", tiles(5000)}}), true},
+        {"publicProfiles/ANN/visit/town", Json::Object({{"tiles", tiles(TownBounds::MostPlacements())}}), true},
         {"publicProfiles/ANN/visit/town", Json::Object({{"nickname", std::string(5000, 'a')}}), false},
         {"users/ANN/save/town", entry("deep", nested(Json::MaxDepth)), false},
         {"users/ANN/save/cats", entry("name", std::string(limits.MaxDocumentBytes / 2, 'a')), true},
@@ -185,12 +194,81 @@ TEST_F(LocalCloudTest, NothingIsStoredThatCouldNotBeReadBackOrThatWouldFloodTheL
     // What was refused spoils nobody's read of the week, of Ann's town or of her own save.
     SignIn("bob");
     const auto week =
-        Await(Db().QueryAsync(DocumentQuery::InGroup(CloudPaths::RankGroup).WhereEqual("seasonId", "w1")));
+        Await(Db().QueryAsync(DocumentQuery::InGroup(CloudPaths::RankGroup).WhereEqual("seasonId", "2026-W24")));
     ASSERT_EQ(week.size(), 1);
     EXPECT_EQ(week[0].Fields["deep"], nested(Json::MaxDepth - 1));
-    EXPECT_EQ(Await(Db().GetAsync(PathOf("publicProfiles/ANN/visit/town")))->Fields["tiles"].Items().size(), 5000);
+    EXPECT_EQ(Await(Db().GetAsync(PathOf("publicProfiles/ANN/visit/town")))->Fields["tiles"].Items().size(),
+              TownBounds::MostPlacements());
     SignIn("ann");
     EXPECT_EQ(Await(Db().ListAsync(PathOf("users/ANN/save"))).size(), 1);
+}
+
+TEST_F(LocalCloudTest, AnEntryIsTakenOnlyForABegunWeekOfTheRankingAndUnderItsOwnNicknamesKey) {
+    SignIn("ann");
+    const auto mayPublish = [&](const std::string& path, Json fields) {
+        return IsAllowed(Db().SetAsync(PathOf(path), std::move(fields)));
+    };
+    const auto entry = [](std::string_view week) { return Json::Object({{"seasonId", week}, {"score", 5}}); };
+    // A closed week is still written: the game publishes every week it entered after every backup.
+    const std::tuple<std::string_view, bool> weeks[] = {
+        {Week, true}, {"2026-W01", true}, {"2026-W25", false}, {"2020-W01", false}, {"9999-W99", false}};
+    for (const auto& [week, isTaken] : weeks) {
+        EXPECT_EQ(mayPublish(fmt::format("publicProfiles/ANN/townScoreRank/{}", week), entry(week)), isTaken) << week;
+    }
+
+    // The search finds a player by the key: nobody can be found under another's nickname.
+    const auto profile = [](std::string_view nickname, Json key) {
+        return Json::Object({{"nickname", nickname}, {"_nicknameKey", std::move(key)}});
+    };
+    const std::tuple<Json, bool> profiles[] = {{profile("Mi Ra", "mira"), true},
+                                               {profile("Impostor", "mira"), false},
+                                               {profile("Impostor", "impostor"), true},
+                                               {profile("Impostor", 7), false},
+                                               {Json::Object({{"_nicknameKey", "mira"}}), false},
+                                               {Json::Object({{"_nicknameKey", ""}}), true},
+                                               {Json::Object({{"nickname", "Mira"}}), true}};
+    for (const auto& [fields, isTaken] : profiles) {
+        EXPECT_EQ(mayPublish("publicProfiles/ANN", fields), isTaken) << fields.Dump();
+    }
+}
+
+TEST_F(LocalCloudTest, AVisitHoldsNoMoreThanATownCan) {
+    const auto list = [](int count, const Json& item) {
+        Json items = Json::Array();
+        for (int i = 0; i < count; ++i) items.Add(item);
+        return items;
+    };
+    const Json cat = Json::Object({{"catId", 1000}});
+    const Json tile = Json::Object({{"tileObjectId", 1001}});
+    const auto visit = [](std::string_view field, Json value) { return Json::Object({{field, std::move(value)}}); };
+    const auto mayPublish = [&](Json fields) {
+        return IsAllowed(Db().SetAsync(PathOf("publicProfiles/ANN/visit/town"), std::move(fields)));
+    };
+    SignIn("ann");
+    ASSERT_EQ(TownBounds::MostCats(), 60);
+    const std::tuple<Json, bool> visits[] = {
+        {visit("cats", list(60, cat)), true},
+        {visit("cats", list(61, cat)), false},
+        {visit("cats", list(10000, cat)), false},
+        {visit("cats", "many"), false},
+        {visit("tiles", list(TownBounds::MostPlacements(), tile)), true},
+        {visit("tiles", list(TownBounds::MostPlacements() + 1, tile)), false},
+        {visit("unlockedRegions", Json::Parse("[0,1,2,3,4,5,6,7,8,9]")), true},
+        {visit("unlockedRegions", Json::Parse("[0,10]")), false},
+        {visit("unlockedRegions", Json::Parse("[0,-1]")), false},
+        {visit("unlockedRegions", Json::Parse("[0,1,1]")), false},
+        {visit("unlockedRegions", Json::Parse("[0,\"1\"]")), false},
+    };
+    for (const auto& [fields, isTaken] : visits) {
+        EXPECT_EQ(mayPublish(fields), isTaken) << fields.Dump().substr(0, 80);
+    }
+
+    // A region that takes any number of cats makes no room that a visit could fill.
+    std::string regions = "Index,CatCapacity\n";
+    for (int region = 0; region < 10; ++region) regions += fmt::format("{},{}\n", region, region == 9 ? -1 : 6);
+    LoadTables({{"data_region", regions}});
+    EXPECT_TRUE(mayPublish(visit("cats", list(54, cat))));
+    EXPECT_FALSE(mayPublish(visit("cats", list(55, cat))));
 }
 
 TEST_F(LocalCloudTest, ABannedPlayerBacksUpButPublishesNothing) {

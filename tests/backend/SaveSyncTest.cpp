@@ -224,6 +224,20 @@ TEST_P(SaveSyncTest, ABackupThatNeverHeardBackIsStillThisDevicesOwn) {
     EXPECT_TRUE(_conflicts.empty());
     EXPECT_EQ(CloudContents(), Contents(_phone.Save()));
 
+    // Killed before the save that it sent reached the disk: the cloud holds a later state of the stored save, which
+    // the start takes without asking.
+    const std::string stored = _phone.Save().Serialize();
+    _phone.SetCoin(3);
+    ASSERT_EQ(BackUp(_phone), Success);
+    forget();
+    _phone.Local->OverwriteRawJson(stored);
+    _phone.Local->ResetForRestart();
+    EXPECT_EQ(Relaunch(_phone), Decision::FastForward);
+    EXPECT_EQ(_phone.Save().Coin(), 3);
+    EXPECT_EQ(_phone.Books->LastSeenServerSavedAt(), Summary().SavedAt);
+    EXPECT_EQ(BackUp(_phone), SkippedNoChange);
+    EXPECT_TRUE(_conflicts.empty());
+
     // The same stamp from another device, or under a revision of customer service, is no upload of this one.
     SaveMetaDto meta = Summary();
     meta.LastBackupDeviceId = "tablet";
@@ -358,6 +372,23 @@ protected:
         return CloudLink::Current().CallCount() - before;
     }
 };
+
+TEST_F(DocumentSaveTest, ABackupRewritesTheEntriesOfAClosedWeekAndOfTheOpenOne) {
+    const std::string open = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow());
+    const std::string closed = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow().AddDays(-7));
+    for (const std::string& week : {closed, open}) {
+        const auto season = _phone.Save().TownRank().GetOrCreateTownRankSeason(week);
+        season->Participation = RankParticipationState::Entered;
+        season->WeeklyScore = 30;
+    }
+    _phone.Build(12, 3, 2);
+    ASSERT_EQ(BackUp(_phone), Success);
+    for (const std::string& week : {closed, open}) {
+        const auto entry = Server().Get(CloudPaths::RankEntries(_uid) / week);
+        ASSERT_TRUE(entry) << week;
+        EXPECT_EQ(entry->Fields["weeklyScore"], Json(30)) << week;
+    }
+}
 
 TEST_F(DocumentSaveTest, OpeningTheRankingAgainWithinAMinuteCostsNoServerCall) {
     // What the ranking does on each opening: upload the score and force a fresh list, side by side.

@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Log.h"
 #include "core/json/Json.h"
+#include "core/time/DateTime.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "logic/rank/TownScoreLogic.h"
 
@@ -145,11 +146,24 @@ bool RemoteSaveService::IsUnrecordedOwnUpload(const SaveMetaDto& server, const P
            server.CsRevision == _bookkeeping->LastSeenCsRevision();
 }
 
+bool RemoteSaveService::IsUnrecordedLaterOwnUpload(const SaveMetaDto& server, const PlayerSaveData* save) const {
+    // A backup sends the save as it stands in memory, which the disk gets only with its next flush. Nothing that this
+    // run wrote since may be stamped later than what was sent.
+    const auto sent = DateTime::TryParseUtc(server.SavedAt);
+    const auto stored = DateTime::TryParseUtc(_localSave->LoadedSavedAt());
+    const auto current = save ? DateTime::TryParseUtc(save->SavedAt()) : std::nullopt;
+    return sent && stored && current && *stored < *sent && *current <= *sent &&
+           server.LastBackupDeviceId == Player.DeviceIdProvider() &&
+           server.CsRevision == _bookkeeping->LastSeenCsRevision();
+}
+
 ResolveDecision RemoteSaveService::Decide() const {
     const PlayerSaveData* save = _localSave->PlayerData();
     const SaveMetaDto server = _lastReadMeta.value_or(SaveMetaDto());
     const std::string lastSeenSavedAt =
         _lastReadMeta && IsUnrecordedOwnUpload(server, save) ? server.SavedAt : _bookkeeping->LastSeenServerSavedAt();
+    // What the stored save holds, the server's copy holds too.
+    const bool isLocalHeldByServer = _lastReadMeta && IsUnrecordedLaterOwnUpload(server, save);
     return SaveResolveLogic::Decide({
         .HasRemote = _lastReadMeta.has_value(),
         .RemoteSavedAt = server.SavedAt,
@@ -157,7 +171,8 @@ ResolveDecision RemoteSaveService::Decide() const {
         .LastSeenServerSavedAt = lastSeenSavedAt,
         .LastSeenCsRevision = _bookkeeping->LastSeenCsRevision(),
         .LocalDirtySinceSyncPoint =
-            save && SaveResolveLogic::IsLocalDirtySinceSyncPoint(save->SavedAt(), _bookkeeping->LastSyncPointAt()),
+            save && !isLocalHeldByServer &&
+            SaveResolveLogic::IsLocalDirtySinceSyncPoint(save->SavedAt(), _bookkeeping->LastSyncPointAt()),
         .LocalIsEmptyOrRegressed = SaveResolveLogic::EvaluateLocalEmptyOrRegressed(save, server.Level, server.CatCount),
     });
 }

@@ -126,6 +126,9 @@ private:
     /// The server holds this very save, sent from this device by a backup whose answer never came, as when the game
     /// was killed on the way: it is the copy this device last saw, whatever the bookkeeping says.
     bool IsUnrecordedOwnUpload(const SaveMetaDto& server, const PlayerSaveData* save) const;
+    /// The server holds a later state of the stored save, sent from this device by a backup whose answer was never
+    /// recorded, the save's stamp having reached the disk no more than the answer: only the server's copy moved on.
+    bool IsUnrecordedLaterOwnUpload(const SaveMetaDto& server, const PlayerSaveData* save) const;
     void AskPlayer();
     void CompleteResolve();
     bool VerifyRestore(const SaveDocuments& domains, const SaveDocuments& localSnapshot);

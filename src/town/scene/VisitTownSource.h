@@ -18,7 +18,7 @@ public:
     TownSourceKind Kind() const override { return TownSourceKind::Visit; }
     TownProfileView Profile() const override { return {_visitData.Nickname, _visitData.NicknameTag}; }
     std::vector<TownTilePlacement> PlacedTiles() const override;
-    std::vector<int> UnlockedRegions() const override { return _visitData.UnlockedRegions; }
+    std::vector<int> UnlockedRegions() const override;
     std::vector<TownCatView> Cats() const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/navigation/Navigation.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/RegionUnlockLogic.h"
+#include "logic/progress/TownBounds.h"
 #include "town/placement/IsometricBlockShape.h"
 #include "town/scene/TownRenderContext.h"
 #include "town/scene/TownSimSceneController.h"
@@ -244,6 +245,21 @@ TEST_F(RegionPresetTest, AVisitShowsOnlyTheOtherTownAndLeavesNothingBehind) {
     EXPECT_FALSE(ObjectAt(10, 10));
 }
 
+TEST_F(RegionPresetTest, AVisitShowsNoMoreThanATownCanHoldWhateverItsSnapshotSays) {
+    VisitDataDto visit;
+    visit.Cats.resize(10000, {.CatId = 1000});
+    visit.Cats[0].CatId = 0;
+    visit.Tiles.resize(7000, {.TileObjectId = Cushion, .CellX = 6, .CellY = 5});
+    visit.UnlockedRegions = {0, 987, 2, -1, 2, 1};
+    const VisitTownSource source(visit);
+
+    const auto cats = source.Cats();
+    ASSERT_EQ(std::ssize(cats), TownBounds::MostCats());
+    EXPECT_EQ(cats.front().InstanceId, "visit_1") << "the ids still count every cat of the snapshot";
+    EXPECT_EQ(std::ssize(source.PlacedTiles()), TownBounds::MostPlacements());
+    EXPECT_EQ(source.UnlockedRegions(), (std::vector{0, 2, 1}));
+}
+
 TEST_F(RegionPresetTest, AnotherPlayersSnapshotIsReadAsUntrusted) {
     // Published by another client: nothing in it may stop the town from loading.
     VisitDataDto visit;
@@ -276,6 +292,13 @@ TEST_F(TownTest, TheShippedTownStandsWithItsSimulationLoadedOnce) {
     LoadTown();
     EXPECT_TRUE(Placement().IsLoaded());
     EXPECT_TRUE(Navigation::SamplePosition(Land().GetCellCenterWorld({-23, -3, 0}), 1));
+    // What another player's town may show is bounded by this land.
+    const Tilemap& ground = *Land().GroundTilemap();
+    int cells = 0;
+    for (int x = ground.CellBounds().Min.x; x < ground.CellBounds().Max.x; ++x) {
+        for (int y = ground.CellBounds().Min.y; y < ground.CellBounds().Max.y; ++y) cells += ground.HasTile({x, y, 0});
+    }
+    EXPECT_EQ(cells, TownBounds::LandCells);
 
     Await(TownSimSceneController::LoadAsync());
     Await(TownSimSceneController::LoadAsync());

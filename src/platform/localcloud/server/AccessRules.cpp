@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/cloud/CloudPaths.h"
 
 namespace qm::AccessRules {
 namespace {
+
+constinit GameTables Deployed;
 
 /// In a pattern, stands for any one name. No name can be this.
 constexpr std::string_view Any = "/";
@@ -40,6 +43,10 @@ bool IsPublicDocumentOf(std::string_view uid, const DocumentPath& path) {
            Matches(path, {"publicProfiles", uid, CloudPaths::RankGroup, Any});
 }
 
+bool IsVisit(const DocumentPath& path) {
+    return Matches(path, {"publicProfiles", Any, "visit", "town"});
+}
+
 bool IsText(const Json& value) {
     return value.IsString();
 }
@@ -62,14 +69,58 @@ bool IsCat(const Json& cat) {
            std::ranges::all_of(cat["equippedSkinIds"].Items(), IsInt);
 }
 
+/// A week that the ranking has, and that has begun: a rank counts the higher scores of the week, which an entry of any
+/// other would move.
+bool IsRankedWeek(const Json& seasonId, DateTime now) {
+    if (!seasonId.IsString() || !Deployed.WeekStart) return false;
+    const std::optional<DateTime> start = Deployed.WeekStart(seasonId.AsString());
+    return start && *start <= now;
+}
+
+/// The search finds a player by the key, which must be the one of the nickname that it shows.
+bool IsKeyOfOwnNickname(const Json& fields) {
+    if (!fields.Contains("_nicknameKey")) return true;
+    if (!Deployed.NicknameKey || !IsText(fields["_nicknameKey"]) || !Holds(fields, {"nickname"}, IsText)) return false;
+    const std::string nickname = fields.Contains("nickname") ? fields["nickname"].AsString() : "";
+    return fields["_nicknameKey"].AsString() == Deployed.NicknameKey(nickname);
+}
+
+bool IsListOfAtMost(const Json& fields, std::string_view name, int (*most)()) {
+    if (!fields.Contains(name)) return true;
+    const Json& list = fields[name];
+    return list.IsArray() && most && std::ssize(list.Items()) <= most();
+}
+
+/// Each region once, and one that the town can have.
+bool AreTownRegions(const Json& regions) {
+    if (!regions.IsArray()) return false;
+    std::vector<int> seen;
+    for (const Json& region : regions.Items()) {
+        if (!IsInt(region) || !Deployed.HasRegion || !Deployed.HasRegion(static_cast<int>(region.AsInt64()))) {
+            return false;
+        }
+        seen.push_back(static_cast<int>(region.AsInt64()));
+    }
+    std::ranges::sort(seen);
+    return std::ranges::adjacent_find(seen) == seen.end();
+}
+
+/// No more of a town than a town can hold, which a visitor's game builds and runs.
+bool IsTownThatCouldBe(const Json& fields) {
+    return IsListOfAtMost(fields, "cats", Deployed.MostCats) &&
+           IsListOfAtMost(fields, "tiles", Deployed.MostPlacements) &&
+           (!fields.Contains("unlockedRegions") || AreTownRegions(fields["unlockedRegions"]));
+}
+
 /// Profiles and ranking entries are read in lists, which one malformed document would spoil for everybody.
-bool IsFitToPublish(const DocumentPath& path, const Json& fields) {
+bool IsFitToPublish(const DocumentPath& path, const Json& fields, DateTime now) {
     // An entry lies under its week's id, or one player could fill the ranking.
     const bool isEntry = Matches(path, {"publicProfiles", Any, CloudPaths::RankGroup, Any});
-    if (isEntry && fields["seasonId"] != Json(path.Id())) return false;
+    if (isEntry && (fields["seasonId"] != Json(path.Id()) || !IsRankedWeek(fields["seasonId"], now))) return false;
+    if (IsVisit(path) && !IsTownThatCouldBe(fields)) return false;
     return Holds(fields, {"nickname", "nicknameTag"}, IsText) && Holds(fields, {"updatedAt"}, IsServerTime) &&
            Holds(fields, {"score", "fixedScore", "townScore", "level", "frameId", "nicknameThemeId"}, IsInt) &&
-           IsCat(fields["repCat"]);
+           IsCat(fields["repCat"]) && IsKeyOfOwnNickname(fields);
 }
 
 /// Whether the value holds no more than `depth` arrays and maps one in another.
@@ -81,10 +132,10 @@ bool NestsWithin(const Json& value, int depth) {
            std::ranges::all_of(value.Members(), [&](const auto& member) { return within(member.second); });
 }
 
-/// What a visit shows of a town grows with it, and only the limit of the whole document bounds that.
+/// What a visit shows of a town grows with it up to what a town can hold, and only the limit of the whole document
+/// bounds the bytes of that.
 bool IsBoundedByDocument(const DocumentPath& path, std::string_view field) {
-    return Matches(path, {"publicProfiles", Any, "visit", "town"}) &&
-           (field == "tiles" || field == "unlockedRegions" || field == "cats");
+    return IsVisit(path) && (field == "tiles" || field == "unlockedRegions" || field == "cats");
 }
 
 bool FitsLimits(const DocumentPath& path, const Json& fields, bool isPublic, const WriteLimits& limits) {
@@ -97,6 +148,10 @@ bool FitsLimits(const DocumentPath& path, const Json& fields, bool isPublic, con
 
 }  // namespace
 
+void Deploy(const GameTables& tables) {
+    Deployed = tables;
+}
+
 bool MayRead(std::string_view caller, const DocumentPath& path, const Json& fields) {
     if (IsOpenTo(caller, path)) return true;
     return Matches(path, {"friendEdges", Any}) && std::ranges::count(fields["users"].Items(), Json(caller)) > 0;
@@ -108,14 +163,15 @@ bool MayQuery(std::string_view caller, const DocumentQuery& query) {
     return std::ranges::any_of(query.Filters, [&](const auto& filter) { return SelectsEdgesOf(caller, filter); });
 }
 
-bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned, const WriteLimits& limits) {
+bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned, const WriteLimits& limits,
+              DateTime now) {
     if (caller.empty()) return false;
     const bool isPublic = IsPublicDocumentOf(caller, write.Path);
     if (!isPublic && !IsPrivateDocumentOf(caller, write.Path)) return false;
     if (!write.Fields) return true;
     if (!FitsLimits(write.Path, *write.Fields, isPublic, limits)) return false;
     // A banned player publishes nothing, but may still take down what is there by deleting the account.
-    return !isPublic || (!isBanned && IsFitToPublish(write.Path, *write.Fields));
+    return !isPublic || (!isBanned && IsFitToPublish(write.Path, *write.Fields, now));
 }
 
 bool IsBanned(const DocumentStore& store, std::string_view uid) {

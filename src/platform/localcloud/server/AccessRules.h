@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/localcloud/server/DocumentStore.h"
@@ -17,11 +19,28 @@ struct WriteLimits {
     std::int64_t MaxPublicFieldBytes = 1024;
 };
 
+/// What the game's tables allow, which the server is deployed with. Each is asked as a write is judged, so that the
+/// server knows the tables that the game has loaded.
+struct GameTables {
+    /// When a ranking week that the tables know begins.
+    std::optional<DateTime> (*WeekStart)(std::string_view seasonId) = nullptr;
+    /// How many cats and objects a town can hold at most, and whether a region is one of the town's.
+    int (*MostCats)() = nullptr;
+    int (*MostPlacements)() = nullptr;
+    bool (*HasRegion)(int regionIndex) = nullptr;
+    /// The form of a nickname that the nickname search matches.
+    std::string (*NicknameKey)(std::string_view nickname) = nullptr;
+};
+
+/// Until the game's tables are deployed, the server knows no week, no region and no room for a cat or an object.
+void Deploy(const GameTables& tables);
+
 bool MayRead(std::string_view caller, const DocumentPath& path, const Json& fields);
 /// A query is allowed only if all that it could ever find may be read.
 bool MayQuery(std::string_view caller, const DocumentQuery& query);
-/// A document is refused too if it nests deeper than JSON is read, or passes the limits.
-bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned, const WriteLimits& limits);
+/// A document is refused too if it nests deeper than JSON is read, or passes the limits. `now` is the server's time.
+bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned, const WriteLimits& limits,
+              DateTime now);
 
 /// Whether a ban is in force now.
 bool IsBanned(const DocumentStore& store, std::string_view uid);

@@ -1,0 +1,27 @@
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/TownRankData.h"
+#include "logic/progress/TownBounds.h"
+#include "logic/social/FriendSearchQueryLogic.h"
+#include "platform/localcloud/server/AccessRules.h"
+
+namespace qm {
+namespace {
+
+/// The local cloud judges what is published by the tables that this game has loaded, as the hosted rules are deployed
+/// with the tables that the game ships.
+std::optional<DateTime> WeekStart(std::string_view seasonId) {
+    if (!GameDataContainer::IsInitialized()) return std::nullopt;
+    const TownRankPeriodData* week = GameDataContainer::GetTownRankPeriod(seasonId);
+    return week ? std::optional(week->StartUtc) : std::nullopt;
+}
+
+[[maybe_unused]] const bool Deployed =
+    (AccessRules::Deploy({.WeekStart = WeekStart,
+                          .MostCats = TownBounds::MostCats,
+                          .MostPlacements = TownBounds::MostPlacements,
+                          .HasRegion = TownBounds::HasRegion,
+                          .NicknameKey = FriendSearchQueryLogic::NormalizeNicknameKey}),
+     true);
+
+}  // namespace
+}  // namespace qm
