@@ -128,7 +128,7 @@ TEST_F(Dialogs, ANewToastTakesOverAtOnceAndFingersPassThrough) {
 
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {
     Await(SystemMessageWindow::ShowMessageAsync("Locked", Color::FromHex(0x11131A)));
-    EXPECT_EQ(Get<Image>("Banner")->Sprite(), Sprite::Load("UI/Felt/cream/Large"));
+    EXPECT_EQ(Get<Image>("Banner")->Sprite(), Sprite::Load("UI/Felt/butter/Large"));
     Await(SystemMessageWindow::ShowMessageAsync("No ad"));
     EXPECT_EQ(Get<Image>("Banner")->Sprite(), Sprite::Load("UI/Felt/night/Large"));
 }
