@@ -72,13 +72,15 @@ QM_COMMAND("set save", "PATH JSON: edit the stored save, before the game boots",
 
 void LoadSave(Driver& driver, const Arguments& arguments) {
     if (driver.HasBooted()) throw ScriptError("a save can only be put in place before the game boots; restart first");
-    std::ifstream file(arguments.Text(0));
+    std::ifstream file(Script::FromScript(arguments.Text(0)));
     const std::string text{std::istreambuf_iterator<char>(file), {}};
     const auto save = Json::TryParse(text);
     if (!file || !save || !save->IsObject()) throw ScriptError("cannot read a save from " + arguments.Text(0));
     Preferences::SetString(SaveKey, save->Dump());
 }
-QM_COMMAND("load save", "FILE.json: put a whole save document in place, before the game boots", LoadSave);
+QM_COMMAND("load save",
+           "FILE.json: put a whole save document in place, before the game boots; named from the script's folder",
+           LoadSave);
 
 Finding CompareSave(Driver&, const Arguments& arguments) {
     Json save = StoredSave();
