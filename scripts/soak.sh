@@ -719,7 +719,7 @@ monkey)
     mapfile -t clocks < <(instants)
     starts=(new 20 60 150 400)
     start=${starts[seed % 5]} clock=${clocks[seed / 5 % ${#clocks[@]}]}
-    monkey_script | "$driver" --data-dir "$folder/data" --clock "$clock" --seed "$seed" ${SIZE:+--size "$SIZE"} - \
+    monkey_script | "$driver" --data-dir "$folder/data" --clock "$clock" --seed "$seed" --verbose ${SIZE:+--size "$SIZE"} - \
         2>"$folder/log" || fail "Seed $seed failed."
     echo "Seed $seed: $inputs inputs from ${save:-the start $start} at $clock${SIZE:+ on $SIZE}, no fault."
     echo "Windows shown: $(sed -n "s/.*\[UIManager\] Pushed '\([^']*\)'.*/\1/p" "$folder/log" | sort -u | xargs)"

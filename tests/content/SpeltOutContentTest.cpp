@@ -14,6 +14,7 @@
 #include "core/text/Strings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/text/Font.h"
 #include "engine/text/Label.h"
@@ -148,6 +149,20 @@ int MakeEveryTemplate() {
 
 TEST_F(SpeltOutContent, EveryTemplateCanBeMade) {
     EXPECT_GT(MakeEveryTemplate(), 0);
+}
+
+/// An effect that bursts once waits for its moment switched on, written with `playOnAwake="false"`: playing one that
+/// is switched off does nothing, and switching it on bursts it at once, as its window opens.
+TEST_F(SpeltOutContent, NoBurstWaitsSwitchedOff) {
+    const auto shelf = Make(R"(<Canvas active="false"/>)");
+    for (const std::string& path : TemplatesMadeAlone()) {
+        const auto made = Template::Load(path)->Instantiate(shelf);
+        ASSERT_TRUE(made) << path;
+        for (const auto& system : made->GetComponentsInChildren<ParticleSystem>(Inactive::Include)) {
+            EXPECT_TRUE(system->Object().IsActiveSelf() || system->Settings().Loops)
+                << path << ": " << system->Object().Name();
+        }
+    }
 }
 
 /// A window's title, a button's caption, a cell's main figure: a primary label says what it says at its floor or

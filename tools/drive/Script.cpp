@@ -5,7 +5,9 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <utility>
 
+#include "core/ScopeGuard.h"
 #include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
@@ -138,6 +140,12 @@ void RunLine(Driver& driver, const std::string& line) {
 
 namespace {
 
+/// The folder of the script that is running, from which the files that it names are found.
+std::filesystem::path& Folder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
 /// The values that `include ... with` gives the lines of the files it runs.
 std::map<std::string, std::string>& Bindings() {
     static std::map<std::string, std::string> bindings;
@@ -195,7 +203,12 @@ void Include(Driver& driver, const Arguments& words, const std::filesystem::path
 
 }  // namespace
 
+std::filesystem::path FromScript(const std::string& name) {
+    return Folder() / name;
+}
+
 void Run(Driver& driver, std::istream& lines, const std::filesystem::path& name) {
+    const ScopeGuard back([outer = std::exchange(Folder(), name.parent_path())] { Folder() = outer; });
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
         ++number;

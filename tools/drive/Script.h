@@ -54,6 +54,8 @@ std::string Help();
 void Run(Driver& driver, std::istream& lines, const std::filesystem::path& name);
 void RunFile(Driver& driver, const std::filesystem::path& file);
 void RunLine(Driver& driver, const std::string& line);
+/// A file that a line names, found from the folder of its script (from the working folder for standard input).
+std::filesystem::path FromScript(const std::string& name);
 /// One line on standard output.
 void Print(const Json& value);
 

@@ -281,7 +281,8 @@ Task<> UIManager::ClearInternal(bool animate) {
     for (const Window& overlay : VisibleOverlays()) {
         if (overlay && overlay->WindowId() != WindowIds::Loading) co_await RemoveOverlayAsync(overlay, animate);
     }
-    // What the windows asked for as they were uncovered on the way down goes with them.
+    // Whatever was asked for while the clear ran goes with it: each window uncovered on the way down was focused and
+    // may have asked for more, which would land on the emptied stack with nothing under it to return to.
     ++_navigationEpoch;
     Log::Info("[UIManager] Cleared all windows");
 }

@@ -4,6 +4,7 @@
 #include "data/savedata/events/SpookyCatTownProgress.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/particles/ParticleSystem.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/GameLogic.h"
@@ -112,6 +113,25 @@ TEST_F(SpookyWindow, TheWindowCannotBeLeftWhileABoxOpens) {
     ASSERT_TRUE(PlayUntil(Phase::Moving));
     EXPECT_TRUE(Get<Button>("CloseButton")->IsInteractable());
     EXPECT_TRUE(Get<Button>("ShopTabButton")->IsInteractable());
+}
+
+TEST_F(SpookyWindow, TheTopBoxBurstsTheConfettiAndABaseBoxDoesNot) {
+    OpenStreet(5);
+    const auto confetti = Get<ParticleSystem>("CelebrationConfettiParticle");
+    ASSERT_TRUE(confetti);
+    for (const bool choosesTop : {false, true}) {
+        ASSERT_TRUE(PlayUntil(Phase::AwaitingChoice));
+        Press("KnockButton");
+        ASSERT_TRUE(PlayUntil(Phase::MysteryBox));
+        const int top = Rules.GetProgressOrNull()->PendingBoxSelection->TopBoxIndex;
+        Press(fmt::format("Box{}", choosesTop ? top : (top + 1) % Rules.GetBoxSlotCount()));
+        bool hasBurst = false;
+        ASSERT_TRUE(RunUntil([&] {
+            hasBurst = hasBurst || confetti->ParticleCount() > 0;
+            return View().Phase() == Phase::Moving;
+        }));
+        EXPECT_EQ(hasBurst, choosesTop);
+    }
 }
 
 TEST_F(SpookyWindow, AGhostTreeOfTicketsShowsATicketOnItsBranch) {

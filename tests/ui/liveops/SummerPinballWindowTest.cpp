@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Slider.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
 #include "events/frame/LiveOpsEventLogic.h"
@@ -218,6 +219,32 @@ TEST_F(SummerPinballWindow, TheHundredthShotRollsTheTrackOverUntilTheNextShotCut
     EXPECT_FALSE(Tab->IsCycleRolloverPlaying());
     EXPECT_FLOAT_EQ(slider->Value(), 0);
     EXPECT_EQ(slider->Object().LocalScale(), trackScale);
+}
+
+TEST_F(SummerPinballWindow, TheJackpotOutletAndACompletedCycleBurstTheConfetti) {
+    OpenPinball(3);
+    const auto confetti = Get<ParticleSystem>("CelebrationConfettiParticle");
+    ASSERT_TRUE(confetti);
+    const auto bursts = [&] { return RunUntil([&] { return confetti->ParticleCount() > 0; }, 0.5f); };
+    const auto settles = [&] { return RunUntil([&] { return confetti->ParticleCount() == 0; }, 5); };
+    EXPECT_FALSE(bursts()) << "nothing as the window opens";
+
+    // Landings as the board reports them: the middle outlet pays 5, an end one the table's largest amount.
+    Board()->OnOutletResolved.Raise(-1, 3);
+    EXPECT_FALSE(bursts());
+    Board()->OnOutletResolved.Raise(-1, 0);
+    EXPECT_TRUE(bursts());
+    // A second jackpot plays it again from the start.
+    ASSERT_TRUE(settles());
+    Board()->OnOutletResolved.Raise(-1, 6);
+    EXPECT_TRUE(bursts());
+
+    ASSERT_TRUE(settles());
+    Pinball.GetOrCreateProgress()->CumulativeShots = 99;
+    Window->RefreshMilestones();
+    Fire();
+    ASSERT_TRUE(Tab->IsCycleRolloverPlaying());
+    EXPECT_TRUE(bursts());
 }
 
 TEST_F(SummerPinballWindow, TheCameraFitsTheBoardIntoTheViewportAndRefitsOnAResize) {

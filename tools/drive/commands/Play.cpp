@@ -14,6 +14,7 @@
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/GameLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/play/ArrowScene.h"
@@ -28,11 +29,13 @@ constexpr Seconds Glance = 0.25f;
 constexpr int GlancesBeforeBackingOut = 80;
 constexpr int MaxGlancesPerLevel = 1600;
 
-/// In the order of preference: every cat is taken in, for an ad if need be, what is owed is claimed, and nothing
-/// else is bought or watched. The second close button is the pond's, once the baby has hopped.
-constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton", "LeaveButton",
-                             "DoLaterButton",   "ClaimButton",           "ExitButton",     "ConfirmButton",
-                             "ContinueButton",  "CloseButton",           "CloseButton2",   "PlayButton"};
+/// In the order of preference: every cat is taken in, for an ad if need be, what is owed is claimed (the windows that
+/// hand over what a season or an event left have no other way on), and nothing else is bought or watched. The second
+/// close button is the pond's, once the baby has hopped.
+constexpr std::array Answers{"AdoptFreeButton", "AdoptGuaranteedButton", "NoThanksButton",   "LeaveButton",
+                             "DoLaterButton",   "ClaimButton",           "TapToClaimButton", "ExitButton",
+                             "ConfirmButton",   "ContinueButton",        "CloseButton",      "CloseButton2",
+                             "PlayButton"};
 
 int PlayerLevel() {
     return FindCurrentSave() ? CurrentSave().Level() : 1;
@@ -46,9 +49,11 @@ std::string SettledTopWindow() {
     return top && !top->IsInTransition() && !ui.IsNavigating() ? top->WindowId() : "";
 }
 
-/// The pond shows each hop of a win streak once the coins of the level have landed.
+/// The pond shows each hop of a win streak once the coins of the level have landed, but only while it is open: a save
+/// may hold hops for a pond that its town has not opened yet.
 bool HasHopsToShow() {
-    return FindCurrentSave() && !CurrentSave().WinStreak().PendingAnimationQueue.empty();
+    return IsUnlocked(FeatureType::WinStreak) && FindCurrentSave() &&
+           !CurrentSave().WinStreak().PendingAnimationQueue.empty();
 }
 
 bool IsTownAtRest() {
@@ -64,6 +69,7 @@ std::string DescribeStuckState() {
     if (arrivals && arrivals->IsAcquisitionSequenceActive()) reasons.emplace_back("a cat is arriving");
     if (GameLogic::TutorialProgress().IsFirstLaunchTutorialActive()) reasons.emplace_back("the first lesson is on");
     if (Scenes::Find(SceneName::Arrow)) reasons.emplace_back("a board's scene is loaded");
+    if (HasHopsToShow()) reasons.emplace_back("the pond has a win streak's hops to show");
     if (!Gestures::PointOn("PlayButton")) reasons.emplace_back("the play button cannot be reached");
     std::vector<std::string> buttons;
     for (const auto& target : Gestures::TapTargets()) {

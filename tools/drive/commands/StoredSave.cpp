@@ -197,14 +197,16 @@ QM_COMMAND("expect repaired",
 
 void LoadSave(Driver& driver, const Arguments& arguments) {
     if (driver.HasBooted()) throw ScriptError("a save can only be put in place before the game boots; restart first");
-    std::ifstream file(arguments.Text(0));
+    std::ifstream file(Script::FromScript(arguments.Text(0)));
     const std::string text{std::istreambuf_iterator<char>(file), {}};
     const auto save = Json::TryParse(text);
     if (!file || !save || !save->IsObject()) throw ScriptError("cannot read a save from " + arguments.Text(0));
     Preferences::SetString(SaveKey, save->Dump());
     if (!PendingEdits().Paths.empty()) PendingEdits().Written = *save;
 }
-QM_COMMAND("load save", "FILE.json: put a whole save document in place, before the game boots", LoadSave);
+QM_COMMAND("load save",
+           "FILE.json: put a whole save document in place, before the game boots; named from the script's folder",
+           LoadSave);
 
 Finding CompareSave(Driver&, const Arguments& arguments) {
     Json save = StoredSave();
