@@ -219,6 +219,29 @@ TEST_F(PuzzleScreen, TheFrameGivesWayToTheTutorialsPictureAndLineOnEveryShapeOfS
     }
 }
 
+TEST_F(PuzzleScreen, TheFrameTakesBackItsPlaceOnceThePlayerHasPinched) {
+    Enter(5);
+    const Rect whole = UIRect::Of(*Named("BoardFrame"))->ScreenBounds();
+    ASSERT_TRUE(RunUntil([] { return Shows("PinchZoomTutorialRoot"); }, 8));
+    RunFor(0.5f);
+    ASSERT_LT(UIRect::Of(*Named("BoardFrame"))->ScreenBounds().Size().y, whole.Size().y - 100);
+
+    const Vec2 middle = CenterOf("GameView");
+    Press(middle - Vec2(40, 0), 0);
+    Press(middle + Vec2(40, 0), 1);
+    MoveTo(middle + Vec2(90, 0), 1);
+    Release(1);
+    Release(0);
+    RunFor(0.5f);
+    EXPECT_FALSE(Shows("PinchZoomTutorialRoot"));
+    const Rect frame = UIRect::Of(*Named("BoardFrame"))->ScreenBounds();
+    EXPECT_NEAR(frame.Min.y, whole.Min.y, 1);
+    EXPECT_NEAR(frame.Max.y, whole.Max.y, 1);
+    const Vec2 view = UIRect::Of(*Named("GameView"))->ScreenBounds().Size();
+    EXPECT_NEAR(Puzzle.Camera->PixelSize().x, view.x, 1);
+    EXPECT_NEAR(Puzzle.Camera->PixelSize().y, view.y, 1);
+}
+
 TEST_F(PuzzleScreen, ThePinchPictureAlwaysBeginsInTheSamePlace) {
     Open(WindowIds::PlayArrowCore);
     const UIRect& finger = *UIRect::Of(*Named("ImageA"));

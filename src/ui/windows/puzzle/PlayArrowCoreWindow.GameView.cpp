@@ -64,7 +64,10 @@ void PlayArrowCoreWindow::CleanupRenderTextureInput() {
 
 void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {
     PlayTapParticleAtScreenPosition(screenPosition);
-    SetActive(_coreplayTutorialImage, false);
+    if (_coreplayTutorialImage->IsActiveSelf()) {
+        SetActive(_coreplayTutorialImage, false);
+        FitBoardFrameToTutorials();
+    }
     ResetPinchZoomTutorialState();
     if (_scene.CameraController) _scene.CameraController->CancelEntryZoomOutIntro();
 }
