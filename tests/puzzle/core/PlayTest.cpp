@@ -72,6 +72,20 @@ TEST_F(Play, TheCatsLaunchIsFreeOnceAndInfiniteLifeAlways) {
     EXPECT_EQ(Game().CurrentFailCount(), 1);
 }
 
+TEST_F(Play, AnArrowLaunchedFreeClearsTheWayAtOnce) {
+    Enter(4);
+    Listen();
+    ASSERT_EQ(Arrow(1)->CalculatePath().CollidedArrow, Arrow(0));
+    TapArrow(0);
+    RunFor(0.1f);
+    ASSERT_TRUE(Arrow(1)->CanProcessClickInput());
+    TapArrow(1);
+    RunFor(2);
+    EXPECT_THAT(Heard, testing::IsEmpty());
+    EXPECT_EQ(Game().CurrentFailCount(), 0);
+    EXPECT_FALSE(Arrow(1));
+}
+
 TEST_F(Play, AnArrowBlocksWhereItIsNow) {
     Enter(4);
     Arrow(0)->SetOccupiedPoints({{3, 4}, {2, 4}});
