@@ -268,6 +268,21 @@ TEST_F(PuzzleScreen, ThePlayersCatWalksOnPlainLevelsAndRestsDuringALoss) {
     EXPECT_EQ(Puzzle.LevelCat->State(), LevelCatState::Inactive);
 }
 
+TEST_F(PuzzleScreen, TheBoardCatFollowsAFingerThatPressedOnIt) {
+    Save().Cats().push_back(std::make_shared<CatSaveRecord>(1001));
+    Enter(2);
+    ASSERT_TRUE(Puzzle.LevelCat->Object().IsActive());
+    RunFor(0.5f);
+    const Vec2 feet = Puzzle.LevelCat->Object().Position();
+    const Vec2 grip = feet + Vec2(0, 1);
+    Press(Puzzle.Input->ArrowWorldToScreen(grip));
+    MoveTo(Puzzle.Input->ArrowWorldToScreen(grip + Vec2(1, 0)));
+    RunFor(0.2f);
+    EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, feet.x + 1, 0.05f);
+    Release();
+    EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, feet.x + 1, 0.05f);
+}
+
 TEST_F(PuzzleScreen, FromLevelElevenOneReviveADayIsFree) {
     const auto analytics = RecordedAnalytics::Install();
     Enter(11);
