@@ -33,6 +33,9 @@ private:
 TEST_F(Play, TheLargestKindOfBoardIsWonByTappingInTheGeneratorsOrder) {
     Enter(10);
     Listen();
+    // Seen whole, as the board first shows.
+    Puzzle.CameraController->FitBoard(false);
+    RunFor(1);
     const auto graph = ArrowLevelGenerator::BuildDependencyGraph(Game().Session()->GeneratedResult().Arrows);
     const auto blockers = ArrowLevelGenerator::CountBlockers(graph);
     for (int id = 0; id < std::ssize(blockers); ++id) EXPECT_EQ(Arrow(id)->WouldEscape(), blockers[id] == 0) << id;
