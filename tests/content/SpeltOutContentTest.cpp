@@ -250,6 +250,19 @@ TEST_F(SpeltOutContent, EveryTermHasAText) {
     }
 }
 
+/// A name of a thing is written as it would start a sentence ("Picket fence"), so English never puts one after an
+/// article; the names of events and passes are proper names and may follow "the".
+TEST_F(SpeltOutContent, EnglishPutsNoNameOfAThingAfterAnArticle) {
+    const std::regex article(R"((^|[^A-Za-z])(the|a|an) \{\[(\w+)\]\})");
+    const Names properNames = {"SOURCE", "SEASONPASS"};
+    for (const std::string& term : Localization::TermsWithPrefix("")) {
+        const std::string text = Localization::Get(term);
+        for (std::sregex_iterator at(text.begin(), text.end(), article), end; at != end; ++at) {
+            EXPECT_TRUE(properNames.contains((*at)[3].str())) << term << ": " << text;
+        }
+    }
+}
+
 /// Names, and words that a language spells as English does, which it keeps; a text with no letters outside its tags and
 /// placeholders, such as "{[COUNT]}", is kept by every language, and so is the game's own name.
 const Names KeptEverywhere = {"QUILTMOOR", "Quiltmoor"};

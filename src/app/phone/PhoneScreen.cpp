@@ -3,6 +3,7 @@
 #include "app/phone/AccountChooserCard.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
@@ -17,6 +18,8 @@
 #include "platform/desktop/phone/DesktopShell.h"
 #include "platform/desktop/phone/DesktopStoreReview.h"
 #include "platform/localcloud/LocalSignIn.h"
+#include "ui/stack/UIManager.h"
+#include "ui/stack/WindowIds.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/layout/BannerAdSpacerConfig.h"
 
@@ -30,6 +33,8 @@ constexpr Seconds NoticeSlide{0.3f};
 constexpr Seconds NoticeStay{3};
 constexpr float NoticeHiddenY = 340;
 constexpr float NoticeShownY = -24;
+/// How long the town shows, with nothing over it and nothing moving in or out, before the review card comes.
+constexpr Seconds ReviewCardTownSettle{1.2f};
 
 ProcessState<std::optional<CardAnswer>> automaticAnswer;
 ProcessState<bool> isAnswerScripted;
@@ -78,7 +83,9 @@ void PhoneScreen::OnAwake() {
     DesktopAdMediation::Current().Presenter = [self](AdKind kind) { return self->ShowAdAsync(kind); };
     DesktopAdMediation::Current().OnBannerVisibilityChanged.Subscribe(this, &PhoneScreen::ShowBanner);
     DesktopShell::Current().OnShared.Subscribe(this, &PhoneScreen::ReturnFromShareSheet);
-    DesktopStoreReview::Current().OnLaunched.Subscribe(this, [this] { AskAsync("ReviewCard").Forget(); });
+    DesktopStoreReview::Current().OnLaunched.Subscribe(this, [this] {
+        if (!_reviewRoutine.IsRunning()) _reviewRoutine = AskForReviewOnceTheTownSettles();
+    });
     DesktopNotificationCenter::Current().OnDelivered.Subscribe(
         this, [this](const DeviceNotification& notification) { Announce({notification.Title, notification.Text}); });
 }
@@ -112,6 +119,19 @@ Task<PermissionAnswer> PhoneScreen::AskPermissionAsync(std::string permission) {
         co_await AskAsync(permission == PostNotificationsPermission ? "NotificationsCard" : "FilesCard");
     if (answer == CardAnswer::Accepted) co_return PermissionAnswer::Granted;
     co_return answer == CardAnswer::Declined ? PermissionAnswer::DeniedForGood : PermissionAnswer::Denied;
+}
+
+bool PhoneScreen::IsTownInView() {
+    return UIManager::IsTopWindow(WindowIds::Main) && !UIManager::Instance()->IsNavigating() && !IsCardShowing();
+}
+
+Routine PhoneScreen::AskForReviewOnceTheTownSettles() {
+    // A phone's store puts its card over a game that has settled, never over a window that is still closing.
+    for (float inView = 0; inView < ReviewCardTownSettle;) {
+        co_await NextFrame();
+        inView = IsTownInView() ? inView + Time::UnscaledDelta() : 0;
+    }
+    co_await AskAsync("ReviewCard");
 }
 
 void PhoneScreen::ShowBanner(bool isVisible) {

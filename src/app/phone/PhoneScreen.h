@@ -41,6 +41,8 @@ private:
     Task<PermissionAnswer> AskPermissionAsync(std::string permission);
     void ShowBanner(bool isVisible);
     Routine ReturnFromShareSheet();
+    static bool IsTownInView();
+    Routine AskForReviewOnceTheTownSettles();
     void Announce(Notice notice);
     Routine ShowNotices();
 
@@ -51,6 +53,7 @@ private:
     Handle<Label> _noticeText;
     std::deque<Notice> _waitingNotices;
     Routine _noticeRoutine;
+    Routine _reviewRoutine;
 };
 
 }  // namespace qm

@@ -106,6 +106,7 @@ void ArrowCameraController::FitBoard(bool playZoomInEffect) {
 void ArrowCameraController::SetFraming(float padding, float leastOrthoSize) {
     _fitPadding = padding;
     _leastFitOrthoSize = leastOrthoSize;
+    _playZoomInEffectOnInitialFit = false;
     _entryOrthoSize.reset();
     FitBoard(false);
 }

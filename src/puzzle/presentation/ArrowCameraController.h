@@ -52,7 +52,8 @@ public:
     void SetRuntimeCenterOffsetXByViewportWidth(float fraction) { _centerOffsetX = fraction; }
     void ApplyModeOverrides(float maxOrthoSize, float centerOffsetX, bool limitZoomByBounds);
     void ClearModeOverrides();
-    /// From now on a fit shows this much round the board, and is no closer than that size. Fits at once.
+    /// From now on a fit shows this much round the board, is no closer than that size and never zooms in by itself.
+    /// Fits at once.
     void SetFraming(float padding, float leastOrthoSize = 0);
 
     /// Pulls back to the widest view, holds it and returns; as soon as the board has been fitted.

@@ -61,8 +61,19 @@ TEST_F(PhoneScreenTest, SharingCopiesAndLeavesTheGameForAMoment) {
     EXPECT_TRUE(Named("Notice")->IsActive());
 }
 
-TEST_F(PhoneScreenTest, AReviewRequestShowsItsCard) {
+TEST_F(PhoneScreenTest, TheReviewCardWaitsUntilTheClosingWindowHasGoneAndTheTownHasShownAMoment) {
+    AddWindow(WindowIds::Main);
+    Open(WindowIds::Main);
+    Open(WindowIds::Confirm);
+    const Task<> closing = UI().Pop();
     StoreReviewManager::RequestReview();
+    Tick();
+    ASSERT_TRUE(UI().IsNavigating());
+    EXPECT_FALSE(Scenes::FindObject("ReviewCard"));
+    ASSERT_TRUE(RunUntil([&] { return closing.IsDone(); }, 2));
+    RunFor(0.5f);
+    EXPECT_FALSE(Scenes::FindObject("ReviewCard"));
+    RunFor(1);
     EXPECT_TRUE(Scenes::FindObject("ReviewCard"));
 }
 

@@ -33,6 +33,9 @@ private:
 TEST_F(Play, TheLargestKindOfBoardIsWonByTappingInTheGeneratorsOrder) {
     Enter(10);
     Listen();
+    // Seen whole, as the board first shows.
+    Puzzle.CameraController->FitBoard(false);
+    RunFor(1);
     const auto graph = ArrowLevelGenerator::BuildDependencyGraph(Game().Session()->GeneratedResult().Arrows);
     const auto blockers = ArrowLevelGenerator::CountBlockers(graph);
     for (int id = 0; id < std::ssize(blockers); ++id) EXPECT_EQ(Arrow(id)->WouldEscape(), blockers[id] == 0) << id;
@@ -70,6 +73,20 @@ TEST_F(Play, TheCatsLaunchIsFreeOnceAndInfiniteLifeAlways) {
     Bump(2);
     Game().SetInfiniteLife(false);
     EXPECT_EQ(Game().CurrentFailCount(), 1);
+}
+
+TEST_F(Play, AnArrowLaunchedFreeClearsTheWayAtOnce) {
+    Enter(4);
+    Listen();
+    ASSERT_EQ(Arrow(1)->CalculatePath().CollidedArrow, Arrow(0));
+    TapArrow(0);
+    RunFor(0.1f);
+    ASSERT_TRUE(Arrow(1)->CanProcessClickInput());
+    TapArrow(1);
+    RunFor(2);
+    EXPECT_THAT(Heard, testing::IsEmpty());
+    EXPECT_EQ(Game().CurrentFailCount(), 0);
+    EXPECT_FALSE(Arrow(1));
 }
 
 TEST_F(Play, AnArrowBlocksWhereItIsNow) {

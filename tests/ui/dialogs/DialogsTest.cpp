@@ -2,6 +2,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/text/Label.h"
 #include "support/WindowTest.h"
 #include "ui/dialogs/AdTutorialWindow.h"
 #include "ui/dialogs/ConfirmWindow.h"
@@ -55,6 +56,16 @@ TEST_F(Dialogs, AQuestionWaitsForItsOpenerOnConfirmAndForgetsEverythingOnCancel)
     EXPECT_EQ(TextOf("ConfirmButton") + TextOf("CancelButton"), "OKCancel");
     EXPECT_EQ(Get<UIButtonSound>("ConfirmButton")->SfxKey(), UIManager::UIButtonConfirmSfxKey);
     EXPECT_EQ(Get<UIButtonSound>("CancelButton")->SfxKey(), UIManager::UIButtonCancelSfxKey);
+}
+
+TEST_F(Dialogs, AQuestionWithoutATitleShowsNoEmptyRibbon) {
+    const auto dialog = Open<ConfirmWindow>(WindowIds::Confirm);
+    dialog->SetDescriptionText("Use a hint?");
+    Settle();
+    EXPECT_FALSE(dialog->Object().Find("Ribbon"));
+    for (const auto& label : dialog->Object().GetComponentsInChildren<Label>()) {
+        EXPECT_FALSE(label->Object().IsActive() && label->Text().empty()) << label->Object().Name();
+    }
 }
 
 TEST_F(Dialogs, TheBackgroundCancelsConfirmsANoticeOrHasItsOwnEvent) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/canvas/Image.h"
 #include "framework/core/SceneServices.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
@@ -146,6 +147,28 @@ TEST_F(MainWindowTest, TheStarterPackOffersItselfOnceAVisit) {
     main->Show(false);
     Settle();
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StarterPromotion) << "a new visit";
+}
+
+/// The profile open, and the weekly ranking not yet.
+class MainWindowProfileTest : public WindowTest {
+protected:
+    MainWindowProfileTest()
+        : WindowTest({{"data_feature_unlock", "UnlockFeature,ConditionType,ConditionValue\nProfile,Always,0\n"}}) {
+        Open(WindowIds::Main);
+    }
+};
+
+TEST_F(MainWindowProfileTest, TheTownScoreStandsOnItsPillBeforeTheRankingOpens) {
+    ASSERT_TRUE(Named("TownScoreObject")->IsActive());
+    EXPECT_FALSE(Named("ScoreInfoButton")->IsActive());
+    const Rect score = BoundsOf("TownScoreText");
+    bool isOnAPill = false;
+    for (const auto& image : Named("TownScoreObject")->GetComponentsInChildren<Image>()) {
+        const Rect under = image->Rect().ScreenBounds();
+        isOnAPill |= image->Object().IsActive() && image->Color().A > 0.5f && under.Contains(score.Center()) &&
+                     under.Width() > score.Width();
+    }
+    EXPECT_TRUE(isOnAPill);
 }
 
 /// The main screen with the pond's win streak open and the icons of collected items.

@@ -10,6 +10,7 @@
 #include "framework/core/SceneServices.h"
 #include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "support/PixelTest.h"
@@ -219,6 +220,64 @@ TEST_F(PuzzleScreen, TheFrameGivesWayToTheTutorialsPictureAndLineOnEveryShapeOfS
     }
 }
 
+TEST_F(PuzzleScreen, TheFrameTakesBackItsPlaceOnceThePlayerHasPinched) {
+    Enter(5);
+    const Rect whole = UIRect::Of(*Named("BoardFrame"))->ScreenBounds();
+    ASSERT_TRUE(RunUntil([] { return Shows("PinchZoomTutorialRoot"); }, 8));
+    RunFor(0.5f);
+    ASSERT_LT(UIRect::Of(*Named("BoardFrame"))->ScreenBounds().Size().y, whole.Size().y - 100);
+
+    const Vec2 middle = CenterOf("GameView");
+    Press(middle - Vec2(40, 0), 0);
+    Press(middle + Vec2(40, 0), 1);
+    MoveTo(middle + Vec2(90, 0), 1);
+    Release(1);
+    Release(0);
+    RunFor(0.5f);
+    EXPECT_FALSE(Shows("PinchZoomTutorialRoot"));
+    const Rect frame = UIRect::Of(*Named("BoardFrame"))->ScreenBounds();
+    EXPECT_NEAR(frame.Min.y, whole.Min.y, 1);
+    EXPECT_NEAR(frame.Max.y, whole.Max.y, 1);
+    const Vec2 view = UIRect::Of(*Named("GameView"))->ScreenBounds().Size();
+    EXPECT_NEAR(Puzzle.Camera->PixelSize().x, view.x, 1);
+    EXPECT_NEAR(Puzzle.Camera->PixelSize().y, view.y, 1);
+}
+
+/// Neighbouring arrows on a board the player can touch, in canvas units.
+constexpr float TouchableSpacing = 60;
+
+TEST_F(PuzzleScreen, ABoardTooFineToTouchShowsWholeThenSettlesCentredWhereItCanBeTouched) {
+    int tooFine = 0;
+    for (const Vec2Int size : {Vec2Int(540, 960), Vec2Int(540, 1260)}) {
+        Screen::SetSize(size);
+        for (int level = 6; level <= 30; ++level) {
+            Save().SetLevel(level);
+            ASSERT_TRUE(Await(CorePlayEntry::TryEnterAsync()));
+            Tick();
+            Puzzle = ArrowScene::Find();
+            const float canvasHeight = UIRect::Of(*Named("GameView"))->Size().y;
+            const Vec2 half = Puzzle.Board->Bounds().Size() / 2.f + 1.1f;
+            const float fit = std::max(half.y, half.x / Puzzle.Camera->Aspect());
+            float widest = Puzzle.Camera->OrthographicSize();
+            for (int frame = 0; frame < 480; ++frame) {
+                Tick();
+                widest = std::max(widest, Puzzle.Camera->OrthographicSize());
+            }
+            const float spacing = canvasHeight / (2 * Puzzle.Camera->OrthographicSize());
+            EXPECT_GE(spacing, TouchableSpacing) << "level " << level << " at " << size.y;
+            if (canvasHeight / (2 * fit) < TouchableSpacing) {
+                ++tooFine;
+                EXPECT_GE(widest, 0.97f * fit) << "level " << level << " never showed whole";
+                EXPECT_NEAR(glm::distance(Vec2(Puzzle.Camera->Object().Position()), Puzzle.Board->Bounds().Center()), 0,
+                            0.05f)
+                    << "level " << level;
+            }
+            Leave();
+        }
+    }
+    EXPECT_GT(tooFine, 0) << "no board of the first levels needs to settle closer";
+}
+
 TEST_F(PuzzleScreen, ThePinchPictureAlwaysBeginsInTheSamePlace) {
     Open(WindowIds::PlayArrowCore);
     const UIRect& finger = *UIRect::Of(*Named("ImageA"));
@@ -243,6 +302,21 @@ TEST_F(PuzzleScreen, ThePlayersCatWalksOnPlainLevelsAndRestsDuringALoss) {
     Leave();
     Enter(5);
     EXPECT_EQ(Puzzle.LevelCat->State(), LevelCatState::Inactive);
+}
+
+TEST_F(PuzzleScreen, TheBoardCatFollowsAFingerThatPressedOnIt) {
+    Save().Cats().push_back(std::make_shared<CatSaveRecord>(1001));
+    Enter(2);
+    ASSERT_TRUE(Puzzle.LevelCat->Object().IsActive());
+    RunFor(0.5f);
+    const Vec2 feet = Puzzle.LevelCat->Object().Position();
+    const Vec2 grip = feet + Vec2(0, 1);
+    Press(Puzzle.Input->ArrowWorldToScreen(grip));
+    MoveTo(Puzzle.Input->ArrowWorldToScreen(grip + Vec2(1, 0)));
+    RunFor(0.2f);
+    EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, feet.x + 1, 0.05f);
+    Release();
+    EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, feet.x + 1, 0.05f);
 }
 
 TEST_F(PuzzleScreen, FromLevelElevenOneReviveADayIsFree) {

@@ -1,5 +1,7 @@
 #include "ui/windows/result/ResultFlow.h"
 
+#include <optional>
+
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/events/LiveOpsEventData.h"
 #include "engine/canvas/controls/Slider.h"
@@ -116,6 +118,29 @@ TEST_F(LevelResult, TheBarRunsFromOneOfferToTheNext) {
         }
         EXPECT_EQ(shown, points);
         EXPECT_FLOAT_EQ(Named("NextInviteCatSlider")->GetComponent<Slider>()->Value(), value);
+    }
+}
+
+TEST_F(LevelResult, TheActionWithoutAnAdKeepsItsPlaceOnEveryCardAndAnOfferStandsAboveIt) {
+    const auto window = Open<ResultWindow>(WindowIds::Result);
+    struct Card {
+        bool IsAdopt, HasOffer;
+        const char *Stay, *Offer;
+    };
+    std::optional<float> place;
+    for (const auto& [isAdopt, hasOffer, stay, offer] :
+         {Card{false, false, "NoThanksButton", nullptr}, Card{false, true, "NoThanksButton", "DoubleHeartButton"},
+          Card{true, false, "AdoptFreeButton", nullptr}, Card{true, true, "LeaveButton", "AdoptGuaranteedButton"}}) {
+        window->SetDisplayMode(isAdopt);
+        window->SetNormalResultButtonState(hasOffer, false);
+        window->SetHardResultFreeButtonVisible(!hasOffer);
+        window->SetHardResultBusinessModelButtonsVisible(hasOffer);
+        window->SetLiveOpsTokenItem(hasOffer, nullptr, 3);
+        Tick();
+        const float y = CenterOf(stay).y;
+        if (!place) place = y;
+        EXPECT_NEAR(y, *place, 1) << stay;
+        if (offer) EXPECT_GT(CenterOf(offer).y, y + 100) << offer;
     }
 }
 

@@ -28,7 +28,9 @@ void PlayArrowCoreWindow::SetupRenderTexture() {
     CameraView::Connect(*_scene.Camera, *_gameView);
     // The camera can only frame the board once it knows the shape of its picture.
     if (_scene.CameraController && std::abs(_scene.Camera->Aspect() - aspect) > RefitAspectChange) {
-        _scene.CameraController->RefreshForBoardChange(true);
+        // A level's board too fine to touch shows whole and settles closer again, as it did when it was first framed.
+        _scene.CameraController->RefreshForBoardChange(!IsLevelSession());
+        if (IsLevelSession()) _scene.CameraController->FitBoard(true);
         ConfigureArrowCameraMode();
     }
 }
@@ -64,7 +66,10 @@ void PlayArrowCoreWindow::CleanupRenderTextureInput() {
 
 void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {
     PlayTapParticleAtScreenPosition(screenPosition);
-    SetActive(_coreplayTutorialImage, false);
+    if (_coreplayTutorialImage->IsActiveSelf()) {
+        SetActive(_coreplayTutorialImage, false);
+        FitBoardFrameToTutorials();
+    }
     ResetPinchZoomTutorialState();
     if (_scene.CameraController) _scene.CameraController->CancelEntryZoomOutIntro();
 }

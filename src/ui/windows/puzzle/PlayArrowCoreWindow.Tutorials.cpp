@@ -50,6 +50,7 @@ void PlayArrowCoreWindow::ResetPinchZoomTutorialState() {
     if (!_pinchZoomTutorialRoot->IsActiveSelf()) return;
     SetActive(_pinchZoomTutorialRoot, false);
     SetActive(_tutorialLine, false);
+    FitBoardFrameToTutorials();
 }
 
 void PlayArrowCoreWindow::TryPlayCatPlayTutorialText() {
