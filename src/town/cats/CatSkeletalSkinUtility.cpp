@@ -14,6 +14,8 @@
 namespace qm {
 namespace {
 
+constexpr std::string_view SilhouetteSkinName = "shape/silhouette";
+
 std::string_view ResolveBodyShapeSkinName(CatBodyShape shape) {
     if (shape == CatBodyShape::Fat) return "shape/template_shape_fat";
     if (shape == CatBodyShape::Slim) return "shape/template_shape_slim";
@@ -80,6 +82,15 @@ bool CatSkeletalSkinUtility::ApplyMergedSkin(Skeleton* skeleton, int catId, std:
     RemoveHiddenParts(combined, data, hiddenParts);
 
     skeleton->SetSkin(std::move(combined));
+    return true;
+}
+
+bool CatSkeletalSkinUtility::ApplySilhouette(Skeleton* skeleton, int catId) {
+    if (!skeleton || !skeleton->Data().FindSkin(SilhouetteSkinName)) return false;
+    if (!ApplyMergedSkin(skeleton, catId, {}, CatBodyShape::Normal, CatTailLength::Normal)) return false;
+    Skin silhouette = skeleton->Skin();
+    Merge(silhouette, skeleton->Data(), SilhouetteSkinName, "Silhouette");
+    skeleton->SetSkin(std::move(silhouette));
     return true;
 }
 

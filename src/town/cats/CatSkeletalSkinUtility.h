@@ -15,6 +15,9 @@ public:
     /// costumes hide. False, with the skeleton unchanged, when there is no such kind.
     static bool ApplyMergedSkin(Skeleton* skeleton, int catId, std::span<const int> equippedSkinIds,
                                 CatBodyShape bodyShape, CatTailLength tailLength);
+    /// The kind's shape in one colour, with no markings or face: a cat that is still to come. False, with the
+    /// skeleton unchanged, when there is no such kind.
+    static bool ApplySilhouette(Skeleton* skeleton, int catId);
 };
 
 }  // namespace qm

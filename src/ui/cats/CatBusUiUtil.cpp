@@ -77,7 +77,10 @@ bool ApplyCatGraphic(const Handle<UICatSpine>& view, const CatSaveRecord* cat, C
     const std::vector<int> skinIds = appearance == CatBusCatAppearance::BusUniform
                                          ? std::vector(BusUniformSkinIds.begin(), BusUniformSkinIds.end())
                                          : CatSkinLogic::GetAllEquippedSkinIds(*cat);
-    if (!view->ApplySkin(cat->CatId, skinIds, cat->BodyShape, cat->TailLength)) return false;
+    const bool applied = appearance == CatBusCatAppearance::Silhouette
+                             ? view->ApplySilhouette(cat->CatId)
+                             : view->ApplySkin(cat->CatId, skinIds, cat->BodyShape, cat->TailLength);
+    if (!applied) return false;
     view->PlayLoopIfNotPlaying(BehaviorTrack, behaviorAnimation.empty() ? BehaviorSitAnimation : behaviorAnimation);
     view->PlayLoopIfNotPlaying(FaceTrack, FaceBlinkAnimation);
     view->PlayLoopIfNotPlaying(TailTrack, TailWagAnimation);

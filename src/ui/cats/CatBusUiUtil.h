@@ -19,7 +19,8 @@ class UICatSpine;
 struct CatBusTripLogEntry;
 struct CatSaveRecord;
 
-enum class CatBusCatAppearance { OwnCostumes, BusUniform };
+/// A silhouette is the kind's shape in one colour, for a cat the player has still to meet.
+enum class CatBusCatAppearance { OwnCostumes, BusUniform, Silhouette };
 
 /// What the screens that show the cat bus's passengers have in common.
 namespace CatBusUiUtil {

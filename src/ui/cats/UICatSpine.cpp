@@ -50,10 +50,23 @@ bool UICatSpine::ApplySkin(int catId, std::span<const int> equippedSkinIds, CatB
                            CatTailLength tailLength) {
     Skeleton* skeleton = Graphic() ? _skeletonGraphic->Skeleton() : nullptr;
     if (!CatSkeletalSkinUtility::ApplyMergedSkin(skeleton, catId, equippedSkinIds, bodyShape, tailLength)) return false;
+    ShowAppliedSkin(FindCatEffectSkin(equippedSkinIds));
+    return true;
+}
+
+bool UICatSpine::ApplySilhouette(int catId) {
+    if (!CatSkeletalSkinUtility::ApplySilhouette(Graphic() ? _skeletonGraphic->Skeleton() : nullptr, catId)) {
+        return false;
+    }
+    ShowAppliedSkin(nullptr);
+    return true;
+}
+
+void UICatSpine::ShowAppliedSkin(const CatSkinData* effectCostume) {
+    Skeleton* skeleton = _skeletonGraphic->Skeleton();
     skeleton->SetColor(_tint);
     FindState()->Apply(*skeleton);
-    ApplyMoveEffect(FindCatEffectSkin(equippedSkinIds));
-    return true;
+    ApplyMoveEffect(effectCostume);
 }
 
 void UICatSpine::ApplyMoveEffect(const CatSkinData* costume) {

@@ -19,6 +19,8 @@ public:
 
     bool ApplySkin(int catId, std::span<const int> equippedSkinIds = {}, CatBodyShape bodyShape = CatBodyShape::Normal,
                    CatTailLength tailLength = CatTailLength::Normal);
+    /// The kind's shape in one colour, for a cat that is still to come.
+    bool ApplySilhouette(int catId);
 
     /// A name that the cat lacks changes nothing and gives none, here and below.
     TrackEntryPtr PlayAnimation(int trackIndex, std::string_view animationName, bool loop);
@@ -31,6 +33,8 @@ private:
     void OnDisable() override;
 
     AnimationState* FindState();
+    /// Tints and poses the skin just put on the skeleton, with the costume's effect if any.
+    void ShowAppliedSkin(const CatSkinData* effectCostume);
     void ApplyMoveEffect(const CatSkinData* costume);
 
     Handle<SkeletonGraphic> _skeletonGraphic;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/canvas/UIRect.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/items/GameItemLogic.h"
@@ -7,6 +8,7 @@
 #include "logic/reddot/RedDotWiring.h"
 #include "support/WindowTest.h"
 #include "town/edit/TownEditInputHandler.h"
+#include "town/edit/display/TileObjectEditCell.h"
 #include "town/edit/display/TownFootprintHighlightSystem.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/objects/TileObjectBehaviorController.h"
@@ -204,6 +206,31 @@ TEST_F(EditMode, AFlipThatDoesNotFitIsOnlyShownUntilItIsResolved) {
     EXPECT_TRUE(StandsAt(bench, {6, 1}, true));
     // Flipped, it no longer fits where it came from.
     EXPECT_THAT(Buttons(), ElementsAre("ConfirmButton", "FlipButton"));
+}
+
+TEST_F(EditMode, TheButtonsStandOverTheMiddleOfTheUnflippedFootprintAndStayThereOnAFlip) {
+    Put(Bench, {3, 4});
+    TapCell({4, 4});
+    // Wherever the camera has gone, the row is not pushed back onto the screen here.
+    Named("TownEditWorldUICanvas/ActionRow")->GetComponent<KeepOnScreen>()->SetEnabled(false);
+    Push("FlipButton");
+    Push("FlipButton");
+    const auto middleOf = [](const std::string& name) {
+        return UIRect::Of(*Named("TownEditWorldUICanvas/" + name))->WorldBounds().Center();
+    };
+    const Vec2 footprint(Land().GetFootprintCenterWorld(Cell({3, 4}), {3, 1}));
+    const Vec2 flip = middleOf("FlipButton");
+    EXPECT_NEAR(flip.x, footprint.x, 0.01f);
+    EXPECT_GT(flip.y, footprint.y);
+
+    Push("FlipButton");
+    EXPECT_NEAR(middleOf("FlipButton").x, flip.x, 0.01f);
+    EXPECT_NEAR(middleOf("FlipButton").y, flip.y, 0.01f);
+    Carry({4, 4}, {4, 6});
+    const Vec2 moved(Land().GetFootprintCenterWorld(Cell({3, 6}), {3, 1}));
+    EXPECT_NEAR(middleOf("CancelButton").x, moved.x, 0.01f);
+    EXPECT_NEAR(middleOf("FlipButton").x - middleOf("CancelButton").x,
+                middleOf("CancelButton").x - middleOf("ConfirmButton").x, 0.01f);
 }
 
 TEST_F(EditMode, ADropWithNoRoomAnywhereIsAConflict) {

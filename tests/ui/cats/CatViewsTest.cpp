@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,41 @@ TEST_F(CatViewsTest, AWindowDrawsTheCatWhereItsBoundsSay) {
     EXPECT_NEAR(bounds.Max.y, 120, 6);
     const Vec2Int flank = _ui->Object().TransformPoint(Vec2(bounds.Center().x + 25, 40));
     EXPECT_EQ(Color::FromBytes(Display::Capture().At(flank.x, flank.y)).ToHex(), "93A1B8");
+}
+
+/// The share of the cat's pixels, above its shadow, that wear its commonest colour.
+float ShareOfCommonestColour(const Handle<UICatSpine>& cat) {
+    const Rect bounds = cat->Graphic()->LocalBounds();
+    const Vec2Int low = cat->Object().TransformPoint(Vec2(bounds.Min.x, bounds.Min.y + 0.2f * bounds.Size().y));
+    const Vec2Int high = cat->Object().TransformPoint(bounds.Max);
+    const auto picture = Display::Capture();
+    const std::string empty = Color::FromBytes(picture.At(0, 0)).ToHex();
+    std::map<std::string, int> counts;
+    int total = 0;
+    for (int y = std::min(low.y, high.y); y <= std::max(low.y, high.y); ++y) {
+        for (int x = std::min(low.x, high.x); x <= std::max(low.x, high.x); ++x) {
+            const std::string colour = Color::FromBytes(picture.At(x, y)).ToHex();
+            if (colour == empty) continue;
+            ++counts[colour];
+            ++total;
+        }
+    }
+    int most = 0;
+    for (const auto& [colour, count] : counts) most = std::max(most, count);
+    return total ? static_cast<float>(most) / total : 0;
+}
+
+TEST_F(CatViewsTest, ASilhouetteIsTheKindsShapeInOneColour) {
+    Screen::SetSize({1080, 1920});
+    ASSERT_TRUE(_ui->ApplySkin(1000));
+    Tick();
+    const float dressed = ShareOfCommonestColour(_ui);
+    ASSERT_TRUE(_ui->ApplySilhouette(1000));
+    Tick();
+    const float silhouette = ShareOfCommonestColour(_ui);
+    EXPECT_GT(silhouette, 0.9f) << dressed;
+    EXPECT_LT(dressed, 0.7f) << silhouette;
+    EXPECT_FALSE(_ui->ApplySilhouette(9999));
 }
 
 TEST_F(CatViewsTest, AOneShotHandsOverToItsLoop) {

@@ -55,7 +55,7 @@ void TileObjectEditCell::SetSizeByFootprint(Vec2Int footprint, Vec3 worldStepX, 
 }
 
 void TileObjectEditCell::SetActionRowWorldOffset(Vec3 offset) {
-    _actionRow->SetAnchoredPosition(Vec2(ActionRowGap, 0) + ToLocal(offset));
+    _actionRow->SetAnchoredPosition(Vec2(0, ActionRowLift) + ToLocal(offset));
 }
 
 void TileObjectPackageEditCell::Bind(Fields& fields) {

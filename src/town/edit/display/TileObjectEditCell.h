@@ -21,8 +21,8 @@ public:
 
     /// The rectangle's side for a footprint of one cell.
     static constexpr float SingleCellSize = 150;
-    /// Between the rectangle's right side and the row, which stands beside the piece, level with its middle.
-    static constexpr float ActionRowGap = 16;
+    /// From the middle of the piece's unflipped footprint up to the middle of the row, which stands over it.
+    static constexpr float ActionRowLift = 115;
 
     Event<> OnFlipClicked;
     Event<> OnConfirmClicked;

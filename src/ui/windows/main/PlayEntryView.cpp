@@ -78,7 +78,7 @@ void PlayEntryView::Update() {
 void PlayEntryView::RefreshNewCatTag() {
     const bool isReunion = GameLogic::CatBus().TryPeekRescueTarget(CurrentSave()) != nullptr;
     SetActive(_playNewCatTagNewTextObject, !isReunion);
-    const auto appearance = isReunion ? CatBusCatAppearance::BusUniform : CatBusCatAppearance::OwnCostumes;
+    const auto appearance = isReunion ? CatBusCatAppearance::BusUniform : CatBusCatAppearance::Silhouette;
     if (_appliedPlayNewCatTagAppearance == appearance) return;
     const CatSaveRecord cat(PlayNewCatTagCatId);
     if (CatBusUiUtil::ApplyCatGraphic(_playNewCatTagCatSpine, &cat, appearance))
