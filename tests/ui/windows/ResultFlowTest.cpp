@@ -4,6 +4,7 @@
 
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/events/LiveOpsEventData.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/text/Markup.h"
 #include "events/frame/LiveOpsEventLogic.h"
@@ -142,6 +143,22 @@ TEST_F(LevelResult, TheActionWithoutAnAdKeepsItsPlaceOnEveryCardAndAnOfferStands
         EXPECT_NEAR(y, *place, 1) << stay;
         if (offer) EXPECT_GT(CenterOf(offer).y, y + 100) << offer;
     }
+}
+
+TEST_F(LevelResult, NoThanksBeforeAnAdDeclinesInLinenAndContinueConfirmsInMint) {
+    const auto window = Open<ResultWindow>(WindowIds::Result);
+    for (const bool adFollows : {true, false, true}) {
+        window->SetNormalResultButtonState(true, adFollows);
+        const std::string felt = adFollows ? "linen" : "mint";
+        EXPECT_EQ(Get<Image>("NoThanksButton/Face")->Sprite(), Sprite::Load("UI/Felt/" + felt + "/Large")) << felt;
+        EXPECT_EQ(Get<Image>("NoThanksButton/Lip")->Sprite(), Sprite::Load("UI/Felt/" + felt + "/Lip/Large")) << felt;
+        EXPECT_EQ(Named("NoThanksAdStateObject")->IsActiveSelf(), adFollows);
+    }
+    // The tokens the ad would bring sit on its button, clear of the way to the next cat.
+    window->SetNextInviteCatProgress(41);
+    window->SetLiveOpsBubble(true, "x4");
+    Tick();
+    EXPECT_FALSE(BoundsOf("LiveOpsBubble").Overlaps(BoundsOf("NextInviteCatPointGroup")));
 }
 
 TEST_F(LevelResult, ARunningEventPaysMoreTokensAfterAnAd) {

@@ -69,6 +69,10 @@ void ResultWindow::Bind(Fields& fields) {
     fields.Required("_noThanksButton", _noThanksButton);
     fields.Required("_noThanksAdStateObject", _noThanksAdStateObject);
     fields.Required("_noThanksFreeStateObject", _noThanksFreeStateObject);
+    fields.Optional("_noThanksFace", _noThanksFace);
+    fields.Optional("_noThanksLip", _noThanksLip);
+    fields.Value("_noThanksAdFace", _noThanksAdFace);
+    fields.Value("_noThanksAdLip", _noThanksAdLip);
     fields.Required("_shortAdMaskRectTransform", _shortAdMaskRectTransform);
     fields.Required("_shortAdText", _shortAdText);
     fields.Value("_shortAdMaskExpandedWidth", _shortAdMaskExpandedWidth);
@@ -89,6 +93,8 @@ void ResultWindow::Bind(Fields& fields) {
 void ResultWindow::OnInitialize() {
     _doubleHeartButton->OnClick.Subscribe(this, [this] { OnDoubleHeartClicked.Raise(); });
     _noThanksButton->OnClick.Subscribe(this, [this] { OnNoThanksClicked.Raise(); });
+    if (_noThanksFace) _noThanksFreeFace = _noThanksFace->Sprite();
+    if (_noThanksLip) _noThanksFreeLip = _noThanksLip->Sprite();
     _adoptFreeButton->OnClick.Subscribe(this, [this] { OnAdoptFreeClicked.Raise(); });
     _adoptGuaranteedButton->OnClick.Subscribe(this, [this] { OnAdoptGuaranteedClicked.Raise(); });
     _adoptGuaranteedGemButton->OnClick.Subscribe(this, [this] { OnAdoptGuaranteedGemClicked.Raise(); });
@@ -209,6 +215,12 @@ void ResultWindow::SetNormalResultButtonState(bool shouldShowDoubleHeartButton, 
     SetActive(_doubleHeartButton, shouldShowDoubleHeartButton);
     SetActive(_noThanksAdStateObject, shouldUseNoThanksAdState);
     SetActive(_noThanksFreeStateObject, !shouldUseNoThanksAdState);
+    if (_noThanksFace && _noThanksAdFace) {
+        _noThanksFace->SetSprite(shouldUseNoThanksAdState ? _noThanksAdFace : _noThanksFreeFace);
+    }
+    if (_noThanksLip && _noThanksAdLip) {
+        _noThanksLip->SetSprite(shouldUseNoThanksAdState ? _noThanksAdLip : _noThanksFreeLip);
+    }
     if (!shouldUseNoThanksAdState) SetShortAdMaskWidth(0);
 }
 

@@ -92,6 +92,13 @@ private:
     Handle<Button> _noThanksButton;
     Handle<SceneObject> _noThanksAdStateObject;
     Handle<SceneObject> _noThanksFreeStateObject;
+    /// Before an ad the button declines, and wears the declining felt instead of the confirming one.
+    Handle<Image> _noThanksFace;
+    Handle<Image> _noThanksLip;
+    SpriteRef _noThanksAdFace;
+    SpriteRef _noThanksAdLip;
+    SpriteRef _noThanksFreeFace;
+    SpriteRef _noThanksFreeLip;
     Handle<UIRect> _shortAdMaskRectTransform;
     Handle<Label> _shortAdText;
     float _shortAdMaskExpandedWidth = 220;
