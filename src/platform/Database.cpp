@@ -85,7 +85,8 @@ void Database::Transact(const std::function<void()>& work) {
 }
 
 void Database::CheckIntegrity() {
-    if (Run("PRAGMA integrity_check(1)").at(0).at(0) != SqlValue("ok")) throw DamagedDatabaseError("it fails its check");
+    if (Run("PRAGMA integrity_check(1)").at(0).at(0) != SqlValue("ok"))
+        throw DamagedDatabaseError("it fails its check");
 }
 
 void Database::Check(int status) const {
