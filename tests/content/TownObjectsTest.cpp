@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <string>
 
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/TileObjectData.h"
 #include "data/gamedata/rows/TileObjectThemeData.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/render/image/Texture.h"
 #include "engine/render/view/Camera.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -110,6 +112,19 @@ TEST_F(TownObjects, EachThemeHasItsWholeCodexPictureInEveryPaletteOffered) {
             EXPECT_EQ(inkOnEdges, 0) << id << " " << option.PaletteIndex;
             EXPECT_GT(ink, 0) << id << " " << option.PaletteIndex;
         }
+    }
+}
+
+TEST_F(TownObjects, LaneLineWorkIsBakedAsFineAsTheClosestZoomShowsIt) {
+    // The closest zoom of the town's camera, half a 720x1280 screen's height in world units.
+    constexpr float ClosestOrthoSize = 3;
+    constexpr float ScreenPixelsPerUnit = 1280 / (2 * ClosestOrthoSize);
+    for (const char* name : {"FenceX", "FenceY", "FencePost", "GatePost", "Gate", "ThreadNearX", "ThreadFarX",
+                             "ThreadNearY", "ThreadFarY", "Sign"}) {
+        SCOPED_TRACE(name);
+        const SpriteRef sprite = Sprite::Load(std::string("Town/Land/Props/") + name);
+        ASSERT_TRUE(sprite);
+        EXPECT_GE(static_cast<float>(sprite->ReadPixels().Width()) / sprite->Bounds().Width(), ScreenPixelsPerUnit);
     }
 }
 
