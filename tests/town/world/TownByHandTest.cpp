@@ -18,6 +18,7 @@
 #include "town/placement/TownPlacementSystem.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/scene/TownSimulationGate.h"
+#include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldParticleSystem.h"
 #include "town/worldui/TownWorldUiSystem.h"
 
@@ -343,6 +344,29 @@ TEST_F(TownByHand, HiddenBubblesTakeNoTapsAndNewOnesComeUpHidden) {
     Click("UnlockRegionBubble_1/Button");
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::BuyRegion));
     WorldBubbleBase::SetAllBubblesVisible(this, true);
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
+}
+
+TEST_F(TownByHand, ABubbleUnderTheScreensButtonsFadesAndTakesNoTapsUntilItComesOut) {
+    LoadTown();
+    LookAt(*Land().TryGetRegionBlockCenterWorld(1));
+    const auto group = Named("UnlockRegionBubble_1")->GetComponent<CanvasGroup>();
+    const Rect everywhere{{-1e4f, -1e4f}, {1e4f, 1e4f}};
+    HudCover::Set(std::span(&everywhere, 1));
+    RunFor(0.5f);
+    EXPECT_LT(group->Alpha(), 0.5f);
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::BuyRegion));
+
+    // Out from under them while every bubble is hidden, it stays hidden.
+    WorldBubbleBase::SetAllBubblesVisible(this, false);
+    HudCover::Clear();
+    RunFor(0.5f);
+    EXPECT_EQ(group->Alpha(), 0);
+    WorldBubbleBase::SetAllBubblesVisible(this, true);
+    RunFor(0.5f);
+    EXPECT_EQ(group->Alpha(), 1);
     Click("UnlockRegionBubble_1/Button");
     EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
 }
