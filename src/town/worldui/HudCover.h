@@ -29,7 +29,6 @@ class FadesUnderHud final : public Component {
 public:
     /// Whether the piece is shown at all, as its owner says; hidden, it is invisible and takes no taps.
     void SetShown(bool isShown);
-    bool IsCovered() const { return _isCovered; }
 
 private:
     void Bind(Fields& fields) override;
