@@ -14,6 +14,7 @@
 #include "engine/text/Label.h"
 #include "engine/text/WorldLabel.h"
 #include "engine/tilemap/Tilemap.h"
+#include "ui/widgets/indicators/TutorialArrowIndicator.h"
 
 namespace qm {
 
@@ -50,7 +51,11 @@ void FadesUnderHud::Awake() {
     _post = Object().GetComponent<Tilemap>();
     if (_label) return;
     _group = Object().GetOrAddComponent<CanvasGroup>();
-    for (const auto& graphic : Object().GetComponentsInChildren<Graphic>(Inactive::Include)) _drawn.push_back(graphic);
+    // A guiding arrow that hangs over the piece is not the piece.
+    for (const auto& graphic : Object().GetComponentsInChildren<Graphic>(Inactive::Include)) {
+        if (!graphic->Object().GetComponentInParent<TutorialArrowIndicator>(Inactive::Include))
+            _drawn.push_back(graphic);
+    }
 }
 
 void FadesUnderHud::SetShown(bool isShown) {

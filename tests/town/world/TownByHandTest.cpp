@@ -5,6 +5,7 @@
 #include "data/gamedata/rows/RegionData.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/render/view/Camera.h"
 #include "engine/scene/Layers.h"
 #include "framework/core/SceneServices.h"
@@ -369,6 +370,20 @@ TEST_F(TownByHand, ABubbleUnderTheScreensButtonsFadesAndTakesNoTapsUntilItComesO
     EXPECT_EQ(group->Alpha(), 1);
     Click("UnlockRegionBubble_1/Button");
     EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
+}
+
+TEST_F(TownByHand, ABubbleDoesNotFadeForItsGuidingArrowUnderTheScreensButtons) {
+    LoadTown();
+    LookAt(*Land().TryGetRegionBlockCenterWorld(1));
+    Named("UnlockRegionBubble_1/Pointer")->SetActive(true);
+    RunFor(0.1f);
+    const Rect arrow = UIRect::Of(*Named("UnlockRegionBubble_1/Pointer"))->ScreenBounds();
+    const Rect tip = Rect::FromCenter(arrow.Center(), {2, 2});
+    ASSERT_FALSE(UIRect::Of(*Named("UnlockRegionBubble_1/Button"))->ScreenBounds().Overlaps(tip));
+    HudCover::Set(std::span(&tip, 1));
+    RunFor(0.5f);
+    EXPECT_EQ(Named("UnlockRegionBubble_1")->GetComponent<CanvasGroup>()->Alpha(), 1);
+    HudCover::Clear();
 }
 
 TEST_F(TownByHand, EffectsClearThemselvesAway) {
