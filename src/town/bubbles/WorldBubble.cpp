@@ -7,9 +7,9 @@
 #include "app/sound/SoundManager.h"
 #include "core/Log.h"
 #include "core/ProcessState.h"
-#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
+#include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldUiSystem.h"
 
 namespace qm {
@@ -49,11 +49,7 @@ void WorldBubbleBase::OnDisable() {
 }
 
 void WorldBubbleBase::ApplyGlobalVisibility() {
-    const bool isVisible = AreAllBubblesVisible();
-    const auto group = Object().GetOrAddComponent<CanvasGroup>();
-    group->SetAlpha(isVisible ? 1 : 0);
-    group->SetInteractable(isVisible);
-    group->SetBlocksRaycasts(isVisible);
+    Object().GetOrAddComponent<FadesUnderHud>()->SetShown(AreAllBubblesVisible());
 }
 
 void WorldBubbleBase::AddClickListener(const Handle<Button>& button) {

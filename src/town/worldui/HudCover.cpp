@@ -1,14 +1,20 @@
 #include "town/worldui/HudCover.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/ProcessState.h"
 #include "engine/Time.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
 #include "engine/text/WorldLabel.h"
 #include "engine/tilemap/Tilemap.h"
+#include "ui/widgets/indicators/TutorialArrowIndicator.h"
 
 namespace qm {
 
@@ -43,18 +49,47 @@ void FadesUnderHud::Bind(Fields& fields) {
 void FadesUnderHud::Awake() {
     _label = Object().GetComponentInChildren<WorldLabel>();
     _post = Object().GetComponent<Tilemap>();
+    if (_label) return;
+    _group = Object().GetOrAddComponent<CanvasGroup>();
+    // A guiding arrow that hangs over the piece is not the piece.
+    for (const auto& graphic : Object().GetComponentsInChildren<Graphic>(Inactive::Include)) {
+        if (!graphic->Object().GetComponentInParent<TutorialArrowIndicator>(Inactive::Include))
+            _drawn.push_back(graphic);
+    }
+}
+
+void FadesUnderHud::SetShown(bool isShown) {
+    if (std::exchange(_isShown, isShown) != isShown) Show(_alpha);
 }
 
 void FadesUnderHud::LateUpdate() {
-    const float wanted = HudCover::Overlaps(ScreenBounds()) ? _coveredAlpha : 1;
-    if (_alpha == wanted) return;
+    const bool wasCovered = std::exchange(_isCovered, _isShown && HudCover::Overlaps(ScreenBounds()));
+    const float wanted = _isCovered ? _coveredAlpha : 1;
+    if (_alpha == wanted && _isCovered == wasCovered) return;
     const float step = Time::UnscaledDelta() / std::max(_fadeSeconds, 0.01f);
     Show(_alpha < wanted ? std::min(wanted, _alpha + step) : std::max(wanted, _alpha - step));
 }
 
 Rect FadesUnderHud::ScreenBounds() const {
+    if (_label) return SignpostScreenBounds();
+    std::optional<Rect> bounds;
+    for (const auto& graphic : _drawn) {
+        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+        // A text's box is often wider than its words; only the words count.
+        const auto text = dynamic_cast<const Label*>(graphic.Get());
+        if (text && text->Text().empty()) continue;
+        const Rect local = text ? text->Block().Bounds() : graphic->Rect().LocalRect();
+        if (local.Width() <= 0 || local.Height() <= 0) continue;
+        const Vec2 a = graphic->Rect().LocalToScreen(local.Min), b = graphic->Rect().LocalToScreen(local.Max);
+        const Rect screen{glm::min(a, b), glm::max(a, b)};
+        bounds = bounds ? bounds->Union(screen) : screen;
+    }
+    return bounds.value_or(Rect{});
+}
+
+Rect FadesUnderHud::SignpostScreenBounds() const {
     const Handle<Camera> camera = Camera::Main();
-    if (!camera || !_label) return {};
+    if (!camera) return {};
     // The board and the legs below it, which reach down about as far again as the board is tall.
     const Rect board = _label->Bounds();
     const Rect sign{board.Min - Vec2(0, board.Height()), board.Max};
@@ -66,6 +101,12 @@ void FadesUnderHud::Show(float alpha) {
     _alpha = alpha;
     if (_label) _label->SetColor(_label->Color().WithAlpha(alpha));
     if (_post) _post->SetColor(_post->Color().WithAlpha(alpha));
+    if (!_group) return;
+    // Faded under the screen's buttons, a piece lets taps through to them.
+    const bool answers = _isShown && !_isCovered;
+    _group->SetAlpha(_isShown ? alpha : 0);
+    _group->SetInteractable(answers);
+    _group->SetBlocksRaycasts(answers);
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/text/WorldLabel.h"
 #include "engine/tilemap/Tilemap.h"
 #include "support/EngineTest.h"
@@ -33,6 +35,28 @@ TEST_F(HudCoverTest, ASignpostFadesWhileTheCountersLieOverItAndComesBackAfter) {
     HudCover::Clear();
     RunFor(0.5f);
     EXPECT_EQ(label->Color().A, 1);
+}
+
+TEST_F(HudCoverTest, ANameFadesByItsWordsAloneNotByItsWiderBox) {
+    Make(R"(<Camera main="true" position="0 0 -10" orthographicSize="5"/>)");
+    const auto name = Make(R"(
+        <Canvas><Object name="Name" size="0"><FadesUnderHud/><Label name="NameText" text="Well" size="420 56"/></Object>
+        </Canvas>)")
+                          ->Find("Name");
+    const auto group = name->GetComponent<CanvasGroup>();
+    RunFor(0.1f);
+    const Rect box = UIRect::Of(*name->Find("NameText"))->ScreenBounds();
+    // A button over the box's empty end, well beside the short word at its middle.
+    const Rect beside{{box.Min.x, box.Min.y}, {box.Min.x + 40, box.Max.y}};
+    HudCover::Set(std::span(&beside, 1));
+    RunFor(0.5f);
+    EXPECT_EQ(group->Alpha(), 1);
+    const Rect over = Rect::FromCenter(box.Center(), {4, 4});
+    HudCover::Set(std::span(&over, 1));
+    RunFor(0.5f);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.15f);
+    EXPECT_FALSE(group->IsInteractable());
+    HudCover::Clear();
 }
 
 }  // namespace

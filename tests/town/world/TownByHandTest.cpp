@@ -5,6 +5,7 @@
 #include "data/gamedata/rows/RegionData.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/render/view/Camera.h"
 #include "engine/scene/Layers.h"
 #include "framework/core/SceneServices.h"
@@ -18,6 +19,7 @@
 #include "town/placement/TownPlacementSystem.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/scene/TownSimulationGate.h"
+#include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldParticleSystem.h"
 #include "town/worldui/TownWorldUiSystem.h"
 
@@ -345,6 +347,43 @@ TEST_F(TownByHand, HiddenBubblesTakeNoTapsAndNewOnesComeUpHidden) {
     WorldBubbleBase::SetAllBubblesVisible(this, true);
     Click("UnlockRegionBubble_1/Button");
     EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
+}
+
+TEST_F(TownByHand, ABubbleUnderTheScreensButtonsFadesAndTakesNoTapsUntilItComesOut) {
+    LoadTown();
+    LookAt(*Land().TryGetRegionBlockCenterWorld(1));
+    const auto group = Named("UnlockRegionBubble_1")->GetComponent<CanvasGroup>();
+    const Rect everywhere{{-1e4f, -1e4f}, {1e4f, 1e4f}};
+    HudCover::Set(std::span(&everywhere, 1));
+    RunFor(0.5f);
+    EXPECT_LT(group->Alpha(), 0.5f);
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::BuyRegion));
+
+    // Out from under them while every bubble is hidden, it stays hidden.
+    WorldBubbleBase::SetAllBubblesVisible(this, false);
+    HudCover::Clear();
+    RunFor(0.5f);
+    EXPECT_EQ(group->Alpha(), 0);
+    WorldBubbleBase::SetAllBubblesVisible(this, true);
+    RunFor(0.5f);
+    EXPECT_EQ(group->Alpha(), 1);
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
+}
+
+TEST_F(TownByHand, ABubbleDoesNotFadeForItsGuidingArrowUnderTheScreensButtons) {
+    LoadTown();
+    LookAt(*Land().TryGetRegionBlockCenterWorld(1));
+    Named("UnlockRegionBubble_1/Pointer")->SetActive(true);
+    RunFor(0.1f);
+    const Rect arrow = UIRect::Of(*Named("UnlockRegionBubble_1/Pointer"))->ScreenBounds();
+    const Rect tip = Rect::FromCenter(arrow.Center(), {2, 2});
+    ASSERT_FALSE(UIRect::Of(*Named("UnlockRegionBubble_1/Button"))->ScreenBounds().Overlaps(tip));
+    HudCover::Set(std::span(&tip, 1));
+    RunFor(0.5f);
+    EXPECT_EQ(Named("UnlockRegionBubble_1")->GetComponent<CanvasGroup>()->Alpha(), 1);
+    HudCover::Clear();
 }
 
 TEST_F(TownByHand, EffectsClearThemselvesAway) {

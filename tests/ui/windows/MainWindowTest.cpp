@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
 #include "framework/core/SceneServices.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
@@ -61,6 +62,14 @@ protected:
 
     Gate _gate;
 };
+
+TEST_F(MainWindowTest, TheShopsArrowPointsDownAtTheShopButton) {
+    Settle();
+    const Rect shop = UIRect::Of(*Named("ShopButton"))->ScreenBounds();
+    const Vec2 arrow = UIRect::ScreenCenterOf(*Named("ShopButtonTutorialArrowIndicator"));
+    EXPECT_NEAR(arrow.x, shop.Center().x, 1);
+    EXPECT_GT(arrow.y, shop.Center().y);
+}
 
 TEST_F(MainWindowTest, ACatArrivesAtOnceOrWhenTheTownIsSeenAgain) {
     GrantCat(1000);

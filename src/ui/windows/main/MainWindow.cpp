@@ -127,6 +127,7 @@ void MainWindow::OnInitialize() {
         });
     }
     if (_inviteButton) _inviteButton->OnClick.Subscribe(this, &MainWindow::HandleInviteClicked);
+    _hudButtons = Object().GetComponentsInChildren<Button>(Inactive::Include);
     // Whatever opens over the main window without hiding it may send a friend request through it.
     Object().GetOrAddComponent<FriendRequestSenderAdapter>();
     if (_seasonPassEntryCell) _seasonPassEntryCell->OnInitialize();
@@ -172,11 +173,15 @@ void MainWindow::Update() {
     DrainLateCollectEffects();
 }
 
-void MainWindow::PublishHudCover() const {
+void MainWindow::PublishHudCover() {
     if (!IsVisible() || WindowGroup()->Alpha() <= 0) return HudCover::Clear();
-    const std::array counters{UIRect::Of(_resourcePanel->Object())->ScreenBounds(),
-                              UIRect::Of(_profile->Object())->ScreenBounds()};
-    HudCover::Set(counters);
+    _hudCover.clear();
+    _hudCover.push_back(UIRect::Of(_resourcePanel->Object())->ScreenBounds());
+    _hudCover.push_back(UIRect::Of(_profile->Object())->ScreenBounds());
+    for (const auto& button : _hudButtons) {
+        if (button && button->IsActiveAndEnabled()) _hudCover.push_back(button->Rect().ScreenBounds());
+    }
+    HudCover::Set(_hudCover);
 }
 
 void MainWindow::OnDestroy() {

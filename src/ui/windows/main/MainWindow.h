@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/ScopeGuard.h"
 #include "core/async/Task.h"
@@ -45,8 +46,8 @@ private:
     void OnDestroy() override;
 
     bool IsOnTop() const;
-    /// Tells the town where the counters lie, so that its signposts fade there.
-    void PublishHudCover() const;
+    /// Tells the town where the counters and buttons lie, so that what is written over the town fades there.
+    void PublishHudCover();
     bool CanEnterTownEdit() const;
     void RefreshAll();
     void RefreshState();
@@ -100,6 +101,8 @@ private:
     Handle<ResourcePanel> _resourcePanel;
     Handle<PlayEntryView> _playEntry;
     Handle<MainProfileView> _profile;
+    std::vector<Handle<Button>> _hudButtons;
+    std::vector<Rect> _hudCover;
     Handle<PendingCatButton> _pendingCatAdoptButton;
     Handle<Button> _settingButton;
     Handle<SceneObject> _piggybankButton;

@@ -1,0 +1,73 @@
+// Whether anything written over the town shows through the main screen's buttons and counters.
+
+#include <fmt/format.h>
+
+#include "drive/Script.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/render/view/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
+#include "engine/text/WorldLabel.h"
+#include "town/worldui/TownWorldUiSystem.h"
+
+namespace qm {
+namespace {
+
+/// Above this a word reads as lying on top of a button.
+constexpr float ReadableAlpha = 0.5f;
+
+struct Writing {
+    std::string Text;
+    Rect Screen;
+    float Alpha;
+};
+
+Rect Ordered(Vec2 a, Vec2 b) {
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+std::vector<Writing> TownWriting() {
+    std::vector<Writing> found;
+    for (const auto& sign : Scenes::FindComponents<WorldLabel>()) {
+        const Handle<Camera> camera = Camera::Main();
+        if (!camera || sign->Text().empty()) continue;
+        const Rect bounds = sign->Bounds();
+        found.push_back({sign->Text(),
+                         Ordered(camera->WorldToScreenPoint(bounds.Min), camera->WorldToScreenPoint(bounds.Max)),
+                         sign->Color().A});
+    }
+    const auto worldUi = Scenes::FindComponent<TownWorldUiSystem>();
+    const auto root = worldUi ? worldUi->WorldSpawnRoot() : nullptr;
+    if (!root) return found;
+    for (const auto& label : root->GetComponentsInChildren<Label>()) {
+        if (label->Text().empty()) continue;
+        float alpha = label->Alpha();
+        for (const auto& group : label->Object().GetComponentsInParent<CanvasGroup>()) alpha *= group->Alpha();
+        const Rect words = label->Block().Bounds();
+        found.push_back({label->Text(),
+                         Ordered(label->Rect().LocalToScreen(words.Min), label->Rect().LocalToScreen(words.Max)),
+                         alpha});
+    }
+    return found;
+}
+
+Finding IsTownWritingClearOfHud(Driver&, const Arguments&) {
+    const auto main = Scenes::FindObject("MainWindow");
+    if (!main || !main->IsActive()) return {false, "the main screen is not shown"};
+    const auto buttons = main->GetComponentsInChildren<Button>();
+    for (const Writing& writing : TownWriting()) {
+        if (writing.Alpha <= ReadableAlpha) continue;
+        for (const auto& button : buttons) {
+            if (button->Rect().ScreenBounds().Overlaps(writing.Screen))
+                return {false, fmt::format("\"{}\" shows over {}", writing.Text, button->Object().Name())};
+        }
+    }
+    return {true, "nothing written over the town shows over a button"};
+}
+QM_CONDITION("town-writing-clear", "nothing written over the town shows through the main screen's buttons",
+             IsTownWritingClearOfHud);
+
+}  // namespace
+}  // namespace qm
