@@ -49,6 +49,7 @@ void ResourcePanel::SetBuyHandler(GameItemType currencyType, std::function<void(
 
 void ResourcePanel::Bind(Fields& fields) {
     fields.Value("_currencyTypes", _currencyTypes);
+    fields.Value("_hasBuyButtons", _hasBuyButtons);
     fields.Required("_cellTemplate", _cellTemplate);
 }
 
@@ -86,6 +87,7 @@ Handle<ResourceCurrencyCell> ResourcePanel::FindCell(GameItemType currencyType) 
 }
 
 std::function<void()> ResourcePanel::BuyActionOf(GameItemType currencyType) const {
+    if (!_hasBuyButtons) return nullptr;
     if (const auto own = _buyHandlers.find(currencyType); own != _buyHandlers.end() && own->second) return own->second;
     if (currencyType == GameItemType::Coin) return [] { ResourceShopWindow::OpenCoinAsync().Forget(); };
     if (currencyType == GameItemType::Gem) return [] { ResourceShopWindow::OpenGemAsync().Forget(); };

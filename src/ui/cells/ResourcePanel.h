@@ -35,6 +35,8 @@ private:
     std::function<void()> BuyActionOf(GameItemType currencyType) const;
 
     std::vector<GameItemType> _currencyTypes{GameItemType::Coin, GameItemType::Gem};
+    /// Off where the counters only show what arrives, as over an event's game.
+    bool _hasBuyButtons = true;
     Handle<ResourceCurrencyCell> _cellTemplate;
 
     std::vector<Handle<ResourceCurrencyCell>> _cells;

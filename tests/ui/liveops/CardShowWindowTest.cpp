@@ -5,6 +5,7 @@
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/text/Label.h"
 #include "engine/tween/Tween.h"
 #include "events/cardshow/CardShowEventLogic.h"
 #include "events/frame/LiveOpsEventLogic.h"
@@ -241,6 +242,26 @@ TEST_F(CardShowWindow, ReopeningAFinishedShowShowsEveryBackAndTheBunnysFinish) {
     ASSERT_TRUE(track);
     EXPECT_EQ(track->AnimationName(), "behavior@finish_1shot");
     EXPECT_TRUE(Named("CompleteTxt")->IsActive());
+}
+
+// The wand count used to sit small in the header, far above the cards, so that its shake and red flash for a turn
+// without a wand went unseen.
+TEST_F(CardShowWindow, AsksForAWandByALargeCountOnTheTablesEdge) {
+    OpenShow(0);
+    const auto wands = Get<Label>("TokenAmountText");
+    const Rect count = wands->Rect().ScreenBounds();
+    const Rect table = Get<UIRect>("TableFelt")->ScreenBounds();
+    EXPECT_GE(wands->FontSize(), 1.4f * Get<Label>("RemainingTargetText")->FontSize());
+    EXPECT_TRUE(table.Min.x <= count.Min.x && count.Max.x <= table.Max.x) << "over the table";
+    EXPECT_LT(std::abs(count.Center().y - table.Max.y), count.Height()) << "on its top edge";
+
+    const Color rest = wands->Color();
+    TapCard(0);
+    EXPECT_TRUE(RunUntil([&] { return wands->Color().R > rest.R && wands->Color().G < rest.G; }, 0.3f))
+        << "it flashes red";
+    RunFor(1);
+    EXPECT_EQ(wands->Color(), rest);
+    EXPECT_EQ(Progress()->GetCardState(0), CardShowCardState::Unrevealed);
 }
 
 /// One card, alone on a canvas.

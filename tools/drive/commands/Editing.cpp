@@ -8,12 +8,15 @@
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "engine/input/Input.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/render/view/Camera.h"
 #include "engine/scene/Scene.h"
 #include "town/camera/TownCameraController.h"
 #include "town/edit/TownEditSystem.h"
 #include "town/land/TownTilemapSystem.h"
+#include "town/objects/TileObjectBehaviorController.h"
 #include "town/placement/TownPlacementSystem.h"
+#include "town/registry/TownRuntimeSet.h"
 
 namespace qm {
 namespace {
@@ -41,9 +44,12 @@ Vec3Int ReadCell(const Arguments& arguments) {
     return {(*newest)->CellX, (*newest)->CellY, 0};
 }
 
+Vec2 ToScreen(Vec3 world) {
+    return Town<TownCameraController>().TargetCamera()->WorldToScreenPoint(world);
+}
+
 Vec2 ScreenPointOf(const Arguments& arguments) {
-    const Vec3 center = Town<TownTilemapSystem>().GetCellCenterWorld(ReadCell(arguments));
-    return Town<TownCameraController>().TargetCamera()->WorldToScreenPoint(center);
+    return ToScreen(Town<TownTilemapSystem>().GetCellCenterWorld(ReadCell(arguments)));
 }
 
 void LookAt(Driver& driver, const Arguments& arguments) {
@@ -60,6 +66,20 @@ void TapCell(Driver& driver, const Arguments& arguments) {
 QM_COMMAND("tap-cell",
            "X Y|on ID|on NAME: a cell of the town, that of its newest such object, or that under the object so named",
            TapCell);
+
+// Where a player aims at a piece: the middle of what it draws, which for a tall one lies above its footprint.
+void TapPicture(Driver& driver, const Arguments& arguments) {
+    const Vec3Int origin = ReadCell(arguments);
+    const auto object = Town<TownRuntimeSet>().TryGetTileObjectControllerByOrigin(origin);
+    if (!object) throw ScriptError("that object is not in the scene");
+    std::optional<Rect> picture;
+    for (const auto& renderer : object->Object().GetComponentsInChildren<Renderer>()) {
+        if (renderer->IsActiveAndEnabled()) picture = picture ? picture->Union(renderer->Bounds()) : renderer->Bounds();
+    }
+    if (!picture) throw ScriptError("that object draws nothing");
+    Gestures::Tap(driver, ToScreen(Vec3(picture->Center(), 0)));
+}
+QM_COMMAND("tap-picture", "on ID: the middle of what the newest such object draws", TapPicture);
 
 void FingerDown(Driver& driver, const Arguments& arguments) {
     InputFeed::Press(ScreenPointOf(arguments));

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/render/draw/Renderer.h"
 #include "logic/GameLogic.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/touch/ITileObjectPicker.h"
@@ -45,6 +48,26 @@ bool IsManagementSelectable(const Handle<TileObjectBehaviorController>& object) 
 Handle<ITileObjectPicker> FindPicker(std::string_view windowId) {
     const auto window = UIManager::HasInstance() ? UIManager::Instance()->GetWindow(windowId) : nullptr;
     return window ? window->GetComponent<ITileObjectPicker>() : nullptr;
+}
+
+bool IsOnLayer(int tileObjectId, TileObjectLayer layer) {
+    const TileObjectData* data = GameDataContainer::TileObjectsByIndex().Find(tileObjectId);
+    return data && data->Layer == layer;
+}
+
+/// Where a picture comes in the painting order: a greater one is drawn over a lesser.
+using PaintingDepth = std::tuple<SortingLayer, int, float>;
+
+/// The nearest of an object's pictures that covers `world`, or none.
+std::optional<PaintingDepth> DepthOfPictureAt(const TileObjectBehaviorController& object, Vec2 world) {
+    std::optional<PaintingDepth> nearest;
+    for (const auto& renderer : object.Object().GetComponentsInChildren<Renderer>()) {
+        if (!renderer->IsActiveAndEnabled() || !renderer->Bounds().Contains(world)) continue;
+        const SortKey key = renderer->Sorting();
+        const PaintingDepth depth(key.Layer, key.Order, -key.Z);
+        if (!nearest || depth > *nearest) nearest = depth;
+    }
+    return nearest;
 }
 
 void ReportTap(ITileObjectPicker& picker, const std::optional<std::string>& tileInstanceId) {
@@ -125,7 +148,25 @@ std::optional<std::string> TownCatInputHandler::TryResolvePlacementTapTarget(Vec
     }
     const auto used = isObjectLayer ? FindObjectUsedByCatAt(worldPosition) : nullptr;
     if (used && !isExcluded(used->TileObjectId())) return used->TileInstanceId();
+    // A piece drawn taller than its footprint, as a bench's back is, is tapped on its picture as often as on its cells.
+    const auto drawn = isObjectLayer ? FindTileObjectDrawnAt(worldPosition, layer, isExcluded) : nullptr;
+    if (drawn) return drawn->TileInstanceId();
     return std::nullopt;
+}
+
+Handle<TileObjectBehaviorController> TownCatInputHandler::FindTileObjectDrawnAt(
+    Vec3 worldPosition, TileObjectLayer layer, const std::function<bool(int)>& isExcluded) const {
+    Handle<TileObjectBehaviorController> front;
+    std::optional<PaintingDepth> frontDepth;
+    for (const auto& object : _townRuntimeSet->GetAllTileObjects()) {
+        if (!object || !IsOnLayer(object->TileObjectId(), layer) || isExcluded(object->TileObjectId())) continue;
+        const auto depth = DepthOfPictureAt(*object, Vec2(worldPosition));
+        if (depth && (!frontDepth || *depth > *frontDepth)) {
+            front = object;
+            frontDepth = depth;
+        }
+    }
+    return front;
 }
 
 }  // namespace qm

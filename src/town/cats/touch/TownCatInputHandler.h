@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,6 +89,9 @@ private:
     std::optional<std::string> TryResolveManagementTapTarget(Vec3Int cell, Vec3 worldPosition) const;
     std::optional<std::string> TryResolvePlacementTapTarget(Vec3Int cell, Vec3 worldPosition, TileObjectLayer layer,
                                                             bool excludeRegionPreset) const;
+    /// The nearest object of that layer whose picture covers the point.
+    Handle<TileObject> FindTileObjectDrawnAt(Vec3 worldPosition, TileObjectLayer layer,
+                                             const std::function<bool(int)>& isExcluded) const;
 
     // TownCatInputHandler.Play.cpp
     Task<> EnterCatPlayActionAsync(std::string catInstanceId, int actionId);
