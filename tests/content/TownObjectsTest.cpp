@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "data/gamedata/GameDataContainer.h"
@@ -12,6 +13,7 @@
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/objects/TileObjectInteractionConfig.h"
 #include "town/rules/workshops/PaintWorkshopLogic.h"
+#include "ui/cats/WorldCatSpine.h"
 #include "ui/preview/TileObjectPreviewController.h"
 #include "ui/preview/TileObjectThemePreviewController.h"
 #include "ui/windows/codex/CodexBookThemeWindow.h"
@@ -62,6 +64,43 @@ TEST_F(TownObjects, EachHasSeatsForItsClipsAndFitsItsPreview) {
         for (int seat = 0; seat < object->GetInteractionSlotCount(); ++seat) {
             for (const std::string& clip : object->GetSettingsForSlot(seat).SlotAnimationList) {
                 EXPECT_TRUE(cat->FindAnimation(clip)) << clip;
+            }
+        }
+    }
+}
+
+TEST_F(TownObjects, NoTwoSeatsOfAnObjectPutTheirCatsInsideEachOther) {
+    // Still to move: two loafing cats do not fit side by side on the swing's plank, nor three at the feeding
+    // station's bowls, without redrawing them.
+    const std::set<int> stillToMove = {1043, 4002};
+
+    const auto cat = Make("<WorldCat/>")->GetComponent<WorldCatSpine>();
+    cat->Setup(1000, "behavior@loaf_loop", false, 0);
+    Tick();
+    const Rect sitting = cat->Animation()->SkeletonBounds();
+    const float scale = cat->Animation()->Object().WorldScale().x;
+    // Either way a cat may face; a cat's ears and tail may touch its neighbour's, not its body.
+    const float width = 2 * 0.8f * scale * std::max(-sitting.Min.x, sitting.Max.x);
+    const float height = 0.8f * scale * sitting.Size().y;
+    ASSERT_GT(width, 1);
+    ASSERT_GT(height, 0.5f);
+
+    const auto stage = Stage<TileObjectPreviewController>("Preview");
+    for (const auto& [id, row] : GameDataContainer::TileObjectsByIndex()) {
+        if (stillToMove.contains(id)) {
+            continue;
+        }
+        stage->Setup(id, true, OriginalPalette);
+        Tick();
+        const auto object = stage->Object().GetComponentInChildren<TileObjectBehaviorController>();
+        ASSERT_TRUE(object) << id;
+        for (int first = 0; first < object->GetInteractionSlotCount(); ++first) {
+            for (int second = first + 1; second < object->GetInteractionSlotCount(); ++second) {
+                const Vec2 apart =
+                    glm::abs(*object->TryGetSlotLocalPosition(first) - *object->TryGetSlotLocalPosition(second));
+                EXPECT_TRUE(apart.x >= width || apart.y >= height)
+                    << row.Comment << " " << id << ": seats " << first << " and " << second << " are " << apart.x
+                    << ", " << apart.y << " apart; a cat is " << width << " by " << height;
             }
         }
     }
