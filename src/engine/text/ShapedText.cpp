@@ -3,6 +3,8 @@
 #include "core/ProcessState.h"
 #include "engine/text/Localization.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <ranges>
 #include <string>
@@ -15,7 +17,23 @@
 namespace qm {
 namespace {
 
-ProcessState<std::unique_ptr<icu::BreakIterator>> LineBreaker;
+/// One line breaker for each language that has been read, made when a text of it first wraps.
+ProcessState<std::map<std::string, std::unique_ptr<icu::BreakIterator>, std::less<>>> LineBreakers;
+
+/// Japanese writes no spaces, and the standard lets a line break between any two kana or Han; Japanese breaks
+/// between phrases instead, so that a run of katakana, a number and its counter, and a word with its particles stay
+/// together. Chinese keeps the standard's breaks.
+icu::BreakIterator* LineBreakerFor(std::string_view languageCode) {
+    auto& breakers = *LineBreakers;
+    auto found = breakers.find(languageCode);
+    if (found == breakers.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale locale = languageCode == "ja" ? icu::Locale("ja@lw=phrase") : icu::Locale::getRoot();
+        std::unique_ptr<icu::BreakIterator> breaker(icu::BreakIterator::createLineInstance(locale, status));
+        found = breakers.emplace(std::string(languageCode), U_SUCCESS(status) ? std::move(breaker) : nullptr).first;
+    }
+    return found->second.get();
+}
 
 UChar32 CodeOf(const StyledCharacter& character) {
     return static_cast<UChar32>(character.CodePoint);
@@ -95,13 +113,9 @@ bool ShapedText::CanBreakBefore(size_t character) const {
 
 void ShapedText::FindBreaks() const {
     _breaks.assign(Count(), false);
-    std::unique_ptr<icu::BreakIterator>& breaker = *LineBreaker;
+    icu::BreakIterator* breaker = LineBreakerFor(Localization::CodeOf(Localization::CurrentLanguage()));
     if (!breaker) {
-        UErrorCode status = U_ZERO_ERROR;
-        breaker.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-        if (!breaker) {
-            return;
-        }
+        return;
     }
     icu::UnicodeString text;
     for (const StyledCharacter& character : _styled.Characters) {

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "core/Files.h"
+#include "engine/text/Localization.h"
 #include "engine/text/TextBlock.h"
 #include "support/TestSupport.h"
 
@@ -129,10 +130,22 @@ TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     const float threeWords = Block("The cat would like", {0, 0}).PreferredSize().x + 4;
     EXPECT_THAT(Lines("The cat would like fish", threeWords), ElementsAre("The cat would ", "like fish"));
     EXPECT_THAT(Lines("고양이가 마을에 왔어요", 240), ElementsAre("고양이가 ", "마을에 왔어요"));
-    EXPECT_THAT(Lines("ねこが来た。はい", 205), ElementsAre("ねこが来", "た。はい"));
+    EXPECT_THAT(Lines("猫来了。好的", 85), ElementsAre("猫来", "了。", "好的"));
     EXPECT_THAT(Lines("แมวชอบกินปลา", 130), ElementsAre("แมว", "ชอบกิน", "ปลา"));
     EXPECT_THAT(Lines("MMMM", 75), ElementsAre("MM", "MM"));
     EXPECT_THAT(Lines("น้ำ", 1), ElementsAre("น้ำ"));
+}
+
+TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
+    Localization::SetLanguage("Japanese");
+    // A run of katakana, a number with its counter and a word with its particles stay together.
+    EXPECT_THAT(Lines("1回ステージクリアでコインがもらえます", 364),
+                ElementsAre("1回", "ステージクリアで", "コインがもらえます"));
+    EXPECT_THAT(Lines("ありがとう。数時間旅をして、", 330), ElementsAre("ありがとう。", "数時間旅をして、"));
+    // Nor does a paragraph's last phrase stand alone.
+    EXPECT_THAT(Lines("このバージョンではありません。", 364), ElementsAre("このバージョン", "ではありません。"));
+    Localization::SetLanguage("Chinese (Traditional)");
+    EXPECT_THAT(Lines("ありがとう", 125), ElementsAre("ありが", "とう"));
 }
 
 TEST(TextLayout, AnIconStaysWithItsAmount) {
