@@ -64,6 +64,14 @@ bool IsInsideKoreanWord(const StyledCharacter& before, const StyledCharacter& af
             (uscript_hasScript(CodeOf(before), USCRIPT_HANGUL) && u_isalnum(CodeOf(before))));
 }
 
+/// The phrase breaker now and then parts a kanji compound (裏|返る) or a run of kana endings (隠れ|ています); a
+/// Japanese line breaks only where the script changes, or after punctuation.
+bool IsInsideJapaneseWord(const StyledCharacter& before, const StyledCharacter& after) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(CodeOf(before), &status);
+    return (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA) && uscript_getScript(CodeOf(after), &status) == script;
+}
+
 }  // namespace
 
 ShapedText::ShapedText(StyledText text) : _styled(std::move(text)), _advances(Count()), _startsCluster(Count()) {
@@ -113,7 +121,9 @@ bool ShapedText::CanBreakBefore(size_t character) const {
 
 void ShapedText::FindBreaks() const {
     _breaks.assign(Count(), false);
-    icu::BreakIterator* breaker = LineBreakerFor(Localization::CodeOf(Localization::CurrentLanguage()));
+    const std::string_view languageCode = Localization::CodeOf(Localization::CurrentLanguage());
+    const bool isJapanese = languageCode == "ja";
+    icu::BreakIterator* breaker = LineBreakerFor(languageCode);
     if (!breaker) {
         return;
     }
@@ -128,7 +138,8 @@ void ShapedText::FindBreaks() const {
             // An icon and the amount after it are one word.
             const bool followsIcon =
                 (i > 0 && (*this)[i - 1].Sprite) || (i > 1 && (*this)[i - 2].Sprite && IsBlank(i - 1));
-            _breaks[i] = i > 0 && !followsIcon && !IsInsideKoreanWord((*this)[i - 1], (*this)[i]);
+            _breaks[i] = i > 0 && !followsIcon && !IsInsideKoreanWord((*this)[i - 1], (*this)[i]) &&
+                         !(isJapanese && IsInsideJapaneseWord((*this)[i - 1], (*this)[i]));
             boundary = breaker->next();
         }
         unit += U16_LENGTH(CodeOf((*this)[i]));

@@ -143,7 +143,12 @@ TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
                 ElementsAre("1回", "ステージクリアで", "コインがもらえます"));
     EXPECT_THAT(Lines("ありがとう。数時間旅をして、", 330), ElementsAre("ありがとう。", "数時間旅をして、"));
     // Nor does a paragraph's last phrase stand alone.
-    EXPECT_THAT(Lines("このバージョンではありません。", 364), ElementsAre("このバージョン", "ではありません。"));
+    EXPECT_THAT(Lines("どちらを選んでもゲームは同じです。", 484),
+                ElementsAre("どちらを選んでも", "ゲームは同じです。"));
+    // Where the phrase breaker would part a compound or a verb's endings, the line breaks where the script changes.
+    EXPECT_THAT(
+        Lines("カードをタップすると裏返ります。金色のエースが隠れています。全部見つける", 404),
+        ElementsAre("カードをタップすると", "裏返ります。金色の", "エースが", "隠れています。", "全部見つける"));
     Localization::SetLanguage("Chinese (Traditional)");
     EXPECT_THAT(Lines("ありがとう", 125), ElementsAre("ありが", "とう"));
 }
