@@ -45,7 +45,8 @@ bool HasGlyph(const StyledCharacter& character) {
 }
 
 /// Marks and joiners stay in the font of what they attach to, whenever that can be done.
-const Font* FontFor(const StyledCharacter& character, const Font* previous, std::string_view languageCode) {
+const Font* FontFor(const StyledCharacter& character, const Font* previous, std::string_view languageCode,
+                    FontRole role) {
     if (!HasGlyph(character)) {
         return nullptr;
     }
@@ -53,8 +54,9 @@ const Font* FontFor(const StyledCharacter& character, const Font* previous, std:
         return previous;
     }
     const bool isMark = (U_GET_GC_MASK(CodeOf(character)) & U_GC_M_MASK) != 0;
-    return isMark && previous && previous->Covers(character.CodePoint) ? previous
-                                                                       : Font::For(character.CodePoint, languageCode);
+    return isMark && previous && previous->Covers(character.CodePoint)
+               ? previous
+               : Font::For(character.CodePoint, languageCode, role);
 }
 
 /// Korean reads best when wrapped between words only, though the standard allows it between any two syllables.
@@ -74,14 +76,15 @@ bool IsInsideJapaneseWord(const StyledCharacter& before, const StyledCharacter& 
 
 }  // namespace
 
-ShapedText::ShapedText(StyledText text) : _styled(std::move(text)), _advances(Count()), _startsCluster(Count()) {
+ShapedText::ShapedText(StyledText text, FontRole role)
+    : _styled(std::move(text)), _advances(Count()), _startsCluster(Count()) {
     std::u32string codePoints;
     std::vector<const Font*> fonts;
     // Han takes the forms of the language that it is read in.
     const std::string_view languageCode = Localization::CodeOf(Localization::CurrentLanguage());
     for (const StyledCharacter& character : _styled.Characters) {
         codePoints += character.CodePoint;
-        fonts.push_back(FontFor(character, fonts.empty() ? nullptr : fonts.back(), languageCode));
+        fonts.push_back(FontFor(character, fonts.empty() ? nullptr : fonts.back(), languageCode, role));
     }
     for (size_t first = 0, end = 1; first < Count(); first = end++) {
         const StyledCharacter& character = (*this)[first];
