@@ -176,7 +176,8 @@ TEST_F(SpeltOutContent, EveryPrimaryLabelFitsAboveItsFloorInEveryLanguage) {
         const auto made = Template::Load(path)->Instantiate(screen);
         if (!made) continue;
         for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
-            if (label->Block().Style().Format.Floor > 0 && !label->Term().empty()) primaries.push_back(label);
+            if (label->Block().Style().Format.Floor > TextFormat::ReadingFloor && !label->Term().empty())
+                primaries.push_back(label);
         }
     }
     ASSERT_GT(primaries.size(), 100u);
@@ -191,6 +192,58 @@ TEST_F(SpeltOutContent, EveryPrimaryLabelFitsAboveItsFloorInEveryLanguage) {
                 << language << ": " << label->Object().Path() << " (" << label->Term() << ") \"" << label->Text()
                 << "\" does not fit " << UIRect::Of(label->Object())->Size().x << " x "
                 << UIRect::Of(label->Object())->Size().y << " at " << layout.FontSize;
+        }
+    }
+    Localization::SetLanguage(Localization::English);
+}
+
+/// Whether the object and all above it up to the screen are switched on, as when its window opens.
+bool Shows(const SceneObject& object, const SceneObject& screen) {
+    for (const SceneObject* at = &object; at && at != &screen; at = at->Parent().Get()) {
+        if (!at->IsActiveSelf()) return false;
+    }
+    return true;
+}
+
+/// Every label in a window says all it says inside its box, on a screen of 9:16 and one of 9:21, in every language:
+/// under its floor it wraps rather than shrink, so a label whose wrapped lines run out of its box is clipped there.
+TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
+    for (const char* screenSize : {"1080 1920", "1080 2520"}) {
+        const auto screen = Make(R"(<Canvas active="false" size=")" + std::string(screenSize) + R"("/>)");
+        std::vector<Handle<Label>> labels;
+        for (const std::string& path : TemplatesMadeAlone()) {
+            if (!path.starts_with(UIManager::TemplateFolder)) continue;
+            const auto made = Template::Load(path)->Instantiate(screen);
+            if (!made) continue;
+            for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
+                if (!label->Term().empty()) labels.push_back(label);
+            }
+        }
+        ASSERT_GT(labels.size(), 300u);
+        for (const std::string& language : Localization::Languages()) {
+            Localization::SetLanguage(language);
+            UIRect::Of(*screen)->RebuildLayout();
+            for (const Handle<Label>& label : labels) {
+                const UIRect* rect = UIRect::Of(label->Object());
+                if (label->Text().empty() || !rect || rect->Width() <= 0) continue;
+                const TextLayout& layout = label->Block().Layout();
+                // The empty part of the first and last lines may stick out.
+                const float slack = 0.25f * layout.FontSize + 0.5f;
+                // Nor may the box of a label that shows itself run off the screen's sides, as a row that grows with
+                // its text does.
+                const Rect onScreen = rect->BoundsIn(*screen);
+                const Rect screenRect = UIRect::Of(*screen)->LocalRect();
+                const bool staysOnScreen =
+                    !Shows(label->Object(), *screen) ||
+                    (onScreen.Min.x >= screenRect.Min.x - 0.5f && onScreen.Max.x <= screenRect.Max.x + 0.5f);
+                const bool keeps = layout.Bounds.Width() <= rect->Width() + 0.5f &&
+                                   (rect->Height() <= 0 || layout.Bounds.Height() <= rect->Height() + slack) &&
+                                   staysOnScreen;
+                EXPECT_TRUE(keeps) << screenSize << ", " << language << ": " << label->Object().Path() << " ("
+                                   << label->Term() << ") \"" << label->Text() << "\" needs " << layout.Bounds.Size().x
+                                   << " x " << layout.Bounds.Size().y << " at " << layout.FontSize << " in "
+                                   << rect->Width() << " x " << rect->Height();
+            }
         }
     }
     Localization::SetLanguage(Localization::English);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -44,11 +45,14 @@ struct Fallback {
     bool LeavesHangul = false;
     /// In ems: what it takes to look as bold as the main font.
     float Thickening = 0;
+    /// A face for one role only; none serves both.
+    std::optional<FontRole> OnlyRole = {};
     bool WasOpened = false;
     std::unique_ptr<Font> Face = nullptr;
 
-    bool Serves(char32_t codePoint, std::string_view languageCode) const {
+    bool Serves(char32_t codePoint, std::string_view languageCode, FontRole role) const {
         if (!OnlyLanguage.empty() && OnlyLanguage != languageCode) return false;
+        if (OnlyRole && *OnlyRole != role) return false;
         UErrorCode status = U_ZERO_ERROR;
         if (LeavesHangul && uscript_getScript(static_cast<UChar32>(codePoint), &status) == USCRIPT_HANGUL) return false;
         return OnlyScripts.front() == USCRIPT_COMMON || std::ranges::any_of(OnlyScripts, [&](UScriptCode script) {
@@ -69,8 +73,8 @@ struct Fallbacks {
                                     {"Noto Sans CJK TC", {}, "zh-TW", true},
                                     {"NanumSquareRound", {USCRIPT_HANGUL, USCRIPT_CYRILLIC}, {}, false, 0.024f},
                                     {"Noto Sans"},
-                                    {"Sawasdee", {USCRIPT_THAI}, {}, false, 0.04f},
-                                    {"Waree", {USCRIPT_THAI}},
+                                    {"Waree", {USCRIPT_THAI}, {}, false, 0.0f, FontRole::Body},
+                                    {"Sawasdee", {USCRIPT_THAI}, {}, false, 0.04f, FontRole::Display},
                                     {"Noto Sans CJK JP"},
                                     {"Noto Sans Symbols"},
                                     {"Noto Sans Symbols2"},
@@ -186,9 +190,9 @@ std::unique_ptr<Font> Font::Open(const std::string& path, int faceIndex, float t
     return std::unique_ptr<Font>(new Font(std::move(native)));
 }
 
-const Font* Font::For(char32_t codePoint, std::string_view languageCode) {
+const Font* Font::For(char32_t codePoint, std::string_view languageCode, FontRole role) {
     for (Fallback& fallback : Installed->Order) {
-        if (!fallback.Serves(codePoint, languageCode)) continue;
+        if (!fallback.Serves(codePoint, languageCode, role)) continue;
         if (const Font* face = FaceOf(fallback); face && face->Covers(codePoint)) {
             return face;
         }

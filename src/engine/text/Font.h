@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Enum.h"
 #include "core/Math.h"
 
 #include <cstddef>
@@ -35,6 +36,10 @@ struct GlyphBitmap {
     GlyphBitmap Grown(float radius) const;
 };
 
+/// What a text is for, where a script draws the two differently: Thai reads its body in a looped face, and takes a
+/// loopless one for headings and buttons.
+QM_ENUM(FontRole, Body, Display);
+
 /// One face of a font file.
 class Font {
 public:
@@ -42,8 +47,8 @@ public:
     static std::unique_ptr<Font> Open(const std::string& path, int faceIndex, float thickening = 0);
 
     /// The first of the game's fonts that can draw the character in a text of the language, such as "ja" or "zh-TW",
-    /// else the main font; null when none is installed. Each is opened when a text first needs it.
-    static const Font* For(char32_t codePoint, std::string_view languageCode = {});
+    /// and for the role, else the main font; null when none is installed. Each is opened when a text first needs it.
+    static const Font* For(char32_t codePoint, std::string_view languageCode = {}, FontRole role = FontRole::Body);
 
     ~Font();
 

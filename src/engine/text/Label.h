@@ -10,7 +10,7 @@ namespace qm {
 /// Pointers pass through it unless it is made a raycast target. See docs/text.md.
 class Label final : public Graphic, public LabelText, public ILayoutContent {
 public:
-    Label() : Graphic(false) { SetColor(Colors::Ink); }
+    Label() : Graphic(false), LabelText(TextFormat::ReadingFloor) { SetColor(Colors::Ink); }
 
     float PreferredWidth() const override { return Content().PreferredSize().x; }
     float PreferredHeight(float width) const override { return Content().PreferredSize(width).y; }

@@ -36,6 +36,7 @@ void LabelText::BindText(Fields& fields) {
     fields.Value("_outline", _style.Outline.Width);
     fields.Value("_outlineColor", _style.Outline.Tint);
     fields.Value("_richText", _style.IsRich);
+    fields.Value("_role", _style.Role);
 }
 
 void LabelText::ApplyFields() {

@@ -35,6 +35,8 @@ public:
     TextBlock& Block() const;
 
 protected:
+    /// `floor` is the size under which the text never shrinks unless its fields say otherwise.
+    explicit LabelText(float floor = 0) { _style.Format.Floor = floor; }
     ~LabelText() = default;
 
     void BindText(Fields& fields);

@@ -3,6 +3,8 @@
 #include "core/ProcessState.h"
 #include "engine/text/Localization.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <ranges>
 #include <string>
@@ -15,7 +17,23 @@
 namespace qm {
 namespace {
 
-ProcessState<std::unique_ptr<icu::BreakIterator>> LineBreaker;
+/// One line breaker for each language that has been read, made when a text of it first wraps.
+ProcessState<std::map<std::string, std::unique_ptr<icu::BreakIterator>, std::less<>>> LineBreakers;
+
+/// Japanese writes no spaces, and the standard lets a line break between any two kana or Han; Japanese breaks
+/// between phrases instead, so that a run of katakana, a number and its counter, and a word with its particles stay
+/// together. Chinese keeps the standard's breaks.
+icu::BreakIterator* LineBreakerFor(std::string_view languageCode) {
+    auto& breakers = *LineBreakers;
+    auto found = breakers.find(languageCode);
+    if (found == breakers.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale locale = languageCode == "ja" ? icu::Locale("ja@lw=phrase") : icu::Locale::getRoot();
+        std::unique_ptr<icu::BreakIterator> breaker(icu::BreakIterator::createLineInstance(locale, status));
+        found = breakers.emplace(std::string(languageCode), U_SUCCESS(status) ? std::move(breaker) : nullptr).first;
+    }
+    return found->second.get();
+}
 
 UChar32 CodeOf(const StyledCharacter& character) {
     return static_cast<UChar32>(character.CodePoint);
@@ -27,7 +45,8 @@ bool HasGlyph(const StyledCharacter& character) {
 }
 
 /// Marks and joiners stay in the font of what they attach to, whenever that can be done.
-const Font* FontFor(const StyledCharacter& character, const Font* previous, std::string_view languageCode) {
+const Font* FontFor(const StyledCharacter& character, const Font* previous, std::string_view languageCode,
+                    FontRole role) {
     if (!HasGlyph(character)) {
         return nullptr;
     }
@@ -35,8 +54,9 @@ const Font* FontFor(const StyledCharacter& character, const Font* previous, std:
         return previous;
     }
     const bool isMark = (U_GET_GC_MASK(CodeOf(character)) & U_GC_M_MASK) != 0;
-    return isMark && previous && previous->Covers(character.CodePoint) ? previous
-                                                                       : Font::For(character.CodePoint, languageCode);
+    return isMark && previous && previous->Covers(character.CodePoint)
+               ? previous
+               : Font::For(character.CodePoint, languageCode, role);
 }
 
 /// Korean reads best when wrapped between words only, though the standard allows it between any two syllables.
@@ -46,16 +66,25 @@ bool IsInsideKoreanWord(const StyledCharacter& before, const StyledCharacter& af
             (uscript_hasScript(CodeOf(before), USCRIPT_HANGUL) && u_isalnum(CodeOf(before))));
 }
 
+/// The phrase breaker now and then parts a kanji compound (裏|返る) or a run of kana endings (隠れ|ています); a
+/// Japanese line breaks only where the script changes, or after punctuation.
+bool IsInsideJapaneseWord(const StyledCharacter& before, const StyledCharacter& after) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(CodeOf(before), &status);
+    return (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA) && uscript_getScript(CodeOf(after), &status) == script;
+}
+
 }  // namespace
 
-ShapedText::ShapedText(StyledText text) : _styled(std::move(text)), _advances(Count()), _startsCluster(Count()) {
+ShapedText::ShapedText(StyledText text, FontRole role)
+    : _styled(std::move(text)), _advances(Count()), _startsCluster(Count()) {
     std::u32string codePoints;
     std::vector<const Font*> fonts;
     // Han takes the forms of the language that it is read in.
     const std::string_view languageCode = Localization::CodeOf(Localization::CurrentLanguage());
     for (const StyledCharacter& character : _styled.Characters) {
         codePoints += character.CodePoint;
-        fonts.push_back(FontFor(character, fonts.empty() ? nullptr : fonts.back(), languageCode));
+        fonts.push_back(FontFor(character, fonts.empty() ? nullptr : fonts.back(), languageCode, role));
     }
     for (size_t first = 0, end = 1; first < Count(); first = end++) {
         const StyledCharacter& character = (*this)[first];
@@ -95,13 +124,11 @@ bool ShapedText::CanBreakBefore(size_t character) const {
 
 void ShapedText::FindBreaks() const {
     _breaks.assign(Count(), false);
-    std::unique_ptr<icu::BreakIterator>& breaker = *LineBreaker;
+    const std::string_view languageCode = Localization::CodeOf(Localization::CurrentLanguage());
+    const bool isJapanese = languageCode == "ja";
+    icu::BreakIterator* breaker = LineBreakerFor(languageCode);
     if (!breaker) {
-        UErrorCode status = U_ZERO_ERROR;
-        breaker.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-        if (!breaker) {
-            return;
-        }
+        return;
     }
     icu::UnicodeString text;
     for (const StyledCharacter& character : _styled.Characters) {
@@ -114,7 +141,8 @@ void ShapedText::FindBreaks() const {
             // An icon and the amount after it are one word.
             const bool followsIcon =
                 (i > 0 && (*this)[i - 1].Sprite) || (i > 1 && (*this)[i - 2].Sprite && IsBlank(i - 1));
-            _breaks[i] = i > 0 && !followsIcon && !IsInsideKoreanWord((*this)[i - 1], (*this)[i]);
+            _breaks[i] = i > 0 && !followsIcon && !IsInsideKoreanWord((*this)[i - 1], (*this)[i]) &&
+                         !(isJapanese && IsInsideJapaneseWord((*this)[i - 1], (*this)[i]));
             boundary = breaker->next();
         }
         unit += U16_LENGTH(CodeOf((*this)[i]));

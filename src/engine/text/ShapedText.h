@@ -17,7 +17,7 @@ public:
     static constexpr float SpriteAdvance = 1.16f;
 
     ShapedText() = default;
-    explicit ShapedText(StyledText text);
+    explicit ShapedText(StyledText text, FontRole role = FontRole::Body);
 
     const StyledText& Styled() const { return _styled; }
     size_t Count() const { return _styled.Characters.size(); }

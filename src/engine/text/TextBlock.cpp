@@ -54,7 +54,9 @@ void TextBlock::ForgetLayout() {
 }
 
 const ShapedText& TextBlock::Shaped() const {
-    if (!_shaped) _shaped.emplace(_style.IsRich ? Markup::Parse(_text, _style.Format.Size) : Markup::Literal(_text));
+    if (!_shaped) {
+        _shaped.emplace(_style.IsRich ? Markup::Parse(_text, _style.Format.Size) : Markup::Literal(_text), _style.Role);
+    }
     return *_shaped;
 }
 

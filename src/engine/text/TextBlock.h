@@ -31,6 +31,7 @@ struct TextStyle {
     TextFormat Format;
     TextOutline Outline;
     bool IsRich = true;
+    FontRole Role = FontRole::Body;
 
     bool operator==(const TextStyle&) const = default;
 };

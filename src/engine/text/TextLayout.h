@@ -14,10 +14,14 @@ QM_ENUM(TextAlign, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bott
 
 /// How a text is fitted into its box.
 struct TextFormat {
+    /// The floor of every canvas label, in canvas units; a primary label's is higher.
+    static constexpr float ReadingFloor = 26.0f;
+
     float Size = 40.0f;
     /// The smallest part of `Size` to which a text that does not fit shrinks; 1 keeps the size.
     float MinScale = 0.4f;
-    /// A primary label's floor: the size under which it never shrinks, whatever `MinScale` allows. 0 for others.
+    /// The size under which it never shrinks, whatever `MinScale` allows: there it wraps, breaking a word if it must,
+    /// and a text that keeps to one line must fit. A canvas label's is `ReadingFloor` unless it says otherwise.
     float Floor = 0.0f;
     TextAlign Align = TextAlign::Center;
     bool Wrap = true;
@@ -37,7 +41,8 @@ struct PlacedCharacter {
 
 /// A text broken into lines and placed in a box, y up. A box without width or height does not limit that direction.
 /// A text that does not fit shrinks, as far as its format lets it, before it wraps badly: it never breaks a word while
-/// it can still shrink, and never leaves a paragraph's last word alone on a line when the word before can join it.
+/// it can still shrink, and never leaves a paragraph's last word alone on a line when the word before can join it. At
+/// its floor it wraps as it can.
 struct TextLayout {
     /// After shrinking.
     float FontSize = 0.0f;

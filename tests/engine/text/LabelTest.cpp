@@ -80,6 +80,16 @@ TEST_F(LabelTest, ATermFollowsTheLanguageUntilATextIsSet) {
     EXPECT_EQ(label->Text(), "한국어");
 }
 
+TEST_F(LabelTest, OnACanvasItShrinksNoFurtherThanItsFloorAndWrapsThere) {
+    const auto label = Make(R"(<Canvas><Object size="200 120"><Label fontSize="40"/></Object></Canvas>)")
+                           ->GetComponentInChildren<Label>();
+    label->SetText("Streunerveranda");
+    Tick();
+    EXPECT_EQ(label->Block().Layout().FontSize, TextFormat::ReadingFloor);
+    EXPECT_EQ(label->Block().Layout().LineCount, 2u);
+    EXPECT_LE(label->Block().Bounds().Width(), 200);
+}
+
 TEST_F(LabelTest, OnACanvasItSizesItsRectangleAndFindsLinks) {
     const auto label =
         Make(R"(<Canvas><Label name="Note" size="300 auto" color="white"/></Canvas>)")->GetComponentInChildren<Label>();

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "core/Files.h"
+#include "engine/text/Localization.h"
 #include "engine/text/TextBlock.h"
 #include "support/TestSupport.h"
 
@@ -83,15 +84,17 @@ TEST(Shaping, EveryScriptFindsAFont) {
 }
 
 TEST(Shaping, EachScriptAndLanguageHasItsOwnFace) {
-    const auto family = [](char32_t codePoint, std::string_view language = {}) {
-        const Font* face = Font::For(codePoint, language);
+    const auto family = [](char32_t codePoint, std::string_view language = {}, FontRole role = FontRole::Body) {
+        const Font* face = Font::For(codePoint, language, role);
         return face ? face->Family() : "";
     };
     EXPECT_EQ(family(U'é'), "Quicksand");
     EXPECT_EQ(family(U'ờ', "vi"), "Quicksand");
     EXPECT_EQ(family(U'К', "ru"), "NanumSquareRound");
     EXPECT_EQ(family(U'고', "ko"), "NanumSquareRound");
-    EXPECT_EQ(family(U'ม', "th"), "Sawasdee");
+    // Thai reads its body in a looped face, and a heading or a button's caption in a loopless one.
+    EXPECT_EQ(family(U'ม', "th"), "Waree");
+    EXPECT_EQ(family(U'ม', "th", FontRole::Display), "Sawasdee");
     // One Han character, three forms.
     EXPECT_EQ(family(U'直', "ja"), "MotoyaLMaru");
     EXPECT_EQ(family(U'直', "zh-CN"), "Noto Sans CJK SC");
@@ -103,18 +106,21 @@ TEST(Shaping, EachScriptAndLanguageHasItsOwnFace) {
 
 TEST(Shaping, AThaiToneMarkStandsAboveTheVowelUnderIt) {
     // Not every Thai face lifts the tone over an upper vowel; one that does not hides it in the vowel.
-    const ShapedText shaped(Markup::Literal("เพื่อ"));
-    const auto inkOf = [&](uint32_t glyph) {
-        const auto found = std::ranges::find(shaped.Glyphs(), glyph, &ShapedGlyph::Id);
-        const GlyphBitmap bitmap = found->Face->Rasterize(glyph, 100);
-        const float bottom = found->Offset.y * 100 + static_cast<float>(bitmap.Origin.y);
-        return std::pair(bottom, bottom + static_cast<float>(bitmap.Size.y));
-    };
-    ASSERT_EQ(shaped.Glyphs().size(), 5u);
-    const auto [vowelBottom, vowelTop] = inkOf(shaped.Glyphs()[2].Id);
-    const auto [toneBottom, toneTop] = inkOf(shaped.Glyphs()[3].Id);
-    EXPECT_GT(toneTop, vowelTop + 5);
-    EXPECT_GT(toneBottom, vowelBottom + 5);
+    for (const FontRole role : {FontRole::Body, FontRole::Display}) {
+        for (const char* word : {"เพื่อ", "ครั้ง"}) {
+            const ShapedText shaped(Markup::Literal(word), role);
+            const auto inkOf = [&](const ShapedGlyph& glyph) {
+                const GlyphBitmap bitmap = glyph.Face->Rasterize(glyph.Id, 100);
+                const float bottom = glyph.Offset.y * 100 + static_cast<float>(bitmap.Origin.y);
+                return std::pair(bottom, bottom + static_cast<float>(bitmap.Size.y));
+            };
+            ASSERT_EQ(shaped.Glyphs().size(), 5u);
+            const auto [vowelBottom, vowelTop] = inkOf(shaped.Glyphs()[2]);
+            const auto [toneBottom, toneTop] = inkOf(shaped.Glyphs()[3]);
+            EXPECT_GT(toneTop, vowelTop + 5) << word << shaped.Glyphs()[2].Face->Family();
+            EXPECT_GT(toneBottom, vowelBottom + 5) << word << shaped.Glyphs()[2].Face->Family();
+        }
+    }
 }
 
 TEST(Shaping, ABrokenFontIsAnError) {
@@ -129,10 +135,27 @@ TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     const float threeWords = Block("The cat would like", {0, 0}).PreferredSize().x + 4;
     EXPECT_THAT(Lines("The cat would like fish", threeWords), ElementsAre("The cat would ", "like fish"));
     EXPECT_THAT(Lines("고양이가 마을에 왔어요", 240), ElementsAre("고양이가 ", "마을에 왔어요"));
-    EXPECT_THAT(Lines("ねこが来た。はい", 205), ElementsAre("ねこが来", "た。はい"));
-    EXPECT_THAT(Lines("แมวชอบกินปลา", 130), ElementsAre("แมว", "ชอบกิน", "ปลา"));
+    EXPECT_THAT(Lines("猫来了。好的", 85), ElementsAre("猫来", "了。", "好的"));
+    EXPECT_THAT(Lines("แมวชอบกินปลา", 160), ElementsAre("แมว", "ชอบกิน", "ปลา"));
     EXPECT_THAT(Lines("MMMM", 75), ElementsAre("MM", "MM"));
     EXPECT_THAT(Lines("น้ำ", 1), ElementsAre("น้ำ"));
+}
+
+TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
+    Localization::SetLanguage("Japanese");
+    // A run of katakana, a number with its counter and a word with its particles stay together.
+    EXPECT_THAT(Lines("1回ステージクリアでコインがもらえます", 364),
+                ElementsAre("1回", "ステージクリアで", "コインがもらえます"));
+    EXPECT_THAT(Lines("ありがとう。数時間旅をして、", 330), ElementsAre("ありがとう。", "数時間旅をして、"));
+    // Nor does a paragraph's last phrase stand alone.
+    EXPECT_THAT(Lines("どちらを選んでもゲームは同じです。", 484),
+                ElementsAre("どちらを選んでも", "ゲームは同じです。"));
+    // Where the phrase breaker would part a compound or a verb's endings, the line breaks where the script changes.
+    EXPECT_THAT(
+        Lines("カードをタップすると裏返ります。金色のエースが隠れています。全部見つける", 404),
+        ElementsAre("カードをタップすると", "裏返ります。金色の", "エースが", "隠れています。", "全部見つける"));
+    Localization::SetLanguage("Chinese (Traditional)");
+    EXPECT_THAT(Lines("ありがとう", 125), ElementsAre("ありが", "とう"));
 }
 
 TEST(TextLayout, AnIconStaysWithItsAmount) {
