@@ -84,6 +84,26 @@ TEST_F(DifficultyCurve, NoLevelOfTheFirstThirtyTowersOverBothItsNeighbours) {
     }
 }
 
+TEST_F(DifficultyCurve, NoLevelsLargestBoardHasMoreThanTwoAndAHalfTimesTheArrowsOfTheSmallestBoardBeforeIt) {
+    // The pattern repeats every five levels past the hand-made ones, so this covers the whole game.
+    for (int level = 2; level <= CheckedLevels; ++level) {
+        const ArrowRange before = OfLevel(level - 1);
+        EXPECT_LE(2 * OfLevel(level).Most, 5 * before.Fewest) << "level " << level;
+    }
+}
+
+TEST_F(DifficultyCurve, EveryHardLevelIsHardAndLargerThanItsNeighbours) {
+    for (int level = 10; level <= CheckedLevels; level += 5) {
+        ASSERT_EQ(Policy::ResolveDifficultyForLevel(level), Policy::MaxDifficulty);
+        EXPECT_EQ(Policy::ResolveDifficultyType(Policy::MaxDifficulty, level), DifficultyType::Hard) << level;
+        const ArrowRange hard = OfLevel(level);
+        for (const int neighbour : {level - 1, level + 1}) {
+            EXPECT_GT(hard.Fewest, OfLevel(neighbour).Fewest) << level << " beside " << neighbour;
+            EXPECT_GT(hard.Most, OfLevel(neighbour).Most) << level << " beside " << neighbour;
+        }
+    }
+}
+
 TEST_F(DifficultyCurve, TheFirstHardLevelIsHandMadeAndLargerThanWhatCameBeforeButNotTheLargest) {
     constexpr int FirstHard = 5;
     const LevelOverrideData* handMade = Data::LevelOverridesByLevel().Find(FirstHard);
@@ -99,7 +119,7 @@ TEST_F(DifficultyCurve, TheFirstHardLevelIsHandMadeAndLargerThanWhatCameBeforeBu
 
 TEST_F(DifficultyCurve, EachPlaceOfTheFiveLevelPatternKeepsToItsRangeInTheTable) {
     // The table of docs/content.md: the first level of each place in the pattern past the hand-made ones.
-    const std::map<int, ArrowRange> table{{6, {5, 13}}, {8, {10, 24}}, {9, {23, 43}}, {10, {33, 77}}};
+    const std::map<int, ArrowRange> table{{6, {10, 15}}, {8, {15, 24}}, {9, {25, 37}}, {10, {33, 56}}};
     for (const auto& [level, bounds] : table) {
         const ArrowRange measured = OfLevel(level);
         EXPECT_GE(measured.Fewest, bounds.Fewest) << level;
