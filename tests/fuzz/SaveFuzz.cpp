@@ -14,8 +14,8 @@
 #include "data/savedata/SaveMigrations.h"
 
 /// A text is either refused as malformed, or loads, as the game loads it, domain by domain, into a save that is stable:
-/// written, read whole and repaired again, it gives the same text. Only a domain that cannot be read alone starts
-/// fresh.
+/// written, read whole and repaired again, it gives the same text. Only a domain that cannot be read alone, or that a
+/// save of this schema lacks, counts as lost.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qm;
     Log::SetFilter(LogLevel::Off);
@@ -29,11 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!save) return 0;
         // A domain is dropped only if it cannot be read on its own.
         const Json root = Json::Parse(text);
+        const bool isThisSchema =
+            root.IsObject() && root["_meta"]["_schemaVersion"].IntOr(0) == PlayerSaveData::SaveSchemaVersion;
         for (const SaveDomain domain : EnumValues<SaveDomain>()) {
+            const std::string_view key = SaveDomainRootKeys::ForDomain(domain);
             PlayerSaveData alone;
-            bool reads = true;
+            bool reads = !isThisSchema || root.Contains(key);
             try {
-                ReadJson(root[SaveDomainRootKeys::ForDomain(domain)], alone.GetDomain(domain));
+                ReadJson(root[key], alone.GetDomain(domain));
             } catch (const FormatError&) {
                 reads = false;
             }
