@@ -1,5 +1,7 @@
 #include "ui/dialogs/ConfirmWindow.h"
 
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/text/Label.h"
 #include "framework/core/BackActionInputDriver.h"
@@ -34,9 +36,14 @@ void ConfirmWindow::Bind(Fields& fields) {
     fields.Required("_cancelButton", _cancelButton);
     fields.Optional("_cancelButtonSecondary", _cancelButtonSecondary);
     fields.Optional("_closeButton", _closeButton);
+    fields.Optional("_panel", _panel);
+    fields.Optional("_dimmer", _dimmer);
 }
 
 void ConfirmWindow::OnInitialize() {
+    if (_panel && _dimmer)
+        _usualPlacing = Placing{_panel->AnchorMin(), _panel->AnchorMax(), _panel->Pivot(), _panel->AnchoredPosition(),
+                                _dimmer->Color()};
     EnsureSecondaryCancelButton();
     Reset();
     _confirmButton->OnClick.Subscribe(this, &ConfirmWindow::OnConfirmButtonClicked);
@@ -78,6 +85,16 @@ void ConfirmWindow::Reset() {
     OnDescriptionLinkClicked.Clear();
     _isBackgroundDismissSeparated = false;
     _isClosingByButton = false;
+    SetLowOnScreen(false);
+}
+
+void ConfirmWindow::SetLowOnScreen(bool isLow) {
+    if (!_usualPlacing) return;
+    const Placing& usual = *_usualPlacing;
+    _panel->SetAnchors(isLow ? Vec2{0.5f, 0} : usual.AnchorMin, isLow ? Vec2{0.5f, 0} : usual.AnchorMax);
+    _panel->SetPivot(isLow ? Vec2{0.5f, 0} : usual.Pivot);
+    _panel->SetAnchoredPosition(isLow ? LowCardLift : usual.Position);
+    _dimmer->SetColor(isLow ? usual.DimColor.WithAlpha(LowDimAlpha) : usual.DimColor);
 }
 
 void ConfirmWindow::SetDescriptionText(std::string text) {

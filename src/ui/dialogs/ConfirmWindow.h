@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "core/Color.h"
 #include "core/Event.h"
 #include "framework/core/BackActionManager.h"
 #include "ui/stack/UIWindow.h"
@@ -9,13 +11,19 @@
 namespace qm {
 
 class Button;
+class Graphic;
 class Label;
+class UIRect;
 
 /// The game's one question and notice. With two buttons it closes itself on cancel, and the opener closes it on
 /// confirm. Everything but the description is forgotten as it closes, subscribers too. A template that gives it a
 /// close button lets that button and the device's back key close it as the background does.
 class ConfirmWindow final : public UIWindow, public IBackActionHandler {
 public:
+    /// The low card stands clear of the banner at the screen's foot, and its dim lets the town show through.
+    static constexpr Vec2 LowCardLift{0, 190};
+    static constexpr float LowDimAlpha = 0.12f;
+
     Event<> OnConfirmClicked;
     Event<> OnCancelClicked;
     Event<> OnBackgroundDismissed;
@@ -42,6 +50,8 @@ public:
     /// A tap on the background raises `OnBackgroundDismissed` instead of cancelling.
     void SetBackgroundDismissSeparated(bool isSeparated) { _isBackgroundDismissSeparated = isSeparated; }
     void SetDescriptionLinkEnabled(bool isEnabled);
+    /// Sits the card at the foot of the screen over a light dim, for a question about something in the town above it.
+    void SetLowOnScreen(bool isLow);
 
 private:
     void Bind(Fields& fields) override;
@@ -65,6 +75,13 @@ private:
     Handle<Button> _cancelButton;
     Handle<Button> _cancelButtonSecondary;
     Handle<Button> _closeButton;
+    Handle<UIRect> _panel;
+    Handle<Graphic> _dimmer;
+    struct Placing {
+        Vec2 AnchorMin, AnchorMax, Pivot, Position;
+        Color DimColor;
+    };
+    std::optional<Placing> _usualPlacing;
 
     bool _closeOnConfirmClick = false;
     bool _isClosingByButton = false;

@@ -4,6 +4,7 @@
 #include "support/StillTownCamera.h"
 #include "support/WindowTest.h"
 #include "town/placement/ITownPlacement.h"
+#include "ui/dialogs/ConfirmWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/windows/paint/FlowerExtractorWindow.h"
 #include "ui/windows/paint/PaintColorOptionCell.h"
@@ -170,6 +171,25 @@ TEST_F(PaintWindows, AnOpenQuestionBlocksTheChipsApplyAndClose) {
     EXPECT_FALSE(window->IsConfirming());
     EXPECT_EQ(Bench().PaletteId, 1);
     EXPECT_EQ(Save().Currency().Paint(), 5);
+}
+
+TEST_F(PaintWindows, TheQuestionLeavesThePieceInViewAndTheNextQuestionElsewhereSitsInTheMiddleAgain) {
+    const auto coversTheMiddle = [] {
+        const Rect screen = BoundsOf("ConfirmWindow");
+        const Rect card = BoundsOf("ConfirmWindow/Panel");
+        return card.Min.y <= screen.Center().y && screen.Center().y <= card.Max.y;
+    };
+    OpenMode();
+    ClickChip(2);
+    Click("ApplyButton");
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
+    EXPECT_FALSE(coversTheMiddle()) << "the card hides the piece that the camera holds in the middle";
+    Click("ConfirmWindow/CancelButton");
+
+    ConfirmWindow::TryOpenAsync("Another question").Forget();
+    Settle();
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
+    EXPECT_TRUE(coversTheMiddle());
 }
 
 TEST_F(PaintWindows, GreyNeedsNoPaintAndShortPaintLeadsToTheExtractor) {

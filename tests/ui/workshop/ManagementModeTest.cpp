@@ -4,6 +4,7 @@
 
 #include "core/Random.h"
 #include "core/time/Clock.h"
+#include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
@@ -109,6 +110,21 @@ TEST_F(ManagementMode, FinishingNowAnUpgradeThatEndedMeanwhileNeverSaysTheGemsAr
     Click("ImmCompleteButton");
     Click("ConfirmButton");
     EXPECT_EQ(DialogText(), Localize("UI/Common/InsufficientGemMoveToShopMessage"));
+}
+
+TEST_F(ManagementMode, TheSelectedPanelNamesTheObjectOnceAndItsLevelLineSaysHowFarTheBarGoes) {
+    CushionPlacement->Level = 2;
+    const auto mode = OpenMode();
+    Select(mode, CushionPlacement);
+    const int max = GameDataContainer::GetTileObjectMaxLevel(Cushion);
+    ASSERT_GT(max, 2);
+    EXPECT_EQ(TextOf("TileObjectNameText"), Localize("TileObject/1000/Name"))
+        << "the level is the line's, not the name's";
+    EXPECT_EQ(TextOf("LevelText"), "Level 2 of " + std::to_string(max));
+
+    Upgrade(CushionPlacement);
+    Select(mode, CushionPlacement);
+    EXPECT_EQ(TextOf("LevelText"), "Building level 3");
 }
 
 TEST_F(ManagementMode, TheSelectedViewGoesByTheClockAndTheTickFinishesWhatHasEnded) {

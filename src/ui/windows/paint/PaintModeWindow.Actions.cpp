@@ -62,6 +62,7 @@ Task<> PaintModeWindow::ShowApplyConfirmAsync(std::string instanceId, int target
     }
     dialog->SetSingleConfirmMode(false);
     dialog->SetConfirmButtonText(ResolveCostText(cost));
+    dialog->SetLowOnScreen(true);  // The piece it asks about stays in view above the card.
     // The dialog acts on the object it was opened for, whatever is selected by the time it is answered.
     dialog->OnConfirmClicked.Subscribe(this, [this, instanceId, target, isRandom] {
         isRandom ? ApplyRandomAsync(instanceId).Forget() : ApplyPaintAsync(instanceId, target).Forget();

@@ -237,11 +237,12 @@ bool ManagementModeWindow::RefreshTileObjectView(const Placement& placement, boo
     const int level = DisplayLevel(placement);
     const TileObjectLevelData* row = MoleWorkshopLogic::GetLevelData(placement.TileObjectId, level);
     const int max = GameDataContainer::GetTileObjectMaxLevel(placement.TileObjectId);
-    if (_tileObjectNameText)
-        _tileObjectNameText->SetText(ResolveTileObjectNameWithLevel(placement.TileObjectId, level, true));
+    if (_tileObjectNameText) _tileObjectNameText->SetText(ResolveTileObjectName(placement.TileObjectId));
+    // The level line is the bar's legend, so it says how far the bar goes; the name above carries no level of its own.
     if (_levelText) {
-        _levelText->SetText(isUpgrading ? Localize("UI/ManagementMode/UpgradingLevelFormat", {{"LEVEL", level + 1}})
-                                        : Localize("UI/ManagementMode/LevelFormat", {{"LEVEL", level}}));
+        _levelText->SetText(isUpgrading
+                                ? Localize("UI/ManagementMode/UpgradingLevelFormat", {{"LEVEL", level + 1}})
+                                : Localize("UI/ManagementMode/LevelOfMaxFormat", {{"LEVEL", level}, {"MAX", max}}));
     }
     if (_levelProgress) _levelProgress->SetValueWithoutNotify(Fraction(level, max));
     if (_levelProgressPreview) {
