@@ -226,7 +226,6 @@ Task<> UIManager::PopInternal(bool animate) {
     _stack.pop_back();
     _currentContext = {id, _stack.empty() ? "" : _stack.back()->WindowId(), false};
     closing->SetInteractable(false);
-    HandInputBelow();
     co_await CloseAsync(closing, animate, true);
     ReassignSortOrders();
     Log::Info("[UIManager] Popped '{}' (Stack Count: {})", id, _stack.size());
@@ -237,13 +236,6 @@ Task<> UIManager::PopInternal(bool animate) {
     top->SetInteractable(true);
     top->OnFocusInternal();
     EnsureButtonSounds(top);
-}
-
-void UIManager::HandInputBelow() {
-    // The window uncovered takes a tap as soon as the one above starts to go: a player who taps Back while a card
-    // shrinks away, or a toast that it left shows, is not made to tap twice.
-    if (_stack.empty() || !_stack.back()->IsVisible()) return;
-    _stack.back()->SetInteractable(true);
 }
 
 Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
@@ -266,8 +258,6 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
 
     const bool wasTop = removed == _stack.back();
     std::erase(_stack, removed);
-    removed->SetInteractable(false);
-    if (wasTop) HandInputBelow();
     co_await CloseAsync(removed, animate);
     ReassignSortOrders();
     if (wasTop && !_stack.empty()) {

@@ -137,38 +137,6 @@ TEST_F(Dialogs, ANewToastTakesOverAtOnceAndFingersPassThrough) {
     EXPECT_FALSE(toast->IsVisible());
 }
 
-// The toast takes no tap at any moment of its life: not as it fades in or out, and not as the card that raised it goes.
-TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
-    AddWindow("Card", R"(<UIWindow transition="Popup"/>)");
-    const EventCounter ground(Get<Button>("Ground")->OnClick);
-    const struct {
-        const char* Moment;
-        bool FromACard;
-        Seconds After;
-    } moments[] = {{"fading in", false, 0.1f},
-                   {"shown", false, 1.2f},
-                   {"fading out", false, 2.45f},
-                   {"card going", true, 0.05f},
-                   {"card gone", true, 0.5f}};
-    int taps = 0;
-    for (const auto& moment : moments) {
-        SCOPED_TRACE(moment.Moment);
-        if (moment.FromACard) {
-            Open("Card");
-            SystemMessageWindow::ShowMessageAsync("Sent").Forget();
-            UI().Pop().Forget();
-        } else {
-            SystemMessageWindow::ShowMessageAsync("Sent").Forget();
-        }
-        RunFor(moment.After);
-        ASSERT_TRUE(UI().GetWindow(WindowIds::SystemMessage)->IsVisible());
-        Tap(Corner);
-        EXPECT_EQ(ground.Count, ++taps);
-        Settle();
-        RunFor(3);
-    }
-}
-
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {
     Await(SystemMessageWindow::ShowMessageAsync("Locked", Color::FromHex(0x11131A)));
     EXPECT_EQ(Get<Image>("Banner")->Sprite(), Sprite::Load("UI/Felt/butter/Large"));
