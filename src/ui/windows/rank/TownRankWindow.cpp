@@ -129,7 +129,9 @@ Task<> TownRankWindow::RefreshAsync() {
     }
     if (myRankOutsideTop < 1 && _rows.empty()) co_return ShowFailure("UI/TownRank/EmptyList");
 
-    SetStatus({});
+    // A week that only the player has joined says so, rather than leaving an empty list under their one row.
+    const bool isAlone = _rows.size() == 1 && _myRowIndex == 0;
+    SetStatus(isAlone ? Localize("UI/TownRank/AloneThisWeek") : std::string{});
     SetupMyEntryCell(myRankOutsideTop, seasonId);
     SpawnInitialWindow();
     co_await ScrollToTopAsync();

@@ -133,7 +133,7 @@ void SpookyCatTownTutorial::ShowTutorialStep(int step) {
         SetTutorialDimVisible(false);
         StopTutorialHighlight();
     } else {
-        ApplyTutorialSpotlight(target);
+        ApplyTutorialSpotlight(target, step == Rules::TutorialStepHouseIntro);
         StartTutorialHighlight(target);
         if (step == Rules::TutorialStepHouseIntro) {
             anchor = ResolveBottomCenterScreenPoint(*target);
@@ -232,7 +232,7 @@ void SpookyCatTownTutorial::SetTutorialDimVisible(bool isVisible) {
     if (_w.DimRoot) _w.DimRoot->Object().SetActive(isVisible);
 }
 
-void SpookyCatTownTutorial::ApplyTutorialSpotlight(const Handle<SceneObject>& target) {
+void SpookyCatTownTutorial::ApplyTutorialSpotlight(const Handle<SceneObject>& target, bool isBand) {
     if (!_w.DimRoot || std::ranges::any_of(_w.DimStrips, [](const auto& strip) { return !strip; })) return;
     const UIRect* rect = target ? UIRect::Of(*target) : nullptr;
     if (!rect) return SetTutorialDimVisible(false);
@@ -243,11 +243,11 @@ void SpookyCatTownTutorial::ApplyTutorialSpotlight(const Handle<SceneObject>& ta
     const Vec2 size = box.Size();
     const float marginX = SpotlightPadding + size.x * 0.04f;
     const float marginY = SpotlightPadding + size.y * 0.04f;
-    const float left = min.x - marginX;
-    const float right = max.x + marginX;
+    const Rect& area = _w.DimRoot->LocalRect();
+    const float left = isBand ? area.Min.x : min.x - marginX;
+    const float right = isBand ? area.Max.x : max.x + marginX;
     const float bottom = min.y - marginY;
     const float top = max.y + marginY;
-    const Rect& area = _w.DimRoot->LocalRect();
     SetStrip(_w.DimStrips[0], area.Min.x, top, area.Max.x, area.Max.y);
     SetStrip(_w.DimStrips[1], area.Min.x, area.Min.y, area.Max.x, bottom);
     SetStrip(_w.DimStrips[2], area.Min.x, bottom, left, top);

@@ -71,7 +71,8 @@ private:
     void CompleteTutorial();
     Handle<SceneObject> ResolveTutorialTarget(int step) const;
     void ShowPassStreakToast() const;
-    void ApplyTutorialSpotlight(const Handle<SceneObject>& target);
+    // A band spotlight lights the target's whole row, so that the street's props beside a house are never cut.
+    void ApplyTutorialSpotlight(const Handle<SceneObject>& target, bool isBand = false);
     void SetTutorialDimVisible(bool isVisible);
     void StartTutorialHighlight(const Handle<SceneObject>& target);
     void StopTutorialHighlight();
