@@ -54,7 +54,7 @@ void FadesUnderHud::Awake() {
     // A guiding arrow that hangs over the piece is not the piece.
     for (const auto& graphic : Object().GetComponentsInChildren<Graphic>(Inactive::Include)) {
         if (!graphic->Object().GetComponentInParent<TutorialArrowIndicator>(Inactive::Include))
-            _drawn.push_back(graphic);
+            _drawn.push_back({graphic, graphic.As<Label>()});
     }
 }
 
@@ -73,10 +73,9 @@ void FadesUnderHud::LateUpdate() {
 Rect FadesUnderHud::ScreenBounds() const {
     if (_label) return SignpostScreenBounds();
     std::optional<Rect> bounds;
-    for (const auto& graphic : _drawn) {
+    for (const auto& [graphic, text] : _drawn) {
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
         // A text's box is often wider than its words; only the words count.
-        const auto text = dynamic_cast<const Label*>(graphic.Get());
         if (text && text->Text().empty()) continue;
         const Rect local = text ? text->Block().Bounds() : graphic->Rect().LocalRect();
         if (local.Width() <= 0 || local.Height() <= 0) continue;

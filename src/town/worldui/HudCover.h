@@ -10,6 +10,7 @@ namespace qm {
 
 class CanvasGroup;
 class Graphic;
+class Label;
 class Tilemap;
 class WorldLabel;
 
@@ -43,7 +44,12 @@ private:
     Handle<WorldLabel> _label;
     Handle<Tilemap> _post;
     Handle<CanvasGroup> _group;
-    std::vector<Handle<Graphic>> _drawn;
+    /// What it draws, each with its text where it is one, found once rather than every frame.
+    struct Drawn {
+        Handle<Graphic> Graphic;
+        Handle<Label> Text;
+    };
+    std::vector<Drawn> _drawn;
     float _alpha = 1;
     bool _isShown = true;
     bool _isCovered = false;
