@@ -174,7 +174,7 @@ TEST_F(EventFrame, EachTokenWarnWindowNamesItsOwnEventAndShowsTheAmount) {
     Localization::SetLanguage("Korean");
     const auto warn = Open<LiveOpsEventWarnWindow>(WindowIds::LiveOpsEventWarn1);
     warn->SetTokenAmount(12);
-    EXPECT_THAT(warn->Object().Find("TitleText")->GetComponent<Label>()->Text(), testing::HasSubstr("맛동산 캐기를"));
+    EXPECT_THAT(warn->Object().Find("TitleText")->GetComponent<Label>()->Text(), testing::HasSubstr("모래 보물찾기를"));
     RunFor(0.5f);
     SaveScreenshot("LiveOpsEventWarnWindow_1-ko.png");
 }
