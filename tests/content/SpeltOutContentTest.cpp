@@ -428,6 +428,7 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
         {"ko", "당신", "나, or no pronoun, for the player"},
         {"ko", "오브젝트", "시설"},
         {"ko", "젬", "보석"},
+        {"ru", "премиум-ряд", "премиум-дорожка"},
     };
     const std::vector<std::string> languages = Localization::Languages();
     for (const Shunned& shunned : Words) {
