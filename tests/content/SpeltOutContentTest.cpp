@@ -429,6 +429,7 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
         {"ko", "오브젝트", "시설"},
         {"ko", "젬", "보석"},
         {"ru", "премиум-ряд", "премиум-дорожка"},
+        {"id", "jalur premium", "jalur istimewa"},
     };
     const std::vector<std::string> languages = Localization::Languages();
     for (const Shunned& shunned : Words) {
