@@ -430,6 +430,7 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
         {"ko", "젬", "보석"},
         {"ru", "премиум-ряд", "премиум-дорожка"},
         {"id", "jalur premium", "jalur istimewa"},
+        {"vi", "tuyến cao cấp", "nhánh cao cấp"},
     };
     const std::vector<std::string> languages = Localization::Languages();
     for (const Shunned& shunned : Words) {
