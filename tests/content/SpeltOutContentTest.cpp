@@ -431,6 +431,7 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
         {"ru", "премиум-ряд", "премиум-дорожка"},
         {"id", "jalur premium", "jalur istimewa"},
         {"vi", "tuyến cao cấp", "nhánh cao cấp"},
+        {"th", "สิ่งอำนวยความสะดวก", "ของตกแต่ง"},
     };
     const std::vector<std::string> languages = Localization::Languages();
     for (const Shunned& shunned : Words) {
