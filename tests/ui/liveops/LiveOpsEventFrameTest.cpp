@@ -408,7 +408,7 @@ TEST_F(LockedSlot, ALockedDoorSaysAtWhichLevelItOpensAndNeitherOpensNorCounts) {
     RunFor(3.5f);
     cell->HandleEntryClicked();
     RunFor(0.5f);
-    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), "20레벨을 클리어하면 열려요.");
+    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), "레벨 20까지 깨면 열려요.");
     EXPECT_THAT(TextOf("RemainingTimeText"), testing::HasSubstr("일"));
     SaveScreenshot("locked-cell-ko.png");
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::LiveOpsEvent4));
