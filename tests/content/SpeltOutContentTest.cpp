@@ -424,6 +424,14 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
         {"es", "intorería", "taller de tintes: a tintorería cleans clothes"},
         {"fr", "einturerie", "atelier de teinture: a teinturerie cleans clothes"},
         {"pt", "inturaria", "oficina de tingimento: a tinturaria cleans clothes"},
+        {"ko", "니다", "해요체 in every text the game says"},
+        {"ko", "당신", "나, or no pronoun, for the player"},
+        {"ko", "오브젝트", "시설"},
+        {"ko", "젬", "보석"},
+        {"ru", "премиум-ряд", "премиум-дорожка"},
+        {"id", "jalur premium", "jalur istimewa"},
+        {"vi", "tuyến cao cấp", "nhánh cao cấp"},
+        {"th", "สิ่งอำนวยความสะดวก", "ของตกแต่ง"},
     };
     const std::vector<std::string> languages = Localization::Languages();
     for (const Shunned& shunned : Words) {

@@ -174,7 +174,7 @@ TEST_F(EventFrame, EachTokenWarnWindowNamesItsOwnEventAndShowsTheAmount) {
     Localization::SetLanguage("Korean");
     const auto warn = Open<LiveOpsEventWarnWindow>(WindowIds::LiveOpsEventWarn1);
     warn->SetTokenAmount(12);
-    EXPECT_THAT(warn->Object().Find("TitleText")->GetComponent<Label>()->Text(), testing::HasSubstr("맛동산 캐기를"));
+    EXPECT_THAT(warn->Object().Find("TitleText")->GetComponent<Label>()->Text(), testing::HasSubstr("모래 보물찾기를"));
     RunFor(0.5f);
     SaveScreenshot("LiveOpsEventWarnWindow_1-ko.png");
 }
@@ -408,7 +408,7 @@ TEST_F(LockedSlot, ALockedDoorSaysAtWhichLevelItOpensAndNeitherOpensNorCounts) {
     RunFor(3.5f);
     cell->HandleEntryClicked();
     RunFor(0.5f);
-    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), "20레벨을 클리어하면 열려요.");
+    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), "레벨 20까지 깨면 열려요.");
     EXPECT_THAT(TextOf("RemainingTimeText"), testing::HasSubstr("일"));
     SaveScreenshot("locked-cell-ko.png");
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::LiveOpsEvent4));
