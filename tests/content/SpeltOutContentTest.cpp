@@ -242,14 +242,14 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
     for (const char* screenSize : {"1080 1920", "1080 2520"}) {
         const auto screen = Make(R"(<Canvas active="false" size=")" + std::string(screenSize) + R"("/>)");
         std::vector<Handle<Label>> labels;
-        std::vector<std::pair<Handle<Label>, UIRect*>> filled;
+        std::vector<std::pair<Handle<Label>, Handle<SceneObject>>> filled;
         for (const std::string& path : TemplatesMadeAlone()) {
             if (!path.starts_with(UIManager::TemplateFolder)) continue;
             const auto made = Template::Load(path)->Instantiate(screen);
             if (!made) continue;
             for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
                 if (!label->Term().empty()) labels.push_back(label);
-                if (!label->Shows().empty()) filled.emplace_back(label, UIRect::Of(*made));
+                if (!label->Shows().empty()) filled.emplace_back(label, made);
             }
         }
         ASSERT_GT(labels.size(), 300u);
@@ -280,7 +280,7 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
             for (const auto& [label, window] : filled) {
                 for (const std::string& text : ShownTexts(*label)) {
                     label->SetText(text);
-                    window->RebuildLayout();
+                    (UIRect::Of(*window) ? UIRect::Of(*window) : UIRect::Of(*screen))->RebuildLayout();
                     expectKeeps(*label, language, "set by code");
                     ++filledByCode;
                 }
