@@ -76,7 +76,11 @@ Names Literals(const SourceFile& file, const std::string& beginning) {
     for (const std::string& rest : Between(file.Text, '"' + beginning, "\"")) {
         const bool isPartial = rest.empty() || rest.ends_with('/') || rest.ends_with('_') ||
                                rest.find_first_of("{$|") != std::string::npos;
-        if (!isPartial) literals.insert(beginning + rest);
+        if (isPartial) continue;
+        // A label's `shows` lists several terms, and names a family of them with a `*`.
+        for (const std::string& word : Split(beginning + rest, ' ')) {
+            if (word.starts_with(beginning) && word.find('*') == std::string::npos) literals.insert(word);
+        }
     }
     return literals;
 }
@@ -205,47 +209,85 @@ bool Shows(const SceneObject& object, const SceneObject& screen) {
     return true;
 }
 
+/// The texts of the terms that a label whose text code sets names in `shows`, in the current language, each
+/// placeholder filled with a number of two figures and each count's words in their form for it.
+std::vector<std::string> ShownTexts(const Label& label) {
+    static const std::regex Counted(R"(\{\[(\w+)\|[^\]]*?other:([^|\]]*)[^\]]*\]\})");
+    static const std::regex Value(R"(\{\[\w+\]\})");
+    std::vector<std::string> texts;
+    for (const std::string& pattern : Split(label.Shows(), ' ')) {
+        if (pattern.empty()) continue;
+        const std::string prefix = pattern.substr(0, pattern.find('*'));
+        std::string matcher = std::regex_replace(pattern, std::regex(R"([.+?^$()\[\]{}|\\])"), R"(\$&)");
+        matcher = std::regex_replace(matcher, std::regex(R"(\*)"), "[^ ]*");
+        const std::vector<std::string> terms =
+            pattern.find('*') == std::string::npos ? std::vector{pattern} : Localization::TermsWithPrefix(prefix);
+        bool found = false;
+        for (const std::string& term : terms) {
+            if (!std::regex_match(term, std::regex(matcher)) || !IsTerm(term)) continue;
+            found = true;
+            const std::string counted = std::regex_replace(Localization::Get(term), Counted, "$2");
+            texts.push_back(std::regex_replace(counted, Value, "20"));
+        }
+        EXPECT_TRUE(found) << label.Object().Path() << " shows " << pattern << ", which names no term";
+    }
+    return texts;
+}
+
 /// Every label in a window says all it says inside its box, on a screen of 9:16 and one of 9:21, in every language:
-/// under its floor it wraps rather than shrink, so a label whose wrapped lines run out of its box is clipped there.
+/// under its floor it wraps rather than shrink, so a label whose wrapped lines run out of its box is clipped there. A
+/// label whose text code sets is laid out with each text that its template says it shows.
 TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
+    int filledByCode = 0;
     for (const char* screenSize : {"1080 1920", "1080 2520"}) {
         const auto screen = Make(R"(<Canvas active="false" size=")" + std::string(screenSize) + R"("/>)");
         std::vector<Handle<Label>> labels;
+        std::vector<std::pair<Handle<Label>, Handle<SceneObject>>> filled;
         for (const std::string& path : TemplatesMadeAlone()) {
             if (!path.starts_with(UIManager::TemplateFolder)) continue;
             const auto made = Template::Load(path)->Instantiate(screen);
             if (!made) continue;
             for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
                 if (!label->Term().empty()) labels.push_back(label);
+                if (!label->Shows().empty()) filled.emplace_back(label, made);
             }
         }
         ASSERT_GT(labels.size(), 300u);
+        const auto expectKeeps = [&](const Label& label, const std::string& language, const std::string& what) {
+            const UIRect* rect = UIRect::Of(label.Object());
+            if (label.Text().empty() || !rect || rect->Width() <= 0) return;
+            const TextLayout& layout = label.Block().Layout();
+            // The empty part of the first and last lines may stick out.
+            const float slack = 0.25f * layout.FontSize + 0.5f;
+            // Nor may the box of a label that shows itself run off the screen's sides, as a row that grows with its
+            // text does.
+            const Rect onScreen = rect->BoundsIn(*screen);
+            const Rect screenRect = UIRect::Of(*screen)->LocalRect();
+            const bool staysOnScreen = !Shows(label.Object(), *screen) || (onScreen.Min.x >= screenRect.Min.x - 0.5f &&
+                                                                           onScreen.Max.x <= screenRect.Max.x + 0.5f);
+            const bool keeps = layout.Bounds.Width() <= rect->Width() + 0.5f &&
+                               (rect->Height() <= 0 || layout.Bounds.Height() <= rect->Height() + slack) &&
+                               staysOnScreen;
+            EXPECT_TRUE(keeps) << screenSize << ", " << language << ": " << label.Object().Path() << " (" << what
+                               << ") \"" << label.Text() << "\" needs " << layout.Bounds.Size().x << " x "
+                               << layout.Bounds.Size().y << " at " << layout.FontSize << " in " << rect->Width()
+                               << " x " << rect->Height();
+        };
         for (const std::string& language : Localization::Languages()) {
             Localization::SetLanguage(language);
             UIRect::Of(*screen)->RebuildLayout();
-            for (const Handle<Label>& label : labels) {
-                const UIRect* rect = UIRect::Of(label->Object());
-                if (label->Text().empty() || !rect || rect->Width() <= 0) continue;
-                const TextLayout& layout = label->Block().Layout();
-                // The empty part of the first and last lines may stick out.
-                const float slack = 0.25f * layout.FontSize + 0.5f;
-                // Nor may the box of a label that shows itself run off the screen's sides, as a row that grows with
-                // its text does.
-                const Rect onScreen = rect->BoundsIn(*screen);
-                const Rect screenRect = UIRect::Of(*screen)->LocalRect();
-                const bool staysOnScreen =
-                    !Shows(label->Object(), *screen) ||
-                    (onScreen.Min.x >= screenRect.Min.x - 0.5f && onScreen.Max.x <= screenRect.Max.x + 0.5f);
-                const bool keeps = layout.Bounds.Width() <= rect->Width() + 0.5f &&
-                                   (rect->Height() <= 0 || layout.Bounds.Height() <= rect->Height() + slack) &&
-                                   staysOnScreen;
-                EXPECT_TRUE(keeps) << screenSize << ", " << language << ": " << label->Object().Path() << " ("
-                                   << label->Term() << ") \"" << label->Text() << "\" needs " << layout.Bounds.Size().x
-                                   << " x " << layout.Bounds.Size().y << " at " << layout.FontSize << " in "
-                                   << rect->Width() << " x " << rect->Height();
+            for (const Handle<Label>& label : labels) expectKeeps(*label, language, label->Term());
+            for (const auto& [label, window] : filled) {
+                for (const std::string& text : ShownTexts(*label)) {
+                    label->SetText(text);
+                    (UIRect::Of(*window) ? UIRect::Of(*window) : UIRect::Of(*screen))->RebuildLayout();
+                    expectKeeps(*label, language, "set by code");
+                    ++filledByCode;
+                }
             }
         }
     }
+    EXPECT_GT(filledByCode, 0);
     Localization::SetLanguage(Localization::English);
 }
 

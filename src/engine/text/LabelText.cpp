@@ -27,6 +27,7 @@ TextBlock& LabelText::Block() const {
 void LabelText::BindText(Fields& fields) {
     fields.Value("_text", _text);
     fields.Value("_term", _term);
+    fields.Value("_shows", _shows);
     fields.Value("_fontSize", _style.Format.Size);
     fields.Value("_minScale", _style.Format.MinScale);
     fields.Value("_floor", _style.Format.Floor);

@@ -19,6 +19,9 @@ public:
     /// The term last set. `SetText` does not forget it, so it can be shown again.
     const std::string& Term() const { return _term; }
     void SetTerm(std::string term);
+    /// For a label whose text code sets: the terms that it may show, separated by spaces, where a `*` stands for any
+    /// part of a term's name, as "TileObject/*/Name". The content check lays it out with each of them.
+    const std::string& Shows() const { return _shows; }
 
     /// Off, tags show as they are written: for anything that a player has typed.
     bool IsRichText() const { return _style.IsRich; }
@@ -60,6 +63,7 @@ private:
     /// What `SetText` gave; it outranks the term.
     std::optional<std::string> _text;
     std::string _term;
+    std::string _shows;
     TextStyle _style;
     mutable TextBlock _block;
     Subscription _languageWatch;

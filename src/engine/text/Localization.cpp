@@ -55,10 +55,16 @@ std::vector<std::string> FilesOf(std::string_view language) {
     return files;
 }
 
+/// `\-` is a soft hyphen: where a long word may break, with a hyphen in the scripts that write one.
 std::string Unescape(std::string_view value) {
     std::string text;
     for (size_t i = 0; i < value.size(); ++i) {
         const char next = value[i] == '\\' && i + 1 < value.size() ? value[i + 1] : '\0';
+        if (next == '-') {
+            text += "\u00AD";
+            ++i;
+            continue;
+        }
         const char escaped = next == 'n' ? '\n' : next == 's' ? ' ' : next == '\\' ? '\\' : '\0';
         text += escaped ? escaped : value[i];
         if (escaped) ++i;

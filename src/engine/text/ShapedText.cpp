@@ -74,6 +74,19 @@ bool IsInsideJapaneseWord(const StyledCharacter& before, const StyledCharacter& 
     return (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA) && uscript_getScript(CodeOf(after), &status) == script;
 }
 
+/// Japanese, Chinese, Korean and Thai break a long word at a soft hyphen without writing one.
+bool WritesAHyphen(const StyledCharacter& before) {
+    UErrorCode status = U_ZERO_ERROR;
+    switch (uscript_getScript(CodeOf(before), &status)) {
+        case USCRIPT_HAN:
+        case USCRIPT_HIRAGANA:
+        case USCRIPT_KATAKANA:
+        case USCRIPT_HANGUL:
+        case USCRIPT_THAI: return false;
+        default: return true;
+    }
+}
+
 }  // namespace
 
 ShapedText::ShapedText(StyledText text, FontRole role)
@@ -98,12 +111,34 @@ ShapedText::ShapedText(StyledText text, FontRole role)
         }
         fonts[first]->Shape(codePoints, first, end - first, _glyphs);
     }
+    std::erase_if(_glyphs, [this](const ShapedGlyph& glyph) { return IsSoftHyphen(glyph.Character); });
     for (ShapedGlyph& glyph : _glyphs) {
         const float scale = (*this)[glyph.Character].Scale;
         glyph.Offset = glyph.Offset * scale + Vec2(_advances[glyph.Character], 0.0f);
         _advances[glyph.Character] += glyph.Advance * scale;
         _startsCluster[glyph.Character] = true;
     }
+    for (size_t i = 1; i < Count(); ++i) {
+        if (!IsSoftHyphen(i)) continue;
+        _startsCluster[i] = true;
+        const Font* face = fonts[i - 1] ? fonts[i - 1] : Font::For(U'-', languageCode, role);
+        if (!WritesAHyphen((*this)[i - 1]) || !face) continue;
+        const size_t first = _hyphens.size();
+        face->Shape(U"-", 0, 1, _hyphens);
+        for (size_t glyph = first; glyph < _hyphens.size(); ++glyph) {
+            _hyphens[glyph].Character = i;
+            _hyphens[glyph].Offset *= (*this)[i].Scale;
+            _hyphens[glyph].Advance *= (*this)[i].Scale;
+        }
+    }
+}
+
+float ShapedText::HyphenAdvance(size_t character) const {
+    float advance = 0.0f;
+    for (const ShapedGlyph& glyph : _hyphens) {
+        if (glyph.Character == character) advance += glyph.Advance;
+    }
+    return advance;
 }
 
 bool ShapedText::IsBlank(size_t character) const {

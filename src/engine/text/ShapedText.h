@@ -15,6 +15,7 @@ public:
     /// The side of the square that an inline sprite is fitted into, and the room it takes on the line.
     static constexpr float SpriteSide = 1.1f;
     static constexpr float SpriteAdvance = 1.16f;
+    static constexpr char32_t SoftHyphen = U'\u00AD';
 
     ShapedText() = default;
     explicit ShapedText(StyledText text, FontRole role = FontRole::Body);
@@ -30,6 +31,12 @@ public:
     bool StartsCluster(size_t character) const { return _startsCluster[character]; }
     bool IsBlank(size_t character) const;
     bool IsNewline(size_t character) const;
+    /// A soft hyphen takes no room and shows nothing, unless a line breaks after it; then a hyphen stands there, in
+    /// the scripts that write one, as wide as this.
+    bool IsSoftHyphen(size_t character) const { return (*this)[character].CodePoint == SoftHyphen; }
+    float HyphenAdvance(size_t character) const;
+    /// The hyphen of each soft hyphen that writes one, drawn where a line breaks after it.
+    std::span<const ShapedGlyph> Hyphens() const { return _hyphens; }
     /// Whether a line may be wrapped in front of the character.
     bool CanBreakBefore(size_t character) const;
 
@@ -38,6 +45,7 @@ private:
 
     StyledText _styled;
     std::vector<ShapedGlyph> _glyphs;
+    std::vector<ShapedGlyph> _hyphens;
     std::vector<float> _advances;
     std::vector<bool> _startsCluster;
     /// Most labels fit on one line and never ask.

@@ -173,6 +173,20 @@ void TextBlock::AddLetters(float outlineInEms) const {
         const Rect area{pen + entry.Area.Min * em, pen + entry.Area.Max * em};
         _quads.push_back({entry.Page, area, entry.Uv, glyph.Character, character.Tint, true});
     }
+    for (const ShapedGlyph& glyph : Shaped().Hyphens()) {
+        if (std::ranges::find(layout.Hyphens, glyph.Character) == layout.Hyphens.end()) continue;
+        const StyledCharacter& character = Shaped()[glyph.Character];
+        const GlyphAtlas::Entry entry = GlyphAtlas::Shared().Get(*glyph.Face, glyph.Id, _rasterSize, outlineInEms);
+        if (!entry.Page) continue;
+        const Vec2 pen = layout.Characters[glyph.Character].Pen + glyph.Offset * layout.FontSize;
+        const float em = layout.FontSize * character.Scale;
+        _quads.push_back({entry.Page,
+                          {pen + entry.Area.Min * em, pen + entry.Area.Max * em},
+                          entry.Uv,
+                          glyph.Character,
+                          character.Tint,
+                          true});
+    }
 }
 
 void TextBlock::AddUnderlines(float outlineInEms) const {

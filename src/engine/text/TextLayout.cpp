@@ -62,15 +62,25 @@ float WidthOf(const ShapedText& text, Range line) {
     return width;
 }
 
+/// The room of the hyphen that a line breaking in front of `end` writes.
+float HyphenAt(const ShapedText& text, size_t end) {
+    return end > 0 && end < text.Count() && text.IsSoftHyphen(end - 1) ? text.HyphenAdvance(end - 1) : 0.0f;
+}
+
 /// Moves the word in front of a paragraph's lonely last word down to it, where the two fit and the line above keeps
-/// two words or more; returns false where the word is left alone under a line of several.
-bool MendOrphan(const ShapedText& text, std::vector<Range>& lines, size_t last, float width) {
+/// two words or more; returns false where the word is left alone under a line of several. In a script written without
+/// spaces the paragraph's first line may keep one phrase, which reads whole with its particles. The part of a word
+/// after its soft hyphen is never alone.
+bool MendOrphan(const ShapedText& text, std::vector<Range>& lines, size_t last, float width, bool aboveIsFirst) {
     Range& above = lines[last - 1];
     Range& below = lines[last];
-    if (LastWordOf(text, below) != below.First) return true;
+    // The end of a word broken at its soft hyphen is no word alone.
+    if (LastWordOf(text, below) != below.First || text.IsSoftHyphen(below.First - 1)) return true;
     const size_t moved = LastWordOf(text, above);
     if (moved == above.First) return true;
-    if (LastWordOf(text, {above.First, moved}) == above.First || WidthOf(text, {moved, below.End}) > width + Tolerance)
+    const bool mayKeepOne = aboveIsFirst && !text.IsBlank(moved - 1);
+    if ((!mayKeepOne && LastWordOf(text, {above.First, moved}) == above.First) ||
+        WidthOf(text, {moved, below.End}) > width + Tolerance)
         return false;
     above.End = moved;
     below.First = moved;
@@ -89,7 +99,9 @@ size_t FindLineEnd(const ShapedText& text, size_t first, float width, bool& spli
             continue;
         }
         for (size_t end = i; end > first; --end) {
-            if (text.CanBreakBefore(end)) {
+            const float hyphen = HyphenAt(text, end);
+            if (text.CanBreakBefore(end) &&
+                (hyphen == 0 || WidthOf(text, {first, end}) + hyphen <= width + Tolerance)) {
                 return end;
             }
         }
@@ -107,6 +119,7 @@ void AddLine(Paragraphs& paragraphs, const ShapedText& text, size_t first, size_
         line.Width = text.IsBlank(i) ? line.Width : pen;
         line.Scale = std::max(line.Scale, text[i].Scale);
     }
+    if (end > first) line.Width += HyphenAt(text, end);
     line.Baseline = Ascent * line.Scale;
     if (!paragraphs.Lines.empty()) {
         const Line& above = paragraphs.Lines.back();
@@ -126,7 +139,8 @@ Paragraphs BreakLines(const ShapedText& text, const TextFormat& format, float wi
         const size_t end = FindLineEnd(text, first, width, paragraphs.SplitsAWord);
         lines.push_back({first, end});
         const bool endsParagraph = end == text.Count() || text.IsNewline(end - 1);
-        if (endsParagraph && lines.size() - paragraphStart >= 2 && !MendOrphan(text, lines, lines.size() - 1, width)) {
+        if (endsParagraph && lines.size() - paragraphStart >= 2 &&
+            !MendOrphan(text, lines, lines.size() - 1, width, lines.size() - paragraphStart == 2)) {
             paragraphs.LeavesAnOrphan = true;
         }
         if (endsParagraph) paragraphStart = lines.size();
@@ -180,6 +194,10 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
         };
         for (size_t i = line.First; i < line.End; ++i) {
             place(text.Advance(i) * size);
+        }
+        if (const float hyphen = line.End > line.First ? HyphenAt(text, line.End) : 0.0f; hyphen > 0) {
+            layout.Characters.back().Cell.Max.x += hyphen * size;
+            layout.Hyphens.push_back(line.End - 1);
         }
         if (&line == &paragraphs.Lines.back()) {
             place(0.0f);

@@ -53,6 +53,8 @@ struct TextLayout {
     bool Fits = true;
     /// One for each character, and a last one, of no width, for the place behind the text.
     std::vector<PlacedCharacter> Characters;
+    /// The soft hyphens after which a line breaks and a hyphen is drawn, from the pen of each.
+    std::vector<size_t> Hyphens;
 
     static TextLayout Arrange(const ShapedText& text, const TextFormat& format, const Rect& box);
     /// The room that the text wants at its full size when wrapped to `width`.

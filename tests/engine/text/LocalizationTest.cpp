@@ -13,16 +13,16 @@ using testing::ElementsAre;
 class LocalizationTest : public EngineTest {
 protected:
     LocalizationTest() {
-        AddResource(
-            "Texts/test.en.txt",
-            "\xEF\xBB\xBF# Greetings\r\nTest/Hi = Hi, {[NAME]} = friend\r\nTest/Tip/2 = a\\nb\\\\n\\s\nTest/Tip/1=#1");
+        AddResource("Texts/test.en.txt",
+                    "\xEF\xBB\xBF# Greetings\r\nTest/Hi = Hi, {[NAME]} = friend\r\nTest/Tip/2 = "
+                    "a\\nb\\\\n\\s\\-\nTest/Tip/1=#1");
         AddResource("Texts/test.ko.txt", "Test/Hi = 안녕\nTest/Tip/1 =\nTest/Tip/3 = 셋");
     }
 };
 
 TEST_F(LocalizationTest, FallsBackToEnglishAndThenToNothing) {
     EXPECT_EQ(Localization::Get("Test/Hi"), "Hi, {[NAME]} = friend");
-    EXPECT_EQ(Localization::Get("Test/Tip/2"), "a\nb\\n ");
+    EXPECT_EQ(Localization::Get("Test/Tip/2"), "a\nb\\n \u00AD");
     Localization::SetLanguage("Korean");
     EXPECT_EQ(Localization::Get("Test/Hi"), "안녕");
     EXPECT_EQ(Localization::Get("Test/Tip/1"), "#1");

@@ -147,15 +147,44 @@ TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
     EXPECT_THAT(Lines("1回ステージクリアでコインがもらえます", 364),
                 ElementsAre("1回", "ステージクリアで", "コインがもらえます"));
     EXPECT_THAT(Lines("ありがとう。数時間旅をして、", 330), ElementsAre("ありがとう。", "数時間旅をして、"));
-    // Nor does a paragraph's last phrase stand alone.
+    // Nor does a paragraph's last phrase stand alone, though the first line keeps only one.
     EXPECT_THAT(Lines("どちらを選んでもゲームは同じです。", 484),
                 ElementsAre("どちらを選んでも", "ゲームは同じです。"));
+    const std::string question = "キルトムーアがあなたの遊び方を記録してもよいですか？";
+    EXPECT_THAT(Lines(question, 640), ElementsAre("キルトムーアがあなたの", "遊び方を記録してもよいですか？"));
+    EXPECT_EQ(Block(question, {640, 120}, {}).Layout().FontSize, 40);
     // Where the phrase breaker would part a compound or a verb's endings, the line breaks where the script changes.
     EXPECT_THAT(
         Lines("カードをタップすると裏返ります。金色のエースが隠れています。全部見つける", 404),
         ElementsAre("カードをタップすると", "裏返ります。金色の", "エースが", "隠れています。", "全部見つける"));
     Localization::SetLanguage("Chinese (Traditional)");
     EXPECT_THAT(Lines("ありがとう", 125), ElementsAre("ありが", "とう"));
+}
+
+TEST(TextLayout, ALongWordBreaksAtItsSoftHyphenAtFullSize) {
+    const std::string porch = "Streuner\u00ADveranda";
+    const float whole = Block(porch, {0, 0}).PreferredSize().x;
+    const float half = Block("Streuner-", {0, 0}).PreferredSize().x;
+    EXPECT_THAT(Lines(porch, whole - 10), ElementsAre("Streuner\u00AD", "veranda"));
+    const TextLayout broken = Block(porch, {whole - 10, 200}, {}).Layout();
+    EXPECT_EQ(broken.FontSize, 40);
+    EXPECT_TRUE(broken.Fits);
+    // The hyphen is drawn, and takes its room on the line; unbroken, the word shows none.
+    EXPECT_THAT(broken.Hyphens, ElementsAre(8u));
+    EXPECT_NEAR(broken.Bounds.Width(), half, 3);
+    EXPECT_TRUE(Block(porch, {whole, 200}, {}).Layout().Hyphens.empty());
+    EXPECT_NEAR(Block(porch, {0, 0}).PreferredSize().x, Block("Streunerveranda", {0, 0}).PreferredSize().x, 0.01f);
+    // Where its first half and the hyphen would not fit, it shrinks.
+    EXPECT_LT(Block(porch, {half - 6, 200}, {}).Layout().FontSize, 40);
+
+    // Japanese writes no hyphen, and the phrase after the break does not count as a last word standing alone.
+    Localization::SetLanguage("Japanese");
+    const std::string japanese = "のらネコの\u00AD縁側";
+    const TextLayout phrase = Block(japanese, {Block("のらネコの", {0, 0}).PreferredSize().x + 2, 200}, {}).Layout();
+    EXPECT_EQ(phrase.LineCount, 2u);
+    EXPECT_EQ(phrase.FontSize, 40);
+    EXPECT_TRUE(phrase.Hyphens.empty());
+    Localization::SetLanguage(Localization::English);
 }
 
 TEST(TextLayout, AnIconStaysWithItsAmount) {
