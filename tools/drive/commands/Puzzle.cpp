@@ -1,7 +1,10 @@
 // The puzzle's boards, and playing them with real taps.
 
+#include <map>
+
 #include "core/json/Json.h"
 #include "data/gamedata/GameDataContainer.h"
+#include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "puzzle/core/arrows/ArrowCore.h"
@@ -134,14 +137,37 @@ private:
     int _missedTaps = 0;
 };
 
+/// The arrows of each level's board as `solve` first met it, for the curve of a playthrough.
+std::map<int, int>& BoardsMet() {
+    static std::map<int, int> arrowsByLevel;
+    return arrowsByLevel;
+}
+
 void Solve(Driver& driver, const Arguments& arguments) {
     Table table(driver);
+    if (FindCurrentSave() && table.Session().IsLevel())
+        BoardsMet().emplace(CurrentSave().Level(), static_cast<int>(table.Session().GeneratedResult().Arrows.size()));
     const int left = arguments.Count() > 0 ? table.Session().RemainingArrowCount() - arguments.Integer(0) : 0;
     while (table.Session().RemainingArrowCount() > std::max(left, 0) && !table.Session().IsGameOver()) {
         table.Launch(true);
     }
 }
 QM_COMMAND("solve", "[COUNT]: tap free arrows until the level is cleared or lost, or until that many have left", Solve);
+
+Finding ClimbsGently(Driver&, const Arguments& arguments) {
+    const float ratio = arguments.Number(0);
+    std::string curve;
+    for (const auto& [level, arrows] : BoardsMet()) curve += fmt::format(" {}:{}", level, arrows);
+    Script::Print(Json::Object({{"boards met", curve}}));
+    for (const auto& [level, arrows] : BoardsMet()) {
+        const auto before = BoardsMet().find(level - 1);
+        if (before != BoardsMet().end() && static_cast<float>(arrows) > ratio * static_cast<float>(before->second))
+            return {false, fmt::format("level {} has {} arrows after {}", level, arrows, before->second)};
+    }
+    return true;
+}
+QM_CONDITION("climbs-gently", "RATIO: no board that `solve` met has more than RATIO times the arrows of the one before",
+             ClimbsGently);
 
 void Lose(Driver& driver, const Arguments& arguments) {
     Table table(driver);
