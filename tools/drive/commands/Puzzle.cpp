@@ -137,16 +137,23 @@ private:
     int _missedTaps = 0;
 };
 
-/// The arrows of each level's board as `solve` first met it, for the curve of a playthrough.
-std::map<int, int>& BoardsMet() {
-    static std::map<int, int> arrowsByLevel;
-    return arrowsByLevel;
+/// Each level's board as `solve` first met it, for the curve of a playthrough.
+struct BoardMet {
+    int Arrows = 0;
+    bool IsHard = false;
+};
+
+std::map<int, BoardMet>& BoardsMet() {
+    static std::map<int, BoardMet> byLevel;
+    return byLevel;
 }
 
 void Solve(Driver& driver, const Arguments& arguments) {
     Table table(driver);
     if (FindCurrentSave() && table.Session().IsLevel())
-        BoardsMet().emplace(CurrentSave().Level(), static_cast<int>(table.Session().GeneratedResult().Arrows.size()));
+        BoardsMet().emplace(CurrentSave().Level(),
+                            BoardMet{static_cast<int>(table.Session().GeneratedResult().Arrows.size()),
+                                     table.Session().DifficultyType() == DifficultyType::Hard});
     const int left = arguments.Count() > 0 ? table.Session().RemainingArrowCount() - arguments.Integer(0) : 0;
     while (table.Session().RemainingArrowCount() > std::max(left, 0) && !table.Session().IsGameOver()) {
         table.Launch(true);
@@ -156,18 +163,29 @@ QM_COMMAND("solve", "[COUNT]: tap free arrows until the level is cleared or lost
 
 Finding ClimbsGently(Driver&, const Arguments& arguments) {
     const float ratio = arguments.Number(0);
+    const auto& boards = BoardsMet();
     std::string curve;
-    for (const auto& [level, arrows] : BoardsMet()) curve += fmt::format(" {}:{}", level, arrows);
+    for (const auto& [level, board] : boards)
+        curve += fmt::format(" {}:{}{}", level, board.Arrows, board.IsHard ? "!" : "");
     Script::Print(Json::Object({{"boards met", curve}}));
-    for (const auto& [level, arrows] : BoardsMet()) {
-        const auto before = BoardsMet().find(level - 1);
-        if (before != BoardsMet().end() && static_cast<float>(arrows) > ratio * static_cast<float>(before->second))
-            return {false, fmt::format("level {} has {} arrows after {}", level, arrows, before->second)};
+    for (const auto& [level, board] : boards) {
+        const auto before = boards.find(level - 1);
+        if (before == boards.end()) continue;
+        if (static_cast<float>(board.Arrows) > ratio * static_cast<float>(before->second.Arrows))
+            return {false, fmt::format("level {} has {} arrows after {}", level, board.Arrows, before->second.Arrows)};
+        if (board.IsHard == before->second.IsHard) continue;
+        const int hard = board.IsHard ? level : level - 1, other = board.IsHard ? level - 1 : level;
+        if (boards.at(hard).Arrows <= boards.at(other).Arrows)
+            return {false, fmt::format("Hard level {} has {} arrows, level {} {}", hard, boards.at(hard).Arrows, other,
+                                       boards.at(other).Arrows)};
     }
     return true;
 }
-QM_CONDITION("climbs-gently", "RATIO: no board that `solve` met has more than RATIO times the arrows of the one before",
-             ClimbsGently);
+QM_CONDITION(
+    "climbs-gently",
+    "RATIO: no board that `solve` met has more than RATIO times the arrows of the one before, and each Hard one "
+    "has more than those beside it",
+    ClimbsGently);
 
 void Lose(Driver& driver, const Arguments& arguments) {
     Table table(driver);
