@@ -29,10 +29,11 @@ struct ArrowRange {
 };
 
 /// The curve of docs/content.md. A generated level draws its row and its mask at random and lays its arrows out by its
-/// seed, so every row is laid out in every mask of its difficulty with a few seeds.
+/// seed, so every row is laid out in every mask of its difficulty with a few seeds: besides three plain ones, those of
+/// boards that once strayed far from their level's place, as nine long snakes on a large board or four on a small one.
 class DifficultyCurve : public ContentTest {
 protected:
-    static constexpr int Seeds[] = {1, 7919, 104729};
+    static constexpr int Seeds[] = {1, 7919, 104729, 1483993289, 1546193230, 1956637666, 686474047, 1321743338};
     static constexpr int CheckedLevels = 30;
 
     ArrowRange OfLevel(int level) const {
@@ -119,7 +120,7 @@ TEST_F(DifficultyCurve, TheFirstHardLevelIsHandMadeAndLargerThanWhatCameBeforeBu
 
 TEST_F(DifficultyCurve, EachPlaceOfTheFiveLevelPatternKeepsToItsRangeInTheTable) {
     // The table of docs/content.md: the first level of each place in the pattern past the hand-made ones.
-    const std::map<int, ArrowRange> table{{6, {10, 15}}, {8, {15, 24}}, {9, {25, 37}}, {10, {33, 56}}};
+    const std::map<int, ArrowRange> table{{6, {9, 14}}, {8, {14, 21}}, {9, {24, 34}}, {10, {36, 55}}};
     for (const auto& [level, bounds] : table) {
         const ArrowRange measured = OfLevel(level);
         EXPECT_GE(measured.Fewest, bounds.Fewest) << level;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <tuple>
 
 #include "core/async/Workers.h"
 #include "puzzle/generator/ArrowGeometry.h"
@@ -197,21 +198,36 @@ float ArrowLevelQualityGate::CalculateQualityScore(const Evaluation& measured, c
 
 ScreenedBoard ArrowLevelQualityGate::GenerateResultWithQualityGate(const ArrowGeneratorParams& parameters, int baseSeed,
                                                                    DifficultyType difficultyType,
-                                                                   const GridPointSet& excludedPoints) {
+                                                                   const GridPointSet& excludedPoints,
+                                                                   const ArrowCountRange& arrows) {
     const int count = ResolveMaxAttempts(difficultyType);
-    std::vector<ScreenedBoard> attempts(count);
-    std::atomic<int> anAccepted = count;
-    Workers::ParallelFor(count, [&](int i) {
-        if (i > anAccepted) return;
-        const auto seed = static_cast<int>(static_cast<uint32_t>(baseSeed) + i * QualityRerollSeedStride);
-        ScreenedBoard& attempt = attempts[i];
-        attempt.Result = ArrowLevelGenerator::Generate(parameters, seed, excludedPoints);
-        attempt.Evaluation = Evaluate(attempt.Result, difficultyType);
-        attempt.SelectedAttempt = i + 1;
-        if (attempt.Evaluation.IsAccepted) anAccepted = i;
-    });
-    const auto merit = [](const ScreenedBoard& attempt) {
-        return attempt.Evaluation.IsAccepted ? Infinity : attempt.Evaluation.QualityScore;
+    std::vector<ScreenedBoard> attempts;
+    const auto distance = [&](const ScreenedBoard& attempt) {
+        return arrows.Distance(static_cast<int>(attempt.Result.Arrows.size()));
+    };
+    // A board far from its range of arrows is mostly one whose passes went astray, as a few long snakes that leave
+    // cells empty; it would make the level much harder or easier than its place among the levels, however well it
+    // scores.
+    for (int round = 0;
+         round < 2 && std::ranges::none_of(attempts, [&](auto& a) { return distance(a) == 0; }); ++round) {
+        const int first = static_cast<int>(attempts.size());
+        attempts.resize(first + count);
+        // Those after one that is accepted and within the range would not be chosen.
+        std::atomic<int> anAccepted = count;
+        Workers::ParallelFor(count, [&](int i) {
+            if (i > anAccepted) return;
+            ScreenedBoard& attempt = attempts[first + i];
+            attempt.SelectedAttempt = first + i + 1;
+            const auto seed = static_cast<int>(static_cast<uint32_t>(baseSeed) + (first + i) * QualityRerollSeedStride);
+            attempt.Result = ArrowLevelGenerator::Generate(parameters, seed, excludedPoints);
+            attempt.Evaluation = Evaluate(attempt.Result, difficultyType);
+            if (attempt.Evaluation.IsAccepted && distance(attempt) == 0) anAccepted = i;
+        });
+    }
+    const auto merit = [&](const ScreenedBoard& attempt) {
+        const ArrowLevelQualityEvaluation& verdict = attempt.Evaluation;
+        return std::tuple(-distance(attempt), verdict.IsAccepted, verdict.IsAccepted ? 0 : verdict.QualityScore,
+                          -attempt.SelectedAttempt);
     };
     return std::move(*std::ranges::max_element(attempts, {}, merit));
 }

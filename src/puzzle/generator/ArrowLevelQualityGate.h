@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "data/gamedata/rows/LevelData.h"
@@ -32,6 +34,15 @@ struct ArrowLevelQualityEvaluation {
     int MaxSolveDirectionRun = 0;
     int MaxSolveSideRun = 0;
     float AverageSolveFrontierSideCount = 1;
+};
+
+/// How many arrows a level's board should have.
+struct ArrowCountRange {
+    int Fewest = 0;
+    int Most = std::numeric_limits<int>::max();
+
+    /// How many arrows a board of that many lies outside.
+    int Distance(int count) const { return std::max({0, Fewest - count, count - Most}); }
 };
 
 /// The board chosen from a level's attempts.
@@ -68,10 +79,13 @@ public:
     static float CalculateQualityScore(const ArrowLevelQualityEvaluation& measured,
                                        const DifficultyQualityThreshold& threshold);
 
-    /// The first attempt that is accepted, or else the earliest of those that score best. They are made side by side.
+    /// Of the attempts within the range of arrows, the first that is accepted, or else the earliest of those that score
+    /// best. When none is within it, as many again are made, and the nearest to it is chosen in the same way. The
+    /// attempts are made side by side.
     static ScreenedBoard GenerateResultWithQualityGate(const ArrowGeneratorParams& parameters, int baseSeed,
                                                        DifficultyType difficultyType,
-                                                       const GridPointSet& excludedPoints = {});
+                                                       const GridPointSet& excludedPoints = {},
+                                                       const ArrowCountRange& arrows = {});
 };
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/Random.h"
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "puzzle/generator/ArrowLevelGenerator.h"
 #include "puzzle/presentation/ArrowCameraController.h"
@@ -24,6 +25,11 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Arrow(id)->State() == ArrowState::Idle; }, 3));
     }
 
+    bool IsDrawnIn() const {
+        return std::ranges::all_of(Game().SpawnedArrows(),
+                                   [](const auto& arrow) { return arrow->CanProcessClickInput(); });
+    }
+
     std::vector<std::string> Heard;
 
 private:
@@ -33,9 +39,9 @@ private:
 TEST_F(Play, TheLargestKindOfBoardIsWonByTappingInTheGeneratorsOrder) {
     Enter(10);
     Listen();
-    // Seen whole, as the board first shows.
+    // Seen whole, as the board first shows. A long arrow is drawn in for longer, and until then it is no obstacle.
     Puzzle.CameraController->FitBoard(false);
-    RunFor(1);
+    ASSERT_TRUE(RunUntil([this] { return IsDrawnIn(); }, 10));
     const auto graph = ArrowLevelGenerator::BuildDependencyGraph(Game().Session()->GeneratedResult().Arrows);
     const auto blockers = ArrowLevelGenerator::CountBlockers(graph);
     for (int id = 0; id < std::ssize(blockers); ++id) EXPECT_EQ(Arrow(id)->WouldEscape(), blockers[id] == 0) << id;
@@ -46,6 +52,36 @@ TEST_F(Play, TheLargestKindOfBoardIsWonByTappingInTheGeneratorsOrder) {
     }
     EXPECT_THAT(Heard, ElementsAre("won"));
     EXPECT_TRUE(RunUntil([] { return Scenes::FindComponents<ArrowCore>().empty(); }, 8));
+}
+
+TEST_F(Play, OnEveryFreshBoardTheGameAndTheGeneratorAgreeOnWhichArrowsAreFree) {
+    // Besides the shipped rows, longer and more winding arrows than those, also heading into the middle.
+    const std::string longer =
+        "Index,Difficulty,DifficultyType,MinArrowLength,MaxArrowLength,AllowTurn,TurnChance,MaxTurns,MinTurnSpacing,"
+        "PreferLowEdgeCandidate,ReserveCenter,PreferMinArrowLength\n"
+        "1,1,Normal,4,12,1,0.5,4,1,1,1,8\n2,2,Normal,4,16,1,0.9,6,1,1,0,10\n"
+        "3,3,Normal,4,20,1,0.5,4,1,1,0,12\n4,4,Hard,4,40,1,0.5,4,1,0,1,30\n";
+    for (const bool isLonger : {false, true}) {
+        if (isLonger) LoadTables({{"data_level_difficulty", longer}});
+        for (int seed = 1; seed <= 50; ++seed) {
+            Random::SeedProcess(seed);
+            const int level = 6 + seed % 5;
+            Enter(level);
+            ASSERT_TRUE(RunUntil([this] { return IsDrawnIn(); }, 10));
+            const auto graph = ArrowLevelGenerator::BuildDependencyGraph(Game().Session()->GeneratedResult().Arrows);
+            const auto blockers = ArrowLevelGenerator::CountBlockers(graph);
+            for (int id = 0; id < std::ssize(blockers); ++id)
+                ASSERT_EQ(Arrow(id)->WouldEscape(), blockers[id] == 0) << "level " << level << " seed " << seed;
+            for (const int id : ArrowLevelGenerator::ClearingOrder(graph)) {
+                ASSERT_TRUE(Arrow(id)->WouldEscape()) << "level " << level << " seed " << seed << " arrow " << id;
+                ASSERT_TRUE(Arrow(id)->TryLaunch());
+            }
+            EXPECT_TRUE(Game().Session()->IsCleared());
+            Leave();
+            RunFor(0.1f);
+            ArrowSessionManager::RemoveSession(fmt::format("level_{}", level));
+        }
+    }
 }
 
 TEST_F(Play, EachArrowCostsOneLifeEvenAcrossARevive) {

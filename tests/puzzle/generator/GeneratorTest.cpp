@@ -1,6 +1,7 @@
 #include "puzzle/generator/ArrowLevelGenerator.h"
 
 #include <gtest/gtest.h>
+#include <span>
 
 #include "puzzle/generator/ArrowLevelQualityGate.h"
 
@@ -110,6 +111,26 @@ TEST(QualityGate, SideBySideChoosesWhatOneAfterAnotherWould) {
         outcomes.insert(best.IsAccepted);
     }
     EXPECT_EQ(outcomes.size(), 2u) << "both accepted and merely best boards were covered";
+}
+
+TEST(QualityGate, ABoardOutsideTheRangeOfArrowsIsPlayedOnlyWhenNoAttemptKeepsToIt) {
+    for (int seed = 0; seed < 6; ++seed) {
+        std::vector<int> arrows;
+        for (int i = 0; i < 16; ++i)
+            arrows.push_back(static_cast<int>(Generator::Generate(Winding, seed + i * 7919).Arrows.size()));
+        const std::span firstEight = std::span(arrows).first(8);
+        const auto [fewest, most] = std::ranges::minmax(firstEight);
+        // The first eight keep to the first range, and all miss the second, so eight more are made.
+        for (const ArrowCountRange range : {ArrowCountRange{0, fewest}, ArrowCountRange{most + 1}}) {
+            const ScreenedBoard chosen =
+                Gate::GenerateResultWithQualityGate(Winding, seed, DifficultyType::Normal, {}, range);
+            ASSERT_EQ(std::ssize(chosen.Result.Arrows), arrows[chosen.SelectedAttempt - 1]);
+            const std::span made = range.Distance(fewest) == 0 ? firstEight : std::span(arrows);
+            const int nearest = std::ranges::min(made, {}, [&](int n) { return range.Distance(n); });
+            EXPECT_EQ(range.Distance(arrows[chosen.SelectedAttempt - 1]), range.Distance(nearest)) << seed;
+            EXPECT_LE(chosen.SelectedAttempt, std::ssize(made)) << seed;
+        }
+    }
 }
 
 }  // namespace

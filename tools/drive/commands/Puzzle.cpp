@@ -1,7 +1,10 @@
 // The puzzle's boards, and playing them with real taps.
 
+#include <map>
+
 #include "core/json/Json.h"
 #include "data/gamedata/GameDataContainer.h"
+#include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "puzzle/core/arrows/ArrowCore.h"
@@ -134,14 +137,55 @@ private:
     int _missedTaps = 0;
 };
 
+/// Each level's board as `solve` first met it, for the curve of a playthrough.
+struct BoardMet {
+    int Arrows = 0;
+    bool IsHard = false;
+};
+
+std::map<int, BoardMet>& BoardsMet() {
+    static std::map<int, BoardMet> byLevel;
+    return byLevel;
+}
+
 void Solve(Driver& driver, const Arguments& arguments) {
     Table table(driver);
+    if (FindCurrentSave() && table.Session().IsLevel())
+        BoardsMet().emplace(CurrentSave().Level(),
+                            BoardMet{static_cast<int>(table.Session().GeneratedResult().Arrows.size()),
+                                     table.Session().DifficultyType() == DifficultyType::Hard});
     const int left = arguments.Count() > 0 ? table.Session().RemainingArrowCount() - arguments.Integer(0) : 0;
     while (table.Session().RemainingArrowCount() > std::max(left, 0) && !table.Session().IsGameOver()) {
         table.Launch(true);
     }
 }
 QM_COMMAND("solve", "[COUNT]: tap free arrows until the level is cleared or lost, or until that many have left", Solve);
+
+Finding ClimbsGently(Driver&, const Arguments& arguments) {
+    const float ratio = arguments.Number(0);
+    const auto& boards = BoardsMet();
+    std::string curve;
+    for (const auto& [level, board] : boards)
+        curve += fmt::format(" {}:{}{}", level, board.Arrows, board.IsHard ? "!" : "");
+    Script::Print(Json::Object({{"boards met", curve}}));
+    for (const auto& [level, board] : boards) {
+        const auto before = boards.find(level - 1);
+        if (before == boards.end()) continue;
+        if (static_cast<float>(board.Arrows) > ratio * static_cast<float>(before->second.Arrows))
+            return {false, fmt::format("level {} has {} arrows after {}", level, board.Arrows, before->second.Arrows)};
+        if (board.IsHard == before->second.IsHard) continue;
+        const int hard = board.IsHard ? level : level - 1, other = board.IsHard ? level - 1 : level;
+        if (boards.at(hard).Arrows <= boards.at(other).Arrows)
+            return {false, fmt::format("Hard level {} has {} arrows, level {} {}", hard, boards.at(hard).Arrows, other,
+                                       boards.at(other).Arrows)};
+    }
+    return true;
+}
+QM_CONDITION(
+    "climbs-gently",
+    "RATIO: no board that `solve` met has more than RATIO times the arrows of the one before, and each Hard one "
+    "has more than those beside it",
+    ClimbsGently);
 
 void Lose(Driver& driver, const Arguments& arguments) {
     Table table(driver);

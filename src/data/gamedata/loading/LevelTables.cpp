@@ -35,6 +35,8 @@ KeyedTable<LevelDifficultyData> LoadLevelDifficulties(const TableSource& source)
             .ReserveCenter = row.Flag("ReserveCenter"),
             .PreferMinArrowLength = row.Int("PreferMinArrowLength"),
             .MaxLife = row.Int("MaxLife", 3),
+            .FewestArrows = row.Int("FewestArrows"),
+            .MostArrows = row.Int("MostArrows"),
         };
     });
 }

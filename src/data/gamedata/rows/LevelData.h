@@ -34,6 +34,9 @@ struct LevelDifficultyData {
     bool ReserveCenter = false;
     int PreferMinArrowLength = 0;
     int MaxLife = 3;
+    /// The arrows a generated board keeps to whenever one of its attempts does; 0 sets no limit.
+    int FewestArrows = 0;
+    int MostArrows = 0;
 };
 
 /// The shape of a board: a picture whose dark pixels are its cells.

@@ -112,7 +112,10 @@ ArrowGeneratorResult ArrowSessionFactory::GenerateBoard(const LevelDifficultyDat
     if (row.DifficultyType == DifficultyType::Hard) rules.PreferLowEdgeCandidate = false;
     GridPointSet excluded = mask.ExcludedPoints();
     excluded.merge(CenterReservePoints(mask.Size));
-    return ArrowLevelQualityGate::GenerateResultWithQualityGate(rules, seed, row.DifficultyType, excluded).Result;
+    ArrowCountRange arrows{.Fewest = row.FewestArrows};
+    if (row.MostArrows > 0) arrows.Most = row.MostArrows;
+    return ArrowLevelQualityGate::GenerateResultWithQualityGate(rules, seed, row.DifficultyType, excluded, arrows)
+        .Result;
 }
 
 int ArrowSessionFactory::ResolveLevelTypeIndex(int levelTypeIndex) {
