@@ -92,6 +92,10 @@ TEST_F(Tables, HoldEveryRowThatTheCodeNames) {
     }
     EXPECT_THAT(Data::ShopProductsByIndex().Keys(), IsSupersetOf({10000, 10001, 52000, 60000}));
     EXPECT_EQ(Data::ShopProductsByIndex().At(10001).RewardIndex, 1001);
+    // The costume window's tutorial arrow leads to the face slot, so the first costume, the tutorial's gift, is worn
+    // there.
+    EXPECT_EQ(Data::CatSkinsByIndex().At(Data::ShopProductsByIndex().At(52000).RewardIndex).SlotType,
+              CatSkinSlotType::Face);
     EXPECT_EQ(Data::ShopProductsByIndex().At(60000).PriceType, GameItemType::Coin);
     EXPECT_TRUE(Data::FeedsByIndex().Contains(2002) && Data::LevelTypesByIndex().Contains(2000));
     EXPECT_EQ(Data::CatPlayActionsByIndex().Keys(), Range(1000, 1002));

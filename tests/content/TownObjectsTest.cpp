@@ -154,17 +154,24 @@ TEST_F(TownObjects, EachThemeHasItsWholeCodexPictureInEveryPaletteOffered) {
     }
 }
 
-TEST_F(TownObjects, LaneLineWorkIsBakedAsFineAsTheClosestZoomShowsIt) {
-    // The closest zoom of the town's camera, half a 720x1280 screen's height in world units.
+TEST_F(TownObjects, TownArtIsBakedAsFineAsTheClosestZoomShowsIt) {
+    // The closest zoom of the town's camera, the title's and the first launch's too: half a 720x1280 screen's height
+    // in world units.
     constexpr float ClosestOrthoSize = 3;
     constexpr float ScreenPixelsPerUnit = 1280 / (2 * ClosestOrthoSize);
-    for (const char* name : {"FenceX", "FenceY", "FencePost", "GatePost", "Gate", "ThreadNearX", "ThreadFarX",
-                             "ThreadNearY", "ThreadFarY", "Sign"}) {
-        SCOPED_TRACE(name);
-        const SpriteRef sprite = Sprite::Load(std::string("Town/Land/Props/") + name);
-        ASSERT_TRUE(sprite);
-        EXPECT_GE(static_cast<float>(sprite->ReadPixels().Width()) / sprite->Bounds().Width(), ScreenPixelsPerUnit);
+    // Soft on purpose: the mere's water, and the shade that lies under a crop.
+    const std::set<std::string> soft = {"Town/Land/Props/Mere", "Town/Land/Quilt/Shade"};
+    int checked = 0;
+    for (const char* folder : {"Town/Land/Props", "Town/Land/Quilt", "Town/Art", "Town/Construction", "Town/Farm",
+                               "Town/Feed", "Town/Poop/Art", "Cats/Rig/Marks"}) {
+        for (const SpriteRef& sprite : Sprite::LoadAll(folder)) {
+            if (soft.contains(sprite->Name)) continue;
+            ++checked;
+            const float baked = static_cast<float>(sprite->ReadPixels().Width()) / sprite->Bounds().Width();
+            EXPECT_GE(baked, ScreenPixelsPerUnit) << sprite->Name;
+        }
     }
+    EXPECT_GT(checked, 150);
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ QM_COMPONENT(TownUnlockRegionBubbleSpawner);
 void TownUnlockRegionBubbleSpawner::Bind(Fields& fields) {
     fields.Value("_unlockRegionBubblePrefab", _unlockRegionBubblePrefab);
     fields.Required("_tilemapSystem", _tilemapSystem);
+    fields.Value("_nearestTo", _nearestTo, [](std::string_view text) {
+        Vec2 point;
+        ParseField(text, point);
+        return std::optional(point);
+    });
 }
 
 Routine TownUnlockRegionBubbleSpawner::InitializeNextFrame() {
@@ -55,7 +60,8 @@ void TownUnlockRegionBubbleSpawner::Refresh() {
 }
 
 void TownUnlockRegionBubbleSpawner::SpawnUnlockRegionBubble(int regionIndex) {
-    const auto center = _tilemapSystem->TryGetRegionBlockCenterWorld(regionIndex);
+    const auto center = _nearestTo ? _tilemapSystem->TryGetRegionBlockCellNearestWorld(regionIndex, *_nearestTo)
+                                   : _tilemapSystem->TryGetRegionBlockCenterWorld(regionIndex);
     if (!center) return;
     const auto parent = TownWorldUiSystem::FindOrCreateInstance()->WorldSpawnRoot();
     const auto bubble = _unlockRegionBubblePrefab->Instantiate<UnlockRegionBubble>(parent);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "core/Event.h"
+#include "core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/tasks/Routine.h"
 #include "engine/templates/Template.h"
@@ -32,6 +34,9 @@ private:
 
     TemplateRef _unlockRegionBubblePrefab;
     Handle<TownTilemapSystem> _tilemapSystem;
+    /// Where the town's first view looks: a bubble stands on the cell of its block nearest it, so that it is seen
+    /// whole from there; without it, at the block's centre.
+    std::optional<Vec2> _nearestTo;
 
     std::map<int, Handle<UnlockRegionBubble>> _bubbleByRegion;
     bool _isInitialized = false;

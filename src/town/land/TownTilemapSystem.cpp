@@ -76,6 +76,21 @@ std::optional<Vec3> TownTilemapSystem::TryGetRegionBlockCenterWorld(int regionIn
     return box ? std::optional(Vec3(box->Center(), 0)) : std::nullopt;
 }
 
+std::optional<Vec3> TownTilemapSystem::TryGetRegionBlockCellNearestWorld(int regionIndex, Vec2 point) const {
+    const Handle<Tilemap> block = _regionBlocks.GetOr(regionIndex, nullptr);
+    if (!block) return std::nullopt;
+    std::optional<Vec3> nearest;
+    const CellBounds& cells = block->CellBounds();
+    for (int x = cells.Min.x; x < cells.Max.x; ++x) {
+        for (int y = cells.Min.y; y < cells.Max.y; ++y) {
+            if (!block->HasTile({x, y, 0})) continue;
+            const Vec3 center = GetCellCenterWorld({x, y, 0});
+            if (!nearest || glm::distance(Vec2(center), point) < glm::distance(Vec2(*nearest), point)) nearest = center;
+        }
+    }
+    return nearest;
+}
+
 std::optional<Vec2> TownTilemapSystem::TryGetRegionBlockWorldSize(int regionIndex) {
     const auto box = MeasureRegionBlock(regionIndex);
     return box ? std::optional(box->Size()) : std::nullopt;

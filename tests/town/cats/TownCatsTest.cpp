@@ -311,6 +311,38 @@ TEST_F(TownCatsTest, ANapRunsItsCourseAndWaitsOutASuspension) {
     EXPECT_FALSE(cat->Object().Find("ZzZ")->IsActive());
 }
 
+TEST_F(TownCatsTest, ANapBrokenOffForASeatTheCatCannotTakeEndsItsSnores) {
+    UnlockEverything();
+    Open(3);
+    const Cat napper = CatAt(0);
+    CatTargetHandle cushion = Build(Cushion, 5, 14);
+    const auto snores = [&] { return napper->Object().Find("ZzZ")->IsActive(); };
+    for (const bool isRemoved : {true, false}) {
+        SCOPED_TRACE(isRemoved ? "the cushion is gone" : "both seats are taken");
+        napper->SetBehaviorProfile({.BehaviorWeightIdle = 0,
+                                    .BehaviorWeightGroom = 0,
+                                    .BehaviorWeightKnead = 0,
+                                    .BehaviorWeightMove = 0,
+                                    .IdleSleepDurationSec = 60});
+        napper->SetAutonomousBehaviorEnabled(false);
+        napper->SetAutonomousBehaviorEnabled(true);
+        ASSERT_TRUE(RunUntil(snores));
+        if (isRemoved) {
+            Placement().TryRemoveAtCell(Cell(5, 14), OnTop, false);
+        } else {
+            cushion = Build(Cushion, 5, 14);
+            ASSERT_TRUE(CatAt(1)->TryForceStartTileObjectInteractionImmediate(cushion));
+            ASSERT_TRUE(CatAt(2)->TryForceStartTileObjectInteractionImmediate(cushion));
+        }
+        const Vec3 bed = napper->Object().Position();
+        EXPECT_FALSE(napper->TryForceStartTileObjectInteraction(cushion));
+        RunFor(0.5f);
+        EXPECT_EQ(napper->Object().Position(), bed);
+        EXPECT_FALSE(snores());
+        EXPECT_FALSE(napper->IsSleepSequenceRunning());
+    }
+}
+
 TEST_F(TownCatsTest, HappinessSleepsUntilItIsUnlockedAndThenChargesTheAbsence) {
     Open(1);
     const int before = Record(0).HappinessValue;

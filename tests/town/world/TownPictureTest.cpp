@@ -65,6 +65,11 @@ protected:
 };
 
 TEST_F(TownPictureTest, PaintedObjectsOfEveryKindAndPaletteShareTheirDrawCalls) {
+    // The bubble of the region on offer stands in the main camera's first view; it is not what is counted here.
+    const auto bubble = Scenes::FindObject("UnlockRegionBubble_1");
+    ASSERT_TRUE(bubble);
+    bubble->SetActive(false);
+    Tick();
     Display::Capture();
     // 16 calls; with the cats drawn from a page of their own it took 34, and with each kind in each palette drawn
     // from a page of its own, 348.

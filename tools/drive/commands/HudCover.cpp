@@ -7,9 +7,11 @@
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "engine/text/WorldLabel.h"
+#include "town/bubbles/UnlockRegionBubble.h"
 #include "town/worldui/TownWorldUiSystem.h"
 
 namespace qm {
@@ -68,6 +70,28 @@ Finding IsTownWritingClearOfHud(Driver&, const Arguments&) {
 }
 QM_CONDITION("town-writing-clear", "nothing written over the town shows through the main screen's buttons",
              IsTownWritingClearOfHud);
+
+Finding IsRegionBubbleWholeAndClearOfHud(Driver&, const Arguments&) {
+    const auto main = Scenes::FindObject("MainWindow");
+    if (!main || !main->IsActive()) return {false, "the main screen is not shown"};
+    const auto bubble = Scenes::FindComponent<UnlockRegionBubble>();
+    const auto body = bubble ? bubble->Object().Find("Button") : nullptr;
+    const auto rect = body ? body->GetComponent<UIRect>() : nullptr;
+    if (!rect) return {false, "no region's bubble is shown"};
+    const Rect box = rect->ScreenBounds();
+    const std::string where = fmt::format("{} at ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", bubble->Object().Name(),
+                                          box.Min.x, box.Min.y, box.Max.x, box.Max.y);
+    if (glm::any(glm::lessThan(box.Min, Vec2(0))) || glm::any(glm::greaterThan(box.Max, Vec2(Screen::Size()))))
+        return {false, where + " is cut by the screen's edge"};
+    for (const auto& button : main->GetComponentsInChildren<Button>()) {
+        if (button->Rect().ScreenBounds().Overlaps(box))
+            return {false, fmt::format("{} lies under {}", where, button->Object().Name())};
+    }
+    return {true, where + " is whole and clear of the buttons"};
+}
+QM_CONDITION("region-bubble-clear",
+             "the bubble of the region on offer is whole on the screen and clear of the main screen's buttons",
+             IsRegionBubbleWholeAndClearOfHud);
 
 }  // namespace
 }  // namespace qm

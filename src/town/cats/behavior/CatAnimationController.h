@@ -30,6 +30,8 @@ public:
     /// For every frame of a move: it keeps the paws in step with `speed`.
     void PlayMove(bool isRunning, bool isFacingBack, float speed);
     void PlaySleep();
+    /// Whether the sleep pose and its snores are showing.
+    bool IsShowingSleep() const { return _sleepingZzZObject && _sleepingZzZObject->IsActiveSelf(); }
     /// A jump of surprise, or else a stretch.
     void PlayTransition(bool isSurprised);
     void PlayInterrupted(InterruptedReactionType type);

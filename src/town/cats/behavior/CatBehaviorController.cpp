@@ -330,7 +330,10 @@ void CatBehaviorController::AdvanceSleepSequence() {
 
 void CatBehaviorController::AbortSleepSequence() {
     _isSleepApproachPending = false;
-    if (std::exchange(_sleepProgress, std::nullopt) && _actionId == CatActionId::Sleep) _actionId = CatActionId::None;
+    if (!std::exchange(_sleepProgress, std::nullopt)) return;
+    if (_actionId == CatActionId::Sleep) _actionId = CatActionId::None;
+    // Whatever broke the nap off may leave the cat where it lay: it wakes there, and its snores end with the nap.
+    if (_animationController->IsShowingSleep()) _animationController->PlayIdle(IdleAnimationType::Sit);
 }
 
 }  // namespace qm
