@@ -16,6 +16,7 @@
 #include "town/rules/workshops/PaintWorkshopLogic.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TileObjectLayoutSpawnUtil.h"
+#include "town/visuals/TileObjectLevelLook.h"
 #include "town/visuals/TileObjectRecolorView.h"
 
 namespace qm {
@@ -100,7 +101,7 @@ TownObjectVisualSystem::VisualInstance* TownObjectVisualSystem::FindVisual(TileO
 }
 
 void TownObjectVisualSystem::Spawn(int tileObjectId, Vec3Int originCell, bool isFlipped, std::string tileInstanceId,
-                                   PaintColorRef colorRef, bool animate) {
+                                   PaintColorRef colorRef, int level, bool animate) {
     const TemplateRef art = tileObjectId < 1 ? nullptr : LoadArt(tileObjectId);
     if (!art) return;
     const TileObjectData& row = *FindRow(tileObjectId);
@@ -113,6 +114,7 @@ void TownObjectVisualSystem::Spawn(int tileObjectId, Vec3Int originCell, bool is
     visual.Anchor = TileObjectLayoutSpawnUtil::CreateAnchor(row, *art, originCell, _root, "TileObject");
     SceneObject& instance = visual.Anchor->Object();
     ApplyPalette(instance, row, colorRef);
+    TileObjectLevelLook::Apply(instance, level);
     ShowAt(visual, originCell, isFlipped);
 
     const auto registry = SceneServices::TryGet<ITileObjectRegistry>();

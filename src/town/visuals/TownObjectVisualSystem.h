@@ -25,9 +25,9 @@ public:
     static constexpr float GhostAlpha = 0.15f;
     static constexpr float GhostReassertIntervalSeconds = 0.15f;
 
-    /// Replaces whatever has the same layer and origin.
+    /// Replaces whatever has the same layer and origin; `level` picks the parts of its picture that show.
     void Spawn(int tileObjectId, Vec3Int originCell, bool isFlipped, std::string tileInstanceId, PaintColorRef colorRef,
-               bool animate = false);
+               int level = 1, bool animate = false);
     void Despawn(TileObjectLayer layer, Vec3Int originCell);
     void ClearAll();
     bool TryMove(TileObjectLayer layer, Vec3Int fromOrigin, Vec3Int toOrigin, bool isFlipped);
