@@ -75,6 +75,8 @@ void TownObjectVisualSystem::Bind(Fields& fields) {
     fields.Value("_selectionHighlightColor", _selectionHighlightColor);
     fields.Value("_selectionHighlightStrength", _selectionHighlightStrength);
     fields.Value("_selectionHighlightPulseSeconds", _selectionHighlightPulseSeconds);
+    fields.Value("_paintMark", _paintMark);
+    fields.Value("_upgradeMark", _upgradeMark);
 }
 
 void TownObjectVisualSystem::Awake() {
@@ -136,6 +138,7 @@ void TownObjectVisualSystem::Spawn(int tileObjectId, Vec3Int originCell, bool is
 void TownObjectVisualSystem::Despawn(TileObjectLayer layer, Vec3Int originCell) {
     if (const VisualInstance* visual = FindVisual(layer, originCell)) {
         if (visual->Anchor == _dragged) EndGhost();
+        if (visual->Mark) visual->Mark->Destroy();
         SceneObject& instance = visual->Anchor->Object();
         if (const auto registry = SceneServices::TryGet<ITileObjectRegistry>())
             registry->UnregisterTileObject(instance);
