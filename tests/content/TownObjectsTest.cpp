@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <set>
 #include <string>
 
 #include "data/gamedata/GameDataContainer.h"
@@ -70,10 +69,6 @@ TEST_F(TownObjects, EachHasSeatsForItsClipsAndFitsItsPreview) {
 }
 
 TEST_F(TownObjects, NoTwoSeatsOfAnObjectPutTheirCatsInsideEachOther) {
-    // Still to move: two loafing cats do not fit side by side on the swing's plank, nor three at the feeding
-    // station's bowls, without redrawing them.
-    const std::set<int> stillToMove = {1043, 4002};
-
     const auto cat = Make("<WorldCat/>")->GetComponent<WorldCatSpine>();
     cat->Setup(1000, "behavior@loaf_loop", false, 0);
     Tick();
@@ -87,9 +82,6 @@ TEST_F(TownObjects, NoTwoSeatsOfAnObjectPutTheirCatsInsideEachOther) {
 
     const auto stage = Stage<TileObjectPreviewController>("Preview");
     for (const auto& [id, row] : GameDataContainer::TileObjectsByIndex()) {
-        if (stillToMove.contains(id)) {
-            continue;
-        }
         stage->Setup(id, true, OriginalPalette);
         Tick();
         const auto object = stage->Object().GetComponentInChildren<TileObjectBehaviorController>();

@@ -172,6 +172,22 @@ TEST_F(PinballBoardPlayback, StepsAtMostEightTimesAFrameAndInterpolatesBetween) 
     EXPECT_EQ(Board->BallState(1)->Steps, 9);
 }
 
+TEST_F(PinballBoardPlayback, TheBallsGlowFadesWithItAsItDropsIntoItsPool) {
+    ASSERT_TRUE(Shoot(1, 0.3f));
+    const auto view = Board->BallViews().at(0);
+    const auto ball = view->GetComponent<SpriteRenderer>();
+    const auto glow = view->Find("Glow")->GetComponent<SpriteRenderer>();
+    const float glowAlpha = glow->Color().A;
+    ASSERT_GT(glowAlpha, 0.5f);
+    ASSERT_TRUE(RunUntil([&] { return !Landings.empty(); }, 15));
+    float lastBall = 1;
+    for (Tick(); ball && glow; Tick()) {
+        EXPECT_NEAR(glow->Color().A, glowAlpha * ball->Color().A, 1e-4f);
+        lastBall = ball->Color().A;
+    }
+    EXPECT_LT(lastBall, 0.5f);
+}
+
 TEST_F(PinballBoardPlayback, ClearsItsBallsWithoutALandingWhenHidden) {
     ASSERT_TRUE(Shoot(1, 0.2f));
     ASSERT_TRUE(Shoot(2, 0.8f));

@@ -29,6 +29,8 @@ struct TilePlacementRequest {
     std::string TileInstanceId;
     /// None: the colour saved under the instance id.
     std::optional<PaintColorRef> ColorRef;
+    /// None: the level saved under the instance id.
+    std::optional<int> Level;
 };
 
 namespace TileObjectPlacementRules {

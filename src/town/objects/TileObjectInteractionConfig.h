@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Enum.h"
+#include "core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace qm {
@@ -21,6 +22,12 @@ struct SeatSettings {
     /// When there are any, these clips replace those of the object's row.
     std::vector<std::string> SlotAnimationList;
 };
+
+/// Among cats on seats of one sorting order, the sorting depth of the one at this seat: the higher a seat, the deeper
+/// it lies and the earlier its cat is drawn, so that the cat in front stays whole.
+inline float SeatSortingDepth(Vec3 seat) {
+    return seat.y;
+}
 
 /// On a seat's marker, the settings of that seat; elsewhere in an object, those of the seats that have none.
 class TileObjectInteractionConfig final : public Component, public SeatSettings {

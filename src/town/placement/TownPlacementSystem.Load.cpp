@@ -87,7 +87,9 @@ void TownPlacementSystem::Start() {
 
 void TownPlacementSystem::LoadPlacementsFromSource(const ITownRenderSource& source) {
     for (const TownTilePlacement& tile : source.PlacedTiles()) {
-        if (TryPlace({tile.TileObjectId, tile.Cell, tile.IsFlipped, tile.InstanceId, tile.ColorRef}, Loading)) continue;
+        if (TryPlace({tile.TileObjectId, tile.Cell, tile.IsFlipped, tile.InstanceId, tile.ColorRef, tile.Level},
+                     Loading))
+            continue;
         Log::Warning("[TownPlacementSystem] Failed to place visit tile object. Id={}, Cell=({},{})", tile.TileObjectId,
                      tile.Cell.x, tile.Cell.y);
     }

@@ -40,6 +40,12 @@ PaintColorRef SavedColorOf(const std::string& tileInstanceId) {
     return record ? record->ColorRef() : PaintColorRef::Grayscale();
 }
 
+int SavedLevelOf(const std::string& tileInstanceId) {
+    const PlayerSaveData* save = tileInstanceId.empty() ? nullptr : FindCurrentSave();
+    const auto record = save ? save->Town().FindPlacement(tileInstanceId) : nullptr;
+    return record ? record->Level : 1;
+}
+
 bool IsOwnedRegionPresetTile(int tileObjectId) {
     const PlayerSaveData* save = FindCurrentSave();
     return save && std::ranges::count(save->PlacedTiles(), tileObjectId, &TownTilePlacementSaveRecord::TileObjectId);
@@ -185,7 +191,8 @@ bool TownPlacementSystem::TryPlace(const TilePlacementRequest& request, Placemen
     _occupancy.Occupy(row->Layer, entry);
     if (isObstacle) PaintObstacle(entry);
     _visualSystem->Spawn(entry.TileObjectId, entry.Origin, entry.IsFlipped, request.TileInstanceId,
-                         request.ColorRef ? *request.ColorRef : SavedColorOf(request.TileInstanceId), options.Animate);
+                         request.ColorRef ? *request.ColorRef : SavedColorOf(request.TileInstanceId),
+                         request.Level ? *request.Level : SavedLevelOf(request.TileInstanceId), options.Animate);
     if (isObstacle) EvacuateCats(entry);
     if (isObstacle && options.RebuildNavMesh) RequestNavMeshUpdate();
     return true;

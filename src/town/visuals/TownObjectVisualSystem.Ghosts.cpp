@@ -3,6 +3,7 @@
 
 #include "data/gamedata/GameDataContainer.h"
 #include "engine/Time.h"
+#include "engine/render/draw/Renderer.h"
 #include "town/layout/TilePlacement.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TownObjectVisualSystem.h"
@@ -11,6 +12,8 @@ namespace qm {
 namespace {
 
 constexpr float MinPulseSeconds = 0.05f;
+/// Between the top of a piece's picture and its badge, in world units.
+constexpr float BadgeGap = 0.12f;
 
 }  // namespace
 
@@ -75,6 +78,33 @@ void TownObjectVisualSystem::RefreshGhost(const LayerCell& key, VisualInstance& 
     visual.Ghost.reset();
     if (const auto alpha = visual.Anchor ? ResolveGhostAlpha(key, visual) : std::nullopt) {
         visual.Ghost = std::make_unique<Ghost>(visual.Anchor->Object(), *alpha);
+    }
+    RefreshMark(key, visual);
+}
+
+void TownObjectVisualSystem::RefreshMark(const LayerCell& key, VisualInstance& visual) {
+    if (const auto mark = std::exchange(visual.Mark, nullptr)) mark->Destroy();
+    // Where ghosts set apart what a tap cannot act on, what it can act on is marked as well: pale art is not a ghost.
+    const TemplateRef& mark = _activeGhostKind == TownTileGhostKind::Unpaintable    ? _paintMark
+                              : _activeGhostKind == TownTileGhostKind::RegionPreset ? _upgradeMark
+                                                                                    : nullptr;
+    if (!mark || !visual.Anchor || visual.Ghost || key.Layer != _activeGhostLayer) return;
+    const auto root = visual.Anchor->VisualRoot();
+    std::optional<Rect> picture;
+    for (const auto& renderer : visual.Anchor->Object().GetComponentsInChildren<Renderer>()) {
+        picture = picture ? picture->Union(renderer->Bounds()) : renderer->Bounds();
+    }
+    if (!root || !picture) return;
+
+    // Beside the object, not under it, so that its sorting and its mirror leave the mark alone.
+    visual.Mark = mark->Instantiate(_root);
+    const Vec3 centre = root->Position();
+    visual.Mark->SetPosition(centre);
+    if (const auto ring = visual.Mark->Find("Ring")) {
+        ring->SetLocalScale(Vec3(Vec2(static_cast<float>(visual.Footprint.x + visual.Footprint.y) / 2), 1));
+    }
+    if (const auto badge = visual.Mark->Find("Badge")) {
+        badge->SetPosition(Vec3(centre.x, picture->Max.y + BadgeGap, centre.z));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "town/rules/workshops/PaintWorkshopLogic.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TileObjectLayoutSpawnUtil.h"
+#include "town/visuals/TileObjectLevelLook.h"
 #include "town/visuals/TileObjectRecolorView.h"
 
 namespace qm {
@@ -74,6 +75,8 @@ void TownObjectVisualSystem::Bind(Fields& fields) {
     fields.Value("_selectionHighlightColor", _selectionHighlightColor);
     fields.Value("_selectionHighlightStrength", _selectionHighlightStrength);
     fields.Value("_selectionHighlightPulseSeconds", _selectionHighlightPulseSeconds);
+    fields.Value("_paintMark", _paintMark);
+    fields.Value("_upgradeMark", _upgradeMark);
 }
 
 void TownObjectVisualSystem::Awake() {
@@ -100,7 +103,7 @@ TownObjectVisualSystem::VisualInstance* TownObjectVisualSystem::FindVisual(TileO
 }
 
 void TownObjectVisualSystem::Spawn(int tileObjectId, Vec3Int originCell, bool isFlipped, std::string tileInstanceId,
-                                   PaintColorRef colorRef, bool animate) {
+                                   PaintColorRef colorRef, int level, bool animate) {
     const TemplateRef art = tileObjectId < 1 ? nullptr : LoadArt(tileObjectId);
     if (!art) return;
     const TileObjectData& row = *FindRow(tileObjectId);
@@ -113,6 +116,7 @@ void TownObjectVisualSystem::Spawn(int tileObjectId, Vec3Int originCell, bool is
     visual.Anchor = TileObjectLayoutSpawnUtil::CreateAnchor(row, *art, originCell, _root, "TileObject");
     SceneObject& instance = visual.Anchor->Object();
     ApplyPalette(instance, row, colorRef);
+    TileObjectLevelLook::Apply(instance, level);
     ShowAt(visual, originCell, isFlipped);
 
     const auto registry = SceneServices::TryGet<ITileObjectRegistry>();
@@ -134,6 +138,7 @@ void TownObjectVisualSystem::Spawn(int tileObjectId, Vec3Int originCell, bool is
 void TownObjectVisualSystem::Despawn(TileObjectLayer layer, Vec3Int originCell) {
     if (const VisualInstance* visual = FindVisual(layer, originCell)) {
         if (visual->Anchor == _dragged) EndGhost();
+        if (visual->Mark) visual->Mark->Destroy();
         SceneObject& instance = visual->Anchor->Object();
         if (const auto registry = SceneServices::TryGet<ITileObjectRegistry>())
             registry->UnregisterTileObject(instance);

@@ -8,6 +8,7 @@
 
 #include "core/OrderedMap.h"
 #include "engine/scene/Component.h"
+#include "engine/templates/Template.h"
 #include "engine/tween/Tween.h"
 #include "town/layout/TileObjectDepthSorter.h"
 #include "town/visuals/Ghost.h"
@@ -25,9 +26,9 @@ public:
     static constexpr float GhostAlpha = 0.15f;
     static constexpr float GhostReassertIntervalSeconds = 0.15f;
 
-    /// Replaces whatever has the same layer and origin.
+    /// Replaces whatever has the same layer and origin; `level` picks the parts of its picture that show.
     void Spawn(int tileObjectId, Vec3Int originCell, bool isFlipped, std::string tileInstanceId, PaintColorRef colorRef,
-               bool animate = false);
+               int level = 1, bool animate = false);
     void Despawn(TileObjectLayer layer, Vec3Int originCell);
     void ClearAll();
     bool TryMove(TileObjectLayer layer, Vec3Int fromOrigin, Vec3Int toOrigin, bool isFlipped);
@@ -75,6 +76,8 @@ private:
         PaintColorRef SavedColor;
         Tween SpawnAnimation;
         std::unique_ptr<qm::Ghost> Ghost;
+        /// In the dye works and the workshop, the ring and badge that say a tap acts on it.
+        Handle<SceneObject> Mark;
     };
 
     void Bind(Fields& fields) override;
@@ -90,6 +93,7 @@ private:
 
     std::optional<float> ResolveGhostAlpha(const LayerCell& key, const VisualInstance& visual) const;
     void RefreshGhost(const LayerCell& key, VisualInstance& visual);
+    void RefreshMark(const LayerCell& key, VisualInstance& visual);
     void ApplyGhostPass();
     void UpdateSelectionHighlightPulse();
     Color ResolveSelectionHighlightTint() const;
@@ -104,6 +108,10 @@ private:
     Color _selectionHighlightColor{0.3f, 0.88f, 0.36f};
     float _selectionHighlightStrength = 0.55f;
     float _selectionHighlightPulseSeconds = 1.2f;
+    /// Shown, while ghosts set them apart, over what can be painted or upgraded: a "Ring" scaled to the footprint and
+    /// a "Badge" over the picture.
+    TemplateRef _paintMark;
+    TemplateRef _upgradeMark;
 
     OrderedMap<LayerCell, VisualInstance, KeyHash> _instancesByKey;
     bool _isDepthSortDirty = false;

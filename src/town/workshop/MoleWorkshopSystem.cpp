@@ -16,6 +16,7 @@
 #include "town/registry/ITileObjectRegistry.h"
 #include "town/rules/workshops/MoleWorkshopLogic.h"
 #include "town/scene/TownRenderContext.h"
+#include "town/visuals/TileObjectLevelLook.h"
 #include "town/workshop/TileObjectUpgradeConstructionVisual.h"
 #include "town/worldui/TownWorldParticleSystem.h"
 
@@ -154,6 +155,7 @@ void MoleWorkshopSystem::RefreshTileState(TileObjectBehaviorController& controll
     if (!isFirstSight && previous->second == TileObjectState::Upgrading && state != TileObjectState::Upgrading)
         Celebrate(controller);
     previous->second = state;
+    TileObjectLevelLook::Apply(controller.Object(), placement.Level);
     const bool isUpgrading = state == TileObjectState::Upgrading;
     controller.SetCatInteractionAllowed(!isUpgrading);
     if (isUpgrading) {

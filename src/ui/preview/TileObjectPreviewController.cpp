@@ -108,6 +108,7 @@ void TileObjectPreviewController::Seat(WorldCatSpine& cat, int catId, int slot) 
     const std::string clip = rides ? "" : _behavior->TryGetSpriteAnimationNameForSlot(slot).value_or("");
     cat.Setup(catId, clip, IsCatFlipped(seat, slot, _behavior->IsFlippedX()),
               _behavior->GetCurrentSortingOrder() + SortingOffset(seat));
+    if (cat.Animation() && place) cat.Animation()->SetSortingDepth(SeatSortingDepth(*place));
     if (!rides) return;
 
     const auto binding = cat.Object().GetOrAddComponent<TileObjectWorldCatSpineBinding>();

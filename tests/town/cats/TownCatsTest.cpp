@@ -1,5 +1,6 @@
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "../world/PlainTown.h"
 #include "data/gamedata/GameDataContainer.h"
@@ -209,6 +210,32 @@ TEST_F(TownCatsTest, AStrollEndsOffTheGatewayAndAwayFromOtherCats) {
         }
     }
     EXPECT_GT(strolls, 60);
+}
+
+TEST_F(TownCatsTest, OfTwoCatsOnSeatsOfOneOrderTheNearerIsDrawnOverTheOther) {
+    constexpr int FriendshipSwing = 1043;  // two seats, one order, the second higher up the plank
+    UnlockEverything();
+    Open(2);
+    const CatTargetHandle swing = Build(FriendshipSwing, 6, 14);
+    Record(0).HappinessValue = Record(1).HappinessValue = 50;
+    for (const Cat& cat : {CatAt(0), CatAt(1)}) ASSERT_TRUE(cat->TryForceStartTileObjectInteraction(swing));
+    ASSERT_TRUE(RunUntil([&] { return IsSeated(CatAt(0)) && IsSeated(CatAt(1)); }, 15));
+
+    const auto drawnLater = [](const SortKey& a, const SortKey& b) {
+        return std::tuple(a.Layer, a.Order, -a.Z) > std::tuple(b.Layer, b.Order, -b.Z);
+    };
+    const auto seatY = [&](const Cat& cat) {
+        return ObjectAt(6, 14)->TryGetReservedSlotWorldPosition(cat->TargetId())->y;
+    };
+    const bool firstInFront = seatY(CatAt(0)) < seatY(CatAt(1));
+    const SkeletonAnimation& front = Body(CatAt(firstInFront ? 0 : 1));
+    const SkeletonAnimation& back = Body(CatAt(firstInFront ? 1 : 0));
+    EXPECT_EQ(front.SortingOrder(), back.SortingOrder());
+    EXPECT_TRUE(drawnLater(front.Sorting(), back.Sorting()));
+
+    // Off the seat, a cat sorts by its cell again, with nothing left over.
+    ASSERT_TRUE(RunUntil([&] { return !IsSeated(CatAt(0)); }, 40));
+    EXPECT_EQ(Body(CatAt(0)).SortingDepth(), 0);
 }
 
 TEST_F(TownCatsTest, ACatWalksToASeatSitsInItsDepthAndLeavesItFree) {

@@ -74,6 +74,32 @@ TEST_F(MoleWorkshopSystemTest, AnUpgradeSeenToEndCelebratesOnceTakesItsSiteDownA
     EXPECT_EQ(System->CelebrationCount(), 1);
 }
 
+TEST_F(MoleWorkshopSystemTest, TheCushionShowsTheLevelItIsAtAndItsNextOnceTheUpgradeEnds) {
+    AddResource("Town/Objects/1000.xml", R"(
+        <SpriteRenderer sprite="Particles/Dot">
+          <SpriteRenderer name="Level2" sprite="Particles/Dot" active="false"><TileObjectLevelLook fromLevel="2" toLevel="2"/></SpriteRenderer>
+          <SpriteRenderer name="Level3" sprite="Particles/Dot" active="false"><TileObjectLevelLook fromLevel="3"/></SpriteRenderer>
+        </SpriteRenderer>)");
+    CushionPlacement->Level = 2;
+    StartSystem();
+    const auto shown = [&](std::string_view part) {
+        for (const auto& renderer : ObjectAt(5, 5)->Object().GetComponentsInChildren<Renderer>(Inactive::Include)) {
+            if (renderer->Object().Name() == part) return renderer->Object().IsActiveSelf();
+        }
+        ADD_FAILURE() << part;
+        return false;
+    };
+    EXPECT_TRUE(shown("Level2"));
+    EXPECT_FALSE(shown("Level3"));
+
+    Upgrade(CushionPlacement);
+    Wait(1800);
+    RunFor(1.5f);
+    ASSERT_EQ(CushionPlacement->Level, 3);
+    EXPECT_FALSE(shown("Level2"));
+    EXPECT_TRUE(shown("Level3"));
+}
+
 TEST_F(MoleWorkshopSystemTest, WhatEndedWhileTheGameWasAwayCompletesOnEntryOrReturnWithoutAFireworkOnEntry) {
     Upgrade(PostPlacement, Now() - 1000);
     StartSystem();

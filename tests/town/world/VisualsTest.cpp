@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "data/gamedata/rows/TileObjectColorData.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/renderers/SpriteRenderer.h"
@@ -138,6 +140,49 @@ TEST_F(VisualsTest, GhostsFollowTheModeAndNeverCompound) {
     Visuals().SetSelectionFocus(false);
     EXPECT_EQ(alphas(), (std::vector{1.f, 1.f, 1.f}));
     EXPECT_EQ(ArtAt(5, 5).Object().Find("Front")->GetComponent<SpriteRenderer>()->Color().A, 0.8f);
+}
+
+TEST_F(VisualsTest, WhereGhostsSetApartWhatATapCannotActOnWhatItCanIsMarked) {
+    Place(Cushion, 5, 5);
+    Place(Post, 10, 4);
+    Place(Stones, 12, 12);
+    // Whether a badge bobs over the piece at that cell.
+    const auto marked = [](int x, int y, TileObjectLayer layer = OnTop) {
+        const Vec2 piece = Visuals().TryGetTransform(layer, Cell(x, y))->Position();
+        return std::ranges::any_of(Scenes::FindComponents<SpriteRenderer>(), [&](const auto& art) {
+            const Vec2 badge = art->Object().Position();
+            return art->Object().Name() == "Bob" && std::abs(badge.x - piece.x) < 0.3f && badge.y > piece.y &&
+                   badge.y < piece.y + 3;
+        });
+    };
+    const auto marks = [&] { return std::vector{marked(5, 5), marked(10, 4), marked(12, 12, OnFloor)}; };
+    EXPECT_EQ(marks(), (std::vector{false, false, false}));
+
+    // The dye works: the post cannot be painted; the floor is not the layer in hand.
+    Visuals().SetGhost(TownTileGhostKind::Unpaintable, OnTop, std::vector{LayerCell{OnTop, Cell(10, 4)}});
+    EXPECT_EQ(marks(), (std::vector{true, false, false}));
+    // The chosen piece pulses instead.
+    Visuals().SetSelectionHighlight(true, OnTop, Cell(5, 5));
+    Tick();
+    EXPECT_EQ(marks(), (std::vector{false, false, false}));
+    Visuals().SetSelectionHighlight(false, OnTop, Cell(5, 5));
+    Visuals().SetGhost(TownTileGhostKind::Unpaintable, OnFloor);
+    Tick();
+    EXPECT_EQ(marks(), (std::vector{false, false, true}));
+
+    // The workshop: both can be upgraded.
+    Visuals().SetGhost(TownTileGhostKind::RegionPreset, OnTop);
+    Tick();
+    EXPECT_EQ(marks(), (std::vector{true, true, false}));
+
+    // Edit mode ghosts the other layer and marks nothing; leaving a mode takes its marks away.
+    Visuals().SetGhost(TownTileGhostKind::InactiveEditLayer, OnTop);
+    Tick();
+    EXPECT_EQ(marks(), (std::vector{false, false, false}));
+    Visuals().SetGhost(TownTileGhostKind::RegionPreset, OnTop);
+    Visuals().SetGhost(TownTileGhostKind::None, OnTop);
+    Tick();
+    EXPECT_EQ(marks(), (std::vector{false, false, false}));
 }
 
 TEST_F(VisualsTest, TheHighlightPulsesAndComesOffAgain) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/text/Label.h"
 #include "framework/core/SceneServices.h"
 #include "support/WindowTest.h"
@@ -53,6 +57,21 @@ TEST_F(ClaimManagement, ALevelZeroShowsAsTheFirst) {
     for (const auto& label : window->SpawnedCells().front()->Object().GetComponentsInChildren<Label>())
         texts.push_back(label->Text());
     EXPECT_EQ(texts.back(), "Level 1");
+}
+
+TEST_F(ClaimManagement, AnUpgradedCushionShowsAsItLooksAtItsLevel) {
+    for (const int level : {1, 2, 3}) Finish(level);
+    const auto window = Open<ClaimManagementWindow>(WindowIds::ClaimManagement);
+    ASSERT_EQ(window->SpawnedCells().size(), 3u);
+    const std::string icon = "Art/Sprite/TileObject/Icon/spr_tile_obj_1000_128";
+    const std::vector<std::string> expected = {icon, icon + "_level2", icon + "_level3"};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto& images = window->SpawnedCells()[i]->Object().GetComponentsInChildren<Image>();
+        ASSERT_TRUE(Sprite::Load(expected[i])) << expected[i];
+        EXPECT_TRUE(std::ranges::any_of(images, [&](const auto& image) {
+            return image->Sprite() == Sprite::Load(expected[i]);
+        })) << expected[i];
+    }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ bool Renderer::IsSeenBy(const Camera* camera) const {
 }
 
 SortKey Renderer::Sorting() const {
-    return {_sortingLayer, _sortingOrder, Object().Position().z};
+    return {_sortingLayer, _sortingOrder, Object().Position().z + _sortingDepth};
 }
 
 Affine2 Renderer::DrawTransform() const {

@@ -16,6 +16,9 @@ public:
     void SetSortingLayer(qm::SortingLayer layer) { _sortingLayer = layer; }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+    /// Added to the object's z, which orders renderers of one layer and order: the deeper is drawn first.
+    float SortingDepth() const { return _sortingDepth; }
+    void SetSortingDepth(float depth) { _sortingDepth = depth; }
 
     const MaterialRef& Material() const { return _material; }
     void SetMaterial(MaterialRef material) { _material = std::move(material); }
@@ -43,6 +46,7 @@ protected:
 private:
     qm::SortingLayer _sortingLayer = qm::SortingLayer::Default;
     int _sortingOrder = 0;
+    float _sortingDepth = 0;
     MaterialRef _material;
     MaterialProperties _properties;
     /// Whether its art is drawn from the sheets that painted art shares, as art that stands among the painted objects

@@ -423,6 +423,12 @@ void SummerPinballGameBoard::StepDropOut(ActiveBall& ball) const {
     if (ball.ViewRenderer) {
         const float alpha = 1 - Clamp01((progress - DropOutFadeStartProgress) / (1 - DropOutFadeStartProgress));
         ball.ViewRenderer->SetColor(ball.ViewRenderer->Color().WithAlpha(alpha));
+        // Its glow goes with it, at its own strength.
+        for (const auto& glow : ball.ViewRenderer->Object().GetComponentsInChildren<SpriteRenderer>()) {
+            if (glow == ball.ViewRenderer) continue;
+            if (!ball.GlowAlpha) ball.GlowAlpha = glow->Color().A;
+            glow->SetColor(glow->Color().WithAlpha(alpha * *ball.GlowAlpha));
+        }
     }
 }
 

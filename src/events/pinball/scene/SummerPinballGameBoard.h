@@ -90,6 +90,8 @@ private:
         Vec2 PreviousPosition{0};
         float PreviousSpinDegrees = 0;
         Handle<ParticleSystem> SparkleParticles;
+        /// The strength of the glow round the ball, until its drop fades it out.
+        std::optional<float> GlowAlpha;
     };
 
     void Bind(Fields& fields) override;

@@ -247,15 +247,18 @@ void CatBehaviorController::SettleIntoInteraction() {
 void CatBehaviorController::SortAgainst(const TileObjectBehaviorController& tileObject) {
     const SeatSettings& seat = tileObject.GetSettingsForOwner(TargetId());
     const int order = tileObject.GetCurrentSortingOrder();
+    // Seats of one object often share an order: the cat on the deeper seat is drawn first, so the nearer stays whole.
+    const float depth =
+        SeatSortingDepth(tileObject.TryGetReservedSlotWorldPosition(TargetId()).value_or(Object().Position()));
     switch (IsNature(_target) ? InteractionSortingMode::WorldYSorter : seat.SortingMode) {
-        case InteractionSortingMode::Front: return OverrideSortingOrder(order + 1);
-        case InteractionSortingMode::Behind: return OverrideSortingOrder(order - 1);
-        case InteractionSortingMode::OrderInLayer: return OverrideSortingOrder(order + seat.OrderInLayer);
+        case InteractionSortingMode::Front: return OverrideSortingOrder(order + 1, depth);
+        case InteractionSortingMode::Behind: return OverrideSortingOrder(order - 1, depth);
+        case InteractionSortingMode::OrderInLayer: return OverrideSortingOrder(order + seat.OrderInLayer, depth);
         case InteractionSortingMode::WorldYSorter: return RestoreSortingOrder();
     }
 }
 
-void CatBehaviorController::OverrideSortingOrder(int order) {
+void CatBehaviorController::OverrideSortingOrder(int order, float depth) {
     if (_worldYSorter) {
         // It must have seen every renderer's own order before that is overwritten.
         _worldYSorter->RefreshSortingOrder();
@@ -263,10 +266,14 @@ void CatBehaviorController::OverrideSortingOrder(int order) {
     }
     for (const auto& renderer : Object().GetComponentsInChildren<Renderer>(Inactive::Include)) {
         renderer->SetSortingOrder(order);
+        renderer->SetSortingDepth(depth);
     }
 }
 
 void CatBehaviorController::RestoreSortingOrder() {
+    for (const auto& renderer : Object().GetComponentsInChildren<Renderer>(Inactive::Include)) {
+        renderer->SetSortingDepth(0);
+    }
     if (_worldYSorter) _worldYSorter->SetEnabled(true);
 }
 

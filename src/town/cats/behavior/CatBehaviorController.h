@@ -104,7 +104,8 @@ public:
     bool TryForceStartNatureInteractionImmediate(CatTargetHandle target);
     void RequestTeleportNextMount() { _interactionController->RequestTeleportNextMount(); }
     void EndInteraction() override;
-    void OverrideSortingOrder(int order);
+    /// Every renderer of the cat at this order; `depth` orders it among others of that order, the deeper first.
+    void OverrideSortingOrder(int order, float depth = 0);
     void RestoreSortingOrder();
 
     // Commands.

@@ -95,9 +95,10 @@ void ClaimManagementWindow::RefreshCells() {
     for (const auto& placement : _validPlacementBuffer) {
         const auto cell = _cellPrefab->Object().Clone(parent)->GetComponent<ClaimManagementCell>();
         cell->Object().SetActive(true);
-        const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(placement->TileObjectId);
+        const std::string icon = ManagementModeWindow::ResolveLevelIconPath(
+            placement->TileObjectId, ManagementModeWindow::DisplayLevel(*placement));
         cell->Setup(
-            row && !row->IconPath.empty() ? Sprite::Load(row->IconPath) : nullptr,
+            icon.empty() ? nullptr : Sprite::Load(icon),
             ManagementModeWindow::ResolveTileObjectName(placement->TileObjectId),
             Localize("UI/ManagementMode/LevelFormat", {{"LEVEL", ManagementModeWindow::DisplayLevel(*placement)}}));
         _spawnedCells.push_back(cell);

@@ -215,8 +215,7 @@ Task<> ManagementModeWindow::OpenDemolishWindowAsync(std::string instanceId) {
     const PlayerSaveData* save = FindCurrentSave();
     const auto placement = save ? FindPlacement(*save, instanceId) : nullptr;
     if (!placement || !UIManager::HasInstance()) co_return;
-    const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(placement->TileObjectId);
-    ManagementModeDemolishWindow::PrepareOpen(row ? row->IconPath : std::string(),
+    ManagementModeDemolishWindow::PrepareOpen(ResolveLevelIconPath(placement->TileObjectId, DisplayLevel(*placement)),
                                               ResolveTileObjectName(placement->TileObjectId), DisplayLevel(*placement));
     const auto dialog =
         co_await UIManager::Instance()->Push<ManagementModeDemolishWindow>(WindowIds::ManagementModeDemolish);

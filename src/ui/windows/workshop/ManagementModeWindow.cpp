@@ -471,6 +471,13 @@ std::shared_ptr<TownTilePlacementSaveRecord> ManagementModeWindow::FindPlacement
     return save.Town().FindPlacement(instanceId);
 }
 
+std::string ManagementModeWindow::ResolveLevelIconPath(int tileObjectId, int level) {
+    const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(tileObjectId);
+    if (!row || row->IconPath.empty()) return {};
+    std::string ofLevel = fmt::format("{}_level{}", row->IconPath, level);
+    return Sprite::Load(ofLevel) ? ofLevel : row->IconPath;
+}
+
 std::string ManagementModeWindow::ResolveTileObjectName(int tileObjectId) {
     return GameItemLogic::GetDisplayName(GameItem{GameItemType::TileObject, 1, tileObjectId});
 }

@@ -74,6 +74,8 @@ public:
     static int DisplayLevel(const Placement& placement) { return std::max(placement.Level, 1); }
 
     static std::string ResolveTileObjectName(int tileObjectId);
+    /// The icon of the object at its level: "<icon>_level<N>" where that is drawn, its one icon otherwise.
+    static std::string ResolveLevelIconPath(int tileObjectId, int level);
     static std::string ResolveTileObjectNameWithLevel(int tileObjectId, int level, bool useNewline);
 
 private:
