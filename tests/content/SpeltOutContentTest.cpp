@@ -272,6 +272,13 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
                                << ") \"" << label.Text() << "\" needs " << layout.Bounds.Size().x << " x "
                                << layout.Bounds.Size().y << " at " << layout.FontSize << " in " << rect->Width()
                                << " x " << rect->Height();
+            // In the puzzle's lessons, a line that the writer ended by hand fits on one line: wrapped again, it leaves
+            // a few words alone between two long lines.
+            const size_t handLines = std::ranges::count(label.Text(), '\n') + 1;
+            const bool isLesson = label.Term().starts_with("UI/Coreplay/Tutorial/");
+            EXPECT_TRUE(!isLesson || handLines == 1 || layout.LineCount == handLines)
+                << screenSize << ", " << language << ": " << label.Object().Path() << " (" << label.Term() << ") \""
+                << label.Text() << "\" takes " << layout.LineCount << " lines for " << handLines;
         };
         for (const std::string& language : Localization::Languages()) {
             Localization::SetLanguage(language);

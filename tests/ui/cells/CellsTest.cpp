@@ -1,6 +1,8 @@
 #include "core/time/Clock.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
+#include "engine/text/Label.h"
 #include "support/WindowTest.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/cells/ProfileCell.h"
@@ -51,6 +53,16 @@ TEST_F(CellsTest, ANicknameThemeShowsThePlayersNameUntilAnIconReplacesIt) {
     Tick();
     EXPECT_EQ(Named("NicknameThemeRoot")->ChildCount(), 0);
     EXPECT_TRUE(Get<Image>("IconImage")->IsEnabled());
+}
+
+TEST_F(CellsTest, ALongNicknameStaysOnTheMiddleOfItsPlateInASmallCell) {
+    Save().Profile().SetNickname("MerryPawsCat");
+    Show(R"(<ItemCell name="Cell"/>)");
+    Get<GameItemCell>("Cell")->Setup(nullptr, "1", ProfileNicknameTheme, 1001);
+    Tick();
+    const Handle<Label> name = Get<Label>("Nickname");
+    ASSERT_EQ(name->Text(), "MerryPawsCat");
+    EXPECT_LE(name->Block().Layout().Bounds.Width(), UIRect::Of(name->Object())->Width() + 0.5f);
 }
 
 TEST_F(CellsTest, DimmingTwiceDarkensOnce) {
