@@ -1,5 +1,6 @@
 #include "engine/Preferences.h"
 
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <set>
@@ -255,6 +256,29 @@ private:
 ProcessState<std::optional<Store>> store;
 /// Why the store in use could not open its file.
 ProcessState<std::exception_ptr> openingFailure;
+ProcessState<FlushFailure> lastFlushFailure;
+
+FlushFailure FailureOf(const std::exception& error) {
+    if (dynamic_cast<const DiskFullError*>(&error)) return FlushFailure::DiskFull;
+    if (const auto* files = dynamic_cast<const fs::filesystem_error*>(&error)) {
+        const std::error_condition reason = files->code().default_error_condition();
+        if (reason == std::errc::no_space_on_device || reason == std::errc::file_too_large ||
+            reason == std::error_condition(EDQUOT, std::generic_category())) {
+            return FlushFailure::DiskFull;
+        }
+    }
+    return FlushFailure::CannotWrite;
+}
+
+FlushFailure FailureOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return FailureOf(error);
+    } catch (...) {
+        return FlushFailure::CannotWrite;
+    }
+}
 
 Store& TheStore() {
     if (*store) return **store;
@@ -328,14 +352,27 @@ void Preferences::Open() {
 
 bool Preferences::Flush() {
     // Nothing reaches a file that never opened.
-    if (*openingFailure) return false;
+    if (*openingFailure) {
+        *lastFlushFailure = FailureOf(*openingFailure);
+        return false;
+    }
     try {
         if (*store) TheStore().Flush();
+        *lastFlushFailure = FlushFailure::None;
         return true;
     } catch (const IoError& error) {
         Log::Error("[Preferences] Nothing was saved: {}", error.what());
-        return false;
+        *lastFlushFailure = FailureOf(error);
+    } catch (const fs::filesystem_error& error) {
+        // Setting a damaged file aside failed.
+        Log::Error("[Preferences] Nothing was saved: {}", error.what());
+        *lastFlushFailure = FailureOf(error);
     }
+    return false;
+}
+
+FlushFailure Preferences::LastFlushFailure() {
+    return *lastFlushFailure;
 }
 
 }  // namespace qm

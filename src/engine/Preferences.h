@@ -3,7 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/Enum.h"
+
 namespace qm {
+
+/// Why a flush left the file as it was: no room on the disk, or anything else that kept it from being written (a
+/// folder or a file that may not be written, a failing disk).
+QM_ENUM(FlushFailure, None, DiskFull, CannotWrite);
 
 /// The device-local store of settings, flags and the save: preferences.db in the data folder. A write changes memory
 /// only; `Flush` makes all of them durable together. A key that is missing or of another type gives the fallback.
@@ -34,6 +40,8 @@ public:
     /// One durable transaction. When it fails, as on a full disk, that is logged, the file keeps its old contents and
     /// the changes wait for the next flush.
     static bool Flush();
+    /// Why the last flush failed; `None` once one succeeded.
+    static FlushFailure LastFlushFailure();
 };
 
 }  // namespace qm

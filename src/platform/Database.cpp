@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -40,6 +42,7 @@ Database::Database(const std::filesystem::path& file) : _connection(nullptr, sql
     }
 
     sqlite3* connection = nullptr;
+    errno = 0;
     const int status = sqlite3_open(file.c_str(), &connection);
     _connection.reset(connection);
     Check(status);
@@ -59,6 +62,8 @@ void Database::Each(std::string_view sql, const std::function<void(SqlRow&&)>& o
 void Database::Step(std::string_view sql, const std::vector<SqlValue>& parameters,
                     const std::function<void(SqlRow&&)>& onRow) {
     sqlite3_stmt* statement = nullptr;
+    // What the system last refused within this statement tells why it failed; see IsOutOfRoom.
+    errno = 0;
     Check(sqlite3_prepare_v2(_connection.get(), sql.data(), static_cast<int>(sql.size()), &statement, nullptr));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
     for (size_t i = 0; i < parameters.size(); ++i) Check(BindValue(statement, static_cast<int>(i) + 1, parameters[i]));
@@ -90,10 +95,22 @@ void Database::CheckIntegrity() {
 }
 
 void Database::Check(int status) const {
+    const int systemReason = errno;
     if (status == SQLITE_OK || status == SQLITE_DONE) return;
     const std::string message = sqlite3_errmsg(_connection.get());
     if (status == SQLITE_CORRUPT || status == SQLITE_NOTADB) throw DamagedDatabaseError(message);
+    if (IsOutOfRoom(status, systemReason)) throw DiskFullError(message);
     throw IoError(message);
+}
+
+/// SQLite says so itself only where a write fell short. A write, a sync or a new file that the system refused for
+/// want of room, for a quota or a file size limit comes as an I/O error like any other, and SQLite keeps the system's
+/// reason for few of them: the reason that the system gave last within the statement tells them apart.
+bool Database::IsOutOfRoom(int status, int systemReason) {
+    const int primary = status & 0xff;
+    if (primary == SQLITE_FULL) return true;
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN) return false;
+    return systemReason == ENOSPC || systemReason == EDQUOT || systemReason == EFBIG;
 }
 
 }  // namespace qm

@@ -20,8 +20,11 @@ using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
 using SqlRow = std::vector<SqlValue>;
 
 QM_ERROR(DamagedDatabaseError, IoError);
+/// The disk, or this app's share of it, has no room for what was written.
+QM_ERROR(DiskFullError, IoError);
 
-/// A connection to an SQLite file that only its owner can read. Failures are `IoError`s. One thread uses it at a time.
+/// A connection to an SQLite file that only its owner can read. Failures are `IoError`s: `DamagedDatabaseError` for a
+/// damaged file, `DiskFullError` where there is no room. One thread uses it at a time.
 class Database {
 public:
     explicit Database(const std::filesystem::path& file);
@@ -39,6 +42,7 @@ private:
     void Step(std::string_view sql, const std::vector<SqlValue>& parameters,
               const std::function<void(SqlRow&&)>& onRow);
     void Check(int status) const;
+    static bool IsOutOfRoom(int status, int systemReason);
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
 };

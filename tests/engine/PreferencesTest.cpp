@@ -198,6 +198,7 @@ TEST_F(PreferencesTest, AWriteThatMeetsADamagedFileWritesItAnewFromMemory) {
         // Until the new file can be written, the damaged one stays, and so do the changes.
         const FileSizeLimit full(1000);
         EXPECT_FALSE(Preferences::Flush());
+        EXPECT_EQ(Preferences::LastFlushFailure(), FlushFailure::DiskFull);
         EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
     }
     EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged-1"));
@@ -231,6 +232,7 @@ TEST_F(PreferencesTest, AStoreThatCannotOpenReadsAsFallbacksAndOpeningSaysWhy) {
         Preferences::SetInt("level", 12);
         EXPECT_EQ(Preferences::GetInt("level"), 12) << what;
         EXPECT_FALSE(Preferences::Flush()) << what;
+        EXPECT_EQ(Preferences::LastFlushFailure(), FlushFailure::CannotWrite) << what;
         try {
             Preferences::Open();
             ADD_FAILURE() << what << " opened";
@@ -247,18 +249,27 @@ TEST_F(PreferencesTest, AStoreThatCannotOpenReadsAsFallbacksAndOpeningSaysWhy) {
     }
 }
 
-TEST_F(PreferencesTest, AFullDiskKeepsTheOldContentsAndTheChanges) {
-    Preferences::SetString("save", "old");
-    Preferences::Flush();
-    Preferences::SetString("save", std::string(200'000, 'n'));
-    {
-        const FileSizeLimit full(50'000);
-        EXPECT_FALSE(Preferences::Flush());
+/// A full disk is told from a folder that takes no file, which no room would mend.
+TEST_F(PreferencesTest, AFailedFlushKeepsTheOldContentsAndTheChangesAndSaysWhy) {
+    const std::pair<FlushFailure, std::function<std::shared_ptr<void>()>> failures[] = {
+        {FlushFailure::DiskFull, [] { return std::make_shared<FileSizeLimit>(50'000); }},
+        {FlushFailure::CannotWrite, [] { return std::make_shared<ReadOnlyFolder>(File().parent_path()); }},
+    };
+    for (const auto& [why, failure] : failures) {
+        Preferences::SetString("save", "old");
+        ASSERT_TRUE(Preferences::Flush());
+        Preferences::SetString("save", std::string(200'000, 'n'));
+        {
+            const auto failing = failure();
+            EXPECT_FALSE(Preferences::Flush());
+            EXPECT_EQ(Preferences::LastFlushFailure(), why);
+        }
+        EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
+        EXPECT_EQ(OnDisk(), std::vector<SqlRow>{{"old"}});
+        EXPECT_TRUE(Preferences::Flush());
+        EXPECT_EQ(Preferences::LastFlushFailure(), FlushFailure::None);
+        EXPECT_NE(OnDisk(), std::vector<SqlRow>{{"old"}});
     }
-    EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
-    EXPECT_EQ(OnDisk(), std::vector<SqlRow>{{"old"}});
-    EXPECT_TRUE(Preferences::Flush());
-    EXPECT_NE(OnDisk(), std::vector<SqlRow>{{"old"}});
 }
 
 }  // namespace

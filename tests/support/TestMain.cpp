@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -98,6 +101,36 @@ FileSizeLimit::~FileSizeLimit() {
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = _usual;
     setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+namespace {
+
+/// The rights of this thread that override files' permissions: root has them, and would write anywhere.
+constexpr std::uint32_t OverridingPermissions = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+/// Sets the effective set of this thread's first capabilities, which hold both; gives the set before.
+std::uint32_t SetEffectiveCapabilities(std::uint32_t effective, std::uint32_t mask) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return 0;
+    const std::uint32_t before = data[0].effective;
+    data[0].effective = (before & ~mask) | (effective & mask & data[0].permitted);
+    syscall(SYS_capset, &header, data);
+    return before;
+}
+
+}  // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(std::filesystem::path folder) : _folder(std::move(folder)) {
+    namespace fs = std::filesystem;
+    _usual = fs::status(_folder).permissions();
+    fs::permissions(_folder, fs::perms::owner_read | fs::perms::owner_exec);
+    _usualCapabilities = SetEffectiveCapabilities(0, OverridingPermissions);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    SetEffectiveCapabilities(_usualCapabilities, OverridingPermissions);
+    std::filesystem::permissions(_folder, _usual);
 }
 
 }  // namespace qm

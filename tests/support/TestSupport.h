@@ -35,4 +35,18 @@ private:
     std::uint64_t _usual;
 };
 
+/// A folder in which no file may be made or removed for as long as it lasts, even by a test run as root.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::filesystem::path folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    std::filesystem::path _folder;
+    std::filesystem::perms _usual;
+    std::uint32_t _usualCapabilities = 0;
+};
+
 }  // namespace qm

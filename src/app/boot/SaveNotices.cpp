@@ -21,11 +21,12 @@ bool CanSave() {
     return !controller || controller->CanSave();
 }
 
-/// A toast, shown again at each attempt, so that no other message hides it for long.
+/// A toast, shown again at each attempt, so that no other message hides it for long. Each says why the last failed.
 Task<> SayCannotSaveAsync() {
     if (std::exchange(*isSayingCannotSave, true)) co_return;
     while (!CanSave()) {
-        SystemMessageWindow::ShowMessageAsync(Localize("UI/Save/CannotSave"), Colors::White,
+        const char* term = SaveNotices::CannotSaveTerm(SaveDataController::Find()->WhyCannotSave());
+        SystemMessageWindow::ShowMessageAsync(Localize(term), Colors::White,
                                               Seconds(SaveDataController::RetrySeconds + 1))
             .Forget();
         co_await DelayUnscaled(Seconds(SaveDataController::RetrySeconds));
@@ -61,6 +62,11 @@ void TellOfLoss() {
 }
 
 }  // namespace
+
+const char* SaveNotices::CannotSaveTerm(FlushFailure why) {
+    // Only room on the disk is the player's to make.
+    return why == FlushFailure::DiskFull ? "UI/Save/CannotSave" : "UI/Save/CannotWrite";
+}
 
 void SaveNotices::Wire() {
     SaveDataController* controller = SaveDataController::Find();

@@ -174,6 +174,7 @@ void SaveDataController::RequestDurableSave() {
 void SaveDataController::Flush() {
     if (!_isFlushPending) return;
     _isFlushPending = !Preferences::Flush();
+    _whyCannotSave = _isFlushPending ? Preferences::LastFlushFailure() : FlushFailure::None;
     if (_isFlushPending) _nextRetryAt = Time::UnscaledNow() + RetrySeconds;
     if (_canSave == _isFlushPending) {
         _canSave = !_isFlushPending;

@@ -11,6 +11,7 @@
 #include "core/Event.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataNotifier.h"
+#include "engine/Preferences.h"
 #include "framework/core/MonoSingleton.h"
 
 namespace qm {
@@ -57,6 +58,8 @@ public:
     const std::string& LoadedSavedAt() const { return _loadedSavedAt; }
     /// False while the last attempt to take the save to the disk failed.
     bool CanSave() const { return _canSave; }
+    /// Why that attempt failed; `None` while the save can be written.
+    FlushFailure WhyCannotSave() const { return _whyCannotSave; }
 
     /// Writes and flushes at once.
     void SaveNow();
@@ -94,6 +97,7 @@ private:
     SaveLoadLoss _loadLoss = SaveLoadLoss::None;
     std::string _loadedSavedAt;
     bool _canSave = true;
+    FlushFailure _whyCannotSave = FlushFailure::None;
     double _nextRetryAt = 0;
 };
 

@@ -20,9 +20,15 @@ bool IsPassUnlocked() {
     return GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::SeasonPass);
 }
 
-std::shared_ptr<PassBonusBankSaveRecord> OldestEndedPeriod() {
+/// Oldest first; none while the pass is closed. A copy, as claims remove them.
+RecordList<PassBonusBankSaveRecord> EndedPeriods() {
     const auto* save = FindCurrentSave();
-    return save && IsPassUnlocked() ? save->Season().FindPendingBonusBank() : nullptr;
+    return save && IsPassUnlocked() ? save->Season().SeasonBonusBanks() : RecordList<PassBonusBankSaveRecord>();
+}
+
+/// Only the paid pass pays out its bank.
+bool IsBankDue(const PassBonusBankSaveRecord& entry) {
+    return entry.IsPaidPassPurchased && entry.AccumulatedGems > 0;
 }
 
 }  // namespace
@@ -231,21 +237,36 @@ bool SeasonPassLogic::IsBonusBankFull() const {
 }
 
 bool SeasonPassLogic::HasPendingBonusBankClaim() const {
-    const auto entry = OldestEndedPeriod();
-    return entry && entry->IsPaidPassPurchased && entry->AccumulatedGems > 0;
+    return !GetBonusBanksDue().empty();
+}
+
+std::vector<std::shared_ptr<PassBonusBankSaveRecord>> SeasonPassLogic::GetBonusBanksDue() const {
+    std::vector<std::shared_ptr<PassBonusBankSaveRecord>> due;
+    for (const auto& entry : EndedPeriods()) {
+        if (IsBankDue(*entry)) due.push_back(entry);
+    }
+    return due;
 }
 
 int SeasonPassLogic::ClaimBonusBank() {
-    if (!HasPendingBonusBankClaim()) return 0;
-    const int gems = std::exchange(OldestEndedPeriod()->AccumulatedGems, 0);
-    GameLogic::Reward().EarnGameItem({GameItemType::Gem, gems}, GameItemSource::SeasonPassBonusBank);
-    CurrentSave().MarkDirty();
-    return gems;
+    int paid = 0;
+    for (const auto& entry : GetBonusBanksDue()) {
+        const int gems = std::exchange(entry->AccumulatedGems, 0);
+        GameLogic::Reward().EarnGameItem({GameItemType::Gem, gems}, GameItemSource::SeasonPassBonusBank);
+        paid += gems;
+    }
+    if (paid > 0) CurrentSave().MarkDirty();
+    return paid;
 }
 
 bool SeasonPassLogic::HasPendingMissedRewardsClaim() const {
-    const auto entry = OldestEndedPeriod();
-    return entry && !GetMissedRewards(*entry).empty();
+    return std::ranges::any_of(EndedPeriods(), [this](const auto& entry) { return !GetMissedRewards(*entry).empty(); });
+}
+
+std::vector<GameItem> SeasonPassLogic::GetPendingMissedRewards() const {
+    std::vector<GameItem> missed;
+    for (const auto& entry : EndedPeriods()) std::ranges::copy(GetMissedRewards(*entry), std::back_inserter(missed));
+    return missed;
 }
 
 std::vector<GameItem> SeasonPassLogic::GetMissedRewards(const PassBonusBankSaveRecord& entry) const {
@@ -260,18 +281,31 @@ std::vector<GameItem> SeasonPassLogic::GetMissedRewards(const PassBonusBankSaveR
 }
 
 void SeasonPassLogic::ClaimMissedRewards() {
-    const auto entry = OldestEndedPeriod();
-    if (!entry) return;
-    for (const GameItem& reward : GetMissedRewards(*entry)) {
-        GameLogic::Reward().EarnGameItem(reward, GameItemSource::SeasonPassReward, PaintPaletteIds::Original);
+    const auto ended = EndedPeriods();
+    if (ended.empty()) return;
+    for (const auto& entry : ended) {
+        for (const GameItem& reward : GetMissedRewards(*entry)) {
+            GameLogic::Reward().EarnGameItem(reward, GameItemSource::SeasonPassReward, PaintPaletteIds::Original);
+        }
+        if (!IsBankDue(*entry)) {
+            CurrentSave().Season().RemoveBonusBank(entry);
+            continue;
+        }
+        // Its bank is still to be paid, and it stays for that with its levels claimed.
+        for (const SeasonRewardData& row : GetSeasonRewards(entry->SeasonIndex)) {
+            if (row.Level > entry->MaxLevel) break;
+            if (!entry->HasClaimedFreeLevel(row.Level)) entry->ClaimedFreeLevels.push_back(row.Level);
+            if (entry->IsPaidPassPurchased && !entry->HasClaimedPaidLevel(row.Level))
+                entry->ClaimedPaidLevels.push_back(row.Level);
+        }
     }
-    CurrentSave().Season().RemoveBonusBank(entry);
     CurrentSave().MarkDirty();
 }
 
 void SeasonPassLogic::RemovePendingBonusBank() {
-    if (HasPendingBonusBankClaim() || HasPendingMissedRewardsClaim()) return;
-    if (const auto entry = OldestEndedPeriod()) CurrentSave().Season().RemoveBonusBank(entry);
+    for (const auto& entry : EndedPeriods()) {
+        if (!IsBankDue(*entry) && GetMissedRewards(*entry).empty()) CurrentSave().Season().RemoveBonusBank(entry);
+    }
 }
 
 }  // namespace qm

@@ -70,14 +70,19 @@ public:
     BonusBankInfo GetBonusBankInfo() const;
     bool IsBonusBankFull() const;
 
-    // What the oldest ended period still owes.
+    // What the ended periods still owe. A player away for more than one period finds each of them kept; all are
+    // claimed together, each period's rewards earned on their own, the oldest first.
     bool HasPendingBonusBankClaim() const;
+    /// The ended periods whose bank the paid pass filled, oldest first.
+    std::vector<std::shared_ptr<PassBonusBankSaveRecord>> GetBonusBanksDue() const;
     /// The gems paid out.
     int ClaimBonusBank();
     bool HasPendingMissedRewardsClaim() const;
     std::vector<GameItem> GetMissedRewards(const PassBonusBankSaveRecord& entry) const;
+    /// Every ended period's, in order.
+    std::vector<GameItem> GetPendingMissedRewards() const;
     void ClaimMissedRewards();
-    /// Forgets that period, unless it still owes something.
+    /// Forgets the periods that owe nothing more.
     void RemovePendingBonusBank();
 
 private:

@@ -192,6 +192,7 @@ TEST_F(SaveDataControllerTest, ASaveThatCannotReachTheDiskIsAnnouncedAndTriedAga
         Controller().RequestDurableSave();
         Tick();
         EXPECT_FALSE(Controller().CanSave());
+        EXPECT_EQ(Controller().WhyCannotSave(), FlushFailure::DiskFull);
         EXPECT_EQ(TestLog::Count(LogLevel::Error, "Nothing was saved"), 1);
         RunFor(SaveDataController::RetrySeconds - 1);
         EXPECT_EQ(TestLog::Count(LogLevel::Error, "Nothing was saved"), 1);
@@ -202,6 +203,7 @@ TEST_F(SaveDataControllerTest, ASaveThatCannotReachTheDiskIsAnnouncedAndTriedAga
     EXPECT_EQ(DurableCoins(), -1);
     RunFor(SaveDataController::RetrySeconds);
     EXPECT_TRUE(Controller().CanSave());
+    EXPECT_EQ(Controller().WhyCannotSave(), FlushFailure::None);
     EXPECT_EQ(DurableCoins(), 5);
     EXPECT_THAT(announced, ElementsAre(false, true));
 }

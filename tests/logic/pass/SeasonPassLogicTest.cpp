@@ -85,6 +85,21 @@ TEST_F(SeasonPassLogicTest, AnEndedPeriodStillPaysWhatWasNotClaimed) {
     EXPECT_THAT((std::array{Save().Gem(), Save().Coin(), Save().Currency().Paint()}), ElementsAre(5, 1 + 3, 2 + 3));
 }
 
+TEST_F(SeasonPassLogicTest, LevelsClaimedBeforeTheBankLeaveTheBankToBePaidOnce) {
+    Pass().AddExp(75);
+    Pass().ActivatePaidPass();
+    EnterNextPeriod();
+    Pass().ClaimMissedRewards();
+    Pass().ClaimMissedRewards();
+    EXPECT_FALSE(Pass().HasPendingMissedRewardsClaim());
+    Pass().RemovePendingBonusBank();
+    ASSERT_TRUE(Pass().HasPendingBonusBankClaim());
+    EXPECT_EQ(Pass().ClaimBonusBank(), 5);
+    Pass().RemovePendingBonusBank();
+    EXPECT_FALSE(Save().Season().FindPendingBonusBank());
+    EXPECT_THAT((std::array{Save().Gem(), Save().Coin(), Save().Currency().Paint()}), ElementsAre(5, 1 + 2 + 3, 6));
+}
+
 TEST_F(SeasonPassLogicTest, WithoutThePaidPassOnlyTheFreeTrackIsOwed) {
     Pass().AddExp(75);
     Pass().ClaimFreeReward(1);

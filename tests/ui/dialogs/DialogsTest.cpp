@@ -1,4 +1,5 @@
 #include "app/boot/BootProgressTracker.h"
+#include "app/boot/SaveNotices.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -15,6 +16,7 @@
 #include "ui/prompts/CouponPrompts.h"
 #include "ui/prompts/InsufficientResourceShopPrompt.h"
 #include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/UIButtonSound.h"
 
 namespace qm {
@@ -135,6 +137,32 @@ TEST_F(Dialogs, ANewToastTakesOverAtOnceAndFingersPassThrough) {
     EXPECT_EQ(toast->WindowGroup()->Alpha(), 1);
     RunFor(0.5f);
     EXPECT_FALSE(toast->IsVisible());
+}
+
+/// Only a full disk asks the player to make room; a folder that takes no file says so, until the save is written.
+TEST_F(Dialogs, TheToastOfASaveThatCannotBeWrittenSaysWhy) {
+    SaveNotices::Wire();
+    const auto folder = Environment::Current().DataDir;
+    const std::pair<const char*, std::function<std::shared_ptr<void>()>> failures[] = {
+        {"UI/Save/CannotSave", [] { return std::make_shared<FileSizeLimit>(1'000); }},
+        {"UI/Save/CannotWrite", [&] { return std::make_shared<ReadOnlyFolder>(folder); }},
+    };
+    for (const auto& [term, failure] : failures) {
+        Save().SetCoin(Save().Coin() + 5);
+        {
+            const auto failing = failure();
+            SaveDataController::Instance()->RequestDurableSave();
+            Settle();
+            EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize(term)) << term;
+            RunFor(SaveDataController::RetrySeconds + 0.5f);
+            EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize(term)) << term;
+        }
+        EXPECT_TRUE(TestLog::TakeError("Nothing was saved"));
+        RunFor(SaveDataController::RetrySeconds);
+        EXPECT_TRUE(SaveDataController::Instance()->CanSave()) << term;
+        EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/Save/SavedAgain")) << term;
+        RunFor(SaveDataController::RetrySeconds);
+    }
 }
 
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {

@@ -432,14 +432,21 @@ TEST_F(MailboxTest, AClaimThatCannotBeWrittenDownIsNotSentAndTheMailStaysClaimab
     const int gems = Save().Gem();
     const int coins = Save().Coin();
     {
+        // Only on a full disk does the mailbox ask for room; a folder that takes no file is told as such.
         const FileSizeLimit full(1000);
-        for (const std::string row : {"Mail1", "Mail2"}) {
-            Click(row + "/Footer/Side/ClaimButton");
-            Settle();
-            EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/Save/CannotSave")) << row;
-            EXPECT_TRUE(Named(row + "/Footer/Side/ClaimButton")->GetComponent<Button>()->IsInteractable()) << row;
-            Await(SystemMessageWindow::DismissAsync());
-        }
+        Click("Mail1/Footer/Side/ClaimButton");
+        Settle();
+        EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/Save/CannotSave"));
+        EXPECT_TRUE(Named("Mail1/Footer/Side/ClaimButton")->GetComponent<Button>()->IsInteractable());
+        Await(SystemMessageWindow::DismissAsync());
+    }
+    {
+        const ReadOnlyFolder readOnly(Environment::Current().DataDir);
+        Click("Mail2/Footer/Side/ClaimButton");
+        Settle();
+        EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/Save/CannotWrite"));
+        EXPECT_TRUE(Named("Mail2/Footer/Side/ClaimButton")->GetComponent<Button>()->IsInteractable());
+        Await(SystemMessageWindow::DismissAsync());
         EXPECT_EQ(Await(MailClaimFlow::ClaimAndApplyAsync("gift", MailScope::Personal)).ResultCode,
                   MailClaimResultCode::CannotSave);
     }

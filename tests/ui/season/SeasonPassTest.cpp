@@ -10,6 +10,7 @@
 #include "logic/GameLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
 #include "logic/reddot/RedDotServices.h"
+#include "logic/reddot/RedDotWiring.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "support/WindowTest.h"
 #include "ui/cells/GameItemCell.h"
@@ -312,6 +313,42 @@ TEST_F(SeasonEnd, ABankThatThePremiumTrackNeverFilledClosesAtOnce) {
     Click("TapToClaimButton");
     EXPECT_EQ(Save().Gem(), 12);
     EXPECT_NE(UI().GetTopWindowId(), WindowIds::ClaimBonusBank);
+}
+
+// A player away for two periods finds both kept: the main screen shows each claim window once, for both, and pays
+// each period's bank and levels once.
+TEST_F(SeasonEnd, TwoEndedPeriodsShowEachClaimWindowOnceAndPayBoth) {
+    PassBonusBankSaveRecord& first = *Save().Season().SeasonBonusBanks().front();
+    first.IsPaidPassPurchased = true;
+    first.ClaimedPaidLevels = {1, 2, 3, 4};
+    first.AccumulatedGems = 6;
+    Pass().AddExp(3);
+    Record().IsPaidPassPurchased = true;
+    Record().BonusBankGems = 4;
+    Clock::Advance(TimeSpan::FromDays(40));
+
+    RedDotWiring::Start(Save());
+    Open(WindowIds::Main);
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::ClaimBonusBank);
+    ASSERT_EQ(Save().Season().SeasonBonusBanks().size(), 2u) << "the period the clock left behind is kept too";
+    EXPECT_EQ(TextOf("ClaimBonusBankWindow/TitleText"), SeasonPassLocalization::GetStyledName(1));
+    EXPECT_THAT(TextOf("ClaimBonusBankWindow/AmountText"), testing::EndsWith(" 10"));
+    Click("TapToClaimButton");
+    Settle();
+    EXPECT_EQ(Save().Gem(), 10);
+
+    // The first period's free levels 1 and 4, the second's level 1 on both tracks.
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::ClaimMissedReward);
+    const auto missed = UI().GetWindow<ClaimMissedRewardWindow>();
+    EXPECT_EQ(missed->SpawnedCells().size(), 1u);
+    EXPECT_EQ(TextOf("ClaimMissedRewardWindow/ItemCellRoot"), "13");
+    Click("TapToClaimButton");
+    RunFor(2);
+    EXPECT_EQ(Save().Coin(), 3 + 2 + 3 + 5);
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+    EXPECT_EQ(TestLog::Count(LogLevel::Info, "Pushed 'ClaimBonusBankWindow'"), 1);
+    EXPECT_EQ(TestLog::Count(LogLevel::Info, "Pushed 'ClaimMissedRewardWindow'"), 1);
+    EXPECT_TRUE(Save().Season().SeasonBonusBanks().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/auth/AuthSession.h"
+#include "app/boot/SaveNotices.h"
 #include "backend/services/BackendProviders.h"
 #include "core/Log.h"
 #include "engine/canvas/UIRect.h"
@@ -253,7 +254,9 @@ Task<> MailboxWindow::ClaimAsync(Handle<MailCell> cell) {
             break;
         case MailClaimResultCode::NotFound: FetchServerStateAsync().Forget(); break;
         // The mail stays as it was, to be claimed once the game can save.
-        case MailClaimResultCode::CannotSave: Toast("UI/Save/CannotSave"); break;
+        case MailClaimResultCode::CannotSave:
+            Toast(SaveNotices::CannotSaveTerm(Preferences::LastFlushFailure()));
+            break;
         default: Toast("UI/Mailbox/ClaimFailed"); break;
     }
 }

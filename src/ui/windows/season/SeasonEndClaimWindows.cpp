@@ -29,11 +29,6 @@ bool IsPassUnlocked() {
     return GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::SeasonPass);
 }
 
-std::shared_ptr<PassBonusBankSaveRecord> PendingBonusBank() {
-    const PlayerSaveData* save = FindCurrentSave();
-    return save ? save->Season().FindPendingBonusBank() : nullptr;
-}
-
 /// One item for each kind, in the order that the kinds first come, with the amounts summed.
 std::vector<GameItem> MergedByItem(const std::vector<GameItem>& rewards) {
     std::vector<GameItem> merged;
@@ -73,12 +68,12 @@ void ClaimBonusBankWindow::OnDestroy() {
 void ClaimBonusBankWindow::OnShow() {
     if (!ShouldShowClaimWindow()) return PopIfTop().Forget();
     _isClaimed = false;
-    const auto record = PendingBonusBank();
-    if (_titleText) _titleText->SetText(record ? SeasonPassLocalization::GetStyledName(record->SeasonIndex) : "");
-    if (_amountText) {
-        _amountText->SetText(
-            fmt::format("{} {}", GameItemLogic::GetRichText(GameItemType::Gem), record ? record->AccumulatedGems : 0));
-    }
+    // Every period that the player was away for pays here at once, under the name of the oldest.
+    const auto due = GameLogic::SeasonPass().GetBonusBanksDue();
+    int gems = 0;
+    for (const auto& bank : due) gems += bank->AccumulatedGems;
+    if (_titleText) _titleText->SetText(SeasonPassLocalization::GetStyledName(due.front()->SeasonIndex));
+    if (_amountText) _amountText->SetText(fmt::format("{} {}", GameItemLogic::GetRichText(GameItemType::Gem), gems));
 }
 
 void ClaimBonusBankWindow::OnTapToClaim() {
@@ -125,8 +120,7 @@ void ClaimMissedRewardWindow::DestroyCells() {
 void ClaimMissedRewardWindow::BuildCells() {
     DestroyCells();
     if (!FindCurrentSave()) return;
-    std::vector<GameItem> rewards;
-    if (const auto record = PendingBonusBank()) rewards = GameLogic::SeasonPass().GetMissedRewards(*record);
+    std::vector<GameItem> rewards = GameLogic::SeasonPass().GetPendingMissedRewards();
     std::ranges::copy(GameLogic::LiveOpsMissedReward().GetMissedRewards(ServerTimeProvider::UtcNow()),
                       std::back_inserter(rewards));
     if (rewards.empty() || !_itemCellPrefab || !_itemCellRoot) return;

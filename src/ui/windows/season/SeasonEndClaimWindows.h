@@ -11,7 +11,8 @@ class Button;
 class GameItemCell;
 class Label;
 
-/// After a season with the premium track active: the gems that its bonus bank saved.
+/// After a season with the premium track active: the gems that its bonus bank saved, with those of any season before
+/// it that is still to pay.
 class ClaimBonusBankWindow final : public UIWindow {
 public:
     static bool ShouldShowClaimWindow();
