@@ -83,12 +83,16 @@ void TownObjectVisualSystem::RefreshGhost(const LayerCell& key, VisualInstance& 
 }
 
 void TownObjectVisualSystem::RefreshMark(const LayerCell& key, VisualInstance& visual) {
-    if (const auto mark = std::exchange(visual.Mark, nullptr)) mark->Destroy();
     // Where ghosts set apart what a tap cannot act on, what it can act on is marked as well: pale art is not a ghost.
     const TemplateRef& mark = _activeGhostKind == TownTileGhostKind::Unpaintable    ? _paintMark
                               : _activeGhostKind == TownTileGhostKind::RegionPreset ? _upgradeMark
                                                                                     : nullptr;
-    if (!mark || !visual.Anchor || visual.Ghost || key.Layer != _activeGhostLayer) return;
+    const bool isMarked = mark && visual.Anchor && !visual.Ghost && key.Layer == _activeGhostLayer;
+    // A choice in the window passes over every piece again; one that keeps its mark keeps it as it is.
+    if (isMarked && visual.Mark && visual.MarkTemplate == mark) return;
+    if (const auto old = std::exchange(visual.Mark, nullptr)) old->Destroy();
+    visual.MarkTemplate = nullptr;
+    if (!isMarked) return;
     const auto root = visual.Anchor->VisualRoot();
     std::optional<Rect> picture;
     for (const auto& renderer : visual.Anchor->Object().GetComponentsInChildren<Renderer>()) {
@@ -98,6 +102,7 @@ void TownObjectVisualSystem::RefreshMark(const LayerCell& key, VisualInstance& v
 
     // Beside the object, not under it, so that its sorting and its mirror leave the mark alone.
     visual.Mark = mark->Instantiate(_root);
+    visual.MarkTemplate = mark;
     const Vec3 centre = root->Position();
     visual.Mark->SetPosition(centre);
     if (const auto ring = visual.Mark->Find("Ring")) {

@@ -78,6 +78,7 @@ private:
         std::unique_ptr<qm::Ghost> Ghost;
         /// In the dye works and the workshop, the ring and badge that say a tap acts on it.
         Handle<SceneObject> Mark;
+        TemplateRef MarkTemplate;
     };
 
     void Bind(Fields& fields) override;

@@ -5,6 +5,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/TileObjectData.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "town/objects/TileObjectBehaviorController.h"
@@ -108,7 +109,9 @@ void TileObjectPreviewController::Seat(WorldCatSpine& cat, int catId, int slot) 
     const std::string clip = rides ? "" : _behavior->TryGetSpriteAnimationNameForSlot(slot).value_or("");
     cat.Setup(catId, clip, IsCatFlipped(seat, slot, _behavior->IsFlippedX()),
               _behavior->GetCurrentSortingOrder() + SortingOffset(seat));
-    if (cat.Animation() && place) cat.Animation()->SetSortingDepth(SeatSortingDepth(*place));
+    for (const auto& renderer : cat.Object().GetComponentsInChildren<Renderer>(Inactive::Include)) {
+        renderer->SetSortingDepth(place ? SeatSortingDepth(*place) : 0);
+    }
     if (!rides) return;
 
     const auto binding = cat.Object().GetOrAddComponent<TileObjectWorldCatSpineBinding>();
