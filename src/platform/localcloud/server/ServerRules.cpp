@@ -148,7 +148,7 @@ CouponVerdict RedeemCoupon(const CouponRedemption& redemption) {
     const Json title = Json::Object({{"ko", "쿠폰 보상"},
                                      {"en", "Coupon Reward"},
                                      {"es", "Recompensa del cupón"},
-                                     {"fr", "Récompense du code cadeau"},
+                                     {"fr", "Récompense du coupon"},
                                      {"de", "Gutschein-Belohnung"},
                                      {"pt", "Recompensa do cupom"},
                                      {"id", "Hadiah kupon"},
