@@ -174,7 +174,12 @@ void MainWindow::Update() {
 }
 
 void MainWindow::PublishHudCover() {
-    if (!IsVisible() || WindowGroup()->Alpha() <= 0) return HudCover::Clear();
+    // Hidden, it leaves the cover to the screen that lies over the town in its place, as edit mode's does.
+    if (!IsVisible() || WindowGroup()->Alpha() <= 0) {
+        if (std::exchange(_isPublishingHudCover, false)) HudCover::Clear();
+        return;
+    }
+    _isPublishingHudCover = true;
     _hudCover.clear();
     _hudCover.push_back(UIRect::Of(_resourcePanel->Object())->ScreenBounds());
     _hudCover.push_back(UIRect::Of(_profile->Object())->ScreenBounds());
