@@ -183,6 +183,8 @@ void MainWindow::PublishHudCover() {
     _hudCover.clear();
     _hudCover.push_back(UIRect::Of(_resourcePanel->Object())->ScreenBounds());
     _hudCover.push_back(UIRect::Of(_profile->Object())->ScreenBounds());
+    // The score's pill hangs below the picture, and takes no taps until the ranking opens.
+    if (const auto score = _profile->ScoreScreenBounds()) _hudCover.push_back(*score);
     for (const auto& button : _hudButtons) {
         if (button && button->IsActiveAndEnabled()) _hudCover.push_back(button->Rect().ScreenBounds());
     }
