@@ -14,6 +14,7 @@
 #include "town/rules/bus/CatBusRescuePresentationQueue.h"
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
+#include "town/worldui/HudCover.h"
 #include "ui/collect/CollectEffectManager.h"
 
 namespace qm {
@@ -178,6 +179,9 @@ TEST_F(MainWindowProfileTest, TheTownScoreStandsOnItsPillBeforeTheRankingOpens) 
                      under.Width() > score.Width();
     }
     EXPECT_TRUE(isOnAPill);
+    // The town's writing fades under the pill, though it takes no taps yet.
+    Settle();
+    EXPECT_TRUE(HudCover::Overlaps(Rect::FromSize(score.Center(), Vec2(1))));
 }
 
 /// The main screen with the pond's win streak open and the icons of collected items.

@@ -5,6 +5,7 @@
 #include "core/text/Format.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataController.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
@@ -55,6 +56,11 @@ void MainProfileView::RefreshLock() {
     SetActive(_townScoreObject, isUnlocked);
     // The score's breakdown belongs to the weekly ranking, and opens with it.
     SetActive(_scoreInfoButton, isUnlocked && GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::TownRank));
+}
+
+std::optional<Rect> MainProfileView::ScoreScreenBounds() const {
+    if (!_townScoreObject || !_townScoreObject->IsActive()) return std::nullopt;
+    return UIRect::Of(*_townScoreObject)->ScreenBounds();
 }
 
 void MainProfileView::Bind(Fields& fields) {

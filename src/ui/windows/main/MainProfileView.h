@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/Event.h"
+#include "core/Math.h"
 #include "data/savedata/SaveDataNotifier.h"
 #include "engine/scene/Component.h"
 
@@ -15,6 +18,8 @@ class MainProfileView final : public Component {
 public:
     void Refresh();
     void RefreshLock();
+    /// Where the town's score stands on the screen, below the picture; none while it is hidden.
+    std::optional<Rect> ScoreScreenBounds() const;
 
 private:
     void Bind(Fields& fields) override;

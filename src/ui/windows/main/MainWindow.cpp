@@ -174,10 +174,17 @@ void MainWindow::Update() {
 }
 
 void MainWindow::PublishHudCover() {
-    if (!IsVisible() || WindowGroup()->Alpha() <= 0) return HudCover::Clear();
+    // Hidden, it leaves the cover to the screen that lies over the town in its place, as edit mode's does.
+    if (!IsVisible() || WindowGroup()->Alpha() <= 0) {
+        if (std::exchange(_isPublishingHudCover, false)) HudCover::Clear();
+        return;
+    }
+    _isPublishingHudCover = true;
     _hudCover.clear();
     _hudCover.push_back(UIRect::Of(_resourcePanel->Object())->ScreenBounds());
     _hudCover.push_back(UIRect::Of(_profile->Object())->ScreenBounds());
+    // The score's pill hangs below the picture, and takes no taps until the ranking opens.
+    if (const auto score = _profile->ScoreScreenBounds()) _hudCover.push_back(*score);
     for (const auto& button : _hudButtons) {
         if (button && button->IsActiveAndEnabled()) _hudCover.push_back(button->Rect().ScreenBounds());
     }

@@ -6,6 +6,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/TileObjectThemeData.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
@@ -17,6 +18,7 @@
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "town/camera/ITownCamera.h"
 #include "town/edit/ITownEditMode.h"
+#include "town/worldui/HudCover.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/CameraPanPassthrough.h"
@@ -53,6 +55,8 @@ void TownEditWindow::Bind(Fields& fields) {
     fields.Required("_themeNameText", _themeNameText);
     fields.Required("_themeRibbonIcon", _themeRibbonIcon);
     fields.Required("_themeRibbonFrame", _themeRibbonFrame);
+    fields.Required("_title", _title);
+    fields.Required("_toolbar", _toolbar);
 }
 
 void TownEditWindow::OnInitialize() {
@@ -91,6 +95,26 @@ void TownEditWindow::OnHide() {
     }
     ApplyThemePanel(0);
     SetExtraBottomPan(false);
+    HudCover::Clear();
+}
+
+void TownEditWindow::Update() {
+    if (IsVisible()) PublishHudCover();
+}
+
+void TownEditWindow::PublishHudCover() {
+    _hudCover.clear();
+    const SceneObject* pieces[] = {_title.Get(),
+                                   _toolbar.Get(),
+                                   _multiSelectGuideRoot.Get(),
+                                   _themePackagePanelRoot.Get(),
+                                   &_moleWorkshopButton->Object(),
+                                   &_codexButton->Object()};
+    for (const SceneObject* piece : pieces) {
+        const UIRect* rect = piece && piece->IsActive() ? UIRect::Of(*piece) : nullptr;
+        if (rect) _hudCover.push_back(rect->ScreenBounds());
+    }
+    HudCover::Set(_hudCover);
 }
 
 Handle<ITownEditMode> TownEditWindow::FindEditMode() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "data/gamedata/rows/TileObjectData.h"
 #include "ui/stack/UIWindow.h"
 #include "ui/windows/townmodes/TownModeLayerTabs.h"
@@ -19,7 +21,10 @@ private:
     void OnInitialize() override;
     void OnShow() override;
     void OnHide() override;
+    void Update() override;
 
+    /// Tells the town's writing where the title and the toolbar lie, so that it fades under them.
+    void PublishHudCover();
     Handle<ITownEditMode> FindEditMode();
     void RefreshLayerButtons();
     void ApplyThemePanel(int tileObjectId);
@@ -42,6 +47,9 @@ private:
     Handle<Label> _themeNameText;
     Handle<Image> _themeRibbonIcon;
     Handle<Image> _themeRibbonFrame;
+    Handle<SceneObject> _title;
+    Handle<SceneObject> _toolbar;
+    std::vector<Rect> _hudCover;
 
     /// 0 for none.
     int _ribbonThemeIndex = 0;
