@@ -151,9 +151,12 @@ Paragraphs BreakLines(const ShapedText& text, const TextFormat& format, float wi
     return paragraphs;
 }
 
+bool KeepsTo(const Paragraphs& paragraphs, Vec2 roomInEms) {
+    return paragraphs.Size.x <= roomInEms.x + Tolerance && paragraphs.Size.y - Leading <= roomInEms.y + Tolerance;
+}
+
 bool FitsIn(const Paragraphs& paragraphs, Vec2 roomInEms) {
-    return !paragraphs.SplitsAWord && !paragraphs.LeavesAnOrphan && paragraphs.Size.x <= roomInEms.x + Tolerance &&
-           paragraphs.Size.y - Leading <= roomInEms.y + Tolerance;
+    return !paragraphs.SplitsAWord && !paragraphs.LeavesAnOrphan && KeepsTo(paragraphs, roomInEms);
 }
 
 float Limit(float length) {
@@ -177,6 +180,18 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
     while (size > smallest && !FitsIn(paragraphs, room / size)) {
         size = std::max(size * ShrinkStep, smallest);
         paragraphs = BreakLines(text, format, room.x / size);
+    }
+    // Where no size above the floor wraps it well, shrinking does not mend a last word alone: it keeps the largest
+    // size at which it stays in its box whole.
+    if (!FitsIn(paragraphs, room / size) && !paragraphs.SplitsAWord) {
+        for (float larger = format.Size; larger > size; larger = std::max(larger * ShrinkStep, size)) {
+            Paragraphs lines = BreakLines(text, format, room.x / larger);
+            if (!lines.SplitsAWord && KeepsTo(lines, room / larger)) {
+                size = larger;
+                paragraphs = std::move(lines);
+                break;
+            }
+        }
     }
 
     const Vec2 align = AlignmentFactors(format.Align);

@@ -217,6 +217,13 @@ TEST(TextLayout, ShrinksBeforeItWrapsBadlyButNeverUnderItsFloor) {
         EXPECT_TRUE(layout.Fits) << text;
         EXPECT_NEAR(layout.FontSize, 32, 1.5f) << text;
     }
+    // Where even its floor leaves the last word alone, it keeps the largest size at which it stays in its box.
+    const float twoWords = Block("Casinha de", {0, 0}).PreferredSize().x + 4;
+    const TextLayout alone =
+        Block("Casinha de passarinho", {twoWords, lineHeight * 2.2f}, {.MinScale = 0.4f, .Floor = 26}).Layout();
+    EXPECT_EQ(alone.FontSize, 40);
+    EXPECT_EQ(alone.LineCount, 2u);
+    EXPECT_FALSE(alone.Fits);
     // A primary label stops at its floor, and says that it does not fit there.
     const TextLayout floored = Block("A new friend would like to move in", {100, 60}, {.Floor = 32}).Layout();
     EXPECT_EQ(floored.FontSize, 32);
