@@ -174,18 +174,18 @@ void MainWindow::Update() {
 }
 
 void MainWindow::PublishHudCover() {
-    if (!IsVisible() || WindowGroup()->Alpha() <= 0) return HudCover::Clear();
+    if (!IsVisible() || WindowGroup()->Alpha() <= 0) return HudCover::Clear(this);
     _hudCover.clear();
     _hudCover.push_back(UIRect::Of(_resourcePanel->Object())->ScreenBounds());
     _hudCover.push_back(UIRect::Of(_profile->Object())->ScreenBounds());
     for (const auto& button : _hudButtons) {
         if (button && button->IsActiveAndEnabled()) _hudCover.push_back(button->Rect().ScreenBounds());
     }
-    HudCover::Set(_hudCover);
+    HudCover::Set(_hudCover, this);
 }
 
 void MainWindow::OnDestroy() {
-    HudCover::Clear();
+    HudCover::Clear(this);
     const auto regions = SceneServices::TryGet<ITownRegionTutorial>();
     if (regions && _regionUnlockTutorialRegionIndex >= 0)
         regions->SetRegionTutorialIndicatorActive(_regionUnlockTutorialRegionIndex, false);
