@@ -23,20 +23,29 @@ QM_COMPONENT(FadesUnderHud);
 namespace HudCover {
 namespace {
 
-ProcessState<std::vector<Rect>> Covered;
+struct Cover {
+    const void* Owner;
+    std::vector<Rect> Rects;
+};
+
+ProcessState<std::vector<Cover>> Covered;
 
 }  // namespace
 
-void Set(std::span<const Rect> screenRects) {
-    Covered->assign(screenRects.begin(), screenRects.end());
+void Set(std::span<const Rect> screenRects, const void* owner) {
+    const auto found = std::ranges::find(*Covered, owner, &Cover::Owner);
+    Cover& cover = found != Covered->end() ? *found : Covered->emplace_back(Cover{owner, {}});
+    cover.Rects.assign(screenRects.begin(), screenRects.end());
 }
 
-void Clear() {
-    Covered->clear();
+void Clear(const void* owner) {
+    std::erase_if(*Covered, [&](const Cover& cover) { return cover.Owner == owner; });
 }
 
 bool Overlaps(const Rect& screenRect) {
-    return std::ranges::any_of(*Covered, [&](const Rect& cover) { return cover.Overlaps(screenRect); });
+    return std::ranges::any_of(*Covered, [&](const Cover& cover) {
+        return std::ranges::any_of(cover.Rects, [&](const Rect& rect) { return rect.Overlaps(screenRect); });
+    });
 }
 
 }  // namespace HudCover

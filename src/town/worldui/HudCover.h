@@ -14,11 +14,12 @@ class Label;
 class Tilemap;
 class WorldLabel;
 
-/// Where the screen's buttons and counters lie over the town, in screen pixels, as the main screen last said.
+/// Where the buttons and counters of the screens shown over the town lie, in screen pixels, as each screen last said.
+/// Each screen speaks for itself only, so that one going away leaves the others' buttons in place.
 namespace HudCover {
 
-void Set(std::span<const Rect> screenRects);
-void Clear();
+void Set(std::span<const Rect> screenRects, const void* owner = nullptr);
+void Clear(const void* owner = nullptr);
 bool Overlaps(const Rect& screenRect);
 
 }  // namespace HudCover

@@ -59,5 +59,20 @@ TEST_F(HudCoverTest, ANameFadesByItsWordsAloneNotByItsWiderBox) {
     HudCover::Clear();
 }
 
+TEST_F(HudCoverTest, EachScreenOverTheTownSpeaksForItsOwnButtonsOnly) {
+    const int mainScreen = 0, catFocus = 0;
+    const Rect top{{0, 900}, {100, 960}}, bottom{{0, 0}, {100, 60}};
+    HudCover::Set(std::span(&top, 1), &mainScreen);
+    HudCover::Set(std::span(&bottom, 1), &catFocus);
+    EXPECT_TRUE(HudCover::Overlaps(Rect::FromCenter({50, 930}, {4, 4})));
+    EXPECT_TRUE(HudCover::Overlaps(Rect::FromCenter({50, 30}, {4, 4})));
+    // The hidden main screen clears its own, whichever of the two speaks first in a frame.
+    HudCover::Clear(&mainScreen);
+    EXPECT_FALSE(HudCover::Overlaps(Rect::FromCenter({50, 930}, {4, 4})));
+    EXPECT_TRUE(HudCover::Overlaps(Rect::FromCenter({50, 30}, {4, 4})));
+    HudCover::Clear(&catFocus);
+    EXPECT_FALSE(HudCover::Overlaps(Rect::FromCenter({50, 30}, {4, 4})));
+}
+
 }  // namespace
 }  // namespace qm

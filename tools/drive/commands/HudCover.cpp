@@ -4,6 +4,7 @@
 
 #include "drive/Script.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/render/view/Camera.h"
@@ -12,7 +13,9 @@
 #include "engine/text/Label.h"
 #include "engine/text/WorldLabel.h"
 #include "town/bubbles/UnlockRegionBubble.h"
+#include "town/bubbles/WorldBubble.h"
 #include "town/worldui/TownWorldUiSystem.h"
+#include "ui/widgets/indicators/TutorialArrowIndicator.h"
 
 namespace qm {
 namespace {
@@ -43,21 +46,35 @@ std::vector<Writing> TownWriting() {
     const auto worldUi = Scenes::FindComponent<TownWorldUiSystem>();
     const auto root = worldUi ? worldUi->WorldSpawnRoot() : nullptr;
     if (!root) return found;
+    const auto seen = [](const Component& piece, float alpha) {
+        for (const auto& group : piece.Object().GetComponentsInParent<CanvasGroup>()) alpha *= group->Alpha();
+        return alpha;
+    };
     for (const auto& label : root->GetComponentsInChildren<Label>()) {
         if (label->Text().empty()) continue;
-        float alpha = label->Alpha();
-        for (const auto& group : label->Object().GetComponentsInParent<CanvasGroup>()) alpha *= group->Alpha();
         const Rect words = label->Block().Bounds();
         found.push_back({label->Text(),
                          Ordered(label->Rect().LocalToScreen(words.Min), label->Rect().LocalToScreen(words.Max)),
-                         alpha});
+                         seen(*label, label->Alpha())});
+    }
+    // A bubble is written over the town as a whole: its picture counts, not only its words.
+    for (const auto& bubble : root->GetComponentsInChildren<WorldBubbleBase>()) {
+        for (const auto& image : bubble->Object().GetComponentsInChildren<Image>()) {
+            if (!image->Sprite() || image->Alpha() <= 0) continue;
+            // A guiding arrow that hangs over the bubble is not the bubble.
+            if (image->Object().GetComponentInParent<TutorialArrowIndicator>(Inactive::Include)) continue;
+            found.push_back({"the picture of " + bubble->Object().Name(), image->Rect().ScreenBounds(),
+                             seen(*image, image->Alpha())});
+        }
     }
     return found;
 }
 
 Finding IsTownWritingClearOfHud(Driver&, const Arguments&) {
-    const auto main = Scenes::FindObject("MainWindow");
-    if (!main || !main->IsActive()) return {false, "the main screen is not shown"};
+    // The main screen's buttons, or those of a cat's focus where it stands in the main screen's place.
+    const auto focus = Scenes::FindObject("CatFocusWindow");
+    const auto main = focus && focus->IsActive() ? focus : Scenes::FindObject("MainWindow");
+    if (!main || !main->IsActive()) return {false, "neither the main screen nor a cat's focus is shown"};
     const auto buttons = main->GetComponentsInChildren<Button>();
     for (const Writing& writing : TownWriting()) {
         if (writing.Alpha <= ReadableAlpha) continue;
@@ -68,7 +85,8 @@ Finding IsTownWritingClearOfHud(Driver&, const Arguments&) {
     }
     return {true, "nothing written over the town shows over a button"};
 }
-QM_CONDITION("town-writing-clear", "nothing written over the town shows through the main screen's buttons",
+QM_CONDITION("town-writing-clear",
+             "nothing written over the town shows through the buttons of the main screen or of a cat's focus",
              IsTownWritingClearOfHud);
 
 Finding IsRegionBubbleWholeAndClearOfHud(Driver&, const Arguments&) {

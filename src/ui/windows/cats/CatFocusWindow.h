@@ -44,7 +44,10 @@ private:
     void OnShow() override;
     void OnFocus() override { ShowName({}); }
     void OnHide() override;
-    void OnDestroy() override { SetThinkingPopupHandle(-1); }
+    void OnDestroy() override;
+    void Update() override;
+    /// Its name card and buttons, which the names, signposts and bubbles of the town fade under.
+    void PublishHudCover();
 
     void ShowName(const std::string& catNameOverride);
     void PlayHappinessEntry();
@@ -74,6 +77,9 @@ private:
     Handle<Button> _catSkinButton;
     Handle<SceneObject> _catSkinLockedObject;
     Handle<Label> _catSkinUnlockAvailableText;
+
+    std::vector<Handle<Button>> _hudButtons;
+    std::vector<Rect> _hudCover;
 
     std::shared_ptr<CatSaveRecord> _boundCatSaveData;
     Subscription _happinessWatch;

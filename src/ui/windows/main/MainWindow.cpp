@@ -174,12 +174,7 @@ void MainWindow::Update() {
 }
 
 void MainWindow::PublishHudCover() {
-    // Hidden, it leaves the cover to the screen that lies over the town in its place, as edit mode's does.
-    if (!IsVisible() || WindowGroup()->Alpha() <= 0) {
-        if (std::exchange(_isPublishingHudCover, false)) HudCover::Clear();
-        return;
-    }
-    _isPublishingHudCover = true;
+    if (!IsVisible() || WindowGroup()->Alpha() <= 0) return HudCover::Clear(this);
     _hudCover.clear();
     _hudCover.push_back(UIRect::Of(_resourcePanel->Object())->ScreenBounds());
     _hudCover.push_back(UIRect::Of(_profile->Object())->ScreenBounds());
@@ -188,11 +183,11 @@ void MainWindow::PublishHudCover() {
     for (const auto& button : _hudButtons) {
         if (button && button->IsActiveAndEnabled()) _hudCover.push_back(button->Rect().ScreenBounds());
     }
-    HudCover::Set(_hudCover);
+    HudCover::Set(_hudCover, this);
 }
 
 void MainWindow::OnDestroy() {
-    HudCover::Clear();
+    HudCover::Clear(this);
     const auto regions = SceneServices::TryGet<ITownRegionTutorial>();
     if (regions && _regionUnlockTutorialRegionIndex >= 0)
         regions->SetRegionTutorialIndicatorActive(_regionUnlockTutorialRegionIndex, false);

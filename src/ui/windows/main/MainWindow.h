@@ -103,7 +103,6 @@ private:
     Handle<MainProfileView> _profile;
     std::vector<Handle<Button>> _hudButtons;
     std::vector<Rect> _hudCover;
-    bool _isPublishingHudCover = false;
     Handle<PendingCatButton> _pendingCatAdoptButton;
     Handle<Button> _settingButton;
     Handle<SceneObject> _piggybankButton;

@@ -43,7 +43,7 @@ void TitleWindow::OnHide() {
     _isTransitioningToMain = false;
     StopSpectating();
     _townNamesHidden.Run();
-    HudCover::Clear();
+    HudCover::Clear(this);
     _tapToStartTween.Kill();
     _tapToStartText->SetAlpha(1);
 }
@@ -51,7 +51,7 @@ void TitleWindow::OnHide() {
 void TitleWindow::Update() {
     // The town may load after the title shows.
     if (IsVisible() && !_townNamesHidden) _townNamesHidden = TownWorldUiSystem::HideLoadedWorldCanvas();
-    if (IsVisible()) HudCover::Set(std::array{_crest->ScreenBounds()});
+    if (IsVisible()) HudCover::Set(std::array{_crest->ScreenBounds()}, this);
     if (Input::AnyTouchBegan() && TakesPresses()) HandleTitleClickedAsync().Forget();
 }
 

@@ -95,7 +95,7 @@ void TownEditWindow::OnHide() {
     }
     ApplyThemePanel(0);
     SetExtraBottomPan(false);
-    HudCover::Clear();
+    HudCover::Clear(this);
 }
 
 void TownEditWindow::Update() {
@@ -114,7 +114,7 @@ void TownEditWindow::PublishHudCover() {
         const UIRect* rect = piece && piece->IsActive() ? UIRect::Of(*piece) : nullptr;
         if (rect) _hudCover.push_back(rect->ScreenBounds());
     }
-    HudCover::Set(_hudCover);
+    HudCover::Set(_hudCover, this);
 }
 
 Handle<ITownEditMode> TownEditWindow::FindEditMode() {
