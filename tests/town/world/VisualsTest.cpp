@@ -3,6 +3,7 @@
 #include "data/gamedata/rows/TileObjectColorData.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/renderers/SpriteRenderer.h"
+#include "town/feed/FeedSpawnSlot.h"
 #include "town/scene/TownSimulationGate.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TileObjectLayoutSpawnUtil.h"
@@ -140,6 +141,36 @@ TEST_F(VisualsTest, GhostsFollowTheModeAndNeverCompound) {
     Visuals().SetSelectionFocus(false);
     EXPECT_EQ(alphas(), (std::vector{1.f, 1.f, 1.f}));
     EXPECT_EQ(ArtAt(5, 5).Object().Find("Front")->GetComponent<SpriteRenderer>()->Color().A, 0.8f);
+}
+
+TEST_F(VisualsTest, TheFarmsCropsAreGhostsWhereverAModeSetsApartWhatItCannotActOn) {
+    Place(Cushion, 5, 5);
+    Make(
+        R"(<FeedSpawnSystem><Include template="Town/Farm/Spot" slotId="pumpkin_1" feedIndex="1002"/></FeedSpawnSystem>)");
+    const auto crop = Scenes::FindComponents<FeedSpawnSlot>().front();
+    crop->SetSpawned(true, nullptr);
+    const auto cropAlphas = [&] {
+        std::vector<float> alphas;
+        for (const auto& art : crop->Object().GetComponentsInChildren<SpriteRenderer>(Inactive::Include)) {
+            alphas.push_back(art->Color().A);
+        }
+        return alphas;
+    };
+    const std::vector<float> solid{1, 1};
+    ASSERT_EQ(cropAlphas(), solid) << "the crop and its soil";
+
+    for (const auto& [kind, alpha] :
+         {std::pair{TownTileGhostKind::Unpaintable, 0.15f}, std::pair{TownTileGhostKind::RegionPreset, 0.15f},
+          std::pair{TownTileGhostKind::InactiveEditLayer, 0.35f}}) {
+        Visuals().SetGhost(kind, OnTop);
+        EXPECT_EQ(cropAlphas(), std::vector(2, alpha)) << EnumName(kind);
+        EXPECT_EQ(ColorAt(5, 5).A, 1) << EnumName(kind);
+    }
+    Visuals().SetSelectionFocus(true, OnTop, Cell(5, 5));
+    Visuals().SetSelectionFocus(false);
+    EXPECT_EQ(cropAlphas(), std::vector(2, 0.35f)) << "never compounded";
+    Visuals().SetGhost(TownTileGhostKind::None, OnTop);
+    EXPECT_EQ(cropAlphas(), solid);
 }
 
 TEST_F(VisualsTest, WhereGhostsSetApartWhatATapCannotActOnWhatItCanIsMarked) {
