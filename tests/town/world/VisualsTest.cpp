@@ -218,17 +218,24 @@ TEST_F(VisualsTest, WhereGhostsSetApartWhatATapCannotActOnWhatItCanIsMarked) {
 
 TEST_F(VisualsTest, TheHighlightPulsesAndComesOffAgain) {
     Place(Cushion, 5, 5);
+    // A coral cushion: the pulse lights it up in green and never darkens the colour that multiplies its art.
+    const Color coral{1, 0.5f, 0.4f};
+    ArtAt<SpriteRenderer>(5, 5).SetColor(coral);
     Visuals().SetSelectionHighlight(true, OnTop, Cell(5, 5));
-    float reddest = 0, greenest = 1;
+    float weakest = 1, strongest = 0;
     for (int frame = 0; frame < 72; ++frame, Tick()) {
-        reddest = std::max(reddest, ColorAt(5, 5).R);
-        greenest = std::min(greenest, ColorAt(5, 5).R);
+        EXPECT_EQ(ColorAt(5, 5), coral);
+        const Color highlight = ArtAt<SpriteRenderer>(5, 5).Properties().Highlight;
+        EXPECT_EQ(highlight.WithAlpha(1), Color(0.3f, 0.88f, 0.36f));
+        weakest = std::min(weakest, highlight.A);
+        strongest = std::max(strongest, highlight.A);
     }
-    EXPECT_NEAR(reddest, 1, 0.01f);
-    EXPECT_NEAR(greenest, Lerp(1.f, 0.3f, 0.55f), 0.01f);
+    EXPECT_NEAR(weakest, 0, 0.01f);
+    EXPECT_NEAR(strongest, 0.55f, 0.01f);
     Tick(30);
     Visuals().SetSelectionHighlight(false);
-    EXPECT_EQ(ColorAt(5, 5), Colors::White);
+    EXPECT_EQ(ColorAt(5, 5), coral);
+    EXPECT_EQ(ArtAt<SpriteRenderer>(5, 5).Properties().Highlight.A, 0);
 }
 
 TEST_F(VisualsTest, AGhostFadesLiveParticlesAndThoseToCome) {
