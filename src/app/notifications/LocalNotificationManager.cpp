@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/tasks/Waits.h"
+#include "engine/text/Localization.h"
 #include "framework/core/PermissionManager.h"
 
 namespace qm {
@@ -54,6 +55,7 @@ Task<PermissionStatus> LocalNotificationManager::RequestNotificationPermissionAs
 
 void LocalNotificationManager::RegisterLocalNotifications() {
     CancelAllNotifications();
+    _isPlayCatTodayScheduled = false;
     if (!CanScheduleNotifications()) return;
     for (const auto& request : NotificationPlan::Build(CurrentSave(), Clock::Now())) {
         MobileNotificationBridge::ScheduleNotification(request);
@@ -63,7 +65,8 @@ void LocalNotificationManager::RegisterLocalNotifications() {
 void LocalNotificationManager::RecalculatePlayCatNotification() {
     const auto request = CanScheduleNotifications() ? NotificationPlan::PlayCatToday(Clock::Now()) : std::nullopt;
     if (!request) return;
-    if (NotificationPlan::HasAnyCatPlayEntryChance(CurrentSave())) {
+    _isPlayCatTodayScheduled = NotificationPlan::HasAnyCatPlayEntryChance(CurrentSave());
+    if (_isPlayCatTodayScheduled) {
         MobileNotificationBridge::ScheduleNotification(*request);
     } else {
         MobileNotificationBridge::CancelNotification(request->NotificationId);
@@ -80,11 +83,21 @@ void LocalNotificationManager::OnAwake() {
         permissions->OnNotificationConsentChanged.Subscribe(
             this, &LocalNotificationManager::HandleNotificationConsentChanged);
     }
+    Localization::OnChanged().Subscribe(this, &LocalNotificationManager::HandleLanguageChanged);
     InitializeStartupStateAsync();
 }
 
 void LocalNotificationManager::OnApplicationFocus(bool focused) {
     if (focused && GameDataContainer::IsInitialized() && FindCurrentSave()) RegisterLocalNotifications();
+}
+
+void LocalNotificationManager::HandleLanguageChanged() {
+    // The device keeps the texts that it was given, so the whole set is written again in the new language.
+    MobileNotificationBridge::RenameChannels();
+    if (!GameDataContainer::IsInitialized() || !FindCurrentSave()) return;
+    const bool wasPlayCatTodayScheduled = _isPlayCatTodayScheduled;
+    RegisterLocalNotifications();
+    if (wasPlayCatTodayScheduled) RecalculatePlayCatNotification();
 }
 
 void LocalNotificationManager::LoadPersistedState() {
@@ -147,7 +160,10 @@ void LocalNotificationManager::ApplyPermissionRequestResult(PermissionStatus sta
 void LocalNotificationManager::SetSwitch(bool isEnabled) {
     const bool hasChanged = std::exchange(_isNotificationReceiveEnabled, isEnabled) != isEnabled;
     SaveState();
-    if (!isEnabled) CancelAllNotifications();
+    if (!isEnabled) {
+        CancelAllNotifications();
+        _isPlayCatTodayScheduled = false;
+    }
     if (hasChanged) OnNotificationReceiveStateChanged.Raise(isEnabled);
 }
 

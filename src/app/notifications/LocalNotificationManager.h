@@ -34,6 +34,7 @@ private:
     bool ShouldSubscribeSceneEvents() const override { return false; }
     void OnAwake() override;
     void OnApplicationFocus(bool focused) override;
+    void HandleLanguageChanged();
 
     void LoadPersistedState();
     void SaveState() const;
@@ -49,6 +50,8 @@ private:
     bool _isNotificationReceiveEnabled = false;
     PermissionStatus _lastKnownPermissionStatus = PermissionStatus::Unknown;
     PermissionStatus _currentPermissionStatus = PermissionStatus::Unknown;
+    /// This evening's invitation, which a rebuild drops; a change of language writes it again.
+    bool _isPlayCatTodayScheduled = false;
 };
 
 }  // namespace qm

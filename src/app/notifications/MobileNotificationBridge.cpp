@@ -27,10 +27,14 @@ void Execute(Operation operation) {
     }
 }
 
-void EnsureChannel(INotificationCenter& center, std::string_view channelId) {
-    if (state->RegisteredChannels.contains(channelId)) return;
+void RegisterChannel(INotificationCenter& center, std::string_view channelId) {
     const std::string appName = Localization::Get("AppName");
     center.RegisterChannel({.Id = std::string(channelId), .Name = appName, .Description = appName});
+}
+
+void EnsureChannel(INotificationCenter& center, std::string_view channelId) {
+    if (state->RegisteredChannels.contains(channelId)) return;
+    RegisterChannel(center, channelId);
     state->RegisteredChannels.insert(channelId);
 }
 
@@ -59,6 +63,13 @@ void CancelAllNotifications() {
 
 void RegisterRemoteChannel() {
     Execute([](INotificationCenter& center) { EnsureChannel(center, AndroidRemoteChannelId); });
+}
+
+void RenameChannels() {
+    // Registering a channel again keeps the player's settings for it and replaces its name.
+    Execute([](INotificationCenter& center) {
+        for (const std::string_view channelId : state->RegisteredChannels) RegisterChannel(center, channelId);
+    });
 }
 
 }  // namespace qm::MobileNotificationBridge

@@ -27,6 +27,8 @@ void CancelNotification(int notificationId);
 void CancelAllNotifications();
 /// The channel on which pushed notifications arrive.
 void RegisterRemoteChannel();
+/// Gives the channels registered so far the game's name in the current language, as the device's settings list them.
+void RenameChannels();
 
 }  // namespace MobileNotificationBridge
 }  // namespace qm

@@ -28,6 +28,7 @@ public:
     bool HasSpawnedFeed(int feedIndex) const override;
     std::optional<Vec3> TryGetFocusPosition(int feedIndex) const override;
     std::optional<Vec3> TryGetAnySpawnedFarmFeedFocusPosition() const override;
+    std::span<const Handle<FeedSpawnSlot>> Spots() const override { return _slots; }
     void RegisterSlot(FeedSpawnSlot& slot) override;
     void UnregisterSlot(FeedSpawnSlot& slot) override;
     bool TryHarvestAt(Vec3 worldPosition) override;

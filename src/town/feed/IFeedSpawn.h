@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
+#include "core/Handle.h"
 #include "core/Math.h"
 
 namespace qm {
@@ -15,6 +17,8 @@ public:
     /// A spot where that feed is ripe, or else one where it grows.
     virtual std::optional<Vec3> TryGetFocusPosition(int feedIndex) const = 0;
     virtual std::optional<Vec3> TryGetAnySpawnedFarmFeedFocusPosition() const = 0;
+    /// Every spot of the farm, ripe or growing.
+    virtual std::span<const Handle<FeedSpawnSlot>> Spots() const = 0;
 
 protected:
     ~IFeedSpawnQuery() = default;

@@ -34,12 +34,18 @@ Ghost::~Ghost() {
 }
 
 void Ghost::Reassert(Color tint) const {
-    const auto ghostly = [&](Color source) { return Lerp(source, tint, tint.A).WithAlpha(source.A * _alpha); };
+    // The tint lights the art up: blended into the colour that multiplies it, a green would turn coral brown.
+    const auto ghostly = [&](Color source) { return source.WithAlpha(source.A * _alpha); };
+    const Color highlight = tint.WithAlpha(Clamp01(tint.A));
     for (const auto& [sprite, color] : _sprites) {
-        if (sprite) sprite->SetColor(ghostly(color));
+        if (!sprite) continue;
+        sprite->SetColor(ghostly(color));
+        sprite->Properties().Highlight = highlight;
     }
     for (const auto& [animation, color] : _skeletons) {
-        if (animation && animation->Skeleton()) animation->Skeleton()->SetColor(ghostly(color));
+        if (!animation || !animation->Skeleton()) continue;
+        animation->Skeleton()->SetColor(ghostly(color));
+        animation->Properties().Highlight = highlight;
     }
 }
 

@@ -24,7 +24,8 @@ public:
     Ghost& operator=(const Ghost&) = delete;
     ~Ghost();
 
-    /// Colours the sprites and skeletons again, undoing whatever animations did meanwhile.
+    /// Colours the sprites and skeletons again, undoing whatever animations did meanwhile, and lights them up in the
+    /// tint as much as its alpha says.
     void Reassert(Color tint = NoTint) const;
 
 private:

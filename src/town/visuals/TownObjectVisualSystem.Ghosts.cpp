@@ -4,6 +4,9 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "engine/Time.h"
 #include "engine/render/draw/Renderer.h"
+#include "framework/core/SceneServices.h"
+#include "town/feed/FeedSpawnSlot.h"
+#include "town/feed/IFeedSpawn.h"
 #include "town/layout/TilePlacement.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TownObjectVisualSystem.h"
@@ -115,7 +118,20 @@ void TownObjectVisualSystem::RefreshMark(const LayerCell& key, VisualInstance& v
 
 void TownObjectVisualSystem::ApplyGhostPass() {
     for (auto& [key, visual] : _instancesByKey) RefreshGhost(key, visual);
+    RefreshCropGhosts();
     UpdateSelectionHighlightPulse();
+}
+
+void TownObjectVisualSystem::RefreshCropGhosts() {
+    // Every mode that ghosts what it cannot act on acts on no crop: they fade as the fixed pieces do.
+    _cropGhosts.clear();
+    const auto farm = _activeGhostKind != TownTileGhostKind::None ? SceneServices::TryGet<IFeedSpawnQuery>() : nullptr;
+    if (!farm) return;
+    const float alpha =
+        _activeGhostKind == TownTileGhostKind::InactiveEditLayer ? Clamp01(_inactiveObjectLayerAlpha) : GhostAlpha;
+    for (const Handle<FeedSpawnSlot>& spot : farm->Spots()) {
+        if (spot) _cropGhosts.push_back(std::make_unique<Ghost>(spot->Object(), alpha));
+    }
 }
 
 void TownObjectVisualSystem::Update() {

@@ -96,6 +96,7 @@ private:
     void RefreshGhost(const LayerCell& key, VisualInstance& visual);
     void RefreshMark(const LayerCell& key, VisualInstance& visual);
     void ApplyGhostPass();
+    void RefreshCropGhosts();
     void UpdateSelectionHighlightPulse();
     Color ResolveSelectionHighlightTint() const;
 
@@ -126,6 +127,8 @@ private:
     KeySet _selectionFocusTargets;
     std::optional<LayerCell> _selectionHighlightKey;
     Handle<TileObjectAnchorController> _dragged;
+    /// The farm's crops, which are not tile objects and which no mode acts on.
+    std::vector<std::unique_ptr<qm::Ghost>> _cropGhosts;
     double _nextGhostReassertTime = 0;
 };
 

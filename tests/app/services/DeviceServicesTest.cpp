@@ -4,6 +4,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/CatCareData.h"
 #include "engine/Preferences.h"
+#include "engine/text/Localization.h"
 #include "framework/core/PermissionManager.h"
 #include "platform/desktop/DesktopPermissions.h"
 #include "platform/desktop/phone/DesktopNotificationCenter.h"
@@ -113,6 +114,32 @@ TEST_F(NotificationTest, TheSetFollowsTheSave) {
     Manager().RegisterLocalNotifications();
     Manager().RecalculatePlayCatNotification();
     EXPECT_EQ(Schedule(), "10002@13/18 10003@11/18 ");
+}
+
+TEST_F(NotificationTest, ChangingTheLanguageRewritesWhatIsScheduled) {
+    CurrentSave().CatPlayAction().CatPlayActionItemDict().Set(GameDataContainer::CatPlayActionsByIndex().begin()->first,
+                                                              1);
+    Localization::SetLanguage("Thai");
+    Manager().RegisterLocalNotifications();
+    Manager().RecalculatePlayCatNotification();
+    const std::string schedule = Schedule();
+    const auto texts = [] {
+        std::string text;
+        for (const auto& [id, notification] : Center().Scheduled()) text += notification.Title + notification.Text;
+        return text;
+    };
+    EXPECT_EQ(texts().find(Localization::Get("AppName", "English")), std::string::npos);
+
+    Localization::SetLanguage("English");
+    EXPECT_EQ(Schedule(), schedule) << "this evening's invitation stands too";
+    for (const auto& [id, notification] : Center().Scheduled()) {
+        EXPECT_EQ(notification.Title, Localization::Get("AppName", "English"));
+        EXPECT_EQ(
+            notification.Text,
+            Localization::Get(id == 10002 ? "Notification/Local/Remind" : "Notification/Local/PlayCat", "English"))
+            << id;
+    }
+    for (const auto& [id, channel] : Center().Channels()) EXPECT_EQ(channel.Name, "Quiltmoor") << id;
 }
 
 TEST_F(NotificationTest, ThePlayersSwitchHoldsUntilThePermissionChanges) {

@@ -29,6 +29,7 @@ protected:
             </g>
             <rect id="Square" width="40" height="40" fill="#FFF"/>
             <g id="Corner"><rect width="20" height="20" fill="#FFF"/></g>
+            <g id="Patch" box="40 40"><rect x="10" y="10" width="20" height="20" fill="#FFF"/></g>
             <g id="Frame" border="10">
                 <rect width="40" height="40" fill="#F00"/><rect x="10" y="10" width="20" height="20" fill="#00F"/>
                 <rect x="10" y="10" width="10" height="20" fill="#0F0"/>
@@ -163,6 +164,22 @@ TEST_F(DrawingTest, EachRendererWearsItsOwnPaletteWithSmoothEdges) {
     Look();
     EXPECT_THAT(At(3, 0), IsColor(Color{0.114f, 0.114f, 0.114f}));
     EXPECT_THAT(At(-4, 0), IsColor(Colors::Red));
+}
+
+TEST_F(DrawingTest, AHighlightLightsArtOfAnyColourUpAndRingsItsOutline) {
+    const Color green{0.3f, 0.88f, 0.36f};
+    const auto coral = Show("Patch", R"(position="-2.5 0" color="#FF8066")");
+    const auto white = Show("Patch", R"(position="2.5 0")");
+    for (const auto& square : {coral, white}) square->Properties().Highlight = green.WithAlpha(0.5f);
+    Look();
+    EXPECT_THAT(At(-2.5f, 0), IsColor(Color{1, 0.5f + 0.5f * 0.44f, 0.4f + 0.6f * 0.18f})) << "lit up, not browned";
+    EXPECT_THAT(At(-3.45f, 0), IsColor(Lerp(Color{1, 0.72f, 0.51f}, green, 0.5f))) << "ringed";
+    EXPECT_THAT(At(2.5f, 0), IsColor(Colors::White));
+    EXPECT_THAT(At(1.55f, 0), IsColor(Lerp(Colors::White, green, 0.5f)));
+
+    for (const auto& square : {coral, white}) square->Properties().Highlight.A = 0;
+    Look();
+    EXPECT_THAT(At(-3.45f, 0), IsColor(Color{1, 0.5f, 0.4f}));
 }
 
 TEST_F(DrawingTest, PaintedArtInEveryPaletteSharesOneCallAndLooksAsOnAPageOfItsOwn) {

@@ -3,6 +3,7 @@
 #include "data/gamedata/rows/TileObjectColorData.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/renderers/SpriteRenderer.h"
+#include "town/feed/FeedSpawnSlot.h"
 #include "town/scene/TownSimulationGate.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TileObjectLayoutSpawnUtil.h"
@@ -142,6 +143,36 @@ TEST_F(VisualsTest, GhostsFollowTheModeAndNeverCompound) {
     EXPECT_EQ(ArtAt(5, 5).Object().Find("Front")->GetComponent<SpriteRenderer>()->Color().A, 0.8f);
 }
 
+TEST_F(VisualsTest, TheFarmsCropsAreGhostsWhereverAModeSetsApartWhatItCannotActOn) {
+    Place(Cushion, 5, 5);
+    Make(
+        R"(<FeedSpawnSystem><Include template="Town/Farm/Spot" slotId="pumpkin_1" feedIndex="1002"/></FeedSpawnSystem>)");
+    const auto crop = Scenes::FindComponents<FeedSpawnSlot>().front();
+    crop->SetSpawned(true, nullptr);
+    const auto cropAlphas = [&] {
+        std::vector<float> alphas;
+        for (const auto& art : crop->Object().GetComponentsInChildren<SpriteRenderer>(Inactive::Include)) {
+            alphas.push_back(art->Color().A);
+        }
+        return alphas;
+    };
+    const std::vector<float> solid{1, 1};
+    ASSERT_EQ(cropAlphas(), solid) << "the crop and its soil";
+
+    for (const auto& [kind, alpha] :
+         {std::pair{TownTileGhostKind::Unpaintable, 0.15f}, std::pair{TownTileGhostKind::RegionPreset, 0.15f},
+          std::pair{TownTileGhostKind::InactiveEditLayer, 0.35f}}) {
+        Visuals().SetGhost(kind, OnTop);
+        EXPECT_EQ(cropAlphas(), std::vector(2, alpha)) << EnumName(kind);
+        EXPECT_EQ(ColorAt(5, 5).A, 1) << EnumName(kind);
+    }
+    Visuals().SetSelectionFocus(true, OnTop, Cell(5, 5));
+    Visuals().SetSelectionFocus(false);
+    EXPECT_EQ(cropAlphas(), std::vector(2, 0.35f)) << "never compounded";
+    Visuals().SetGhost(TownTileGhostKind::None, OnTop);
+    EXPECT_EQ(cropAlphas(), solid);
+}
+
 TEST_F(VisualsTest, WhereGhostsSetApartWhatATapCannotActOnWhatItCanIsMarked) {
     Place(Cushion, 5, 5);
     Place(Post, 10, 4);
@@ -187,17 +218,24 @@ TEST_F(VisualsTest, WhereGhostsSetApartWhatATapCannotActOnWhatItCanIsMarked) {
 
 TEST_F(VisualsTest, TheHighlightPulsesAndComesOffAgain) {
     Place(Cushion, 5, 5);
+    // A coral cushion: the pulse lights it up in green and never darkens the colour that multiplies its art.
+    const Color coral{1, 0.5f, 0.4f};
+    ArtAt<SpriteRenderer>(5, 5).SetColor(coral);
     Visuals().SetSelectionHighlight(true, OnTop, Cell(5, 5));
-    float reddest = 0, greenest = 1;
+    float weakest = 1, strongest = 0;
     for (int frame = 0; frame < 72; ++frame, Tick()) {
-        reddest = std::max(reddest, ColorAt(5, 5).R);
-        greenest = std::min(greenest, ColorAt(5, 5).R);
+        EXPECT_EQ(ColorAt(5, 5), coral);
+        const Color highlight = ArtAt<SpriteRenderer>(5, 5).Properties().Highlight;
+        EXPECT_EQ(highlight.WithAlpha(1), Color(0.3f, 0.88f, 0.36f));
+        weakest = std::min(weakest, highlight.A);
+        strongest = std::max(strongest, highlight.A);
     }
-    EXPECT_NEAR(reddest, 1, 0.01f);
-    EXPECT_NEAR(greenest, Lerp(1.f, 0.3f, 0.55f), 0.01f);
+    EXPECT_NEAR(weakest, 0, 0.01f);
+    EXPECT_NEAR(strongest, 0.55f, 0.01f);
     Tick(30);
     Visuals().SetSelectionHighlight(false);
-    EXPECT_EQ(ColorAt(5, 5), Colors::White);
+    EXPECT_EQ(ColorAt(5, 5), coral);
+    EXPECT_EQ(ArtAt<SpriteRenderer>(5, 5).Properties().Highlight.A, 0);
 }
 
 TEST_F(VisualsTest, AGhostFadesLiveParticlesAndThoseToCome) {

@@ -62,6 +62,10 @@ float GrayscaleOf(const Brush& brush) {
                             brush.Material ? brush.Material->Properties.Grayscale : 0));
 }
 
+Color HighlightOf(const Brush& brush) {
+    return brush.Properties && brush.Texture ? brush.Properties->Highlight : Color{1, 1, 1, 0};
+}
+
 }  // namespace
 
 void DrawList::Reset(const Rect& view, Vec2 pixel) {
@@ -168,11 +172,12 @@ void DrawList::NoteCover() {
 void DrawList::Extend(const Brush& drawn, size_t indexCount) {
     const Texture* texture = drawn.Texture;
     const float grayscale = GrayscaleOf(drawn);
+    const Color highlight = HighlightOf(drawn);
     const Batch* last = _batches.empty() ? nullptr : &_batches.back();
     if (!last || _batches.size() == _still.BatchCount || last->Texture != texture || last->Grayscale != grayscale ||
-        last->Clip != _clip) {
-        _batches.push_back(
-            {texture, grayscale, _clip, static_cast<uint32_t>(_indices.size()), 0, !texture || texture->IsOpaque()});
+        last->Clip != _clip || last->Highlight != highlight) {
+        _batches.push_back({texture, grayscale, _clip, static_cast<uint32_t>(_indices.size()), 0,
+                            !texture || texture->IsOpaque(), highlight});
     }
     _batches.back().IndexCount += static_cast<uint32_t>(indexCount);
 }

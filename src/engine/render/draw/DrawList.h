@@ -37,6 +37,7 @@ public:
         /// Whether every pixel it covers is painted over in full, so that it needs no blending and hides what lies
         /// beneath: triangles of full opacity, untextured or on an opaque texture.
         bool IsOpaque = false;
+        Color Highlight{1, 1, 1, 0};
     };
 
     /// The first part of the list, which a camera may keep drawn from one picture to the next while it stays the same.

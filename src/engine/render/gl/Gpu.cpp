@@ -50,6 +50,7 @@ constexpr const char* FragmentShader = R"(
 precision highp float;
 uniform highp sampler2D picture;
 uniform float grayscale;
+uniform vec4 highlight;
 in vec2 uv;
 in vec4 color;
 out vec4 pixel;
@@ -60,6 +61,17 @@ void main() {
 #endif
 #ifdef GRAY
     pixel.rgb = mix(pixel.rgb, vec3(dot(pixel.rgb, vec3(0.299, 0.587, 0.114))), grayscale);
+#endif
+#ifdef LIT
+    // Lit up as if screened with the colour, and a rim of it where the picture ends within a few texels.
+    vec2 reach = 4.0 / vec2(textureSize(picture, 0));
+    float inside = min(min(texture(picture, uv + vec2(reach.x, 0.0), -0.35).a,
+                           texture(picture, uv - vec2(reach.x, 0.0), -0.35).a),
+                       min(texture(picture, uv + vec2(0.0, reach.y), -0.35).a,
+                           texture(picture, uv - vec2(0.0, reach.y), -0.35).a));
+    float rim = clamp(2.0 * (1.0 - inside), 0.0, 1.0);
+    vec3 lit = pixel.rgb + (vec3(pixel.a) - pixel.rgb) * highlight.rgb * highlight.a;
+    pixel.rgb = mix(lit, highlight.rgb * pixel.a, rim * highlight.a);
 #endif
 })";
 
@@ -191,7 +203,8 @@ Gpu::Gpu(const GlWindow::Request& window)
     : _window(window),
       _flat(Link("#define GRAY\n")),
       _textured(Link("#define TEXTURED\n")),
-      _gray(Link("#define TEXTURED\n#define GRAY\n")) {
+      _gray(Link("#define TEXTURED\n#define GRAY\n")),
+      _lit(Link("#define TEXTURED\n#define GRAY\n#define LIT\n")) {
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
@@ -221,7 +234,8 @@ Gpu::Program Gpu::Link(const char* options) {
         glGetProgramInfoLog(program, log.size(), nullptr, log.data());
         throw NotSupportedError(fmt::format("The graphics driver refused a shader: {}", log.data()));
     }
-    return {program, glGetUniformLocation(program, "view"), glGetUniformLocation(program, "grayscale")};
+    return {program, glGetUniformLocation(program, "view"), glGetUniformLocation(program, "grayscale"),
+            glGetUniformLocation(program, "highlight")};
 }
 
 GpuTexture& Gpu::Resident(const Texture& texture, int finestLevel) {
@@ -314,7 +328,7 @@ bool Gpu::IsUpToDate(StillPicture& still, const DrawList& list, const RenderText
         const DrawList::Batch& batch = list.Batches()[i];
         const StillPicture::DrawnBatch& drawn = still._batches[i];
         if (drawn.Texture != batch.Texture || drawn.Grayscale != batch.Grayscale || drawn.Clip != batch.Clip ||
-            drawn.IndexCount != batch.IndexCount) {
+            drawn.IndexCount != batch.IndexCount || drawn.Highlight != batch.Highlight) {
             return false;
         }
         // Its textures stay in use at the detail they were drawn at, as if the part had been drawn again.
@@ -351,7 +365,7 @@ void Gpu::Redraw(StillPicture& still, const DrawList& list, const RenderTexture&
         const DrawList::Batch& batch = batches[i];
         still._isKeepable &= !dynamic_cast<const RenderTexture*>(batch.Texture);
         still._batches.push_back({batch.Texture, batch.Texture ? batch.Texture->_revision : 0, _finestLevels[i],
-                                  batch.Grayscale, batch.Clip, batch.IndexCount});
+                                  batch.Grayscale, batch.Clip, batch.IndexCount, batch.Highlight});
     }
 }
 
@@ -385,12 +399,19 @@ void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> bat
             }
         }
 
-        const Program& program = !batch.Texture ? _flat : batch.Grayscale > 0 ? _gray : _textured;
+        const Program& program = !batch.Texture          ? _flat
+                                 : batch.Highlight.A > 0 ? _lit
+                                 : batch.Grayscale > 0   ? _gray
+                                                         : _textured;
         if (std::exchange(current, &program) != &program) {
             glUseProgram(program.Name);
             glUniform4f(program.View, view.Center().x, view.Center().y, 2 / view.Width(), 2 / view.Height());
         }
         if (program.Grayscale >= 0) glUniform1f(program.Grayscale, batch.Grayscale);
+        if (program.Highlight >= 0) {
+            const auto [red, green, blue, alpha] = batch.Highlight;
+            glUniform4f(program.Highlight, red, green, blue, alpha);
+        }
         // A pixel painted over in full costs less unblended, and the rasteriser then skips what it hides.
         if (std::exchange(isBlending, !batch.IsOpaque || !_takesShortcuts) != isBlending) {
             isBlending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);

@@ -55,6 +55,7 @@ private:
         unsigned Name = 0;
         int View = 0;
         int Grayscale = 0;
+        int Highlight = 0;
     };
 
     explicit Gpu(const GlWindow::Request& window);
@@ -73,6 +74,7 @@ private:
     Program _flat;
     Program _textured;
     Program _gray;
+    Program _lit;
     unsigned _vertexArray = 0;
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;

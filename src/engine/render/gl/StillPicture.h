@@ -28,6 +28,7 @@ private:
         float Grayscale = 0;
         std::optional<Rect> Clip;
         uint32_t IndexCount = 0;
+        Color Highlight;
 
         bool operator==(const DrawnBatch&) const = default;
     };

@@ -22,6 +22,9 @@ struct MaterialProperties {
     /// A line is not drawn where its u is below the first or above the second. Negative is off.
     float HeadClipUV = -1;
     float TailClipUV = -1;
+    /// Lights textured art up in this colour and rings its outline with it, as much as the alpha says; it shows on
+    /// art of any colour, where a colour multiplied in would darken it. An alpha of 0 is off.
+    Color Highlight{1, 1, 1, 0};
 };
 
 class Fields;

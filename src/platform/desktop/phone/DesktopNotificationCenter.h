@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "core/Event.h"
@@ -19,7 +18,7 @@ public:
 
     DesktopNotificationCenter();
 
-    void RegisterChannel(const NotificationChannel& channel) override { _channels.insert(channel.Id); }
+    void RegisterChannel(const NotificationChannel& channel) override { _channels[channel.Id] = channel; }
     void Schedule(const DeviceNotification& notification) override;
     void Cancel(int id) override;
     void CancelAll() override;
@@ -28,6 +27,7 @@ public:
     void DeliverDue();
     const std::map<int, DeviceNotification>& Scheduled() const { return _scheduled; }
     bool HasChannel(const std::string& id) const { return _channels.contains(id); }
+    const std::map<std::string, NotificationChannel>& Channels() const { return _channels; }
 
     Event<const DeviceNotification&> OnDelivered;
 
@@ -36,7 +36,7 @@ private:
     void StoreSoon();
     void Store();
 
-    std::set<std::string> _channels;
+    std::map<std::string, NotificationChannel> _channels;
     std::map<int, DeviceNotification> _scheduled;
     Json _stored;
     bool _isStorePending = false;
