@@ -81,11 +81,14 @@ void UIWindow::EndStepAside() {
 bool UIWindow::BeginClosing() {
     EndClosing();
     SetInteractable(false);
-    const bool isCard = std::ranges::any_of(Object().GetComponentsInChildren<UITransitionTarget>(),
-                                            [](const auto& target) { return target->Tag() == PanelTag; });
-    if (!isCard || IsSteppedAside()) return false;
-    // Fingers pass through its panel and backdrop as they do through a window that has gone, but not where one of its
-    // controls stood: the panel shrinks as it goes, and a quick second tap on a button lands on nothing.
+    std::vector<Handle<SceneObject>> panels;
+    for (const auto& target : Object().GetComponentsInChildren<UITransitionTarget>()) {
+        if (target->Tag() == PanelTag) panels.emplace_back(&target->Object());
+    }
+    if (panels.empty() || IsSteppedAside()) return false;
+    // Fingers pass through its panel and backdrop as they do through a window that has gone, but not where one of the
+    // panel's controls stood: the panel shrinks as it goes, and a quick second tap on a button lands on nothing. A
+    // backdrop that is a button catches nothing.
     _group->SetBlocksRaycasts(true);
     for (const auto& graphic : Object().GetComponentsInChildren<Graphic>()) {
         if (!graphic->IsRaycastTarget()) continue;
@@ -93,7 +96,9 @@ bool UIWindow::BeginClosing() {
         _passingWhileClosing.push_back(graphic);
     }
     for (const auto& control : Object().GetComponentsInChildren<Selectable>()) {
-        if (!control->IsInteractable()) continue;
+        const SceneObject& object = control->Object();
+        const bool isOnPanel = std::ranges::any_of(panels, [&](const auto& panel) { return object.IsWithin(*panel); });
+        if (!control->IsInteractable() || !isOnPanel) continue;
         const auto shield = SceneObject::Create("ClosingControlShield", Object());
         const auto image = shield->AddComponent<Image>();
         image->SetColor(Colors::Clear);

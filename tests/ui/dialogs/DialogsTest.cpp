@@ -200,6 +200,13 @@ TEST_F(Dialogs, AClosingCardCatchesTapsWhereItsButtonsStoodAndNothingBeneathIsCl
     EXPECT_EQ(Top(), "Home");
     Tap(goAt);
     EXPECT_EQ(ground.Count, 1) << "the card has gone";
+
+    // A backdrop that is a button is no control of the card's: beside the panel a finger reaches the window beneath.
+    Open(WindowIds::Confirm);
+    UI().Pop().Forget();
+    Tick();
+    Tap(Corner);
+    EXPECT_EQ(ground.Count, 2);
 }
 
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {
