@@ -1,13 +1,21 @@
 #include "ui/stack/UIWindow.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/controls/Selectable.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/UIWindowOcclusion.h"
 
 namespace qm {
 namespace {
+
+/// The part of a card that its transitions spring: a window with one is a card.
+constexpr std::string_view PanelTag = "Panel";
 
 /// Lets a task that others keep run on, with its error logged as it happens.
 Task<> Follow(Task<> task) {
@@ -70,6 +78,50 @@ void UIWindow::EndStepAside() {
     _group->SetAlpha(1);
 }
 
+bool UIWindow::BeginClosing() {
+    EndClosing();
+    SetInteractable(false);
+    std::vector<Handle<SceneObject>> panels;
+    for (const auto& target : Object().GetComponentsInChildren<UITransitionTarget>()) {
+        if (target->Tag() == PanelTag) panels.emplace_back(&target->Object());
+    }
+    if (panels.empty() || IsSteppedAside()) return false;
+    // Fingers pass through its panel and backdrop as they do through a window that has gone, but not where one of the
+    // panel's controls stood: the panel shrinks as it goes, and a quick second tap on a button lands on nothing. A
+    // backdrop that is a button catches nothing.
+    _group->SetBlocksRaycasts(true);
+    for (const auto& graphic : Object().GetComponentsInChildren<Graphic>()) {
+        if (!graphic->IsRaycastTarget()) continue;
+        graphic->SetRaycastTarget(false);
+        _passingWhileClosing.push_back(graphic);
+    }
+    for (const auto& control : Object().GetComponentsInChildren<Selectable>()) {
+        const SceneObject& object = control->Object();
+        const bool isOnPanel = std::ranges::any_of(panels, [&](const auto& panel) { return object.IsWithin(*panel); });
+        if (!control->IsInteractable() || !isOnPanel) continue;
+        const auto shield = SceneObject::Create("ClosingControlShield", Object());
+        const auto image = shield->AddComponent<Image>();
+        image->SetColor(Colors::Clear);
+        const Rect bounds = control->Rect().BoundsIn(Object());
+        UIRect& rect = image->Rect();
+        rect.SetAnchor({0.5f, 0.5f});
+        rect.SetPivot({0.5f, 0.5f});
+        rect.SetSizeDelta(bounds.Size());
+        rect.SetAnchoredPosition(bounds.Center() - WindowRect().LocalRect().Center());
+        _closingShields.push_back(shield);
+    }
+    return true;
+}
+
+void UIWindow::EndClosing() {
+    if (_passingWhileClosing.empty() && _closingShields.empty()) return;
+    for (const auto& graphic : std::exchange(_passingWhileClosing, {})) {
+        if (graphic) graphic->SetRaycastTarget(true);
+    }
+    DestroyObjects(_closingShields);
+    _group->SetBlocksRaycasts(_group->IsInteractable());
+}
+
 bool UIWindow::IsInteractable() const {
     return _group->IsInteractable();
 }
@@ -122,6 +174,7 @@ void UIWindow::FinishTransition() {
 }
 
 Task<> UIWindow::StartShow(bool animate) {
+    EndClosing();
     InvalidateOcclusionCache();
     OnShow();
     if (const auto transition = GetMatchingTransition(true)) {

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "app/auth/AuthSession.h"
 #include "app/notifications/PushNotificationManager.h"
 #include "app/social/DeeplinkManager.h"
@@ -137,9 +139,16 @@ TEST_F(AccountServicesTest, UnsafeAddressesAndLinksGoNowhere) {
     for (const char* address : {"", "@b.c", "a@@b.c", "a@bcd", "a@b.c.", "a b@c.d", "a@b.c?bcc=d"}) {
         EXPECT_EQ(MailtoUrlBuilder::Build(address, "s", "b"), "") << address;
     }
-    for (const char* url : {"file:///etc/passwd", "--help", "/bin/sh"}) {
+    // Of files, only a web page that the game ships opens.
+    const std::string content = std::filesystem::canonical("/proc/self/exe").parent_path() / "content";
+    for (const std::string& url : std::initializer_list<std::string>{
+             "file:///etc/passwd", "--help", "/bin/sh", "file://" + content + "/settings",
+             "file://" + content + "/account/Settings/Contact.xml",
+             "file://" + content + "/settings/Pages/../../account/Settings/Contact.xml",
+             "file://" + content + "/settings/Pages/OrderId.en.html?x"}) {
         EXPECT_FALSE(DesktopShell::Current().OpenUrl(url)) << url;
     }
+    EXPECT_TRUE(DesktopShell::Current().OpenUrl("file://" + content + "/settings/Pages/OrderId.en.html"));
 }
 
 }  // namespace

@@ -165,6 +165,78 @@ TEST_F(Dialogs, TheToastOfASaveThatCannotBeWrittenSaysWhy) {
     }
 }
 
+// The toast takes no tap at any moment of its life: not as it fades in or out, and not as the card that raised it goes.
+TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
+    const EventCounter ground(Get<Button>("Ground")->OnClick);
+    const struct {
+        const char* Moment;
+        bool FromACard;
+        Seconds After;
+    } moments[] = {{"fading in", false, 0.1f},
+                   {"shown", false, 1.2f},
+                   {"fading out", false, 2.45f},
+                   {"card going", true, 0.05f},
+                   {"card gone", true, 0.5f}};
+    int taps = 0;
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.Moment);
+        if (moment.FromACard) {
+            Open("Card");
+            SystemMessageWindow::ShowMessageAsync("Sent").Forget();
+            UI().Pop().Forget();
+        } else {
+            SystemMessageWindow::ShowMessageAsync("Sent").Forget();
+        }
+        RunFor(moment.After);
+        ASSERT_TRUE(UI().GetWindow(WindowIds::SystemMessage)->IsVisible());
+        Tap(Corner);
+        EXPECT_EQ(ground.Count, ++taps);
+        Settle();
+        RunFor(3);
+    }
+}
+
+// A closing card still catches a finger where its buttons stood, however far it has shrunk, so that a quick second tap
+// on one of them lands on nothing beneath; and a press begun on it before it closed clicks nothing beneath.
+TEST_F(Dialogs, AClosingCardCatchesTapsWhereItsButtonsStoodAndNothingBeneathIsClicked) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)");
+    const EventCounter ground(Get<Button>("Ground")->OnClick);
+    Open("Card");
+    const Vec2 closeAt = CenterOf("Card/CloseButton"), goAt = CenterOf("Card/Go");
+    Settle();
+    for (const Seconds after : {0.f, 0.05f, 0.15f}) {
+        SCOPED_TRACE(after);
+        Open("Card");
+        const EventCounter go(Get<Button>("Card/Go")->OnClick);
+        UI().Pop().Forget();
+        RunFor(after);
+        ASSERT_TRUE(UI().GetWindow("Card")->Object().IsActive());
+        Tap(closeAt);
+        Tap(goAt);
+        EXPECT_EQ(go.Count + ground.Count, 0);
+        Settle();
+    }
+
+    Open("Card");
+    Press(goAt);
+    UI().Pop().Forget();
+    Tick();
+    Release();
+    Settle();
+    EXPECT_EQ(ground.Count, 0);
+    EXPECT_EQ(Top(), "Home");
+    Tap(goAt);
+    EXPECT_EQ(ground.Count, 1) << "the card has gone";
+
+    // A backdrop that is a button is no control of the card's: beside the panel a finger reaches the window beneath.
+    Open(WindowIds::Confirm);
+    UI().Pop().Forget();
+    Tick();
+    Tap(Corner);
+    EXPECT_EQ(ground.Count, 2);
+}
+
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {
     Await(SystemMessageWindow::ShowMessageAsync("Locked", Color::FromHex(0x11131A)));
     EXPECT_EQ(Get<Image>("Banner")->Sprite(), Sprite::Load("UI/Felt/butter/Large"));

@@ -135,14 +135,25 @@ TEST_F(FriendWindowTest, DrawsRequestsThenFriendsWithWhatEachRowOffers) {
     EXPECT_EQ(TextOf("RowEli/LevelText"), "7");
     EXPECT_EQ(TextOf("RowEli/LastAccessText"), "3h ago");
     EXPECT_EQ(Named("RowCleo")->Parent()->Name(), "ReceivedRows");
+    EXPECT_EQ(Named("RowDot")->Parent()->Name(), "SentRows");
     EXPECT_EQ(Named("RowEli")->Parent()->Name(), "FriendRows");
     EXPECT_TRUE(Shows("RequestRow") && Shows("FriendsTitle"));
+    // Each kind of request stands under its own heading, above its rows.
+    EXPECT_EQ(TextOf("ReceivedTitle"), "Asking to be your friend");
+    EXPECT_EQ(TextOf("SentTitle"), "Waiting for an answer");
+    EXPECT_GT(BoundsOf("ReceivedTitle").Min.y, BoundsOf("RowCleo").Max.y - 0.5f);
+    EXPECT_GT(BoundsOf("SentTitle").Min.y, BoundsOf("RowDot").Max.y - 0.5f);
+    EXPECT_GT(BoundsOf("RowCleo").Min.y, BoundsOf("SentTitle").Max.y - 0.5f);
+
+    Click("RowCleo/DismissButton");
+    EXPECT_FALSE(Shows("ReceivedTitle"));
+    EXPECT_TRUE(Shows("SentTitle"));
 }
 
 TEST_F(FriendWindowTest, WithNoRelationTheEmptyTextLeadsToTheSearchOutsideTheRequestRow) {
     ShowFriends();
     EXPECT_TRUE(Shows("EmptyText"));
-    EXPECT_FALSE(Shows("RequestRow") || Shows("FriendsTitle"));
+    EXPECT_FALSE(Shows("RequestRow") || Shows("FriendsTitle") || Shows("ReceivedTitle") || Shows("SentTitle"));
     EXPECT_EQ(TextOf("FriendCountText"), "0/50");
     Click("RequestButtonExtra");
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::FriendSearch);

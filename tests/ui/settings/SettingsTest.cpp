@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "analytics/wiring/AbTestDeviceDiagnostics.h"
 #include "app/auth/AuthManager.h"
 #include "engine/canvas/controls/Button.h"
@@ -182,8 +184,22 @@ TEST_F(Settings, TheSupportDialogOpensOnceAndItsLinkLeavesItOpen) {
     const size_t opened = DesktopShell::Current().OpenedUrls().size();
     CustomerSupportInquiryRunner::HandleDescriptionLinkClicked(CustomerSupportInquiryRunner::OrderIdArticleLinkId);
     EXPECT_EQ(DesktopShell::Current().OpenedUrls().size(), opened + 1);
-    EXPECT_TRUE(DesktopShell::Current().OpenedUrls().back().ends_with("/order-id"));
     EXPECT_EQ(Top(), WindowIds::CustomerService);
+}
+
+// The order-id link opens a page that the game ships, in the player's language, and its copy promises no purchase.
+TEST_F(Settings, TheOrderIdLinkOpensTheGamesOwnPageInThePlayersLanguage) {
+    for (const auto& [language, page] :
+         {std::pair("English", "OrderId.en.html"), std::pair("German", "OrderId.de.html")}) {
+        Localization::SetLanguage(language);
+        const size_t opened = DesktopShell::Current().OpenedUrls().size();
+        CustomerSupportInquiryRunner::HandleDescriptionLinkClicked(CustomerSupportInquiryRunner::OrderIdArticleLinkId);
+        ASSERT_EQ(DesktopShell::Current().OpenedUrls().size(), opened + 1) << language;
+        const std::string url = DesktopShell::Current().OpenedUrls().back();
+        EXPECT_TRUE(url.starts_with("file:///") && url.ends_with(page)) << url;
+        EXPECT_TRUE(std::filesystem::is_regular_file(url.substr(7))) << url;
+    }
+    Localization::SetLanguage("English");
 }
 
 /// A backup that answers only when the test lets it.

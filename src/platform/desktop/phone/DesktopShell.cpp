@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -51,9 +53,24 @@ bool IsMailLink(const std::string& url) {
     return url.starts_with("mailto:");
 }
 
+constexpr std::string_view FileScheme = "file://";
+
+/// A page that the game ships beside itself: a web page in its content folder, which opens in the browser.
+bool IsShippedPage(const std::string& url) {
+    if (!url.starts_with(FileScheme) || url.find_first_of("%?#") != std::string::npos) return false;
+    std::error_code error;
+    const std::filesystem::path page = std::filesystem::canonical(url.substr(FileScheme.size()), error);
+    if (error || page.extension() != ".html" || !std::filesystem::is_regular_file(page, error)) return false;
+    const auto content =
+        std::filesystem::canonical(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content", error);
+    if (error) return false;
+    const auto [ends, _] = std::ranges::mismatch(content, page);
+    return ends == content.end();
+}
+
 /// Links can come from the server, and the desktop would as gladly open a file or a program.
 bool IsSafeLink(const std::string& url) {
-    return IsMailLink(url) || url.starts_with("https://") || url.starts_with("http://");
+    return IsMailLink(url) || url.starts_with("https://") || url.starts_with("http://") || IsShippedPage(url);
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ void FriendWindow::Bind(Fields& fields) {
     fields.Optional("_friendCountText", _friendCountText);
     fields.Optional("_listGroup", _listGroup);
     fields.Optional("_receivedRowsRoot", _receivedRowsRoot);
+    fields.Optional("_receivedTitle", _receivedTitle);
+    fields.Optional("_sentRowsRoot", _sentRowsRoot);
+    fields.Optional("_sentTitle", _sentTitle);
     fields.Optional("_friendRowsRoot", _friendRowsRoot);
     fields.Optional("_friendsTitle", _friendsTitle);
     fields.Optional("_cellTemplate", _cellTemplate);
@@ -186,12 +189,18 @@ void FriendWindow::RebuildList() {
     const std::vector<FriendEdgeSnapshot> rows = GameLogic::Friend().GetOrderedRows(seasonId);
     SetActive(_emptyText, rows.empty());
     if (rows.empty()) SetActive(_requestRow, false);
+    const Handle<SceneObject> sentRowsRoot = _sentRowsRoot ? _sentRowsRoot : _receivedRowsRoot;
     for (const FriendEdgeSnapshot& edge : rows) {
-        SpawnRow(edge, seasonId, edge.State == FriendRelationState::Mutual ? _friendRowsRoot : _receivedRowsRoot);
+        const bool isMutual = edge.State == FriendRelationState::Mutual;
+        const bool isSent = edge.State == FriendRelationState::Requested;
+        SpawnRow(edge, seasonId, isMutual ? _friendRowsRoot : isSent ? sentRowsRoot : _receivedRowsRoot);
     }
-    SetActive(_friendsTitle, std::ranges::any_of(rows, [](const FriendEdgeSnapshot& edge) {
-                  return edge.State == FriendRelationState::Mutual;
-              }));
+    const auto any = [&rows](FriendRelationState state) {
+        return std::ranges::any_of(rows, [state](const FriendEdgeSnapshot& edge) { return edge.State == state; });
+    };
+    SetActive(_receivedTitle, any(FriendRelationState::Received));
+    SetActive(_sentTitle, any(FriendRelationState::Requested));
+    SetActive(_friendsTitle, any(FriendRelationState::Mutual));
     RefreshCountLabel();
 }
 
@@ -210,7 +219,7 @@ void FriendWindow::SpawnRow(const FriendEdgeSnapshot& edge, const std::string& s
 }
 
 void FriendWindow::ClearCells() {
-    SetActive(_friendsTitle, false);
+    for (const auto& title : {_receivedTitle, _sentTitle, _friendsTitle}) SetActive(title, false);
     DestroyObjects(_spawnedCells);
 }
 

@@ -67,6 +67,10 @@ private:
     Handle<Label> _friendCountText;
     Handle<SceneObject> _listGroup;
     Handle<SceneObject> _receivedRowsRoot;
+    /// The headings of requests received and sent, each shown only over its rows.
+    Handle<SceneObject> _receivedTitle;
+    Handle<SceneObject> _sentRowsRoot;
+    Handle<SceneObject> _sentTitle;
     Handle<SceneObject> _friendRowsRoot;
     /// The friends' heading, shown only over friends.
     Handle<SceneObject> _friendsTitle;

@@ -1,6 +1,8 @@
 #include "ui/windows/settings/AccountDialogs.h"
 
 #include "app/auth/AuthManager.h"
+#include "core/Log.h"
+#include "engine/Resources.h"
 #include "engine/canvas/controls/Button.h"
 #include "logic/support/ContactSettings.h"
 #include "platform/Device.h"
@@ -9,6 +11,7 @@
 #include "ui/dialogs/ConfirmWindow.h"
 #include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/stack/UIManager.h"
+#include "ui/text/LanguageCodeUtil.h"
 
 namespace qm::AccountDialogs {
 
@@ -42,8 +45,18 @@ void OpenTermsOfService() {
     OpenUrl(ContactSettings::Read().TermsOfServiceUrl);
 }
 
+std::string ResolveLink(std::string_view link) {
+    if (!link.starts_with(ShippedPagePrefix)) return std::string(link);
+    const std::string page(link.substr(ShippedPagePrefix.size()));
+    for (const std::string& code : {LanguageCodeUtil::CurrentCode(), std::string(LanguageCodeUtil::EnglishCode)}) {
+        if (const auto file = Resources::Find(page + '.' + code, ".html")) return "file://" + file->string();
+    }
+    Log::Error("[AccountDialogs] The game has no page '{}'.", page);
+    return {};
+}
+
 void OpenUrl(std::string_view url) {
-    if (!url.empty()) Ports::Get<IShell>().OpenUrl(std::string(url));
+    if (const std::string link = ResolveLink(url); !link.empty()) Ports::Get<IShell>().OpenUrl(link);
 }
 
 void CopyToClipboard(std::string_view text) {

@@ -37,6 +37,10 @@ Task<> ShowSingleConfirmAsync(std::string description);
 /// The game's own pages, from the settings resource.
 void OpenPrivacyPolicy();
 void OpenTermsOfService();
+/// Names a page that ships with the game, in each language: "page:Pages/OrderId" is Pages/OrderId.en.html and its kin.
+inline constexpr std::string_view ShippedPagePrefix = "page:";
+/// A web or mail link as it stands; a shipped page as the file of the current language, or else of English.
+std::string ResolveLink(std::string_view link);
 void OpenUrl(std::string_view url);
 void CopyToClipboard(std::string_view text);
 
