@@ -5,9 +5,11 @@
 #include "engine/Time.h"
 #include "engine/render/draw/Renderer.h"
 #include "framework/core/SceneServices.h"
+#include "logic/GameLogic.h"
 #include "town/feed/FeedSpawnSlot.h"
 #include "town/feed/IFeedSpawn.h"
 #include "town/layout/TilePlacement.h"
+#include "town/rules/workshops/PaintWorkshopLogic.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TownObjectVisualSystem.h"
 
@@ -90,7 +92,11 @@ void TownObjectVisualSystem::RefreshMark(const LayerCell& key, VisualInstance& v
     const TemplateRef& mark = _activeGhostKind == TownTileGhostKind::Unpaintable    ? _paintMark
                               : _activeGhostKind == TownTileGhostKind::RegionPreset ? _upgradeMark
                                                                                     : nullptr;
-    const bool isMarked = mark && visual.Anchor && !visual.Ghost && key.Layer == _activeGhostLayer;
+    // The dye works ghosts only the town's own placements, so a locked region's preview stands unghosted: a brush
+    // goes only where there is something to paint.
+    const bool canAct = _activeGhostKind != TownTileGhostKind::Unpaintable ||
+                        GameLogic::PaintWorkshop().IsPaintable(visual.TileObjectId);
+    const bool isMarked = mark && canAct && visual.Anchor && !visual.Ghost && key.Layer == _activeGhostLayer;
     // A choice in the window passes over every piece again; one that keeps its mark keeps it as it is.
     if (isMarked && visual.Mark && visual.MarkTemplate == mark) return;
     if (const auto old = std::exchange(visual.Mark, nullptr)) old->Destroy();

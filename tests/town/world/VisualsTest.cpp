@@ -192,6 +192,12 @@ TEST_F(VisualsTest, WhereGhostsSetApartWhatATapCannotActOnWhatItCanIsMarked) {
     // The dye works: the post cannot be painted; the floor is not the layer in hand.
     Visuals().SetGhost(TownTileGhostKind::Unpaintable, OnTop, std::vector{LayerCell{OnTop, Cell(10, 4)}});
     EXPECT_EQ(marks(), (std::vector{true, false, false}));
+    // A piece that the window does not ghost, as the preview of a region still locked, is marked only if it can be
+    // painted: a porch cannot.
+    Place(Porch, 20, 20);
+    Visuals().SetGhost(TownTileGhostKind::Unpaintable, OnTop, std::vector{LayerCell{OnTop, Cell(10, 4)}});
+    EXPECT_FALSE(marked(20, 20));
+    EXPECT_TRUE(marked(5, 5));
     // The chosen piece pulses instead.
     Visuals().SetSelectionHighlight(true, OnTop, Cell(5, 5));
     Tick();

@@ -27,7 +27,7 @@ protected:
     PrizeCounters()
         : WindowTest({{"data_feature_unlock",
                        "UnlockFeature,ConditionType,ConditionValue\nLiveOpsEventSlot1,Always,"
-                       "0\nLiveOpsEventSlot3,Always,0\nSeasonPass,Always,0\n"}}) {
+                       "0\nLiveOpsEventSlot2,Always,0\nLiveOpsEventSlot3,Always,0\nSeasonPass,Always,0\n"}}) {
         Clock::SetUtcNow(*DateTime::TryParseUtc(GetParam().UtcNow));
         FirstEntryGuide::TryConsume("HasShownLiveOpsEventGuide_" + std::to_string(GetParam().EventIndex));
         GameLogic::SpookyCatTown().TryEnsureHouse();
@@ -39,7 +39,8 @@ protected:
     }
 };
 
-// The stages' coins and gems used to fly towards the main screen's counters, hidden under the event's window.
+// The stages' coins and gems (and the mission boards' stage boxes') used to fly towards the main screen's counters,
+// hidden under the event's window.
 TEST_P(PrizeCounters, TheStagesCoinsAndGemsLandOnACounterOfTheEventsWindow) {
     const auto window = Open(std::string(GetParam().WindowId));
     ASSERT_TRUE(window);
@@ -59,9 +60,11 @@ TEST_P(PrizeCounters, TheStagesCoinsAndGemsLandOnACounterOfTheEventsWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Events, PrizeCounters,
                          testing::Values(Show{WindowIds::LiveOpsEvent1, "2026-10-20T12:00:00Z", 1},
+                                         Show{WindowIds::LiveOpsEvent2, "2026-10-20T12:00:00Z", 2},
                                          Show{WindowIds::LiveOpsEvent3, "2026-06-26T06:00:00Z", 3},
                                          Show{WindowIds::LiveOpsEvent4, "2026-06-10T12:00:00Z", 4},
                                          Show{WindowIds::LiveOpsEvent5, "2026-06-10T12:00:00Z", 5},
+                                         Show{WindowIds::LiveOpsEvent6, "2026-10-12T12:00:00Z", 6},
                                          Show{WindowIds::LiveOpsEvent7, "2026-10-20T12:00:00Z", 7}),
                          [](const auto& info) { return std::to_string(info.param.EventIndex); });
 
