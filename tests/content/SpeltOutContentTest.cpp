@@ -381,7 +381,7 @@ const std::map<std::string, Names, std::less<>> KeptNames = {
       "Notifications"}},
     {"Russian", {}},
     {"Portuguese", {"Quilty", "Eclipse", "Bandana", "Premium", "E-mail"}},
-    {"Indonesian", {"Domino", "Quilty", "Bus 1", "Level {[LEVEL]}", "Level {[VALUE]}"}},
+    {"Indonesian", {"Domino", "Quilty", "Bus 1", "Level {[LEVEL]}", "Level {[VALUE]}", "Bonus", "JACKPOT!"}},
     {"Vietnamese", {"Domino", "Quilty"}},
 };
 
@@ -469,6 +469,8 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
         {"zh-TW", "王牌", "A牌"},
         {"zh-CN", "王牌", "A牌"},
         {"zh-TW", "拼布沼地", "拼布原野"},
+        {"zh-TW", "貓爬架", "貓跳台"},
+        {"zh-TW", "挎包", "斜背包"},
         {"zh-CN", "拼布沼地", "拼布原野"},
         {"es", "intorería", "taller de tintes: a tintorería cleans clothes"},
         {"fr", "einturerie", "atelier de teinture: a teinturerie cleans clothes"},
