@@ -181,7 +181,7 @@ void LevelCatController::ForceEnterTouchingArrowImmediate() {
 void LevelCatController::Approach(Handle<ArrowCore> arrow) {
     const Vec2 head = arrow->CurrentHeadPoint();
     const float side = Position().x <= head.x ? -1 : 1;
-    _targetPosition = head + Vec2(side * TouchingArrowPerpendicularDistance, 0);
+    _targetPosition = ClampToActivityBounds(head + Vec2(side * TouchingArrowPerpendicularDistance, 0));
     _targetArrow = std::move(arrow);
     EnterState(LevelCatState::TouchingArrow);
 }

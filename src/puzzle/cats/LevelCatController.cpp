@@ -14,6 +14,7 @@
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "town/rules/cats/CatSkinLogic.h"
 #include "town/rules/cats/CatSpawnLogic.h"
@@ -28,6 +29,8 @@ constexpr float CatColliderRadius = 0.5f;
 constexpr float CatScaleMultiplier = 0.85f;
 constexpr int CatSortingOrder = 100;
 constexpr float ExtraCellsPerAxis = 10;
+/// Of its height.
+constexpr float PoseReachMargin = 0.15f;
 constexpr float DragTapDistanceThreshold = 0.3f;
 constexpr float DragHoldTimeThreshold = 0.1f;
 constexpr float ArrowHitRadius = 1;
@@ -69,10 +72,11 @@ void LevelCatController::Initialize(Handle<GridArrowBoard> board, Handle<ArrowGa
     }
     if (!_defaultLocalScale) _defaultLocalScale = Object().LocalScale();
     Object().SetLocalScale(*_defaultLocalScale * CatScaleMultiplier);
-    Object().SetPosition(RandomEdgePosition());
     Dress(catId);
     Connect();
     EnterState(LevelCatState::Idle);
+    MeasureReach();
+    Object().SetPosition(RandomEdgePosition());
 }
 
 void LevelCatController::Dress(int catId) {
@@ -101,6 +105,8 @@ void LevelCatController::Connect() {
         _gameController->OnLevelClear.Subscribe(this, &LevelCatController::HandleLevelClear);
         _gameController->OnArrowEscaped.Subscribe(this, &LevelCatController::HandleArrowEscaped);
     }
+    if (const auto camera = _board ? _board->CameraController() : nullptr)
+        camera->OnBoardFitted.Subscribe(this, &LevelCatController::KeepInsideActivityBounds);
 }
 
 void LevelCatController::Disconnect() {
@@ -113,6 +119,7 @@ void LevelCatController::Disconnect() {
         game->OnLevelClear.Unsubscribe(this);
         game->OnArrowEscaped.Unsubscribe(this);
     }
+    if (const auto camera = _board ? _board->CameraController() : nullptr) camera->OnBoardFitted.Unsubscribe(this);
     Interrupt(LevelCatState::Inactive);
 }
 
@@ -149,7 +156,37 @@ void LevelCatController::Update() {
 // Places.
 
 Rect LevelCatController::GetActivityBounds() const {
-    return _board ? _board->Bounds().Expanded(ExtraCellsPerAxis / 2 * std::max(_board->GridSpacing(), 0.f)) : Rect{};
+    if (!_board) return {};
+    const Rect around = _board->Bounds().Expanded(ExtraCellsPerAxis / 2 * std::max(_board->GridSpacing(), 0.f));
+    const auto camera = _board->CameraController();
+    if (!camera || !camera->TargetCamera()) return around;
+    // Never where the framed board's picture does not reach: the player could neither see it nor pick it up.
+    const Rect reach = _drawnReach;
+    const Rect view = camera->GetFittedWorldViewRect();
+    Rect shown = Rect{view.Min - reach.Min, view.Max - reach.Max}.Intersection(around);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (shown.Min[axis] <= shown.Max[axis]) continue;
+        shown.Min[axis] = shown.Max[axis] = view.Center()[axis];
+    }
+    return shown;
+}
+
+void LevelCatController::MeasureReach() {
+    const auto body = _previewCat ? _previewCat->Animation() : nullptr;
+    // Carried, it is turned and grown; its reach is the one it has on its feet.
+    if (!body || _drag) return;
+    const Rect drawn = body->Bounds();
+    if (drawn.IsEmpty()) return;
+    // Room for the poses it has not shown yet: a stretch, a jump, a back turned.
+    const Rect reach = Rect{drawn.Min - Position(), drawn.Max - Position()}.Expanded(PoseReachMargin * drawn.Size().y);
+    _drawnReach = _drawnReach.Union(reach);
+}
+
+void LevelCatController::KeepInsideActivityBounds() {
+    if (_drag) return;
+    MeasureReach();
+    Object().SetPosition(ClampToActivityBounds(Position()));
+    _targetPosition = ClampToActivityBounds(_targetPosition);
 }
 
 Vec2 LevelCatController::RandomActivityPosition() const {
@@ -193,7 +230,7 @@ void LevelCatController::HandleArrowEscaped(Handle<ArrowCore> arrow) {
                         _state >= LevelCatState::LevelClear || _drag;
     if (isBusy || !arrow || glm::distance(Position(), arrow->CurrentHeadPoint()) > EscapePerceptionRadius) return;
     if (!Random::Shared().Chance(ChaseEscapedArrowChance)) return;
-    _targetPosition = arrow->CurrentHeadPoint();
+    _targetPosition = ClampToActivityBounds(arrow->CurrentHeadPoint());
     _chasedArrow = std::move(arrow);
     EnterState(LevelCatState::ChasingEscapedArrow);
 }

@@ -36,7 +36,8 @@ public:
     LevelCatState State() const { return _state; }
     /// Empty while no cat is on the board.
     const std::string& CatInstanceId() const { return _catInstanceId; }
-    /// Where it may walk or be carried: the board and five cells round it.
+    /// Where it may walk or be carried: the board and five cells round it, as far as the framed board's picture shows
+    /// all of the cat.
     Rect GetActivityBounds() const;
 
 private:
@@ -61,6 +62,10 @@ private:
     Vec2 RandomActivityPosition() const;
     Vec2 RandomEdgePosition() const;
     Vec2 ClampToActivityBounds(Vec2 point) const;
+    /// Takes in how far its picture reaches from its feet now.
+    void MeasureReach();
+    /// After the board was framed anew.
+    void KeepInsideActivityBounds();
     void PlayBody(std::string_view animation, bool loop);
     void PlayFace(std::string_view animation);
     void SetMirrored(bool isMirrored);
@@ -123,6 +128,8 @@ private:
     /// The arrow that the player tapped last, for as long as it may still fly past.
     Handle<ArrowCore> _trackedArrow;
     std::optional<Drag> _drag;
+    /// How far its picture reaches from its feet, as far as it has been seen to.
+    Rect _drawnReach{{0, 0}, {0, 0}};
 };
 
 }  // namespace qm

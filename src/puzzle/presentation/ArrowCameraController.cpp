@@ -1,5 +1,6 @@
 #include "puzzle/presentation/ArrowCameraController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/Motion.h"
@@ -86,9 +87,7 @@ Vec2 ArrowCameraController::CenteredPosition(float orthoSize) const {
 
 void ArrowCameraController::FitBoard(bool playZoomInEffect) {
     if (_board->Bounds().IsEmpty()) return;
-    const Vec2 half = _board->Bounds().Size() / 2.f + _fitPadding;
-    const float fit = std::max({_fitOrthoSizeOffset + std::max(half.y, half.x / Aspect()),
-                                _maxOrthoSizeOverride.value_or(Least), _leastFitOrthoSize});
+    const float fit = FitOrthoSize();
     const float closer = std::max(_zoomInEffectTargetOrthoSize, Least);
     _isPlayingZoomInEffect = playZoomInEffect && _playZoomInEffectOnInitialFit && fit > _zoomInEffectTriggerOrthoSize &&
                              closer < fit - _zoomInEffectCompleteTolerance;
@@ -101,6 +100,17 @@ void ArrowCameraController::FitBoard(bool playZoomInEffect) {
     _hasFittedBoard = true;
     TryBeginPendingEntryZoomOutIntro();
     OnBoardFitted.Raise();
+}
+
+float ArrowCameraController::FitOrthoSize() const {
+    const Vec2 half = _board->Bounds().Size() / 2.f + _fitPadding;
+    return std::max({_fitOrthoSizeOffset + std::max(half.y, half.x / Aspect()), _maxOrthoSizeOverride.value_or(Least),
+                     _leastFitOrthoSize});
+}
+
+Rect ArrowCameraController::GetFittedWorldViewRect() const {
+    const float size = std::clamp(FitOrthoSize(), _minOrthoSize, GetMaxOrthoSize());
+    return Rect::FromCenter(CenteredPosition(size), 2 * size * Vec2(Aspect(), 1));
 }
 
 void ArrowCameraController::SetFraming(float padding, float leastOrthoSize) {

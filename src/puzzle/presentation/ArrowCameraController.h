@@ -40,6 +40,8 @@ public:
     float GetMaxOrthoSize() const;
     /// What the widest view would show from here.
     Rect GetMaxZoomWorldViewRect() const;
+    /// What a fit of the board shows on this shape of view once it is within the zoom limits, before any zoom-in.
+    Rect GetFittedWorldViewRect() const;
     void SetOrthoSize(float size, bool immediate);
     /// The size that a focus returns to.
     void SetEntryOrthoSize(float size);
@@ -90,6 +92,7 @@ private:
 
     Routine FitBoardWhenReady();
     float Aspect() const;
+    float FitOrthoSize() const;
     Pose CurrentPose() const;
     void ShowPose(Pose pose);
     Vec2 CenteredPosition(float orthoSize) const;

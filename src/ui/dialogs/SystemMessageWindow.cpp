@@ -4,12 +4,16 @@
 
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/layout/LayoutElement.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {
 namespace {
+
+/// Where the window on top wants its notices: a place that it keeps free of what they speak about.
+constexpr std::string_view ToastPlaceName = "ToastPlace";
 
 Handle<SystemMessageWindow> VisibleToast() {
     const auto toast = UIManager::HasInstance() ? UIManager::Instance()->GetWindow(WindowIds::SystemMessage) : nullptr;
@@ -48,6 +52,7 @@ void SystemMessageWindow::Bind(Fields& fields) {
 
 void SystemMessageWindow::OnInitialize() {
     _basePosition = _banner->AnchoredPosition();
+    if (const auto layout = _banner->GetComponent<LayoutElement>()) _baseMaxSize = layout->MaxSize();
 }
 
 void SystemMessageWindow::OnHide() {
@@ -67,8 +72,28 @@ void SystemMessageWindow::ShowMessage(std::string message, Color textColor, Seco
     _messageText->SetColor(textColor);
     const bool isTextDark = std::max({textColor.R, textColor.G, textColor.B}) < 0.5f;
     _banner->GetComponent<Image>()->SetSprite(isTextDark ? _paleFelt : _darkFelt);
-    _banner->SetAnchoredPosition({_basePosition.x, messageTextAnchoredPosY.value_or(_basePosition.y)});
+    TakePlace(messageTextAnchoredPosY);
     _display = PlayDisplay(displaySeconds, fades && !replacesAnother, fades);
+}
+
+void SystemMessageWindow::TakePlace(std::optional<float> anchoredY) {
+    const auto top = anchoredY ? nullptr : UIManager::Instance()->GetTopVisibleStackWindow();
+    const auto place = top ? top->Object().Find(ToastPlaceName) : nullptr;
+    const UIRect* parent = _banner->ParentRect();
+    const auto layout = _banner->GetComponent<LayoutElement>();
+    if (!place || !place->IsActive() || !UIRect::Of(*place) || !parent) {
+        if (layout) layout->SetMaxSize(_baseMaxSize);
+        _banner->SetAnchoredPosition({_basePosition.x, anchoredY.value_or(_basePosition.y)});
+        return;
+    }
+    const Rect bounds = UIRect::Of(*place)->BoundsIn(parent->Object());
+    if (layout) layout->SetMaxSize({std::min(_baseMaxSize.x, bounds.Size().x), _baseMaxSize.y});
+    // It stands on the place's lower edge and grows upward with its lines, away from what lies below.
+    _banner->RebuildLayout();
+    const float height = _banner->LocalRect().Size().y;
+    // Never past the top of the screen, however many lines it has.
+    const float y = std::min(bounds.Min.y + height / 2 - parent->LocalRect().Max.y, -height / 2);
+    _banner->SetAnchoredPosition({_basePosition.x, y});
 }
 
 Routine SystemMessageWindow::PlayDisplay(Seconds displaySeconds, bool fadesIn, bool fadesOut) {

@@ -29,6 +29,9 @@ private:
     void OnShow() override { SetInteractable(false); }
     void OnHide() override;
 
+    /// At that height if given; else where the window on top keeps a place free for notices, within its width; else
+    /// where the template has it.
+    void TakePlace(std::optional<float> anchoredY);
     Routine PlayDisplay(Seconds displaySeconds, bool fadesIn, bool fadesOut);
     Tween FadeTo(float alpha);
 
@@ -41,6 +44,7 @@ private:
     float _fadeDurationSeconds = 0.3f;
 
     Vec2 _basePosition{0};
+    Vec2 _baseMaxSize{0};
     Routine _display;
     Tween _fade;
     /// The message has run out, and its removal waits in the stack's queue.

@@ -2,6 +2,8 @@
 #include "app/boot/SaveNotices.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/render/view/Screen.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/text/Label.h"
 #include "support/WindowTest.h"
@@ -137,6 +139,41 @@ TEST_F(Dialogs, ANewToastTakesOverAtOnceAndFingersPassThrough) {
     EXPECT_EQ(toast->WindowGroup()->Alpha(), 1);
     RunFor(0.5f);
     EXPECT_FALSE(toast->IsVisible());
+}
+
+/// A notice in two lines stands where the window keeps it clear of what it shows: over its title, off its buttons.
+TEST_F(Dialogs, AToastOfTwoLinesCoversNothingButTheTitleOfTheWindowUnderIt) {
+    const std::string twoLines = "Dein erstes Kissen ist ein Geschenk. Tippe darauf!";
+    for (const Vec2Int size : {Vec2Int(540, 960), Vec2Int(540, 1260)}) {
+        Screen::SetSize(size);
+        for (const char* id : {WindowIds::Shop, WindowIds::CatSkin, WindowIds::Friend, WindowIds::Mailbox}) {
+            const auto window = Open(id);
+            Settle();
+            Await(SystemMessageWindow::ShowMessageAsync("Eins"));
+            Tick();
+            const float oneLine = BoundsOf("SystemMessageWindow/Banner").Size().y;
+            Await(SystemMessageWindow::ShowMessageAsync(twoLines));
+            Tick();
+            const Rect banner = BoundsOf("SystemMessageWindow/Banner");
+            ASSERT_GT(banner.Size().y, 1.3f * oneLine) << id;
+            const Rect screen = Rect::FromSize({0, 0}, Vec2(size)).Expanded(0.5f);
+            EXPECT_TRUE(screen.Contains(banner.Min) && screen.Contains(banner.Max))
+                << id << " at " << size.y << ": " << banner.Min.y << ".." << banner.Max.y;
+            for (const auto& label : window->Object().GetComponentsInChildren<Label>()) {
+                const std::string path = label->Object().Path();
+                if (!label->Object().IsActive() || label->Text().empty()) continue;
+                if (path.ends_with("/TitleText") || path.find("/Ribbon") != std::string::npos) continue;
+                EXPECT_FALSE(banner.Overlaps(UIRect::Of(label->Object())->ScreenBounds())) << id << " " << path;
+            }
+            for (const auto& button : window->Object().GetComponentsInChildren<Button>()) {
+                if (!button->Object().IsActive()) continue;
+                EXPECT_FALSE(banner.Overlaps(UIRect::Of(button->Object())->ScreenBounds()))
+                    << id << " " << button->Object().Path() << " at " << size.y;
+            }
+            Await(SystemMessageWindow::DismissAsync());
+            Await(UI().Pop(false));
+        }
+    }
 }
 
 /// Only a full disk asks the player to make room; a folder that takes no file says so, until the save is written.

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Display.h"
 #include "engine/render/view/Screen.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "framework/core/SceneServices.h"
 #include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/arrows/ArrowCore.h"
@@ -243,6 +246,10 @@ TEST_F(PuzzleScreen, TheFrameTakesBackItsPlaceOnceThePlayerHasPinched) {
     EXPECT_NEAR(Puzzle.Camera->PixelSize().y, view.y, 1);
 }
 
+std::string Describe(const Rect& rect) {
+    return fmt::format("({:.2f} {:.2f})..({:.2f} {:.2f})", rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y);
+}
+
 /// Neighbouring arrows on a board the player can touch, in canvas units.
 constexpr float TouchableSpacing = 60;
 
@@ -317,6 +324,38 @@ TEST_F(PuzzleScreen, TheBoardCatFollowsAFingerThatPressedOnIt) {
     EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, feet.x + 1, 0.05f);
     Release();
     EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, feet.x + 1, 0.05f);
+}
+
+TEST_F(PuzzleScreen, TheBoardCatStaysWholeInsideTheFramedBoardsPicture) {
+    Save().Cats().push_back(std::make_shared<CatSaveRecord>(1001));
+    int seen = 0;
+    for (const Vec2Int size : {Vec2Int(540, 960), Vec2Int(540, 1260)}) {
+        Screen::SetSize(size);
+        for (int level = 1; level <= 15; ++level) {
+            Save().SetLevel(level);
+            ASSERT_TRUE(Await(CorePlayEntry::TryEnterAsync()));
+            Tick();
+            Puzzle = ArrowScene::Find();
+            Rect widest{};
+            std::vector<Rect> drawn;
+            for (int frame = 0; frame < 240; ++frame) {
+                Tick();
+                const Rect view = Puzzle.Camera->WorldRect();
+                if (view.Size().y > widest.Size().y) widest = view;
+                if (frame >= 30 && Puzzle.LevelCat->Object().IsActive())
+                    drawn.push_back(Puzzle.LevelCat->Object().GetComponentInChildren<SkeletonAnimation>()->Bounds());
+            }
+            if (!drawn.empty()) ++seen;
+            for (const Rect& cat : drawn) {
+                const Rect inside = widest.Expanded(0.02f);
+                EXPECT_TRUE(inside.Contains(cat.Min) && inside.Contains(cat.Max))
+                    << "level " << level << " at " << size.y << ": cat " << Describe(cat) << " in " << Describe(widest);
+                if (!inside.Contains(cat.Min) || !inside.Contains(cat.Max)) break;
+            }
+            Leave();
+        }
+    }
+    EXPECT_GE(seen, 16) << "too few levels had the cat on the board";
 }
 
 TEST_F(PuzzleScreen, FromLevelElevenOneReviveADayIsFree) {

@@ -6,10 +6,13 @@
 #include "data/gamedata/events/LiveOpsEventData.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Slider.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/text/Markup.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "support/WindowTest.h"
 #include "town/rules/cats/PendingCatAdoptSession.h"
+#include "ui/cats/UICatSpine.h"
 #include "ui/windows/result/LevelClearRewards.h"
 #include "ui/windows/result/ResultWindow.h"
 
@@ -120,6 +123,21 @@ TEST_F(LevelResult, TheBarRunsFromOneOfferToTheNext) {
         EXPECT_EQ(shown, points);
         EXPECT_FLOAT_EQ(Named("NextInviteCatSlider")->GetComponent<Slider>()->Value(), value);
     }
+}
+
+TEST_F(LevelResult, TheNextCatIsAShadowLikeTheTownsNewCatTag) {
+    const auto window = Open<ResultWindow>(WindowIds::Result);
+    window->SetNextInviteCatProgress(4);
+    Tick();
+    ASSERT_TRUE(Named("NextCatSpine")->IsActive());
+    const Skeleton* cat = Get<UICatSpine>("NextCatSpine")->Graphic()->Skeleton();
+    ASSERT_NE(cat, nullptr);
+    const Skin* shadow = cat->Data().FindSkin("shape/silhouette");
+    ASSERT_TRUE(shadow && !(shadow->Attachments.empty() && shadow->Dyes.empty()));
+    const Skin& shown = cat->Skin();
+    for (const auto& [key, picture] : shadow->Attachments)
+        EXPECT_TRUE(shown.Attachments.contains(key) && shown.Attachments.at(key) == picture);
+    for (const auto& [slot, dye] : shadow->Dyes) EXPECT_TRUE(shown.Dyes.contains(slot) && shown.Dyes.at(slot) == dye);
 }
 
 TEST_F(LevelResult, TheActionWithoutAnAdKeepsItsPlaceOnEveryCardAndAnOfferStandsAboveIt) {

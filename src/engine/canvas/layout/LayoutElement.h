@@ -16,6 +16,7 @@ public:
     /// Limits on the size that it asks for; 0 is no limit.
     void SetMinSize(Vec2 size);
     void SetMaxSize(Vec2 size);
+    Vec2 MaxSize() const { return _maxSize; }
     float Limit(int axis, float length) const;
 
 private:

@@ -42,6 +42,8 @@ public:
     const ArrowTuning& Tuning() const { return _tuning; }
     /// From the first dot to the last.
     const Rect& Bounds() const { return _bounds; }
+    /// The camera that frames the board; none on a board that no camera follows.
+    Handle<ArrowCameraController> CameraController() const { return _arrowCameraController; }
     /// Row by row from the bottom left.
     const std::vector<Handle<BoardPoint>>& Points() const { return _points; }
 

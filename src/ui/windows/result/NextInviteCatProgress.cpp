@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
+#include "logic/GameLogic.h"
 #include "puzzle/core/sessions/LevelDifficultyPolicy.h"
+#include "town/rules/bus/CatBusLogic.h"
+#include "ui/cats/CatBusUiUtil.h"
+#include "ui/cats/UICatSpine.h"
 #include "ui/stack/UITemplateInstantiator.h"
 
 namespace qm {
@@ -16,6 +21,8 @@ namespace {
 constexpr const char* NextInviteCatPointTwinkleParticleObjectName = "pfb_ui_glow_twinkle_particle";
 constexpr float NextInviteCatSliderAnimationDurationSeconds = 0.5f;
 constexpr float NextInviteCatPointRangeWidth = 700;
+/// Drawn as any cat yet to come.
+constexpr int ComingCatId = 1000;
 
 /// 0 when there is none.
 int ResolvePreviousCatOpportunityLevel(int level) {
@@ -38,6 +45,7 @@ void NextInviteCatProgress::Bind(Fields& fields) {
     fields.Required("_nextInviteCatSlider", _nextInviteCatSlider);
     fields.Required("_nextInviteCatPointGroup", _nextInviteCatPointGroup);
     fields.Required("_nextInviteCatPointTemplate", _nextInviteCatPointTemplate);
+    fields.Optional("_nextCatSpine", _nextCatSpine);
 }
 
 void NextInviteCatProgress::Show(int clearedLevel) {
@@ -49,6 +57,7 @@ void NextInviteCatProgress::Show(int clearedLevel) {
         return static_cast<float>(std::max(level - first, 0)) / static_cast<float>(last - first);
     };
     for (int level = first; level <= last; ++level) AddPoint(level, shareOf(level));
+    ShowNextCat();
     if (cleared == first) return LightUpTo(cleared);
 
     LightUpTo(cleared - 1);
@@ -73,6 +82,15 @@ void NextInviteCatProgress::AddPoint(int level, float share) {
     UIRect::Of(*point)->SetAnchoredPosition({share * NextInviteCatPointRangeWidth, 0});
     point->GetComponentInChildren<Label>()->SetText(std::to_string(level));
     _nextInviteCatPointViews.push_back({level, point, point->Find(NextInviteCatPointTwinkleParticleObjectName)});
+}
+
+void NextInviteCatProgress::ShowNextCat() {
+    if (!_nextCatSpine) return;
+    const PlayerSaveData* save = FindCurrentSave();
+    const bool isReunion = save && GameLogic::CatBus().TryPeekRescueTarget(*save) != nullptr;
+    const CatSaveRecord cat(ComingCatId);
+    CatBusUiUtil::ApplyCatGraphic(_nextCatSpine, &cat,
+                                  isReunion ? CatBusCatAppearance::BusUniform : CatBusCatAppearance::Silhouette);
 }
 
 void NextInviteCatProgress::LightUpTo(int level) {

@@ -8,6 +8,7 @@
 namespace qm {
 
 class Slider;
+class UICatSpine;
 
 /// The way from one level that offers a cat to the next: a bar with a point for each level.
 class NextInviteCatProgress final : public Component {
@@ -26,10 +27,13 @@ private:
     void Bind(Fields& fields) override;
     void AddPoint(int level, float share);
     void LightUpTo(int level);
+    void ShowNextCat();
 
     Handle<Slider> _nextInviteCatSlider;
     Handle<SceneObject> _nextInviteCatPointGroup;
     Handle<SceneObject> _nextInviteCatPointTemplate;
+    /// The cat the next offer brings: a shadow, or a missing cat in its bus uniform when one is on its way home.
+    Handle<UICatSpine> _nextCatSpine;
     std::vector<NextInviteCatPointView> _nextInviteCatPointViews;
     Tween _sliding;
 };
