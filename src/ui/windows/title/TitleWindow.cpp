@@ -39,6 +39,10 @@ void TitleWindow::OnShow() {
     _tapToStartTween = Tween::Fade(_tapToStartText, 0, 1s).SetLoops(-1, LoopType::Yoyo).SetEase(Easing::Linear);
 }
 
+void TitleWindow::OnDestroy() {
+    HudCover::Clear(this);
+}
+
 void TitleWindow::OnHide() {
     _isTransitioningToMain = false;
     StopSpectating();

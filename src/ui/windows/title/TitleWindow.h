@@ -15,6 +15,8 @@ private:
     void Bind(Fields& fields) override;
     void OnShow() override;
     void OnHide() override;
+    // A window torn down with the game, unhidden, takes its cover with it.
+    void OnDestroy() override;
     void Update() override;
 
     bool TakesPresses() const;

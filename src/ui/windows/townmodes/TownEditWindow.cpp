@@ -86,6 +86,10 @@ void TownEditWindow::OnShow() {
     SetExtraBottomPan(true);
 }
 
+void TownEditWindow::OnDestroy() {
+    HudCover::Clear(this);
+}
+
 void TownEditWindow::OnHide() {
     SetActive(_multiSelectGuideRoot, false);
     if (const auto editMode = FindEditMode()) {

@@ -21,6 +21,8 @@ private:
     void OnInitialize() override;
     void OnShow() override;
     void OnHide() override;
+    // A window torn down with the game, unhidden, takes its cover with it.
+    void OnDestroy() override;
     void Update() override;
 
     /// Tells the town's writing where the title and the toolbar lie, so that it fades under them.
