@@ -33,6 +33,7 @@ void AcquisitionPathView::Bind(GameItemType type, int index) {
 
 void AcquisitionPathView::Clear() {
     DestroyObjects(_spawnedRows);
+    Object().SetActive(false);
 }
 
 void AcquisitionPathView::Bind(Fields& fields) {
