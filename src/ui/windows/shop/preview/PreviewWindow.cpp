@@ -22,6 +22,7 @@
 #include "ui/cells/AcquisitionPathView.h"
 #include "ui/cells/GameItemVisual.h"
 #include "ui/collect/CollectEffectManager.h"
+#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/palette/PaletteSelectorView.h"
 #include "ui/preview/CatPreviewController.h"
 #include "ui/preview/CatSkinPreviewController.h"
@@ -104,6 +105,8 @@ Task<Handle<PreviewWindow>> PreviewWindow::OpenJustPreviewAsync(GameItem preview
 }
 
 Task<Handle<PreviewWindow>> PreviewWindow::OpenPurchasePreviewAsync(PurchaseOffer offer) {
+    // The shop's guide has led here; left up, it would lie over the card's title.
+    SystemMessageWindow::DismissAsync().Forget();
     const auto window = co_await PushAsync();
     if (window) window->SetupPurchasePreview(std::move(offer));
     co_return window;
