@@ -86,7 +86,8 @@ bool MendOrphan(const ShapedText& text, std::vector<Range>& lines, size_t last, 
     if (text.IsSoftHyphen(below.First - 1)) return true;
     const auto moveOne = [&](bool mustMove) {
         const size_t moved = LastWordOf(text, above);
-        if (moved == above.First) return !mustMove;
+        // A line of one word above leaves no word alone under a line of several.
+        if (moved == above.First) return true;
         const bool keepsOne = LastWordOf(text, {above.First, moved}) == above.First;
         const bool isName = aboveIsFirst && keepsOne && text.IsBlank(moved - 1);
         const float rest = WidthOf(text, {moved, below.End});

@@ -137,6 +137,10 @@ TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     EXPECT_THAT(Lines("고양이가 마을에 왔어요", 240), ElementsAre("고양이가 ", "마을에 왔어요"));
     EXPECT_THAT(Lines("猫来了。好的", 85), ElementsAre("猫来", "了。", "好的"));
     EXPECT_THAT(Lines("แมวชอบกินปลา", 160), ElementsAre("แมว", "ชอบกิน", "ปลา"));
+    // A name of two words takes a line each at full size.
+    const float workshop = Block("Molehill workshop", {0, 0}).PreferredSize().x;
+    EXPECT_THAT(Lines("Molehill workshop", workshop * 0.7f), ElementsAre("Molehill ", "workshop"));
+    EXPECT_EQ(Block("Molehill workshop", {workshop * 0.7f, 120}, {}).Layout().FontSize, 40);
     // A name of three words breaks before its second word rather than shrink or leave its last alone.
     const float name = Block("Boîte aux lettres", {0, 0}).PreferredSize().x;
     EXPECT_THAT(Lines("Boîte aux lettres", name * 0.75f), ElementsAre("Boîte ", "aux lettres"));
