@@ -15,6 +15,8 @@ constexpr float Leading = 0.22f;
 /// Keeps a text on one line in a box that was made exactly as wide as it asked.
 constexpr float Tolerance = 0.002f;
 constexpr float ShrinkStep = 0.96f;
+/// The part of its size that a text gives up to keep to fewer lines.
+constexpr float FewerLinesShare = 0.88f;
 
 struct Line {
     size_t First = 0;
@@ -214,6 +216,22 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
             Paragraphs lines = BreakLines(text, format, room.x / larger);
             if (!lines.SplitsAWord && KeepsTo(lines, room / larger)) {
                 size = larger;
+                paragraphs = std::move(lines);
+                break;
+            }
+        }
+    }
+
+    // A wrapped text keeps to fewer lines where that costs it little of its size: "Se connecter" on one line reads
+    // better than on two at a size hardly larger.
+    if (format.Wrap && paragraphs.Lines.size() > 1 && FitsIn(paragraphs, room / size)) {
+        TextFormat unwrapped = format;
+        unwrapped.Wrap = false;
+        for (float fewer = size; fewer >= std::max(size * FewerLinesShare, smallest); fewer *= ShrinkStep) {
+            Paragraphs lines = BreakLines(text, unwrapped, room.x / fewer);
+            if (lines.Lines.size() >= paragraphs.Lines.size()) break;
+            if (FitsIn(lines, room / fewer)) {
+                size = fewer;
                 paragraphs = std::move(lines);
                 break;
             }

@@ -137,6 +137,11 @@ TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     EXPECT_THAT(Lines("고양이가 마을에 왔어요", 240), ElementsAre("고양이가 ", "마을에 왔어요"));
     EXPECT_THAT(Lines("猫来了。好的", 85), ElementsAre("猫来", "了。", "好的"));
     EXPECT_THAT(Lines("แมวชอบกินปลา", 160), ElementsAre("แมว", "ชอบกิน", "ปลา"));
+    // Where one line costs it little of its size, it keeps to one.
+    const float login = Block("Se connecter", {0, 0}).PreferredSize().x;
+    const TextLayout caption = Block("Se connecter", {login * 0.92f, 120}, {}).Layout();
+    EXPECT_EQ(caption.LineCount, 1u);
+    EXPECT_GT(caption.FontSize, 35);
     // A name of two words takes a line each at full size.
     const float workshop = Block("Molehill workshop", {0, 0}).PreferredSize().x;
     EXPECT_THAT(Lines("Molehill workshop", workshop * 0.7f), ElementsAre("Molehill ", "workshop"));
@@ -196,7 +201,8 @@ TEST(TextLayout, ALongWordBreaksAtItsSoftHyphenAtFullSize) {
     const float whole = Block(porch, {0, 0}).PreferredSize().x;
     const float half = Block("Streuner-", {0, 0}).PreferredSize().x;
     EXPECT_THAT(Lines(porch, whole - 10), ElementsAre("Streuner\u00AD", "veranda"));
-    const TextLayout broken = Block(porch, {whole - 10, 200}, {}).Layout();
+    // Where one line would cost it more than an eighth of its size.
+    const TextLayout broken = Block(porch, {whole * 0.8f, 200}, {}).Layout();
     EXPECT_EQ(broken.FontSize, 40);
     EXPECT_TRUE(broken.Fits);
     // The hyphen is drawn, and takes its room on the line; unbroken, the word shows none.
