@@ -201,6 +201,34 @@ TEST_F(SpeltOutContent, EveryPrimaryLabelFitsAboveItsFloorInEveryLanguage) {
     Localization::SetLanguage(Localization::English);
 }
 
+/// A ribbon's title is a window's name on a band that grows with it up to the close button; past that it shrinks. It
+/// keeps two thirds of its size in every language, so that no window's name reads small beside the others'.
+TEST_F(SpeltOutContent, EveryRibbonTitleKeepsItsSizeInEveryLanguage) {
+    const auto screen = Make(R"(<Canvas active="false" size="1080 1920"/>)");
+    std::vector<Handle<Label>> titles;
+    for (const std::string& path : TemplatesMadeAlone()) {
+        if (!path.starts_with(UIManager::TemplateFolder)) continue;
+        const auto made = Template::Load(path)->Instantiate(screen);
+        if (!made) continue;
+        for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
+            const Handle<SceneObject> band = label->Object().Parent();
+            if (band && band->Find("LeftTail") && !label->Term().empty()) titles.push_back(label);
+        }
+    }
+    ASSERT_GT(titles.size(), 50u);
+    for (const std::string& language : Localization::Languages()) {
+        Localization::SetLanguage(language);
+        UIRect::Of(*screen)->RebuildLayout();
+        for (const Handle<Label>& label : titles) {
+            const float size = label->Block().Style().Format.Size;
+            EXPECT_GE(label->Block().Layout().FontSize, size * 0.66f)
+                << language << ": " << label->Object().Path() << " (" << label->Term() << ") \"" << label->Text()
+                << "\" shrinks to " << label->Block().Layout().FontSize << " of " << size;
+        }
+    }
+    Localization::SetLanguage(Localization::English);
+}
+
 /// Whether the object and all above it up to the screen are switched on, as when its window opens.
 bool Shows(const SceneObject& object, const SceneObject& screen) {
     for (const SceneObject* at = &object; at && at != &screen; at = at->Parent().Get()) {

@@ -66,12 +66,20 @@ bool IsInsideKoreanWord(const StyledCharacter& before, const StyledCharacter& af
             (uscript_hasScript(CodeOf(before), USCRIPT_HANGUL) && u_isalnum(CodeOf(before))));
 }
 
+/// Katakana, with the long-vowel mark that it shares with hiragana (クリー).
+bool IsKatakana(const StyledCharacter& character) {
+    return character.CodePoint == U'\u30FC' || uscript_hasScript(CodeOf(character), USCRIPT_KATAKANA);
+}
+
 /// The phrase breaker now and then parts a kanji compound (裏|返る) or a run of kana endings (隠れ|ています); a
-/// Japanese line breaks only where the script changes, or after punctuation.
+/// Japanese line breaks only where the script changes, or after punctuation, and never between a katakana word and the
+/// kana that it takes (クリアする, モグラたちが).
 bool IsInsideJapaneseWord(const StyledCharacter& before, const StyledCharacter& after) {
     UErrorCode status = U_ZERO_ERROR;
     const UScriptCode script = uscript_getScript(CodeOf(before), &status);
-    return (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA) && uscript_getScript(CodeOf(after), &status) == script;
+    const UScriptCode next = uscript_getScript(CodeOf(after), &status);
+    return ((script == USCRIPT_HAN || script == USCRIPT_HIRAGANA) && next == script) ||
+           (IsKatakana(before) && next == USCRIPT_HIRAGANA);
 }
 
 /// Japanese, Chinese, Korean and Thai break a long word at a soft hyphen without writing one.
@@ -143,6 +151,10 @@ float ShapedText::HyphenAdvance(size_t character) const {
 
 bool ShapedText::IsBlank(size_t character) const {
     return u_isUWhiteSpace(CodeOf((*this)[character]));
+}
+
+bool ShapedText::IsThai(size_t character) const {
+    return character < Count() && uscript_hasScript(CodeOf((*this)[character]), USCRIPT_THAI);
 }
 
 bool ShapedText::IsNewline(size_t character) const {

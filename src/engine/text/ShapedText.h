@@ -37,6 +37,8 @@ public:
     float HyphenAdvance(size_t character) const;
     /// The hyphen of each soft hyphen that writes one, drawn where a line breaks after it.
     std::span<const ShapedGlyph> Hyphens() const { return _hyphens; }
+    /// Thai, whose words the line breaker finds by dictionary.
+    bool IsThai(size_t character) const;
     /// Whether a line may be wrapped in front of the character.
     bool CanBreakBefore(size_t character) const;
 

@@ -15,6 +15,8 @@ constexpr float Leading = 0.22f;
 /// Keeps a text on one line in a box that was made exactly as wide as it asked.
 constexpr float Tolerance = 0.002f;
 constexpr float ShrinkStep = 0.96f;
+/// The part of its size that a text gives up to keep to fewer lines.
+constexpr float FewerLinesShare = 0.88f;
 
 struct Line {
     size_t First = 0;
@@ -67,23 +69,49 @@ float HyphenAt(const ShapedText& text, size_t end) {
     return end > 0 && end < text.Count() && text.IsSoftHyphen(end - 1) ? text.HyphenAdvance(end - 1) : 0.0f;
 }
 
+/// Thai's dictionary words are short: a last line narrower than this part of the line above reads as a word alone.
+constexpr float ShortestThaiTail = 0.34f;
+/// A name's first word stands alone on its line only if it is at least this part of the width of the words after it.
+constexpr float ShortestLoneFirstWord = 0.34f;
+
 /// Moves the word in front of a paragraph's lonely last word down to it, where the two fit and the line above keeps
 /// two words or more; returns false where the word is left alone under a line of several. In a script written without
-/// spaces the paragraph's first line may keep one phrase, which reads whole with its particles. The part of a word
-/// after its soft hyphen is never alone.
+/// spaces the first of a paragraph's two lines may keep one phrase, which reads whole with its particles. A short name
+/// (three words on two lines) is no running text: it breaks before its second word where the two after it fit and
+/// the first is not a short word left hanging ("Boîte | aux lettres"), else before its last ("A cat | Constantinople"),
+/// and never shrinks for it. The part of a word after its soft hyphen is never alone. A Thai last line takes words
+/// from the line above until it is no short tail, where they fit.
 bool MendOrphan(const ShapedText& text, std::vector<Range>& lines, size_t last, float width, bool aboveIsFirst) {
     Range& above = lines[last - 1];
     Range& below = lines[last];
     // The end of a word broken at its soft hyphen is no word alone.
-    if (LastWordOf(text, below) != below.First || text.IsSoftHyphen(below.First - 1)) return true;
-    const size_t moved = LastWordOf(text, above);
-    if (moved == above.First) return true;
-    const bool mayKeepOne = aboveIsFirst && !text.IsBlank(moved - 1);
-    if ((!mayKeepOne && LastWordOf(text, {above.First, moved}) == above.First) ||
-        WidthOf(text, {moved, below.End}) > width + Tolerance)
-        return false;
-    above.End = moved;
-    below.First = moved;
+    if (text.IsSoftHyphen(below.First - 1)) return true;
+    const auto moveOne = [&](bool mustMove) {
+        const size_t moved = LastWordOf(text, above);
+        // A line of one word above leaves no word alone under a line of several.
+        if (moved == above.First) return true;
+        const bool keepsOne = LastWordOf(text, {above.First, moved}) == above.First;
+        const bool isName = aboveIsFirst && keepsOne && text.IsBlank(moved - 1);
+        const float rest = WidthOf(text, {moved, below.End});
+        if (isName) {
+            if (rest <= width + Tolerance && WidthOf(text, {above.First, moved}) >= rest * ShortestLoneFirstWord) {
+                above.End = moved;
+                below.First = moved;
+            }
+            return true;
+        }
+        if ((keepsOne && !(aboveIsFirst && !text.IsBlank(moved - 1))) || rest > width + Tolerance) return !mustMove;
+        above.End = moved;
+        below.First = moved;
+        return true;
+    };
+    if (LastWordOf(text, below) == below.First && !moveOne(true)) return false;
+    if (!text.IsThai(below.First)) return true;
+    for (size_t tries = 0; tries < 3 && WidthOf(text, below) < WidthOf(text, above) * ShortestThaiTail; ++tries) {
+        const size_t before = below.First;
+        moveOne(false);
+        if (below.First == before) break;
+    }
     return true;
 }
 
@@ -188,6 +216,22 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
             Paragraphs lines = BreakLines(text, format, room.x / larger);
             if (!lines.SplitsAWord && KeepsTo(lines, room / larger)) {
                 size = larger;
+                paragraphs = std::move(lines);
+                break;
+            }
+        }
+    }
+
+    // A wrapped text keeps to fewer lines where that costs it little of its size: "Se connecter" on one line reads
+    // better than on two at a size hardly larger.
+    if (format.Wrap && paragraphs.Lines.size() > 1 && FitsIn(paragraphs, room / size)) {
+        TextFormat unwrapped = format;
+        unwrapped.Wrap = false;
+        for (float fewer = size; fewer >= std::max(size * FewerLinesShare, smallest); fewer *= ShrinkStep) {
+            Paragraphs lines = BreakLines(text, unwrapped, room.x / fewer);
+            if (lines.Lines.size() >= paragraphs.Lines.size()) break;
+            if (FitsIn(lines, room / fewer)) {
+                size = fewer;
                 paragraphs = std::move(lines);
                 break;
             }

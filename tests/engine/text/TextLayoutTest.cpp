@@ -130,13 +130,28 @@ TEST(Shaping, ABrokenFontIsAnError) {
 }
 
 TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
-    EXPECT_THAT(Lines("Pebble would like\nto", 270), ElementsAre("Pebble would ", "like\n", "to"));
+    EXPECT_THAT(Lines("Pebble would like to\nplay", 270), ElementsAre("Pebble would ", "like to\n", "play"));
     // A paragraph's last word takes the word before it along rather than stand alone.
     const float threeWords = Block("The cat would like", {0, 0}).PreferredSize().x + 4;
     EXPECT_THAT(Lines("The cat would like fish", threeWords), ElementsAre("The cat would ", "like fish"));
     EXPECT_THAT(Lines("고양이가 마을에 왔어요", 240), ElementsAre("고양이가 ", "마을에 왔어요"));
     EXPECT_THAT(Lines("猫来了。好的", 85), ElementsAre("猫来", "了。", "好的"));
     EXPECT_THAT(Lines("แมวชอบกินปลา", 160), ElementsAre("แมว", "ชอบกิน", "ปลา"));
+    // Where one line costs it little of its size, it keeps to one.
+    const float login = Block("Se connecter", {0, 0}).PreferredSize().x;
+    const TextLayout caption = Block("Se connecter", {login * 0.92f, 120}, {}).Layout();
+    EXPECT_EQ(caption.LineCount, 1u);
+    EXPECT_GT(caption.FontSize, 35);
+    // A name of two words takes a line each at full size.
+    const float workshop = Block("Molehill workshop", {0, 0}).PreferredSize().x;
+    EXPECT_THAT(Lines("Molehill workshop", workshop * 0.7f), ElementsAre("Molehill ", "workshop"));
+    EXPECT_EQ(Block("Molehill workshop", {workshop * 0.7f, 120}, {}).Layout().FontSize, 40);
+    // A name of three words breaks before its second word rather than shrink or leave its last alone.
+    const float name = Block("Boîte aux lettres", {0, 0}).PreferredSize().x;
+    EXPECT_THAT(Lines("Boîte aux lettres", name * 0.75f), ElementsAre("Boîte ", "aux lettres"));
+    const TextLayout cell = Block("Boîte aux lettres", {name * 0.75f, 120}, {}).Layout();
+    EXPECT_EQ(cell.FontSize, 40);
+    EXPECT_TRUE(cell.Fits);
     EXPECT_THAT(Lines("MMMM", 75), ElementsAre("MM", "MM"));
     EXPECT_THAT(Lines("น้ำ", 1), ElementsAre("น้ำ"));
 }
@@ -157,8 +172,28 @@ TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
     EXPECT_THAT(
         Lines("カードをタップすると裏返ります。金色のエースが隠れています。全部見つける", 404),
         ElementsAre("カードをタップすると", "裏返ります。金色の", "エースが", "隠れています。", "全部見つける"));
+    // A katakana word keeps the kana that it takes, at any width.
+    for (float width = 280; width < 600; width += 20) {
+        for (const std::string& line : Lines("ボタンをクリアするとモグラたちがノックします", width)) {
+            EXPECT_FALSE(line.starts_with("する") || line.starts_with("たち") || line.starts_with("します"))
+                << width << " " << line;
+        }
+    }
     Localization::SetLanguage("Chinese (Traditional)");
     EXPECT_THAT(Lines("ありがとう", 125), ElementsAre("ありが", "とう"));
+}
+
+TEST(TextLayout, AThaiLastLineIsNoShortTail) {
+    Localization::SetLanguage("Thai");
+    const std::string text = "แมวของคุณชอบกินปลาทุกวันและนอนหลับบนหมอนของคุณ";
+    for (float width = 300; width < 700; width += 25) {
+        const std::vector<std::string> lines = Lines(text, width);
+        if (lines.size() < 2) continue;
+        const float last = Block(lines.back(), {0, 0}).PreferredSize().x;
+        const float above = Block(lines[lines.size() - 2], {0, 0}).PreferredSize().x;
+        EXPECT_GE(last, above * 0.3f) << width << " " << lines.back();
+    }
+    Localization::SetLanguage(Localization::English);
 }
 
 TEST(TextLayout, ALongWordBreaksAtItsSoftHyphenAtFullSize) {
@@ -166,7 +201,8 @@ TEST(TextLayout, ALongWordBreaksAtItsSoftHyphenAtFullSize) {
     const float whole = Block(porch, {0, 0}).PreferredSize().x;
     const float half = Block("Streuner-", {0, 0}).PreferredSize().x;
     EXPECT_THAT(Lines(porch, whole - 10), ElementsAre("Streuner\u00AD", "veranda"));
-    const TextLayout broken = Block(porch, {whole - 10, 200}, {}).Layout();
+    // Where one line would cost it more than an eighth of its size.
+    const TextLayout broken = Block(porch, {whole * 0.8f, 200}, {}).Layout();
     EXPECT_EQ(broken.FontSize, 40);
     EXPECT_TRUE(broken.Fits);
     // The hyphen is drawn, and takes its room on the line; unbroken, the word shows none.
@@ -209,18 +245,25 @@ TEST(TextLayout, ShrinksOnlyAsFarAsItMust) {
 
 TEST(TextLayout, ShrinksBeforeItWrapsBadlyButNeverUnderItsFloor) {
     const float lineHeight = Block("Hi", {0, 0}).PreferredSize().y;
-    // Broken, or with its last word alone, it would fit at full size in two lines; it shrinks onto one instead.
-    for (const char* text : {"Congratulations", "A cat Constantinople"}) {
+    // Broken, it would fit at full size in two lines; it shrinks onto one instead.
+    for (const char* text : {"Congratulations"}) {
         const float oneLine = Block(text, {0, 0}).PreferredSize().x;
         const TextLayout layout = Block(text, {oneLine * 0.8f, lineHeight * 2.5f}, {}).Layout();
         EXPECT_EQ(layout.LineCount, 1u) << text;
         EXPECT_TRUE(layout.Fits) << text;
         EXPECT_NEAR(layout.FontSize, 32, 1.5f) << text;
     }
+    // A name of three words is no running text: it keeps its size on two lines, breaking before its second word
+    // unless that leaves a short word hanging.
+    const float nameLine = Block("A cat Constantinople", {0, 0}).PreferredSize().x;
+    const TextLayout name = Block("A cat Constantinople", {nameLine * 0.8f, lineHeight * 2.5f}, {}).Layout();
+    EXPECT_EQ(name.FontSize, 40);
+    EXPECT_TRUE(name.Fits);
+    EXPECT_THAT(Lines("A cat Constantinople", nameLine * 0.8f), ElementsAre("A cat ", "Constantinople"));
     // Where even its floor leaves the last word alone, it keeps the largest size at which it stays in its box.
-    const float twoWords = Block("Casinha de", {0, 0}).PreferredSize().x + 4;
-    const TextLayout alone =
-        Block("Casinha de passarinho", {twoWords, lineHeight * 2.2f}, {.MinScale = 0.4f, .Floor = 26}).Layout();
+    const std::string sentence = "I saw hippopotamuses incomprehensibly";
+    const float threeWords = Block("I saw hippopotamuses", {0, 0}).PreferredSize().x + 4;
+    const TextLayout alone = Block(sentence, {threeWords, lineHeight * 2.2f}, {.MinScale = 0.4f, .Floor = 26}).Layout();
     EXPECT_EQ(alone.FontSize, 40);
     EXPECT_EQ(alone.LineCount, 2u);
     EXPECT_FALSE(alone.Fits);
