@@ -75,6 +75,10 @@ bool CoversTownWriting::IsSeen() const {
 }
 
 void CoversTownWriting::Update() {
+    Publish();
+}
+
+void CoversTownWriting::Publish() {
     if (!IsSeen()) return HudCover::Clear(this);
     _rects.clear();
     for (const auto& panel : _panels) {

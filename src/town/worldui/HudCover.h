@@ -31,6 +31,10 @@ bool Overlaps(const Rect& screenRect);
 /// active buttons (`buttons`) and the panels that its template names (`panels`) are where the town's writing fades;
 /// hidden or gone, it takes them away again.
 class CoversTownWriting final : public Component {
+public:
+    /// Says where the screen's pieces lie now, or that it covers nothing while its window is hidden; run each frame.
+    void Publish();
+
 private:
     void Bind(Fields& fields) override;
     void Awake() override;
