@@ -9,15 +9,19 @@
 #include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/Button.h"
 #include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "engine/text/WorldLabel.h"
 #include "engine/tilemap/Tilemap.h"
+#include "ui/stack/UIWindow.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
 
 namespace qm {
 
+QM_COMPONENT(CoversTownWriting);
 QM_COMPONENT(FadesUnderHud);
 
 namespace HudCover {
@@ -49,6 +53,50 @@ bool Overlaps(const Rect& screenRect) {
 }
 
 }  // namespace HudCover
+
+void CoversTownWriting::Bind(Fields& fields) {
+    fields.Optional("_panels", _panels);
+    fields.Value("_buttons", _buttons);
+    fields.Value("_whileFaded", _whileFaded);
+}
+
+void CoversTownWriting::Awake() {
+    _window = Object().GetComponentInParent<UIWindow>(Inactive::Include);
+}
+
+void CoversTownWriting::OnEnable() {
+    // Gathered at each show, so that buttons that the screen made meanwhile count too.
+    if (_buttons) _buttonsFound = Object().GetComponentsInChildren<Button>(Inactive::Include);
+}
+
+bool CoversTownWriting::IsSeen() const {
+    if (!_window || !_window->IsVisible()) return false;
+    return _whileFaded || !_window->WindowGroup() || _window->WindowGroup()->Alpha() > 0;
+}
+
+void CoversTownWriting::Update() {
+    Publish();
+}
+
+void CoversTownWriting::Publish() {
+    if (!IsSeen()) return HudCover::Clear(this);
+    _rects.clear();
+    for (const auto& panel : _panels) {
+        if (panel && panel->Object().IsActive()) _rects.push_back(panel->ScreenBounds());
+    }
+    for (const auto& button : _buttonsFound) {
+        if (button && button->IsActiveAndEnabled()) _rects.push_back(button->Rect().ScreenBounds());
+    }
+    HudCover::Set(_rects, this);
+}
+
+void CoversTownWriting::OnDisable() {
+    HudCover::Clear(this);
+}
+
+void CoversTownWriting::OnDestroy() {
+    HudCover::Clear(this);
+}
 
 void FadesUnderHud::Bind(Fields& fields) {
     fields.Value("_coveredAlpha", _coveredAlpha);

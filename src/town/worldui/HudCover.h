@@ -8,10 +8,13 @@
 
 namespace qm {
 
+class Button;
 class CanvasGroup;
 class Graphic;
 class Label;
 class Tilemap;
+class UIRect;
+class UIWindow;
 class WorldLabel;
 
 /// Where the buttons and counters of the screens shown over the town lie, in screen pixels, as each screen last said.
@@ -23,6 +26,33 @@ void Clear(const void* owner = nullptr);
 bool Overlaps(const Rect& screenRect);
 
 }  // namespace HudCover
+
+/// Keeps the town's writing clear of a screen shown over it: while its window is shown and can be seen, the screen's
+/// active buttons (`buttons`) and the panels that its template names (`panels`) are where the town's writing fades;
+/// hidden or gone, it takes them away again.
+class CoversTownWriting final : public Component {
+public:
+    /// Says where the screen's pieces lie now, or that it covers nothing while its window is hidden; run each frame.
+    void Publish();
+
+private:
+    void Bind(Fields& fields) override;
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    bool IsSeen() const;
+
+    std::vector<Handle<UIRect>> _panels;
+    bool _buttons = true;
+    /// Whether it speaks while its window is still wholly faded, as a title does before its fade-in has begun.
+    bool _whileFaded = false;
+    Handle<UIWindow> _window;
+    std::vector<Handle<Button>> _buttonsFound;
+    /// Kept between frames, so that speaking each frame makes nothing new.
+    std::vector<Rect> _rects;
+};
 
 /// Anything written over the town (a signpost, a name, a price, a bubble) fades while the screen's buttons or counters
 /// lie over it, so that it never seems to slide under them. A canvas piece faded there takes no taps, so that nothing

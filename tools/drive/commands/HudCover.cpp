@@ -1,4 +1,4 @@
-// Whether anything written over the town shows through the main screen's buttons and counters.
+// Whether anything written over the town shows through the buttons, counters and hints of the screen over it.
 
 #include <fmt/format.h>
 
@@ -70,23 +70,45 @@ std::vector<Writing> TownWriting() {
     return found;
 }
 
+/// The screens shown over the town with buttons or hints of their own, the first one shown being the one judged; the
+/// main screen stands under them all.
+constexpr std::string_view ScreensOverTheTown[] = {"CatFocusWindow",       "PeddlerResellModeWindow", "PaintModeWindow",
+                                                   "ManagementModeWindow", "TownVisitWindow",         "MainWindow"};
+
 Finding IsTownWritingClearOfHud(Driver&, const Arguments&) {
-    // The main screen's buttons, or those of a cat's focus where it stands in the main screen's place.
-    const auto focus = Scenes::FindObject("CatFocusWindow");
-    const auto main = focus && focus->IsActive() ? focus : Scenes::FindObject("MainWindow");
-    if (!main || !main->IsActive()) return {false, "neither the main screen nor a cat's focus is shown"};
-    const auto buttons = main->GetComponentsInChildren<Button>();
+    Handle<SceneObject> screen;
+    for (const std::string_view name : ScreensOverTheTown) {
+        if (const auto found = Scenes::FindObject(name); found && found->IsActive()) {
+            screen = found;
+            break;
+        }
+    }
+    if (!screen) return {false, "no screen over the town is shown"};
+    const auto buttons = screen->GetComponentsInChildren<Button>();
+    // A mode's hints are read as its buttons are; the main screen's words all lie on its counters and buttons.
+    std::vector<Handle<Label>> hints;
+    if (screen->Name() != "MainWindow" && screen->Name() != "CatFocusWindow") {
+        for (const auto& label : screen->GetComponentsInChildren<Label>()) {
+            if (!label->Text().empty()) hints.push_back(label);
+        }
+    }
     for (const Writing& writing : TownWriting()) {
         if (writing.Alpha <= ReadableAlpha) continue;
         for (const auto& button : buttons) {
             if (button->Rect().ScreenBounds().Overlaps(writing.Screen))
                 return {false, fmt::format("\"{}\" shows over {}", writing.Text, button->Object().Name())};
         }
+        for (const auto& hint : hints) {
+            const Rect words = hint->Block().Bounds();
+            if (Ordered(hint->Rect().LocalToScreen(words.Min), hint->Rect().LocalToScreen(words.Max))
+                    .Overlaps(writing.Screen))
+                return {false, fmt::format("\"{}\" shows over the hint \"{}\"", writing.Text, hint->Text())};
+        }
     }
-    return {true, "nothing written over the town shows over a button"};
+    return {true, fmt::format("nothing written over the town shows over a button or hint of {}", screen->Name())};
 }
 QM_CONDITION("town-writing-clear",
-             "nothing written over the town shows through the buttons of the main screen or of a cat's focus",
+             "nothing written over the town shows through the buttons of the screen shown over it, nor its hints",
              IsTownWritingClearOfHud);
 
 Finding IsRegionBubbleWholeAndClearOfHud(Driver&, const Arguments&) {

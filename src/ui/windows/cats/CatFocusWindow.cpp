@@ -20,7 +20,6 @@
 #include "town/rules/cats/CatNames.h"
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
-#include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldUiSystem.h"
 #include "ui/cells/HappinessViews.h"
 #include "ui/dialogs/SystemMessageWindow.h"
@@ -76,23 +75,7 @@ void CatFocusWindow::OnInitialize() {
     _rightButton->OnClick.Subscribe(this, [this] { OnRightClicked.Raise(); });
     _catPlayActionButton->OnClick.Subscribe(this, &CatFocusWindow::OnCatPlayActionButtonClicked);
     if (_catSkinButton) _catSkinButton->OnClick.Subscribe(this, &CatFocusWindow::OnCatSkinButtonClicked);
-    _hudButtons = Object().GetComponentsInChildren<Button>(Inactive::Include);
     SetThinkingText({});
-}
-
-void CatFocusWindow::Update() {
-    PublishHudCover();
-}
-
-void CatFocusWindow::PublishHudCover() {
-    if (!IsVisible() || WindowGroup()->Alpha() <= 0) return HudCover::Clear(this);
-    _hudCover.clear();
-    if (const auto card = _catNameText->Object().Parent(); card && UIRect::Of(*card))
-        _hudCover.push_back(UIRect::Of(*card)->ScreenBounds());
-    for (const auto& button : _hudButtons) {
-        if (button && button->IsActiveAndEnabled()) _hudCover.push_back(button->Rect().ScreenBounds());
-    }
-    HudCover::Set(_hudCover, this);
 }
 
 bool CatFocusWindow::TryBindByCatInstanceId(const std::string& catInstanceId, const std::string& catNameOverride) {
@@ -133,12 +116,10 @@ void CatFocusWindow::OnShow() {
 }
 
 void CatFocusWindow::OnDestroy() {
-    HudCover::Clear(this);
     SetThinkingPopupHandle(-1);
 }
 
 void CatFocusWindow::OnHide() {
-    HudCover::Clear(this);
     _pendingThinkingGuidePresentationOnShow = false;
     _happinessWatch.Run();
     SetThinkingText({});

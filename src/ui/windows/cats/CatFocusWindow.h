@@ -45,9 +45,7 @@ private:
     void OnFocus() override { ShowName({}); }
     void OnHide() override;
     void OnDestroy() override;
-    void Update() override;
     /// Its name card and buttons, which the names, signposts and bubbles of the town fade under.
-    void PublishHudCover();
 
     void ShowName(const std::string& catNameOverride);
     void PlayHappinessEntry();
@@ -77,9 +75,6 @@ private:
     Handle<Button> _catSkinButton;
     Handle<SceneObject> _catSkinLockedObject;
     Handle<Label> _catSkinUnlockAvailableText;
-
-    std::vector<Handle<Button>> _hudButtons;
-    std::vector<Rect> _hudCover;
 
     std::shared_ptr<CatSaveRecord> _boundCatSaveData;
     Subscription _happinessWatch;

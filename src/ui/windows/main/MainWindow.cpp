@@ -30,7 +30,6 @@
 #include "town/edit/ITownEditMode.h"
 #include "town/land/TownRegionController.h"
 #include "town/spectate/ISpectateModeControl.h"
-#include "town/worldui/HudCover.h"
 #include "ui/bottombar/MainBottomBarButton.h"
 #include "ui/cells/ResourcePanel.h"
 #include "ui/collect/CollectEffectManager.h"
@@ -127,7 +126,6 @@ void MainWindow::OnInitialize() {
         });
     }
     if (_inviteButton) _inviteButton->OnClick.Subscribe(this, &MainWindow::HandleInviteClicked);
-    _hudButtons = Object().GetComponentsInChildren<Button>(Inactive::Include);
     // Whatever opens over the main window without hiding it may send a friend request through it.
     Object().GetOrAddComponent<FriendRequestSenderAdapter>();
     if (_seasonPassEntryCell) _seasonPassEntryCell->OnInitialize();
@@ -167,27 +165,12 @@ void MainWindow::OnApplicationFocus(bool focused) {
 }
 
 void MainWindow::Update() {
-    PublishHudCover();
     if (Time::UnscaledNow() < _nextStateRefreshTime || !FindCurrentSave()) return;
     RefreshState();
     DrainLateCollectEffects();
 }
 
-void MainWindow::PublishHudCover() {
-    if (!IsVisible() || WindowGroup()->Alpha() <= 0) return HudCover::Clear(this);
-    _hudCover.clear();
-    _hudCover.push_back(UIRect::Of(_resourcePanel->Object())->ScreenBounds());
-    _hudCover.push_back(UIRect::Of(_profile->Object())->ScreenBounds());
-    // The score's pill hangs below the picture, and takes no taps until the ranking opens.
-    if (const auto score = _profile->ScoreScreenBounds()) _hudCover.push_back(*score);
-    for (const auto& button : _hudButtons) {
-        if (button && button->IsActiveAndEnabled()) _hudCover.push_back(button->Rect().ScreenBounds());
-    }
-    HudCover::Set(_hudCover, this);
-}
-
 void MainWindow::OnDestroy() {
-    HudCover::Clear(this);
     const auto regions = SceneServices::TryGet<ITownRegionTutorial>();
     if (regions && _regionUnlockTutorialRegionIndex >= 0)
         regions->SetRegionTutorialIndicatorActive(_regionUnlockTutorialRegionIndex, false);

@@ -47,7 +47,6 @@ private:
 
     bool IsOnTop() const;
     /// Tells the town where the counters and buttons lie, so that what is written over the town fades there.
-    void PublishHudCover();
     bool CanEnterTownEdit() const;
     void RefreshAll();
     void RefreshState();
@@ -101,8 +100,6 @@ private:
     Handle<ResourcePanel> _resourcePanel;
     Handle<PlayEntryView> _playEntry;
     Handle<MainProfileView> _profile;
-    std::vector<Handle<Button>> _hudButtons;
-    std::vector<Rect> _hudCover;
     Handle<PendingCatButton> _pendingCatAdoptButton;
     Handle<Button> _settingButton;
     Handle<SceneObject> _piggybankButton;

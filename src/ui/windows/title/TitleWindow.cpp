@@ -10,7 +10,6 @@
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "town/spectate/ISpectateModeControl.h"
-#include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldUiSystem.h"
 #include "ui/stack/UIManager.h"
 
@@ -28,7 +27,6 @@ QM_COMPONENT(TitleWindow);
 void TitleWindow::Bind(Fields& fields) {
     UIWindow::Bind(fields);
     fields.Required("_tapToStartText", _tapToStartText);
-    fields.Required("_crest", _crest);
 }
 
 void TitleWindow::OnShow() {
@@ -39,15 +37,10 @@ void TitleWindow::OnShow() {
     _tapToStartTween = Tween::Fade(_tapToStartText, 0, 1s).SetLoops(-1, LoopType::Yoyo).SetEase(Easing::Linear);
 }
 
-void TitleWindow::OnDestroy() {
-    HudCover::Clear(this);
-}
-
 void TitleWindow::OnHide() {
     _isTransitioningToMain = false;
     StopSpectating();
     _townNamesHidden.Run();
-    HudCover::Clear(this);
     _tapToStartTween.Kill();
     _tapToStartText->SetAlpha(1);
 }
@@ -55,7 +48,6 @@ void TitleWindow::OnHide() {
 void TitleWindow::Update() {
     // The town may load after the title shows.
     if (IsVisible() && !_townNamesHidden) _townNamesHidden = TownWorldUiSystem::HideLoadedWorldCanvas();
-    if (IsVisible()) HudCover::Set(std::array{_crest->ScreenBounds()}, this);
     if (Input::AnyTouchBegan() && TakesPresses()) HandleTitleClickedAsync().Forget();
 }
 

@@ -7,7 +7,6 @@
 namespace qm {
 
 class Label;
-class UIRect;
 
 /// The logo over the living town. A press anywhere leads on to the first lesson or to the main window.
 class TitleWindow final : public UIWindow {
@@ -16,7 +15,6 @@ private:
     void OnShow() override;
     void OnHide() override;
     // A window torn down with the game, unhidden, takes its cover with it.
-    void OnDestroy() override;
     void Update() override;
 
     bool TakesPresses() const;
@@ -24,7 +22,6 @@ private:
 
     Handle<Label> _tapToStartText;
     /// The logo, under which the town's signposts fade.
-    Handle<UIRect> _crest;
     /// The town's names float over the logo otherwise.
     ScopeGuard _townNamesHidden;
     Tween _tapToStartTween;

@@ -18,7 +18,6 @@
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "town/camera/ITownCamera.h"
 #include "town/edit/ITownEditMode.h"
-#include "town/worldui/HudCover.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/CameraPanPassthrough.h"
@@ -55,8 +54,6 @@ void TownEditWindow::Bind(Fields& fields) {
     fields.Required("_themeNameText", _themeNameText);
     fields.Required("_themeRibbonIcon", _themeRibbonIcon);
     fields.Required("_themeRibbonFrame", _themeRibbonFrame);
-    fields.Required("_title", _title);
-    fields.Required("_toolbar", _toolbar);
 }
 
 void TownEditWindow::OnInitialize() {
@@ -86,10 +83,6 @@ void TownEditWindow::OnShow() {
     SetExtraBottomPan(true);
 }
 
-void TownEditWindow::OnDestroy() {
-    HudCover::Clear(this);
-}
-
 void TownEditWindow::OnHide() {
     SetActive(_multiSelectGuideRoot, false);
     if (const auto editMode = FindEditMode()) {
@@ -99,26 +92,6 @@ void TownEditWindow::OnHide() {
     }
     ApplyThemePanel(0);
     SetExtraBottomPan(false);
-    HudCover::Clear(this);
-}
-
-void TownEditWindow::Update() {
-    if (IsVisible()) PublishHudCover();
-}
-
-void TownEditWindow::PublishHudCover() {
-    _hudCover.clear();
-    const SceneObject* pieces[] = {_title.Get(),
-                                   _toolbar.Get(),
-                                   _multiSelectGuideRoot.Get(),
-                                   _themePackagePanelRoot.Get(),
-                                   &_moleWorkshopButton->Object(),
-                                   &_codexButton->Object()};
-    for (const SceneObject* piece : pieces) {
-        const UIRect* rect = piece && piece->IsActive() ? UIRect::Of(*piece) : nullptr;
-        if (rect) _hudCover.push_back(rect->ScreenBounds());
-    }
-    HudCover::Set(_hudCover, this);
 }
 
 Handle<ITownEditMode> TownEditWindow::FindEditMode() {

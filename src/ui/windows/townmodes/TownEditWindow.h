@@ -22,11 +22,8 @@ private:
     void OnShow() override;
     void OnHide() override;
     // A window torn down with the game, unhidden, takes its cover with it.
-    void OnDestroy() override;
-    void Update() override;
 
     /// Tells the town's writing where the title and the toolbar lie, so that it fades under them.
-    void PublishHudCover();
     Handle<ITownEditMode> FindEditMode();
     void RefreshLayerButtons();
     void ApplyThemePanel(int tileObjectId);
@@ -49,9 +46,6 @@ private:
     Handle<Label> _themeNameText;
     Handle<Image> _themeRibbonIcon;
     Handle<Image> _themeRibbonFrame;
-    Handle<SceneObject> _title;
-    Handle<SceneObject> _toolbar;
-    std::vector<Rect> _hudCover;
 
     /// 0 for none.
     int _ribbonThemeIndex = 0;
