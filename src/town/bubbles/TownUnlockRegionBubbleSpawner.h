@@ -37,6 +37,10 @@ private:
     /// Where the town's first view looks: a bubble stands on the cell of its block nearest it, so that it is seen
     /// whole from there; without it, at the block's centre.
     std::optional<Vec2> _nearestTo;
+    /// The part of the first view, in the world, where a bubble's foot leaves it whole and clear of the screen's
+    /// buttons at every screen shape: a bubble stands on the cell of its block nearest it, and within it where the
+    /// block lies beyond, at the block's side.
+    std::optional<Rect> _keepWithin;
 
     std::map<int, Handle<UnlockRegionBubble>> _bubbleByRegion;
     bool _isInitialized = false;
