@@ -31,6 +31,7 @@ void TownUnlockRegionBubbleSpawner::Bind(Fields& fields) {
         ParseField(text, area);
         return std::optional(area);
     });
+    fields.Value("_keptWithinRegions", _keptWithinRegions);
 }
 
 Routine TownUnlockRegionBubbleSpawner::InitializeNextFrame() {
@@ -68,7 +69,8 @@ void TownUnlockRegionBubbleSpawner::SpawnUnlockRegionBubble(int regionIndex) {
     auto center = _nearestTo ? _tilemapSystem->TryGetRegionBlockCellNearestWorld(regionIndex, *_nearestTo, _keepWithin)
                              : _tilemapSystem->TryGetRegionBlockCenterWorld(regionIndex);
     if (!center) return;
-    if (_keepWithin) center = Vec3(glm::clamp(Vec2(*center), _keepWithin->Min, _keepWithin->Max), center->z);
+    if (_keepWithin && std::ranges::count(_keptWithinRegions, regionIndex) > 0)
+        center = Vec3(glm::clamp(Vec2(*center), _keepWithin->Min, _keepWithin->Max), center->z);
     const auto parent = TownWorldUiSystem::FindOrCreateInstance()->WorldSpawnRoot();
     const auto bubble = _unlockRegionBubblePrefab->Instantiate<UnlockRegionBubble>(parent);
     bubble->Object().SetName(fmt::format("UnlockRegionBubble_{}", regionIndex));
