@@ -26,6 +26,12 @@ void TownUnlockRegionBubbleSpawner::Bind(Fields& fields) {
         ParseField(text, point);
         return std::optional(point);
     });
+    fields.Value("_keepWithin", _keepWithin, [](std::string_view text) {
+        Rect area;
+        ParseField(text, area);
+        return std::optional(area);
+    });
+    fields.Value("_keptWithinRegions", _keptWithinRegions);
 }
 
 Routine TownUnlockRegionBubbleSpawner::InitializeNextFrame() {
@@ -60,9 +66,11 @@ void TownUnlockRegionBubbleSpawner::Refresh() {
 }
 
 void TownUnlockRegionBubbleSpawner::SpawnUnlockRegionBubble(int regionIndex) {
-    const auto center = _nearestTo ? _tilemapSystem->TryGetRegionBlockCellNearestWorld(regionIndex, *_nearestTo)
-                                   : _tilemapSystem->TryGetRegionBlockCenterWorld(regionIndex);
+    auto center = _nearestTo ? _tilemapSystem->TryGetRegionBlockCellNearestWorld(regionIndex, *_nearestTo, _keepWithin)
+                             : _tilemapSystem->TryGetRegionBlockCenterWorld(regionIndex);
     if (!center) return;
+    if (_keepWithin && std::ranges::count(_keptWithinRegions, regionIndex) > 0)
+        center = Vec3(glm::clamp(Vec2(*center), _keepWithin->Min, _keepWithin->Max), center->z);
     const auto parent = TownWorldUiSystem::FindOrCreateInstance()->WorldSpawnRoot();
     const auto bubble = _unlockRegionBubblePrefab->Instantiate<UnlockRegionBubble>(parent);
     bubble->Object().SetName(fmt::format("UnlockRegionBubble_{}", regionIndex));

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/Event.h"
 #include "core/Math.h"
@@ -37,6 +38,12 @@ private:
     /// Where the town's first view looks: a bubble stands on the cell of its block nearest it, so that it is seen
     /// whole from there; without it, at the block's centre.
     std::optional<Vec2> _nearestTo;
+    /// The part of the first view, in the world, where a bubble's foot leaves it whole and clear of the screen's
+    /// buttons at every screen shape: a bubble stands on the cell of its block nearest it, and within it where the
+    /// block lies beyond, at the block's side. Only for the regions that are offered early on, listed here: the later
+    /// ones, far off, keep their bubbles on their blocks, out of that view.
+    std::optional<Rect> _keepWithin;
+    std::vector<int> _keptWithinRegions;
 
     std::map<int, Handle<UnlockRegionBubble>> _bubbleByRegion;
     bool _isInitialized = false;

@@ -9,6 +9,7 @@
 #include "core/ProcessState.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
 #include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldUiSystem.h"
 
@@ -38,6 +39,7 @@ void WorldBubbleBase::Bind(Fields& fields) {
 }
 
 void WorldBubbleBase::OnEnable() {
+    if (!_worldUi) _worldUi = Scenes::FindComponent<TownWorldUiSystem>();
     activeBubbles->push_back(this);
     AddClickListener(_button);
     ApplyGlobalVisibility();
@@ -46,6 +48,12 @@ void WorldBubbleBase::OnEnable() {
 void WorldBubbleBase::OnDisable() {
     std::erase(*activeBubbles, this);
     RemoveClickListener(_button);
+}
+
+void WorldBubbleBase::LateUpdate() {
+    // Zoomed in on a cat, a bubble of full size would cover it and the screen's buttons.
+    const float scale = _worldUi ? _worldUi->BubbleScale() : 1.f;
+    if (Object().LocalScale() != Vec3(scale)) Object().SetLocalScale(scale);
 }
 
 void WorldBubbleBase::ApplyGlobalVisibility() {

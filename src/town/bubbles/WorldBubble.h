@@ -9,6 +9,7 @@
 namespace qm {
 
 class Button;
+class TownWorldUiSystem;
 
 /// A small panel that floats over something in the town, beneath `TownWorldUiSystem::WorldSpawnRoot`. A tap clicks it,
 /// and a drag that starts on it pans the town.
@@ -27,6 +28,7 @@ protected:
     void Bind(Fields& fields) override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
     void AddClickListener(const Handle<Button>& button);
     void RemoveClickListener(const Handle<Button>& button);
@@ -38,6 +40,7 @@ private:
     void HandleButtonClicked();
 
     Handle<Button> _button;
+    Handle<TownWorldUiSystem> _worldUi;
 };
 
 class WorldBubble : public WorldBubbleBase {

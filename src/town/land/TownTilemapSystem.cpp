@@ -76,16 +76,21 @@ std::optional<Vec3> TownTilemapSystem::TryGetRegionBlockCenterWorld(int regionIn
     return box ? std::optional(Vec3(box->Center(), 0)) : std::nullopt;
 }
 
-std::optional<Vec3> TownTilemapSystem::TryGetRegionBlockCellNearestWorld(int regionIndex, Vec2 point) const {
+std::optional<Vec3> TownTilemapSystem::TryGetRegionBlockCellNearestWorld(int regionIndex, Vec2 point,
+                                                                         std::optional<Rect> area) const {
     const Handle<Tilemap> block = _regionBlocks.GetOr(regionIndex, nullptr);
     if (!block) return std::nullopt;
+    const auto remoteness = [&](Vec2 center) {
+        const float outside = area ? glm::distance(center, glm::clamp(center, area->Min, area->Max)) : 0.f;
+        return std::pair(outside, glm::distance(center, point));
+    };
     std::optional<Vec3> nearest;
     const CellBounds& cells = block->CellBounds();
     for (int x = cells.Min.x; x < cells.Max.x; ++x) {
         for (int y = cells.Min.y; y < cells.Max.y; ++y) {
             if (!block->HasTile({x, y, 0})) continue;
             const Vec3 center = GetCellCenterWorld({x, y, 0});
-            if (!nearest || glm::distance(Vec2(center), point) < glm::distance(Vec2(*nearest), point)) nearest = center;
+            if (!nearest || remoteness(Vec2(center)) < remoteness(Vec2(*nearest))) nearest = center;
         }
     }
     return nearest;

@@ -46,8 +46,10 @@ public:
 
     bool IsRegionRegistered(int regionIndex) const { return _regionBlocks.Contains(regionIndex); }
     std::optional<Vec3> TryGetRegionBlockCenterWorld(int regionIndex) override;
-    /// The centre of the region block's cell that lies nearest the point.
-    std::optional<Vec3> TryGetRegionBlockCellNearestWorld(int regionIndex, Vec2 point) const;
+    /// The centre of the region block's cell that lies nearest the area, and of those in it or as near, nearest the
+    /// point.
+    std::optional<Vec3> TryGetRegionBlockCellNearestWorld(int regionIndex, Vec2 point,
+                                                          std::optional<Rect> area = {}) const;
     std::optional<Vec2> TryGetRegionBlockWorldSize(int regionIndex) override;
     /// The region's cells are free at once; `onComplete` comes when its block is out of sight.
     void UnlockRegion(int regionIndex, bool withFadeAnimation, std::function<void()> onComplete = {});

@@ -34,10 +34,21 @@ void TownWorldUiSystem::Bind(Fields& fields) {
     fields.Value("_catThinkingHorizontalOffset", _catThinkingHorizontalOffset);
     fields.Value("_catThinkingHeightOffset", _catThinkingHeightOffset);
     fields.Value("_fullSizeOrthoSize", _fullSizeOrthoSize);
+    fields.Value("_bubbleFullSizeOrthoSize", _bubbleFullSizeOrthoSize);
+    fields.Value("_bubbleSmallestOrthoSize", _bubbleSmallestOrthoSize);
 }
 
 Handle<Camera> TownWorldUiSystem::WorldCamera() const {
     return _worldCanvas->EventCamera();
+}
+
+float TownWorldUiSystem::BubbleScale() const {
+    const auto camera = WorldCamera();
+    if (!camera || _bubbleFullSizeOrthoSize <= 0) return 1;
+    // Its size on screen goes with this scale over the camera's size.
+    const float orthoSize = camera->OrthographicSize();
+    const float scale = std::min(1.f, orthoSize / _bubbleFullSizeOrthoSize);
+    return _bubbleSmallestOrthoSize > 0 ? std::max(scale, orthoSize / _bubbleSmallestOrthoSize) : scale;
 }
 
 bool TownWorldUiSystem::IsWorldCanvasVisible() const {

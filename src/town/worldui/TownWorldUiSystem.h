@@ -51,6 +51,9 @@ public:
     /// The parent of the pieces and of the bubbles. What is beneath it is seen and touched through `WorldCamera`.
     Handle<SceneObject> WorldSpawnRoot() const { return _worldSpawnRoot; }
     Handle<Camera> WorldCamera() const;
+    /// The scale of a bubble, so that on screen it is never larger than seen from `_bubbleFullSizeOrthoSize` nor
+    /// smaller than seen from `_bubbleSmallestOrthoSize`: close up it stays readable without covering what is framed.
+    float BubbleScale() const;
     bool IsWorldCanvasVisible() const;
     void SetWorldCanvasVisible(bool isVisible);
     /// Hides the loaded town's world canvas, names and bubbles, until the guard goes; an empty guard where no town is
@@ -84,6 +87,8 @@ private:
     float _catThinkingHeightOffset = 1.55f;
     /// Seen from closer than this, a thought keeps the size on screen that it has here.
     float _fullSizeOrthoSize = 5;
+    float _bubbleFullSizeOrthoSize = 6.5f;
+    float _bubbleSmallestOrthoSize = 11;
 
     struct Pool {
         std::vector<Handle<SceneObject>> Instances;

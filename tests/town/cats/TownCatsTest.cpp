@@ -453,5 +453,35 @@ TEST_F(FirstLaunchTownTest, TheStrayStaysTangledUntilTheTutorialEndsAndLeavesNot
     EXPECT_TRUE(Placement().CanOccupyCellNow(TileObjectLayer::Object, TutorialLevelSetup::NatureCell));
 }
 
+TEST_F(TownCatsTest, ASleepersSnoresAreDrawnInItsDepthBeforeAndAfterTheSameCatsAsItself) {
+    Open(2);
+    const Cat napper = CatAt(0), other = CatAt(1);
+    other->SetAutonomousBehaviorEnabled(false);
+    napper->SetBehaviorProfile({.BehaviorWeightIdle = 0,
+                                .BehaviorWeightGroom = 0,
+                                .BehaviorWeightKnead = 0,
+                                .BehaviorWeightMove = 0,
+                                .IdleSleepDurationSec = 60});
+    ASSERT_TRUE(RunUntil([&] { return napper->Object().Find("ZzZ")->IsActive(); }));
+    const auto drawnLater = [](const SortKey& a, const SortKey& b) {
+        return std::tuple(a.Layer, a.Order, -a.Z) > std::tuple(b.Layer, b.Order, -b.Z);
+    };
+    const Renderer& snores = *napper->Object().Find("ZzZ")->GetComponent<Renderer>();
+    const Vec3 asleep = napper->Object().Position();
+    const Vec3Int at = Land().WorldToCell(asleep);
+    // Rows of cells behind and in front, and beside it in its own row, a little nearer or farther.
+    for (const auto [step, nearer] : {std::pair(Cell(1, 1), 0.f), std::pair(Cell(-1, -1), 0.f),
+                                      std::pair(Cell(1, -1), 0.05f), std::pair(Cell(1, -1), -0.05f)}) {
+        SCOPED_TRACE(fmt::format("the other cat ({}, {}) cells from the sleeper, {} nearer", step.x, step.y, nearer));
+        Vec3 place = Land().GetCellCenterWorld(at + step);
+        if (nearer != 0) place.y = asleep.y - nearer;
+        other->WarpToWorldPosition(place);
+        RunFor(0.2f);
+        EXPECT_EQ(drawnLater(snores.Sorting(), Body(other).Sorting()),
+                  drawnLater(Body(napper).Sorting(), Body(other).Sorting()));
+        EXPECT_TRUE(drawnLater(snores.Sorting(), Body(napper).Sorting()));
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -306,6 +306,27 @@ TEST_F(TownByHand, AThoughtSeenFromCloseByKeepsTheSizeOnScreenThatItHasFromFurth
     EXPECT_NEAR(sizeSeenFrom(3.5f), far * 3.5f / 5, 0.001f);
 }
 
+TEST_F(TownByHand, ABubbleOnScreenIsNoLargerCloseUpThanAtTheTownsViewNorSmallerFarOut) {
+    LookAt(*Land().TryGetRegionBlockCenterWorld(1));
+    const auto widthSeenFrom = [&](float orthoSize) {
+        View().SetOrthoSize(orthoSize, true);
+        RunFor(0.1f);
+        return BoundsOf("UnlockRegionBubble_1/Button").Width();
+    };
+    const float atTheTownsView = widthSeenFrom(6.5f);
+    ASSERT_GT(atTheTownsView, 50);
+    // Close up, after a toy game or on the first launch, it keeps that size, and it can still be tapped.
+    for (const float close : {5.f, 3.5f, 3.f}) EXPECT_NEAR(widthSeenFrom(close), atTheTownsView, 0.5f) << close;
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
+    Await(UI().Pop(false));
+    // Further out it shrinks with the town, as far as the widest view the town allows.
+    for (const float far : {8.f, 12.f}) {
+        const float width = widthSeenFrom(far);
+        EXPECT_NEAR(width, atTheTownsView * 6.5f / View().CurrentOrthoSize(), 0.5f) << far;
+    }
+}
+
 TEST_F(TownByHand, AThoughtBesideTheRopeNeverHidesTheLandsPrice) {
     const Vec3 sign = *Land().TryGetRegionBlockCenterWorld(1);
     TownWorldUiSystem& ui = *TownWorldUiSystem::FindOrCreateInstance();

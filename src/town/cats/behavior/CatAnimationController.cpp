@@ -63,6 +63,10 @@ float TieBreakingDepth(float worldY) {
     return (worldY - 1000) * 0.0001f;
 }
 
+/// What a cat shows of its own, drawn straight after it in its depth: as near as a hundredth of a unit, no other cat
+/// comes between.
+constexpr float OwnMarkDepth = -0.000001f;
+
 }  // namespace
 
 QM_COMPONENT(CatAnimationController);
@@ -96,8 +100,14 @@ void CatAnimationController::Awake() {
 void CatAnimationController::Update() {
     if (!_skeletonAnimation || TownSimulationGate::IsSuspended()) return;
     if (SceneObject& body = _skeletonAnimation->Object(); &body != &Object()) {
-        const Vec3 position(Vec2(body.LocalPosition()), TieBreakingDepth(Object().Position().y));
+        const float depth = TieBreakingDepth(Object().Position().y);
+        const Vec3 position(Vec2(body.LocalPosition()), depth);
         if (position != body.LocalPosition()) body.SetLocalPosition(position);
+        // The snores rise above the sleeper, but they are drawn in its depth: a cat in front of it hides them too.
+        if (_sleepingZzZObject && _sleepingZzZObject->IsActiveSelf()) {
+            const Vec3 snores(Vec2(_sleepingZzZObject->LocalPosition()), depth + OwnMarkDepth);
+            if (snores != _sleepingZzZObject->LocalPosition()) _sleepingZzZObject->SetLocalPosition(snores);
+        }
     }
 
     if (!_sitOverlaysEndAt) return;
