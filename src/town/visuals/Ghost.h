@@ -27,6 +27,7 @@ public:
     /// Colours the sprites and skeletons again, undoing whatever animations did meanwhile, and lights them up in the
     /// tint as much as its alpha says.
     void Reassert(Color tint = NoTint) const;
+    float Alpha() const { return _alpha; }
 
 private:
     std::vector<std::pair<Handle<SpriteRenderer>, Color>> _sprites;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,9 @@
 #include "town/feed/FeedSpawnSlot.h"
 #include "town/feed/IFeedSpawn.h"
 #include "town/layout/TilePlacement.h"
+#include "town/objects/TileObjectBehaviorController.h"
+#include "town/registry/ICatRegistry.h"
+#include "town/registry/ITileObjectRegistry.h"
 #include "town/rules/workshops/PaintWorkshopLogic.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TownObjectVisualSystem.h"
@@ -51,6 +55,7 @@ bool TownObjectVisualSystem::BeginGhost(TileObjectLayer layer, Vec3Int originCel
     EndGhost();
     _dragged = visual->Anchor;
     RefreshGhost({layer, originCell}, *visual);
+    RefreshSeatedCatGhosts();
     return true;
 }
 
@@ -60,6 +65,7 @@ void TownObjectVisualSystem::EndGhost() {
     for (auto& [key, visual] : _instancesByKey) {
         if (visual.Anchor == dragged) visual.Ghost.reset();
     }
+    RefreshSeatedCatGhosts();
 }
 
 std::optional<float> TownObjectVisualSystem::ResolveGhostAlpha(const LayerCell& key,
@@ -125,6 +131,7 @@ void TownObjectVisualSystem::RefreshMark(const LayerCell& key, VisualInstance& v
 void TownObjectVisualSystem::ApplyGhostPass() {
     for (auto& [key, visual] : _instancesByKey) RefreshGhost(key, visual);
     RefreshCropGhosts();
+    RefreshSeatedCatGhosts();
     UpdateSelectionHighlightPulse();
 }
 
@@ -140,9 +147,41 @@ void TownObjectVisualSystem::RefreshCropGhosts() {
     }
 }
 
+void TownObjectVisualSystem::RefreshSeatedCatGhosts() {
+    std::vector<std::pair<Handle<SceneObject>, float>> wanted;
+    const auto cats = SceneServices::TryGet<ICatRegistry>();
+    const auto objects = SceneServices::TryGet<ITileObjectRegistry>();
+    if (cats && objects && _instancesByKey.size() > 0) {
+        for (const Handle<TownCat>& cat : cats->ActiveCats()) {
+            const CatTargetHandle target = cat->CurrentTarget();
+            const auto tileObject = target.IsTileObject() ? objects->TryGetTileObjectController(target) : nullptr;
+            if (!tileObject || !tileObject->TryGetOwnerSlotIndex(cat->TargetId())) continue;
+            const VisualInstance* visual = FindVisual(TileObjectLayer::Object, tileObject->OriginCell());
+            if (!visual || !visual->Ghost || &visual->Anchor->Object() != &tileObject->Object()) continue;
+            wanted.emplace_back(&cat->Object(), visual->Ghost->Alpha());
+        }
+    }
+    // Those that got up or whose piece came back first, so that a ghost made again remembers the true colours.
+    std::erase_if(_seatedCatGhosts, [&](const SeatedCatGhost& ghost) {
+        return !ghost.Cat || std::ranges::none_of(wanted, [&](const auto& want) {
+            return want.first == ghost.Cat && want.second == ghost.Ghost->Alpha();
+        });
+    });
+    for (const auto& [cat, alpha] : wanted) {
+        if (std::ranges::none_of(_seatedCatGhosts, [&](const SeatedCatGhost& ghost) { return ghost.Cat == cat; })) {
+            _seatedCatGhosts.push_back({cat, std::make_unique<Ghost>(*cat, alpha)});
+        }
+    }
+}
+
 void TownObjectVisualSystem::Update() {
-    if (_selectionFocusTargets.empty() || Time::UnscaledNow() < _nextGhostReassertTime) return;
+    const bool isGhosting = !_selectionFocusTargets.empty() || _activeGhostKind != TownTileGhostKind::None ||
+                            _dragged || !_extraGhostTargets.empty() || !_seatedCatGhosts.empty();
+    if (!isGhosting || Time::UnscaledNow() < _nextGhostReassertTime) return;
     _nextGhostReassertTime = Time::UnscaledNow() + GhostReassertIntervalSeconds;
+    RefreshSeatedCatGhosts();
+    for (const SeatedCatGhost& ghost : _seatedCatGhosts) ghost.Ghost->Reassert();
+    if (_selectionFocusTargets.empty()) return;
     for (const auto& [key, visual] : _instancesByKey) {
         if (visual.Ghost) visual.Ghost->Reassert();
     }

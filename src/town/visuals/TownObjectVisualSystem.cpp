@@ -89,6 +89,7 @@ void TownObjectVisualSystem::OnEnable() {
 }
 
 void TownObjectVisualSystem::OnDisable() {
+    _seatedCatGhosts.clear();
     SceneServices::Unregister<ITownObjectVisual>(this);
 }
 

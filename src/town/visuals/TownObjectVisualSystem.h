@@ -97,6 +97,8 @@ private:
     void RefreshMark(const LayerCell& key, VisualInstance& visual);
     void ApplyGhostPass();
     void RefreshCropGhosts();
+    /// A cat on a faded piece fades with it, or it would hide the piece it sits on.
+    void RefreshSeatedCatGhosts();
     void UpdateSelectionHighlightPulse();
     Color ResolveSelectionHighlightTint() const;
 
@@ -129,6 +131,11 @@ private:
     Handle<TileObjectAnchorController> _dragged;
     /// The farm's crops, which are not tile objects and which no mode acts on.
     std::vector<std::unique_ptr<qm::Ghost>> _cropGhosts;
+    struct SeatedCatGhost {
+        Handle<SceneObject> Cat;
+        std::unique_ptr<qm::Ghost> Ghost;
+    };
+    std::vector<SeatedCatGhost> _seatedCatGhosts;
     double _nextGhostReassertTime = 0;
 };
 

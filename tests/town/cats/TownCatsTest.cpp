@@ -212,6 +212,49 @@ TEST_F(TownCatsTest, AStrollEndsOffTheGatewayAndAwayFromOtherCats) {
     EXPECT_GT(strolls, 60);
 }
 
+TEST_F(TownCatsTest, CatsComeToRestClearOfTheSeatedAndOfEachOther) {
+    constexpr int OldOak = 2000;     // a seat on the branch and one on the ground
+    constexpr int TreeStump = 2001;  // one seat on top
+    UnlockEverything();
+    Open(14);
+    const std::array seats{Build(OldOak, 8, 8), Build(TreeStump, 13, 12), Build(TreeStump, 6, 15)};
+
+    // A cat's body, as the shipped rig draws it: ears and tails may touch, bodies may not.
+    const Rect body = Body(CatAt(0)).SkeletonBounds();
+    const Vec2 room = 0.9f * 0.8f * Vec2(2 * std::max(-body.Min.x, body.Max.x), body.Size().y);
+    const auto isResting = [](const Cat& cat) {
+        const auto agent = cat->Object().GetComponent<NavAgent>();
+        return (cat->CurrentState() == CatFsmState::Idle || cat->CurrentState() == CatFsmState::Transition) &&
+               !(agent->HasPath() && !agent->IsStopped());
+    };
+
+    int restingChecks = 0;
+    for (int step = 0; step < 360 && !HasFailure(); ++step) {
+        // The seats are kept full, by cats put there at once wherever the others rest.
+        for (const CatTargetHandle& seat : seats) {
+            for (const auto& [id, cat] : Cats->SpawnedCats()) {
+                if (Registry().TryGetTileObjectController(seat)->AvailableSlotCount() == 0) break;
+                if (cat->CurrentState() != CatFsmState::Interaction && !isResting(cat)) {
+                    cat->TryForceStartTileObjectInteractionImmediate(seat);
+                }
+            }
+        }
+        RunFor(0.5f);
+        for (const auto& [id, cat] : Cats->SpawnedCats()) {
+            if (!isResting(cat)) continue;
+            ++restingChecks;
+            for (const auto& [otherId, other] : Cats->SpawnedCats()) {
+                if (other == cat || !(isResting(other) || IsSeated(other))) continue;
+                const Vec2 apart = glm::abs(Vec2(cat->Object().Position() - other->Object().Position()));
+                EXPECT_TRUE(apart.x >= room.x || apart.y >= room.y)
+                    << fmt::format("at {} s {} rests {:.2f}, {:.2f} from {}, {}", step / 2, cat->CatIndex(), apart.x,
+                                   apart.y, other->CatIndex(), IsSeated(other) ? "seated" : "resting");
+            }
+        }
+    }
+    EXPECT_GT(restingChecks, 500);
+}
+
 TEST_F(TownCatsTest, OfTwoCatsOnSeatsOfOneOrderTheNearerIsDrawnOverTheOther) {
     constexpr int FriendshipSwing = 1043;  // two seats, one order, the second higher up the plank
     UnlockEverything();

@@ -4,6 +4,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "town/feed/FeedSpawnSlot.h"
+#include "town/registry/TownRuntimeSet.h"
 #include "town/scene/TownSimulationGate.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TileObjectLayoutSpawnUtil.h"
@@ -141,6 +142,44 @@ TEST_F(VisualsTest, GhostsFollowTheModeAndNeverCompound) {
     Visuals().SetSelectionFocus(false);
     EXPECT_EQ(alphas(), (std::vector{1.f, 1.f, 1.f}));
     EXPECT_EQ(ArtAt(5, 5).Object().Find("Front")->GetComponent<SpriteRenderer>()->Color().A, 0.8f);
+}
+
+TEST_F(VisualsTest, ACatOnAFadedPieceFadesWithItAndComesBackWhenItGetsUp) {
+    Place(Cushion, 5, 5);
+    Place(Post, 10, 10);
+    const auto seated = [&](int x, int y) -> ObedientCat& {
+        ObedientCat& cat = AddCat(x, y);
+        SpriteRenderer& fur = *cat.Object().AddComponent<SpriteRenderer>();
+        fur.SetColor({1, 1, 1, 0.9f});
+        cat.Target = TownRuntimeSet::HandleOf(*ObjectAt(x, y));
+        EXPECT_TRUE(ObjectAt(x, y)->TryClaimSlot(cat.TargetId()));
+        return cat;
+    };
+    ObedientCat& onCushion = seated(5, 5);
+    ObedientCat& onPost = seated(10, 10);
+    ObedientCat& passing = AddCat(5, 6);
+    passing.Object().AddComponent<SpriteRenderer>();
+    passing.Target = onCushion.Target;
+    const auto alphas = [&] {
+        std::vector<float> all;
+        for (const ObedientCat* cat : {&onCushion, &onPost, &passing}) {
+            all.push_back(std::round(100 * cat->Object().GetComponent<SpriteRenderer>()->Color().A) / 100);
+        }
+        return all;
+    };
+
+    Visuals().SetGhost(TownTileGhostKind::InactiveEditLayer, OnTop);
+    Visuals().SetSelectionFocus(true, OnTop, Cell(5, 5));
+    Visuals().BeginGhost(OnTop, Cell(10, 10));
+    EXPECT_EQ(alphas(), (std::vector{0.45f, 0.14f, 1.f})) << "with its piece; one that holds no seat stays";
+    ObjectAt(10, 10)->Release(onPost.TargetId());
+    RunFor(0.5f);
+    EXPECT_EQ(alphas(), (std::vector{0.45f, 0.9f, 1.f})) << "up and off its seat";
+
+    Visuals().EndGhost();
+    Visuals().SetSelectionFocus(false);
+    Visuals().SetGhost(TownTileGhostKind::None, OnTop);
+    EXPECT_EQ(alphas(), (std::vector{0.9f, 0.9f, 1.f}));
 }
 
 TEST_F(VisualsTest, TheFarmsCropsAreGhostsWhereverAModeSetsApartWhatItCannotActOn) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Random.h"
 #include "engine/Time.h"
@@ -8,6 +9,7 @@
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/behavior/CatFooting.h"
 #include "town/land/TownTilemapSystem.h"
+#include "town/objects/TileObjectBehaviorController.h"
 #include "town/registry/TownRuntimeSet.h"
 
 namespace qm {
@@ -18,11 +20,16 @@ constexpr int StoppedAvoidancePriority = 80;
 constexpr float MissingPathGraceSeconds = 0.15f;
 constexpr int StrollAttempts = 8;
 constexpr int FarRunAttempts = 24;
-/// A cat comes to rest no nearer another than this many cells, so that the two never draw as one shape.
-constexpr int RestingRoomCells = 1;
+/// A cat's body, nose to tail and paws to ears, less what may touch a neighbour's: a cat comes to rest no nearer
+/// another than this, across or up the screen, nor nearer a seat, where one may come to sit.
+constexpr Vec2 RestingRoom{1.2f, 0.9f};
+/// Where a cat that would rest against another looks for room, nearest first.
+constexpr float NudgeDistances[] = {1.3f, 1.9f, 2.6f};
+constexpr int NudgeDirections = 12;
 
-bool AreNeighbourCells(Vec3Int a, Vec3Int b) {
-    return std::abs(a.x - b.x) <= RestingRoomCells && std::abs(a.y - b.y) <= RestingRoomCells;
+bool IsWithinRestingRoom(Vec2 spot, Vec2 other) {
+    const Vec2 apart = glm::abs(spot - other);
+    return apart.x < RestingRoom.x && apart.y < RestingRoom.y;
 }
 
 }  // namespace
@@ -127,35 +134,44 @@ std::optional<Vec3> CatBehaviorController::RollDestination(float radius) const {
     return Navigation::SamplePosition(Object().Position() + direction * radius * share, 1);
 }
 
-bool CatBehaviorController::IsFreeToRestAt(Vec3 spot) const {
-    if (!_townTilemapSystem) return true;
-    const TownTilemapSystem& land = *_townTilemapSystem;
-    const Vec3Int cell = land.WorldToCell(spot);
-    // The gateway stays open, and a cat resting there would stand inside the gate's posts.
-    if (land.IsKeptClear(cell)) return false;
-    if (!_townRuntimeSet) return true;
+std::vector<Vec2> CatBehaviorController::CollectRestingPlaces(bool withDestinations) const {
+    std::vector<Vec2> places;
+    if (!_townRuntimeSet) return places;
     for (const Handle<TownCat>& other : _townRuntimeSet->ActiveCats()) {
-        if (&other->Object() == &Object()) continue;
-        if (AreNeighbourCells(cell, land.WorldToCell(other->Object().Position()))) return false;
+        if (&other->Object() == &Object() || other->CurrentState() == CatFsmState::Dragging) continue;
         const Handle<NavAgent> agent = other->Object().GetComponent<NavAgent>();
-        if (agent && agent->IsEnabled() && agent->HasPath() &&
-            AreNeighbourCells(cell, land.WorldToCell(agent->Destination()))) {
-            return false;
+        // One that walks by is gone again; where it is going counts only for those who are choosing their own way.
+        if (!agent || !agent->IsEnabled() || !agent->HasPath() || agent->IsStopped()) {
+            places.emplace_back(other->Object().Position());
+        } else if (withDestinations) {
+            places.emplace_back(agent->Destination());
         }
     }
-    return true;
+    for (const auto& tileObject : _townRuntimeSet->GetAllTileObjects()) {
+        for (int seat = 0; seat < tileObject->GetInteractionSlotCount(); ++seat) {
+            if (const auto place = tileObject->TryGetSlotWorldPosition(seat)) places.emplace_back(*place);
+        }
+    }
+    return places;
+}
+
+bool CatBehaviorController::IsFreeToRestAt(Vec3 spot, std::span<const Vec2> takenPlaces) const {
+    // The gateway stays open, and a cat resting there would stand inside the gate's posts.
+    if (_townTilemapSystem && _townTilemapSystem->IsKeptClear(_townTilemapSystem->WorldToCell(spot))) return false;
+    return std::ranges::none_of(takenPlaces, [&](Vec2 place) { return IsWithinRestingRoom(Vec2(spot), place); });
 }
 
 std::optional<Vec3> CatBehaviorController::TryGetRandomNavMeshPosition(int minCells) const {
     if (!IsAgentOn()) return std::nullopt;
     const Vec3 start = Object().Position();
     const float strollRadius = std::max(0.5f, _randomMoveRadius);
+    const std::vector<Vec2> taken = CollectRestingPlaces(true);
 
     if (minCells <= 0 || !_townTilemapSystem) {
         const float leastTravel = std::max(0.25f, 2 * _arrivalDistance);
         for (int attempt = 0; attempt < StrollAttempts; ++attempt) {
             const auto spot = RollDestination(strollRadius);
-            if (spot && glm::distance(*spot, start) > leastTravel && IsFreeToRestAt(*spot)) return spot;
+            if (spot && glm::distance(*spot, start) > leastTravel && IsFreeToRestAt(*spot, taken)) return spot;
         }
         return std::nullopt;
     }
@@ -166,11 +182,34 @@ std::optional<Vec3> CatBehaviorController::TryGetRandomNavMeshPosition(int minCe
     const Vec2 startCell(land.WorldToCell(start));
     for (int attempt = 0; attempt < FarRunAttempts; ++attempt) {
         const auto spot = RollDestination(std::max(strollRadius, cells * cellLength + 0.5f));
-        if (spot && glm::distance(Vec2(land.WorldToCell(*spot)), startCell) >= cells && IsFreeToRestAt(*spot)) {
+        if (spot && glm::distance(Vec2(land.WorldToCell(*spot)), startCell) >= cells && IsFreeToRestAt(*spot, taken)) {
             return spot;
         }
     }
     return std::nullopt;
+}
+
+bool CatBehaviorController::TryNudgeOn() {
+    if (!IsAgentOn()) return false;
+    const Vec3 here = Object().Position();
+    if (IsFreeToRestAt(here, CollectRestingPlaces(false))) return false;
+    const std::vector<Vec2> taken = CollectRestingPlaces(true);
+    const float turn = Random::Shared().Range(0.f, 2 * Pi);
+    for (const float distance : NudgeDistances) {
+        for (int step = 0; step < NudgeDirections; ++step) {
+            const float angle = turn + 2 * Pi * static_cast<float>(step) / NudgeDirections;
+            const Vec3 wanted = here + Vec3(std::cos(angle), std::sin(angle), 0) * distance;
+            const auto spot = Navigation::SamplePosition(wanted, 0.3f);
+            if (!spot || !IsFreeToRestAt(*spot, taken)) continue;
+            Trace("Nudging on to rest clear of the others");
+            _actionId = CatActionId::Move;
+            _stateSpeed = _walkSpeed;
+            ChangeState(CatFsmState::Move);
+            MoveTo(*spot, _stateSpeed);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CatBehaviorController::UpdateMoveAnimation() {

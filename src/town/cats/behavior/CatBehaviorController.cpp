@@ -202,7 +202,12 @@ void CatBehaviorController::TickState() {
 void CatBehaviorController::TickMove() {
     if (HasReachedDestination()) {
         Trace("Reached destination");
-        if (std::exchange(_isSleepApproachPending, false)) return AdvanceSleepSequence();
+        if (_isSleepApproachPending) {
+            // It lies down where it stops, so it stops clear of the others.
+            if (TryNudgeOn()) return;
+            _isSleepApproachPending = false;
+            return AdvanceSleepSequence();
+        }
         DecideAndEnterNextAction();
     } else if (ShouldRecoverFromMissingMovePath()) {
         Trace("Move path missing. Rolling autonomous behavior again.");
@@ -258,8 +263,12 @@ void CatBehaviorController::DecideAndEnterNextAction() {
         case CatActionId::Sleep: return EnterSleepSequence();
         case CatActionId::Move: return EnterMove(decision.MoveSpeed);
         case CatActionId::Groom:
-        case CatActionId::Knead: return EnterIdleAction(decision.ActionId, decision.DurationSeconds);
-        default: return EnterIdleAction(CatActionId::Idle, decision.DurationSeconds);
+        case CatActionId::Knead:
+            if (TryNudgeOn()) return;
+            return EnterIdleAction(decision.ActionId, decision.DurationSeconds);
+        default:
+            if (TryNudgeOn()) return;
+            return EnterIdleAction(CatActionId::Idle, decision.DurationSeconds);
     }
 }
 
@@ -289,7 +298,7 @@ void CatBehaviorController::EnterMoveWithMinimumCellDistance(float speed, int mi
     ChangeState(CatFsmState::Move);
     if (const auto destination = TryGetRandomNavMeshPosition(minCells)) {
         MoveTo(*destination, _stateSpeed);
-    } else {
+    } else if (!TryNudgeOn()) {
         _isSleepApproachPending = false;
         EnterIdleAction(CatActionId::Idle);
     }

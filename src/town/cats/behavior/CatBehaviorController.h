@@ -203,8 +203,12 @@ private:
     std::optional<Vec3> TrySampleNavMeshPosition(Vec3 point) const;
     std::optional<Vec3> TryGetRandomNavMeshPosition(int minCells) const;
     std::optional<Vec3> RollDestination(float radius) const;
-    /// Off the gateway, and not beside another cat or where one is going.
-    bool IsFreeToRestAt(Vec3 spot) const;
+    /// Where the other cats sit and rest, where those who walk are going if asked for, and where the seats are.
+    std::vector<Vec2> CollectRestingPlaces(bool withDestinations) const;
+    /// Off the gateway, and a cat's size away from every one of those places.
+    bool IsFreeToRestAt(Vec3 spot, std::span<const Vec2> takenPlaces) const;
+    /// A cat that would rest against another walks on to the nearest room there is, if any.
+    bool TryNudgeOn();
     void UpdateMoveAnimation();
     void PutDown(Vec2 worldPosition);
 
