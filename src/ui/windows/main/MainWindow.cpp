@@ -183,6 +183,12 @@ void MainWindow::PublishHudCover() {
     for (const auto& button : _hudButtons) {
         if (button && button->IsActiveAndEnabled()) _hudCover.push_back(button->Rect().ScreenBounds());
     }
+    // The event doors are made after the screen gathered its buttons, as the calendar asks for them.
+    if (_liveOpsEventEntryCellGroup && _liveOpsEventEntryCellGroup->Object().IsActive()) {
+        for (const auto& cell : _liveOpsEventEntryCellGroup->ActiveCells()) {
+            if (cell && cell->Object().IsActive()) _hudCover.push_back(UIRect::Of(cell->Object())->ScreenBounds());
+        }
+    }
     HudCover::Set(_hudCover, this);
 }
 
