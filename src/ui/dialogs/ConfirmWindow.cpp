@@ -1,6 +1,7 @@
 #include "ui/dialogs/ConfirmWindow.h"
 
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/text/Label.h"
@@ -38,6 +39,8 @@ void ConfirmWindow::Bind(Fields& fields) {
     fields.Optional("_closeButton", _closeButton);
     fields.Optional("_panel", _panel);
     fields.Optional("_dimmer", _dimmer);
+    fields.Value("_destructiveFace", _destructiveFace);
+    fields.Value("_destructiveLip", _destructiveLip);
 }
 
 void ConfirmWindow::OnInitialize() {
@@ -45,6 +48,10 @@ void ConfirmWindow::OnInitialize() {
         _usualPlacing = Placing{_panel->AnchorMin(), _panel->AnchorMax(), _panel->Pivot(), _panel->AnchoredPosition(),
                                 _dimmer->Color()};
     EnsureSecondaryCancelButton();
+    if (const auto face = _confirmButton->Object().Find("Face")) _confirmFace = face->GetComponent<Image>();
+    if (const auto lip = _confirmButton->Object().Find("Lip")) _confirmLip = lip->GetComponent<Image>();
+    if (_confirmFace) _usualFace = _confirmFace->Sprite();
+    if (_confirmLip) _usualLip = _confirmLip->Sprite();
     Reset();
     _confirmButton->OnClick.Subscribe(this, &ConfirmWindow::OnConfirmButtonClicked);
     _cancelButton->OnClick.Subscribe(this, &ConfirmWindow::OnCancelButtonClicked);
@@ -86,6 +93,12 @@ void ConfirmWindow::Reset() {
     _isBackgroundDismissSeparated = false;
     _isClosingByButton = false;
     SetLowOnScreen(false);
+    SetConfirmDestructive(false);
+}
+
+void ConfirmWindow::SetConfirmDestructive(bool isDestructive) {
+    if (_confirmFace && _destructiveFace) _confirmFace->SetSprite(isDestructive ? _destructiveFace : _usualFace);
+    if (_confirmLip && _destructiveLip) _confirmLip->SetSprite(isDestructive ? _destructiveLip : _usualLip);
 }
 
 void ConfirmWindow::SetLowOnScreen(bool isLow) {

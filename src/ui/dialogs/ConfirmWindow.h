@@ -5,6 +5,7 @@
 
 #include "core/Color.h"
 #include "core/Event.h"
+#include "engine/render/image/Sprite.h"
 #include "framework/core/BackActionManager.h"
 #include "ui/stack/UIWindow.h"
 
@@ -12,6 +13,7 @@ namespace qm {
 
 class Button;
 class Graphic;
+class Image;
 class Label;
 class UIRect;
 
@@ -52,6 +54,9 @@ public:
     void SetDescriptionLinkEnabled(bool isEnabled);
     /// Sits the card at the foot of the screen over a light dim, for a question about something in the town above it.
     void SetLowOnScreen(bool isLow);
+    /// For a yes that undoes something the player may regret, such as a friendship: the confirm wears the declining
+    /// colour rather than the confirming one.
+    void SetConfirmDestructive(bool isDestructive);
 
 private:
     void Bind(Fields& fields) override;
@@ -82,6 +87,13 @@ private:
         Color DimColor;
     };
     std::optional<Placing> _usualPlacing;
+    /// The confirm's felt, face and lip, as the template gives it and for a destructive yes.
+    Handle<Image> _confirmFace;
+    Handle<Image> _confirmLip;
+    SpriteRef _usualFace;
+    SpriteRef _usualLip;
+    SpriteRef _destructiveFace;
+    SpriteRef _destructiveLip;
 
     bool _closeOnConfirmClick = false;
     bool _isClosingByButton = false;

@@ -177,6 +177,16 @@ TEST_F(TownByHand, ZoomsWithinLimitsThatGrowWithTheTown) {
     Press(Middle + Vec2(50, 0), 1);
     MoveTo(Middle + Vec2(530, 0), 1);
     EXPECT_EQ(View().CurrentOrthoSize(), 3);
+    Release(0);
+    Release(1);
+    RunFor(0.5f);
+
+    // The desktop's wheel stands for the pinch: six notches reach across the whole range, as a pinch would.
+    for (int notch = 0; notch < 6; ++notch) {
+        InputFeed::Wheel(Middle, -1);
+        RunFor(0.1f);
+    }
+    EXPECT_NEAR(zoomBy(0), 10, 0.01f);
 }
 
 TEST_F(TownByHand, FocusesAFlippedObjectByItsFlippedFootprint) {

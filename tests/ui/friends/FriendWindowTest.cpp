@@ -7,6 +7,7 @@
 #include "backend/fake/FakeFriendBackend.h"
 #include "backend/services/BackendProviders.h"
 #include "core/async/Task.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/controls/TextField.h"
 #include "logic/GameLogic.h"
 #include "logic/rank/TownRankSeasonLogic.h"
@@ -15,6 +16,7 @@
 #include "platform/desktop/DesktopDevice.h"
 #include "support/CloudTest.h"
 #include "support/WindowTest.h"
+#include "ui/dialogs/ConfirmWindow.h"
 #include "ui/windows/friends/FriendCell.h"
 #include "ui/windows/friends/FriendRequestSender.h"
 #include "ui/windows/friends/FriendSearchWindow.h"
@@ -216,10 +218,18 @@ TEST_F(FriendWindowTest, ARemovalAsksFirstAndTwoTapsOnAcceptSendOneRequest) {
     Click("ButtonRoot/DestructiveButtonPrefab");
     ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
     EXPECT_EQ(Backend->Actions, 0);
+    // Its yes ends a friendship, and wears the declining colour as the button that asked did.
+    const auto felt = [] { return Get<Image>("ConfirmButton/Face")->Sprite()->Name; };
+    EXPECT_EQ(felt(), "UI/Felt/coral/Large");
     Click("ConfirmButton");
     Settle();
     EXPECT_EQ(RelationWith(eli), std::nullopt);
     EXPECT_EQ(Backend->Actions, 1);
+    // The next question asked wears the confirming colour again.
+    ASSERT_TRUE(Await(ConfirmWindow::TryOpenAsync("Sure?")));
+    EXPECT_EQ(felt(), "UI/Felt/mint/Large");
+    Await(UI().Pop());
+    Settle();
 
     Backend->HoldsActions = true;
     Tap("RowCleo/AcceptButton");

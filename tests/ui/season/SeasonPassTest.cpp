@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <regex>
+
 #include <gmock/gmock.h>
 
 #include "data/gamedata/rows/SeasonData.h"
@@ -227,6 +230,31 @@ TEST_F(SeasonPass, TheGuideNamesTheSeasonAndItsExpInEitherLanguage) {
         Open(WindowIds::SeasonPassGuide);
         EXPECT_THAT(TextOf("CollectExpText"), testing::HasSubstr(SeasonPassLocalization::GetExpName(season)));
         EXPECT_THAT(TextOf("DescriptionText"), testing::HasSubstr(SeasonPassLocalization::GetStyledName(season)));
+        Await(UI().Pop());
+        Settle();
+    }
+    Localization::SetLanguage("English");
+}
+
+// The guide's first step said the intro's first sentence again, word for word; and the Romance languages wrote the
+// season's points with capitals in the middle of the footer's sentence.
+TEST_F(SeasonPass, TheGuidesFirstStepDoesNotRepeatTheIntroAndItsFooterNamesThePointsWhereCapitalsBelong) {
+    const int season = Pass().GetCurrentSeason(ServerTimeProvider::UtcNow())->Index;
+    const auto plain = [](std::string text) {
+        text = std::regex_replace(text, std::regex("<[^>]*>"), "");
+        std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    for (const std::string& language : Localization::Languages()) {
+        Localization::SetLanguage(language);
+        Open(WindowIds::SeasonPassGuide);
+        const std::string intro = plain(TextOf("DescriptionText"));
+        const std::string step = plain(Localization::Get("UI/SeasonPass/Guide/Clears"));
+        EXPECT_FALSE(intro.starts_with(step)) << language << ": " << step;
+        if (language == "Spanish" || language == "French" || language == "Portuguese") {
+            const std::string footer = TextOf("CollectExpText");
+            EXPECT_TRUE(footer.starts_with(SeasonPassLocalization::GetExpName(season))) << language << ": " << footer;
+        }
         Await(UI().Pop());
         Settle();
     }

@@ -16,6 +16,7 @@
 #include "town/rules/cats/GameplayLogic.h"
 #include "town/worldui/HudCover.h"
 #include "ui/collect/CollectEffectManager.h"
+#include "ui/windows/liveops/LiveOpsEventEntryCell.h"
 
 namespace qm {
 namespace {
@@ -182,6 +183,31 @@ TEST_F(MainWindowProfileTest, TheTownScoreStandsOnItsPillBeforeTheRankingOpens) 
     // The town's writing fades under the pill, though it takes no taps yet.
     Settle();
     EXPECT_TRUE(HudCover::Overlaps(Rect::FromSize(score.Center(), Vec2(1))));
+}
+
+/// The main screen with the season pass and the three event slots open, on 10 June.
+class MainWindowEventsTest : public WindowTest {
+protected:
+    MainWindowEventsTest()
+        : WindowTest({{"data_feature_unlock",
+                       "UnlockFeature,ConditionType,ConditionValue\nSeasonPass,Always,0\n"
+                       "LiveOpsEventSlot1,Always,0\nLiveOpsEventSlot2,Always,0\nLiveOpsEventSlot3,Always,0\n"}}) {
+        LiveOpsRedDotService::InitializeRuntimeNodes();
+        SeasonPassRedDotService::InitializeRuntimeNodes();
+        Open(WindowIds::Main);
+    }
+};
+
+// The town's signs and bubbles slid under the event doors unfaded: the doors come after the screen's own buttons.
+TEST_F(MainWindowEventsTest, TheTownsWritingFadesUnderEveryEventDoor) {
+    RunFor(1.1f);
+    Settle();
+    const auto doors = Named("LiveOpsEventEntryCellGroup")->GetComponentsInChildren<LiveOpsEventEntryCell>();
+    ASSERT_EQ(doors.size(), 3u);
+    for (const auto& door : doors) {
+        const Rect bounds = UIRect::Of(door->Object())->ScreenBounds();
+        EXPECT_TRUE(HudCover::Overlaps(Rect::FromSize(bounds.Center(), Vec2(1)))) << door->EventIndex();
+    }
 }
 
 /// The main screen with the pond's win streak open and the icons of collected items.

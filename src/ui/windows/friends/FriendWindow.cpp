@@ -254,6 +254,7 @@ Task<> FriendWindow::ConfirmRemoveFriendAsync(FriendEdgeSnapshot edge, std::stri
     if (!UIManager::HasInstance()) co_return;
     const auto dialog = co_await ConfirmWindow::TryOpenAsync(ComposeRemoveQuestion(nickname));
     if (!dialog) co_return;
+    dialog->SetConfirmDestructive(true);
     dialog->OnConfirmClicked.Subscribe(this, [this, edge] { RemoveFriendAfterConfirmAsync(edge).Forget(); });
 }
 
