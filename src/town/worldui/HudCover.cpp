@@ -66,6 +66,10 @@ void CoversTownWriting::Awake() {
 
 void CoversTownWriting::OnEnable() {
     // Gathered at each show, so that buttons that the screen made meanwhile count too.
+    Regather();
+}
+
+void CoversTownWriting::Regather() {
     if (_buttons) _buttonsFound = Object().GetComponentsInChildren<Button>(Inactive::Include);
 }
 

@@ -34,6 +34,8 @@ class CoversTownWriting final : public Component {
 public:
     /// Says where the screen's pieces lie now, or that it covers nothing while its window is hidden; run each frame.
     void Publish();
+    /// Finds the screen's buttons again, for a screen that makes some after it was shown.
+    void Regather();
 
 private:
     void Bind(Fields& fields) override;

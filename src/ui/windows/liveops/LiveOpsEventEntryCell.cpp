@@ -17,6 +17,7 @@
 #include "logic/reddot/RedDotContainer.h"
 #include "logic/reddot/RedDotPaths.h"
 #include "logic/time/ServerTimeProvider.h"
+#include "town/worldui/HudCover.h"
 #include "ui/collect/CollectEffectTarget.h"
 #include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/stack/UIManager.h"
@@ -272,7 +273,10 @@ Handle<LiveOpsEventEntryCell> LiveOpsEventEntryCellGroup::TakeCell() {
         cell->Object().SetActive(true);
         return cell;
     }
-    return _cellPrefab->Instantiate<LiveOpsEventEntryCell>(_cellRoot);
+    const auto cell = _cellPrefab->Instantiate<LiveOpsEventEntryCell>(_cellRoot);
+    // A new door is a button of the screen, which the town's writing fades under.
+    if (const auto cover = Object().GetComponentInParent<CoversTownWriting>(Inactive::Include)) cover->Regather();
+    return cell;
 }
 
 }  // namespace qm
