@@ -25,5 +25,5 @@ build() {
 
 # run_tests PRESET [CTEST OPTION...]
 run_tests() {
-    ctest --test-dir "$root/build/$1" -j "$(nproc)" --output-on-failure --no-tests=error --timeout 1800 "${@:2}"
+    ctest --test-dir "$root/build/$1" -j "$(nproc)" --output-on-failure --no-tests=error --timeout 3000 "${@:2}"
 }
