@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a layer includes one above it, or when anything but the engine and the platform sees a system library.
+# Fails when a layer includes one above it, when a floor of the game includes one above it (but for the includes listed
+# below with their reasons), or when anything but the engine and the platform sees a system library.
 set -u
 cd "$(dirname "$0")/../src" || exit 1
 
@@ -19,4 +20,129 @@ for layer in data framework engine platform core; do
     above+="|$layer"
 done
 forbid '<(SDL|GLES|EGL|AL/|sqlite3|curl/)' core framework data "${game[@]}"
+
+# The floors of the game, from the bottom. A file stands on the floor of the most specific folder that holds it, so
+# `town/rules/` is a rule though `town/` is the world. A file may include its own floor and those below it.
+floors=(
+    "services   analytics/ app/sound/ app/quality/"
+    "rules      logic/ events/*/ town/rules/ analytics/wiring/"
+    "cloud      backend/ app/ads/ app/support/"
+    "shared-ui  ui/"
+    "app        app/"
+    "world      town/ puzzle/ events/*/scene/ backend/sync/"
+    "screens    ui/windows/ events/*/windows/"
+    "start-up   app/boot/ app/host/ app/debug/"
+)
+
+# Includes up a floor that the game means: the file (a pattern) and the header it may include.
+allowed=(
+    # rules up to app: not sorted yet
+    "town/rules/cats/CatPlayActionLogic.cpp app/notifications/LocalNotificationManager.h"
+    "town/rules/cats/CatPlayActionLogic.cpp app/time/TimeManager.h"
+    # rules up to world: not sorted yet
+    "logic/progress/TutorialProgressLogic.cpp puzzle/core/sessions/IArrowSessionInfo.h"
+    # cloud up to app: not sorted yet
+    "app/support/SupportMailManager.cpp app/auth/AuthSession.h"
+    # cloud up to world: not sorted yet
+    "backend/documents/save/FirestoreSaveBackend.cpp backend/sync/RemoteSaveManager.h"
+    # shared-ui up to app: not sorted yet
+    "ui/dialogs/IntroLoadingWindow.cpp app/auth/AuthManager.h"
+    # shared-ui up to world: not sorted yet
+    "ui/cats/CatBusUiUtil.cpp town/bus/CatBusAnalytics.h"
+    "ui/cats/CatBusUiUtil.cpp town/bus/CatBusClock.h"
+    "ui/cats/CatBusViews.cpp town/bus/CatBusClock.h"
+    "ui/cats/UICatSpine.cpp town/cats/CatSkeletalSkinUtility.h"
+    "ui/cats/WorldCatSpine.cpp town/cats/CatSkeletalSkinUtility.h"
+    "ui/cats/WorldCatSpine.cpp town/visuals/WorldYSorter.h"
+    "ui/palette/TileObjectGraphicRecolorView.cpp town/visuals/TileObjectRecolorView.h"
+    "ui/preview/TileObjectPreviewController.cpp town/objects/TileObjectBehaviorController.h"
+    "ui/preview/TileObjectPreviewController.cpp town/visuals/TileObjectLayoutSpawnUtil.h"
+    "ui/preview/TileObjectPreviewController.cpp town/visuals/TileObjectRecolorView.h"
+    "ui/preview/TileObjectThemePreviewController.cpp town/visuals/TileObjectAnchorController.h"
+    "ui/preview/TileObjectThemePreviewController.cpp town/visuals/TileObjectLayoutSpawnUtil.h"
+    "ui/preview/TileObjectWorldCatSpineBinding.cpp town/objects/TileObjectBehaviorController.h"
+    "ui/stack/TownOcclusionSuspender.cpp town/ITownSuspend.h"
+    # shared-ui up to screens: not sorted yet
+    "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatContextWindow.h"
+    "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatWindow.h"
+    "ui/cells/GameItemCell.cpp ui/windows/shop/preview/PreviewWindow.h"
+    "ui/cells/GameItemCell.cpp ui/windows/shop/preview/TileObjectThemePreviewWindow.h"
+    "ui/cells/ResourceCurrencyCell.cpp ui/windows/shop/preview/PreviewWindow.h"
+    "ui/cells/ResourcePanel.cpp ui/windows/shop/ResourceShopWindow.h"
+    "ui/prompts/InsufficientResourceShopPrompt.cpp ui/windows/shop/ResourceShopWindow.h"
+    # shared-ui up to start-up: not sorted yet
+    "ui/dialogs/IntroLoadingWindow.cpp app/boot/BootProgressTracker.h"
+    # app up to screens: not sorted yet
+    "app/gates/AccountBanUxHandler.cpp ui/windows/settings/CustomerSupportInquiryRunner.h"
+    "app/social/MailManager.cpp ui/windows/mailbox/MailClaimFlow.h"
+    # app up to start-up: not sorted yet
+    "app/auth/AuthSessionUxHandler.cpp app/boot/GameRestart.h"
+    "app/gates/AccountBanSession.cpp app/boot/GameRestart.h"
+    "app/gates/ServerTimeTamperUxHandler.cpp app/boot/GameRestart.h"
+    # world up to screens: not sorted yet
+    "backend/sync/SaveConflictUxHandler.cpp ui/windows/backup/SaveResolveWindow.h"
+    "puzzle/catplay/MouseToyModeController.cpp ui/windows/puzzle/PlayArrowCoreWindow.h"
+    "town/cats/flows/CatAcquisitionFarewellSystem.Arrival.cpp ui/windows/cats/CatGreetingWindows.h"
+    "town/cats/flows/CatAcquisitionFarewellSystem.Farewell.cpp ui/windows/cats/AbandonCatWindow.h"
+    "town/cats/flows/CatAcquisitionFarewellSystem.Farewell.cpp ui/windows/cats/CatGreetingWindows.h"
+    "town/cats/touch/CatThinkingGuideSystem.cpp ui/windows/cats/CatFocusWindow.h"
+    "town/cats/touch/TownCatInputHandler.Focus.cpp ui/windows/cats/CatFocusWindow.h"
+    "town/cats/touch/TownCatInputHandler.Play.cpp ui/windows/puzzle/PlayArrowCoreWindow.h"
+    "town/facilities/CatBusStopBehavior.cpp ui/windows/facilities/TownFacilityEntry.h"
+    "town/facilities/FacilityBehaviors.cpp ui/windows/facilities/TownFacilityEntry.h"
+    "town/facilities/PeddlerWagonBehavior.cpp ui/windows/facilities/TownFacilityEntry.h"
+    "town/facilities/TileObject4000WinStreakBehavior.cpp ui/windows/facilities/TownFacilityEntry.h"
+    "town/facilities/WorkshopBehaviors.cpp ui/windows/facilities/TownFacilityEntry.h"
+    "town/land/TownRegionController.cpp ui/windows/region/BuyRegionWindow.h"
+    # world up to start-up: not sorted yet
+    "backend/sync/SaveConflictUxHandler.cpp app/boot/GameRestart.h"
+    # screens up to start-up: not sorted yet
+    "ui/windows/mailbox/MailboxWindow.cpp app/boot/SaveNotices.h"
+)
+
+{
+    printf 'floor %s\n' "${floors[@]}"
+    ((${#allowed[@]})) && printf 'allow %s\n' "${allowed[@]}"
+    find "${game[@]}" \( -name '*.h' -o -name '*.cpp' \) -printf 'file %p\n'
+    grep -rnsE '^#include "[a-z]+/' "${game[@]}" | sed -E 's/^([^:]+):([0-9]+):#include "([^"]+)".*/include \1 \2 \3/'
+} | awk -v game="${game[*]}" '
+    function glob(pattern) { gsub(/\*/, "[^/]+", pattern); return "^" pattern }
+    function floor_of(path,    i, best, length_of_best) {
+        best = 0
+        for (i = 1; i <= patterns; i++) {
+            if (path ~ pattern[i] && length(pattern[i]) > length_of_best) {
+                best = pattern_floor[i]
+                length_of_best = length(pattern[i])
+            }
+        }
+        return best
+    }
+    BEGIN { split(game, game_folder, " "); for (i in game_folder) in_game[game_folder[i]] = 1 }
+    $1 == "floor" {
+        floors++
+        name[floors] = $2
+        for (i = 3; i <= NF; i++) { pattern[++patterns] = glob($i); pattern_floor[patterns] = floors }
+        next
+    }
+    $1 == "allow" { allowed_from[++allows] = glob($2) "$"; allowed_to[allows] = $3; next }
+    $1 == "file" && !floor_of($2) { print $2 "  <- error: stands on no floor of the game"; failed = 1; next }
+    $1 == "include" {
+        split($4, parts, "/")
+        if (!(parts[1] in in_game)) next
+        from = floor_of($2)
+        to = floor_of($4)
+        if (to <= from) next
+        for (i = 1; i <= allows; i++) {
+            if ($2 ~ allowed_from[i] && $4 == allowed_to[i]) { used[i] = 1; next }
+        }
+        printf "%s:%s: includes %s  <- error: the %s floor is above the %s floor\n", $2, $3, $4, name[to], name[from]
+        failed = 1
+    }
+    END {
+        for (i = 1; i <= allows; i++) {
+            if (!used[i]) { print "allowed include " allowed_to[i] " is no longer made  <- error: take it off the list"; failed = 1 }
+        }
+        exit failed
+    }
+' || status=1
 exit $status
