@@ -8,12 +8,12 @@
 #include "engine/render/draw/DrawQueue.h"
 #include "engine/templates/Template.h"
 #include "events/cardshow/CardShowEventLogic.h"
+#include "events/cardshow/windows/CardShowBoard.h"
+#include "events/cardshow/windows/LiveOpsEventWindow_4.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "support/BenchSave.h"
-#include "ui/windows/liveops/cardshow/CardShowBoard.h"
-#include "ui/windows/liveops/cardshow/LiveOpsEventWindow_4.h"
 
 namespace qm {
 namespace {

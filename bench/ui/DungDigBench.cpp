@@ -10,10 +10,10 @@
 #include "engine/templates/Template.h"
 #include "events/dungdig/DungDigEventLogic.h"
 #include "events/dungdig/scene/DungDigSceneController.h"
+#include "events/dungdig/windows/LiveOpsEventWindow_1.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
 #include "support/BenchSave.h"
-#include "ui/windows/liveops/dungdig/LiveOpsEventWindow_1.h"
 
 namespace qm {
 namespace {

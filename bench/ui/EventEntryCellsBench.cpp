@@ -2,13 +2,13 @@
 
 #include "core/time/Clock.h"
 #include "engine/templates/Template.h"
+#include "events/frame/windows/LiveOpsEventEntryCell.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/reddot/RedDotServices.h"
 #include "support/Allocations.h"
 #include "support/BenchSave.h"
 #include "support/TestTables.h"
-#include "ui/windows/liveops/LiveOpsEventEntryCell.h"
 
 namespace qm {
 namespace {

@@ -7,12 +7,12 @@
 #include "engine/render/draw/DrawQueue.h"
 #include "engine/templates/Template.h"
 #include "events/fishmerge/FishMergeEventLogic.h"
+#include "events/fishmerge/windows/FishMergeBoard.h"
+#include "events/fishmerge/windows/LiveOpsEventWindow_3.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "support/BenchSave.h"
-#include "ui/windows/liveops/fishmerge/FishMergeBoard.h"
-#include "ui/windows/liveops/fishmerge/LiveOpsEventWindow_3.h"
 
 namespace qm {
 namespace {

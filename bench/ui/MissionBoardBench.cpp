@@ -6,10 +6,10 @@
 #include "engine/templates/Template.h"
 #include "events/missionboard/BearFishEventLogic.h"
 #include "events/missionboard/OtterClapPartyEventLogic.h"
+#include "events/missionboard/windows/MissionBoardWindow.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "support/BenchSave.h"
-#include "ui/windows/liveops/missionboard/MissionBoardWindow.h"
 
 namespace qm {
 namespace {

@@ -10,13 +10,13 @@
 #include "events/pinball/SummerPinballEventLogic.h"
 #include "events/pinball/scene/SummerPinballGameBoard.h"
 #include "events/pinball/scene/SummerPinballSceneController.h"
+#include "events/pinball/windows/SummerPinballGameTab.h"
+#include "events/seasonal/windows/SeasonalEventWindow.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "support/Allocations.h"
 #include "support/BenchSave.h"
 #include "support/PinballScene.h"
-#include "ui/windows/liveops/pinball/SummerPinballGameTab.h"
-#include "ui/windows/liveops/seasonal/SeasonalEventWindow.h"
 
 namespace qm {
 namespace {

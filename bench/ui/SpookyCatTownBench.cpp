@@ -6,12 +6,12 @@
 #include "engine/render/view/Screen.h"
 #include "engine/templates/Template.h"
 #include "events/frame/LiveOpsEventLogic.h"
+#include "events/seasonal/windows/SeasonalEventWindow.h"
 #include "events/spooky/SpookyCatTownEventLogic.h"
+#include "events/spooky/windows/SpookyCatTownGameTab.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "support/BenchSave.h"
-#include "ui/windows/liveops/seasonal/SeasonalEventWindow.h"
-#include "ui/windows/liveops/spooky/SpookyCatTownGameTab.h"
 
 namespace qm {
 namespace {

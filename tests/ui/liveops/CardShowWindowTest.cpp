@@ -8,14 +8,14 @@
 #include "engine/text/Label.h"
 #include "engine/tween/Tween.h"
 #include "events/cardshow/CardShowEventLogic.h"
+#include "events/cardshow/windows/CardShowBoard.h"
+#include "events/cardshow/windows/CardShowCardCell.h"
+#include "events/cardshow/windows/LiveOpsEventWindow_4.h"
 #include "events/frame/LiveOpsEventLogic.h"
+#include "events/frame/windows/LiveOpsEventCells.h"
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/windows/liveops/LiveOpsEventCells.h"
-#include "ui/windows/liveops/cardshow/CardShowBoard.h"
-#include "ui/windows/liveops/cardshow/CardShowCardCell.h"
-#include "ui/windows/liveops/cardshow/LiveOpsEventWindow_4.h"
 
 namespace qm {
 namespace {

@@ -12,11 +12,11 @@
 #include "events/dungdig/DungDigEventLogic.h"
 #include "events/dungdig/scene/DungDigGridCell.h"
 #include "events/dungdig/scene/DungDigSceneController.h"
+#include "events/dungdig/windows/LiveOpsEventWindow_1.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
 #include "support/EventWindowTest.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/windows/liveops/dungdig/LiveOpsEventWindow_1.h"
 
 namespace qm {
 namespace {

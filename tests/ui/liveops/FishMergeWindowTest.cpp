@@ -6,12 +6,12 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "events/fishmerge/FishMergeEventLogic.h"
+#include "events/fishmerge/windows/FishMergeBoard.h"
+#include "events/fishmerge/windows/LiveOpsEventWindow_3.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "logic/GameLogic.h"
 #include "support/EventWindowTest.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/windows/liveops/fishmerge/FishMergeBoard.h"
-#include "ui/windows/liveops/fishmerge/LiveOpsEventWindow_3.h"
 
 namespace qm {
 namespace {

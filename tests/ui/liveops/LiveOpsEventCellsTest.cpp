@@ -7,8 +7,8 @@
 #include "engine/canvas/controls/Slider.h"
 #include "engine/render/view/Display.h"
 #include "engine/templates/Template.h"
+#include "events/frame/windows/LiveOpsEventCells.h"
 #include "support/WindowTest.h"
-#include "ui/windows/liveops/LiveOpsEventCells.h"
 
 namespace qm {
 namespace {

@@ -10,6 +10,9 @@
 #include "engine/templates/Template.h"
 #include "engine/text/Localization.h"
 #include "events/frame/LiveOpsEventLogic.h"
+#include "events/frame/windows/LiveOpsEventEntryCell.h"
+#include "events/frame/windows/LiveOpsEventWarnWindow.h"
+#include "events/frame/windows/LiveOpsEventWindow.h"
 #include "events/pinball/SummerPinballEventLogic.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
@@ -18,9 +21,6 @@
 #include "support/WindowTest.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/text/FeatureUnlockGuideText.h"
-#include "ui/windows/liveops/LiveOpsEventEntryCell.h"
-#include "ui/windows/liveops/LiveOpsEventWarnWindow.h"
-#include "ui/windows/liveops/LiveOpsEventWindow.h"
 
 namespace qm {
 namespace {

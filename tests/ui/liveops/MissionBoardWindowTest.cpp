@@ -10,13 +10,13 @@
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/missionboard/BearFishEventLogic.h"
 #include "events/missionboard/OtterClapPartyEventLogic.h"
+#include "events/missionboard/windows/MissionBoardCells.h"
+#include "events/missionboard/windows/MissionBoardPresenter.h"
+#include "events/missionboard/windows/MissionBoardWindow.h"
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/windows/liveops/missionboard/MissionBoardCells.h"
-#include "ui/windows/liveops/missionboard/MissionBoardPresenter.h"
-#include "ui/windows/liveops/missionboard/MissionBoardWindow.h"
 
 namespace qm {
 namespace {

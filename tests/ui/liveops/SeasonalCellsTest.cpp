@@ -4,9 +4,9 @@
 #include "engine/canvas/controls/Slider.h"
 #include "engine/templates/Template.h"
 #include "engine/text/Label.h"
+#include "events/seasonal/windows/SeasonalEventCells.h"
 #include "logic/GameConstants.h"
 #include "support/WindowTest.h"
-#include "ui/windows/liveops/seasonal/SeasonalEventCells.h"
 
 namespace qm {
 namespace {

@@ -6,14 +6,14 @@
 #include "engine/text/Label.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/pinball/SummerPinballEventLogic.h"
+#include "events/seasonal/windows/SeasonalEventCells.h"
+#include "events/seasonal/windows/SeasonalEventWindow.h"
 #include "events/spooky/SpookyCatTownEventLogic.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "support/WindowTest.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/windows/liveops/seasonal/SeasonalEventCells.h"
-#include "ui/windows/liveops/seasonal/SeasonalEventWindow.h"
 #include "ui/windows/shop/preview/PreviewWindow.h"
 
 namespace qm {

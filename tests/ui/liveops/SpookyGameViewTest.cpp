@@ -6,11 +6,11 @@
 #include "engine/canvas/UIRect.h"
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/spooky/SpookyCatTownEventLogic.h"
+#include "events/spooky/windows/SpookyCatTownGameView.h"
+#include "events/spooky/windows/SpookyCatTownTables.h"
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
 #include "ui/text/ScriptLocalization.h"
-#include "ui/windows/liveops/spooky/SpookyCatTownGameView.h"
-#include "ui/windows/liveops/spooky/SpookyCatTownTables.h"
 
 namespace qm {
 namespace {

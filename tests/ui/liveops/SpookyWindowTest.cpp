@@ -6,13 +6,13 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/particles/ParticleSystem.h"
 #include "events/frame/LiveOpsEventLogic.h"
+#include "events/seasonal/windows/SeasonalEventWindow.h"
 #include "events/spooky/SpookyCatTownEventLogic.h"
+#include "events/spooky/windows/SpookyCatTownGameTab.h"
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/windows/liveops/seasonal/SeasonalEventWindow.h"
-#include "ui/windows/liveops/spooky/SpookyCatTownGameTab.h"
 
 namespace qm {
 namespace {

@@ -11,13 +11,13 @@
 #include "events/pinball/scene/SummerPinballGameBoard.h"
 #include "events/pinball/scene/SummerPinballPieces.h"
 #include "events/pinball/scene/SummerPinballSceneController.h"
+#include "events/pinball/windows/SummerPinballGameTab.h"
+#include "events/seasonal/windows/SeasonalEventCells.h"
+#include "events/seasonal/windows/SeasonalEventWindow.h"
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/windows/liveops/pinball/SummerPinballGameTab.h"
-#include "ui/windows/liveops/seasonal/SeasonalEventCells.h"
-#include "ui/windows/liveops/seasonal/SeasonalEventWindow.h"
 
 namespace qm {
 namespace {

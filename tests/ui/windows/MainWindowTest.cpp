@@ -4,6 +4,7 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
+#include "events/frame/windows/LiveOpsEventEntryCell.h"
 #include "framework/core/SceneServices.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
@@ -16,7 +17,6 @@
 #include "town/rules/cats/GameplayLogic.h"
 #include "town/worldui/HudCover.h"
 #include "ui/collect/CollectEffectManager.h"
-#include "ui/windows/liveops/LiveOpsEventEntryCell.h"
 
 namespace qm {
 namespace {

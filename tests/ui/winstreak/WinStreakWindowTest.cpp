@@ -4,11 +4,11 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Scene.h"
 #include "events/winstreak/scene/WinStreakSceneController.h"
+#include "events/winstreak/windows/WinStreakWindow.h"
 #include "framework/scenes/SceneName.h"
 #include "support/WindowTest.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/WindowIds.h"
-#include "ui/windows/winstreak/WinStreakWindow.h"
 
 namespace qm {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "events/pinball/SummerPinballEventLogic.h"
 #include "events/pinball/scene/SummerPinballGameBoard.h"
+#include "events/pinball/windows/SummerPinballGameTab.h"
 #include "logic/GameLogic.h"
-#include "ui/windows/liveops/pinball/SummerPinballGameTab.h"
 
 namespace qm {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/text/Strings.h"
 #include "drive/Script.h"
 #include "engine/scene/Scene.h"
-#include "ui/windows/liveops/spooky/SpookyCatTownGameTab.h"
+#include "events/spooky/windows/SpookyCatTownGameTab.h"
 
 namespace qm {
 namespace {

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "data/savedata/SaveDataController.h"
 #include "events/winstreak/WinStreakLogic.h"
+#include "events/winstreak/windows/WinStreakStartWindow.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameConstants.h"
 #include "logic/GameLogic.h"
@@ -18,7 +19,6 @@
 #include "ui/stack/UIManager.h"
 #include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 #include "ui/windows/shop/ShopWindow.h"
-#include "ui/windows/winstreak/WinStreakStartWindow.h"
 
 namespace qm {
 
