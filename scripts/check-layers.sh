@@ -96,8 +96,6 @@ allowed=(
     "town/land/TownRegionController.cpp ui/windows/region/BuyRegionWindow.h"
     # world up to start-up: not sorted yet
     "backend/sync/SaveConflictUxHandler.cpp app/boot/GameRestart.h"
-    # screens up to start-up: not sorted yet
-    "ui/windows/mailbox/MailboxWindow.cpp app/boot/SaveNotices.h"
 )
 
 {
