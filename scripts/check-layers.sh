@@ -72,32 +72,40 @@ allowed=(
     "ui/prompts/InsufficientResourceShopPrompt.cpp ui/windows/shop/ResourceShopWindow.h"
     # shared-ui up to start-up: not sorted yet
     "ui/dialogs/IntroLoadingWindow.cpp app/boot/BootProgressTracker.h"
-    # app up to screens: not sorted yet
+    # app up to screens
+    # a standard ban lets the player reach customer support, as often as they like, but never the game
     "app/gates/AccountBanUxHandler.cpp ui/windows/settings/CustomerSupportInquiryRunner.h"
+    # the mail session first finishes the claims that an earlier run cut off, before it counts the mail
     "app/social/MailManager.cpp ui/windows/mailbox/MailClaimFlow.h"
-    # app up to start-up: not sorted yet
+    # app up to start-up
+    # an account session ended from elsewhere starts the game over, signed out
     "app/auth/AuthSessionUxHandler.cpp app/boot/GameRestart.h"
+    # a write that the cloud refuses for a banned account starts the game over, so that it stops at the ban
     "app/gates/AccountBanSession.cpp app/boot/GameRestart.h"
+    # a broken trusted time starts the game over to set the clock again
     "app/gates/ServerTimeTamperUxHandler.cpp app/boot/GameRestart.h"
-    # world up to screens: not sorted yet
+    # world up to screens
+    # the save sync asks the player which save to keep
     "backend/sync/SaveConflictUxHandler.cpp ui/windows/backup/SaveResolveWindow.h"
+    # the mouse toy fills the puzzle screen's marks as the cat catches it
     "puzzle/catplay/MouseToyModeController.cpp ui/windows/puzzle/PlayArrowCoreWindow.h"
+    # a cat walks into the town, is named and welcomed
     "town/cats/flows/CatAcquisitionFarewellSystem.Arrival.cpp ui/windows/cats/CatGreetingWindows.h"
+    # a cat is let go on its journey, walks out and says goodbye
     "town/cats/flows/CatAcquisitionFarewellSystem.Farewell.cpp ui/windows/cats/AbandonCatWindow.h"
     "town/cats/flows/CatAcquisitionFarewellSystem.Farewell.cpp ui/windows/cats/CatGreetingWindows.h"
+    # a tapped cat shows its focus window, which the town listens to, and its thought is written there
     "town/cats/touch/CatThinkingGuideSystem.cpp ui/windows/cats/CatFocusWindow.h"
     "town/cats/touch/TownCatInputHandler.Focus.cpp ui/windows/cats/CatFocusWindow.h"
+    # playing with a cat opens the puzzle screen and hands it the cat and the board
     "town/cats/touch/TownCatInputHandler.Play.cpp ui/windows/puzzle/PlayArrowCoreWindow.h"
-    "town/facilities/CatBusStopBehavior.cpp ui/windows/facilities/TownFacilityEntry.h"
-    "town/facilities/FacilityBehaviors.cpp ui/windows/facilities/TownFacilityEntry.h"
-    "town/facilities/PeddlerWagonBehavior.cpp ui/windows/facilities/TownFacilityEntry.h"
-    "town/facilities/TileObject4000WinStreakBehavior.cpp ui/windows/facilities/TownFacilityEntry.h"
-    "town/facilities/WorkshopBehaviors.cpp ui/windows/facilities/TownFacilityEntry.h"
+    # a tapped facility, or its bubble, opens its window
+    "town/facilities/* ui/windows/facilities/TownFacilityEntry.h"
+    # the region controller opens its purchase dialog
     "town/land/TownRegionController.cpp ui/windows/region/BuyRegionWindow.h"
-    # world up to start-up: not sorted yet
+    # world up to start-up
+    # a cloud save restored while the game runs starts the game over with it
     "backend/sync/SaveConflictUxHandler.cpp app/boot/GameRestart.h"
-    # screens up to start-up: not sorted yet
-    "ui/windows/mailbox/MailboxWindow.cpp app/boot/SaveNotices.h"
 )
 
 {

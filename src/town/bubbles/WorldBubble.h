@@ -4,7 +4,7 @@
 #include "engine/canvas/pointer/PointerHandlers.h"
 #include "engine/scene/Component.h"
 #include "engine/templates/Template.h"
-#include "ui/widgets/input/CameraPanPassthrough.h"
+#include "ui/widgets/input/ICameraPanPassthrough.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include "engine/render/view/Camera.h"
 #include "town/camera/TownCameraController.h"
 #include "town/input/TownPointerInputSystem.h"
-#include "ui/widgets/input/CameraPanPassthrough.h"
+#include "ui/widgets/input/ICameraPanPassthrough.h"
 
 namespace qm {
 

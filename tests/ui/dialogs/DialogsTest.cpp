@@ -1,5 +1,5 @@
 #include "app/boot/BootProgressTracker.h"
-#include "app/boot/SaveNotices.h"
+#include "app/save/SaveNotices.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"

@@ -1,8 +1,8 @@
 #include "app/boot/steps/LoadingSteps.h"
 
-#include "app/boot/SaveNotices.h"
 #include "app/boot/steps/ServiceSteps.h"
 #include "app/gates/BlockingNotice.h"
+#include "app/save/SaveNotices.h"
 #include "app/time/TimeManager.h"
 #include "core/Log.h"
 #include "core/time/Clock.h"

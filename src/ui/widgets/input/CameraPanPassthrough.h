@@ -2,16 +2,11 @@
 
 #include "engine/canvas/pointer/PointerHandlers.h"
 #include "engine/scene/Component.h"
+#include "ui/widgets/input/ICameraPanPassthrough.h"
 
 namespace qm {
 
 class Graphic;
-
-/// Marks an object whose graphics, and those beneath it, do not keep a drag from panning the town.
-class ICameraPanPassthrough {
-protected:
-    virtual ~ICameraPanPassthrough() = default;
-};
 
 /// On a button over the town: a tap clicks it, and a drag lets go of it and pans the camera.
 class CameraPanPassthroughButton final : public Component, public ICameraPanPassthrough, public IDragHandler {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/auth/AuthSession.h"
-#include "app/boot/SaveNotices.h"
+#include "app/save/SaveNotices.h"
 #include "backend/services/BackendProviders.h"
 #include "core/Log.h"
 #include "engine/canvas/UIRect.h"

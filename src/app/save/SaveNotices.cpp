@@ -1,4 +1,4 @@
-#include "app/boot/SaveNotices.h"
+#include "app/save/SaveNotices.h"
 
 #include "app/gates/BlockingNotice.h"
 #include "core/ProcessState.h"

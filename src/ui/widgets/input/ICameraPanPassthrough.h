@@ -1,0 +1,13 @@
+#pragma once
+
+namespace qm {
+
+/// Marks an object whose graphics, and those beneath it, do not keep a drag from panning the town. The town's camera
+/// looks for it under the pointer, and both the town's bubbles and the shared pass-through button carry it: it stands
+/// with the shared widgets because they may not include the town.
+class ICameraPanPassthrough {
+protected:
+    virtual ~ICameraPanPassthrough() = default;
+};
+
+}  // namespace qm
