@@ -36,11 +36,8 @@ floors=(
 
 # Includes up a floor that the game means: the file (a pattern) and the header it may include.
 allowed=(
-    # rules up to app: not sorted yet
+    # rules up to app: the cat-play tickets reschedule the play reminders whenever they change
     "town/rules/cats/CatPlayActionLogic.cpp app/notifications/LocalNotificationManager.h"
-    "town/rules/cats/CatPlayActionLogic.cpp app/time/TimeManager.h"
-    # rules up to world: not sorted yet
-    "logic/progress/TutorialProgressLogic.cpp puzzle/core/sessions/IArrowSessionInfo.h"
     # cloud up to app: not sorted yet
     "app/support/SupportMailManager.cpp app/auth/AuthSession.h"
     # cloud up to world: not sorted yet
