@@ -38,10 +38,6 @@ floors=(
 allowed=(
     # rules up to app: the cat-play tickets reschedule the play reminders whenever they change
     "town/rules/cats/CatPlayActionLogic.cpp app/notifications/LocalNotificationManager.h"
-    # cloud up to app: not sorted yet
-    "app/support/SupportMailManager.cpp app/auth/AuthSession.h"
-    # cloud up to world: not sorted yet
-    "backend/documents/save/FirestoreSaveBackend.cpp backend/sync/RemoteSaveManager.h"
     # shared-ui up to app: not sorted yet
     "ui/dialogs/IntroLoadingWindow.cpp app/auth/AuthManager.h"
     # shared-ui up to world: not sorted yet
