@@ -29,7 +29,7 @@ floors=(
     "cloud      backend/ app/ads/ app/support/"
     "shared-ui  ui/"
     "app        app/"
-    "world      town/ puzzle/ events/*/scene/ backend/sync/"
+    "world      town/ puzzle/ events/*/scene/ backend/sync/ ui/preview/"
     "screens    ui/windows/ events/*/windows/"
     "start-up   app/boot/ app/host/ app/debug/"
 )
@@ -40,21 +40,9 @@ allowed=(
     "town/rules/cats/CatPlayActionLogic.cpp app/notifications/LocalNotificationManager.h"
     # shared-ui up to app: not sorted yet
     "ui/dialogs/IntroLoadingWindow.cpp app/auth/AuthManager.h"
-    # shared-ui up to world: not sorted yet
-    "ui/cats/CatBusUiUtil.cpp town/bus/CatBusAnalytics.h"
-    "ui/cats/CatBusUiUtil.cpp town/bus/CatBusClock.h"
-    "ui/cats/CatBusViews.cpp town/bus/CatBusClock.h"
-    "ui/cats/UICatSpine.cpp town/cats/CatSkeletalSkinUtility.h"
-    "ui/cats/WorldCatSpine.cpp town/cats/CatSkeletalSkinUtility.h"
+    # shared-ui up to world: a town cat's view has the town's depth sorter gather its renderers again once a costume's
+    # effect is attached
     "ui/cats/WorldCatSpine.cpp town/visuals/WorldYSorter.h"
-    "ui/palette/TileObjectGraphicRecolorView.cpp town/visuals/TileObjectRecolorView.h"
-    "ui/preview/TileObjectPreviewController.cpp town/objects/TileObjectBehaviorController.h"
-    "ui/preview/TileObjectPreviewController.cpp town/visuals/TileObjectLayoutSpawnUtil.h"
-    "ui/preview/TileObjectPreviewController.cpp town/visuals/TileObjectRecolorView.h"
-    "ui/preview/TileObjectThemePreviewController.cpp town/visuals/TileObjectAnchorController.h"
-    "ui/preview/TileObjectThemePreviewController.cpp town/visuals/TileObjectLayoutSpawnUtil.h"
-    "ui/preview/TileObjectWorldCatSpineBinding.cpp town/objects/TileObjectBehaviorController.h"
-    "ui/stack/TownOcclusionSuspender.cpp town/ITownSuspend.h"
     # shared-ui up to screens: not sorted yet
     "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatContextWindow.h"
     "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatWindow.h"
