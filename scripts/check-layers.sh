@@ -38,8 +38,6 @@ floors=(
 allowed=(
     # rules up to app: the cat-play tickets reschedule the play reminders whenever they change
     "town/rules/cats/CatPlayActionLogic.cpp app/notifications/LocalNotificationManager.h"
-    # shared-ui up to app: not sorted yet
-    "ui/dialogs/IntroLoadingWindow.cpp app/auth/AuthManager.h"
     # shared-ui up to world: a town cat's view has the town's depth sorter gather its renderers again once a costume's
     # effect is attached
     "ui/cats/WorldCatSpine.cpp town/visuals/WorldYSorter.h"
@@ -51,8 +49,6 @@ allowed=(
     "ui/cells/ResourceCurrencyCell.cpp ui/windows/shop/preview/PreviewWindow.h"
     "ui/cells/ResourcePanel.cpp ui/windows/shop/ResourceShopWindow.h"
     "ui/prompts/InsufficientResourceShopPrompt.cpp ui/windows/shop/ResourceShopWindow.h"
-    # shared-ui up to start-up: not sorted yet
-    "ui/dialogs/IntroLoadingWindow.cpp app/boot/BootProgressTracker.h"
     # app up to screens: not sorted yet
     "app/gates/AccountBanUxHandler.cpp ui/windows/settings/CustomerSupportInquiryRunner.h"
     "app/social/MailManager.cpp ui/windows/mailbox/MailClaimFlow.h"
