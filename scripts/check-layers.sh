@@ -41,12 +41,16 @@ allowed=(
     # shared-ui up to world: a town cat's view has the town's depth sorter gather its renderers again once a costume's
     # effect is attached
     "ui/cats/WorldCatSpine.cpp town/visuals/WorldYSorter.h"
-    # shared-ui up to screens: not sorted yet
+    # shared-ui up to screens: the owned-cat button of the bottom bar opens the owned-cat screens at their first open tab,
+    # and counts the cats as their window does
     "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatContextWindow.h"
     "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatWindow.h"
-    "ui/cells/GameItemCell.cpp ui/windows/shop/preview/PreviewWindow.h"
+    # shared-ui up to screens: a tap on an item's or a currency's cell opens its preview, and on a theme's cell the
+    # theme's preview
+    "ui/cells/*.cpp ui/windows/shop/preview/PreviewWindow.h"
     "ui/cells/GameItemCell.cpp ui/windows/shop/preview/TileObjectThemePreviewWindow.h"
-    "ui/cells/ResourceCurrencyCell.cpp ui/windows/shop/preview/PreviewWindow.h"
+    # shared-ui up to screens: the currency panel's buy buttons, and the prompt that says coins or gems are short, open
+    # that resource shop
     "ui/cells/ResourcePanel.cpp ui/windows/shop/ResourceShopWindow.h"
     "ui/prompts/InsufficientResourceShopPrompt.cpp ui/windows/shop/ResourceShopWindow.h"
     # app up to screens: not sorted yet
