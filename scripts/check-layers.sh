@@ -29,49 +29,30 @@ floors=(
     "cloud      backend/ app/ads/ app/support/"
     "shared-ui  ui/"
     "app        app/"
-    "world      town/ puzzle/ events/*/scene/ backend/sync/"
+    "world      town/ puzzle/ events/*/scene/ backend/sync/ ui/preview/"
     "screens    ui/windows/ events/*/windows/"
     "start-up   app/boot/ app/host/ app/debug/"
 )
 
 # Includes up a floor that the game means: the file (a pattern) and the header it may include.
 allowed=(
-    # rules up to app: not sorted yet
+    # rules up to app
+    # the cat-play tickets reschedule the play reminders whenever they change
     "town/rules/cats/CatPlayActionLogic.cpp app/notifications/LocalNotificationManager.h"
-    "town/rules/cats/CatPlayActionLogic.cpp app/time/TimeManager.h"
-    # rules up to world: not sorted yet
-    "logic/progress/TutorialProgressLogic.cpp puzzle/core/sessions/IArrowSessionInfo.h"
-    # cloud up to app: not sorted yet
-    "app/support/SupportMailManager.cpp app/auth/AuthSession.h"
-    # cloud up to world: not sorted yet
-    "backend/documents/save/FirestoreSaveBackend.cpp backend/sync/RemoteSaveManager.h"
-    # shared-ui up to app: not sorted yet
-    "ui/dialogs/IntroLoadingWindow.cpp app/auth/AuthManager.h"
-    # shared-ui up to world: not sorted yet
-    "ui/cats/CatBusUiUtil.cpp town/bus/CatBusAnalytics.h"
-    "ui/cats/CatBusUiUtil.cpp town/bus/CatBusClock.h"
-    "ui/cats/CatBusViews.cpp town/bus/CatBusClock.h"
-    "ui/cats/UICatSpine.cpp town/cats/CatSkeletalSkinUtility.h"
-    "ui/cats/WorldCatSpine.cpp town/cats/CatSkeletalSkinUtility.h"
+    # shared-ui up to world
+    # a town cat's view has the town's depth sorter gather its renderers again once a costume's effect is attached
     "ui/cats/WorldCatSpine.cpp town/visuals/WorldYSorter.h"
-    "ui/palette/TileObjectGraphicRecolorView.cpp town/visuals/TileObjectRecolorView.h"
-    "ui/preview/TileObjectPreviewController.cpp town/objects/TileObjectBehaviorController.h"
-    "ui/preview/TileObjectPreviewController.cpp town/visuals/TileObjectLayoutSpawnUtil.h"
-    "ui/preview/TileObjectPreviewController.cpp town/visuals/TileObjectRecolorView.h"
-    "ui/preview/TileObjectThemePreviewController.cpp town/visuals/TileObjectAnchorController.h"
-    "ui/preview/TileObjectThemePreviewController.cpp town/visuals/TileObjectLayoutSpawnUtil.h"
-    "ui/preview/TileObjectWorldCatSpineBinding.cpp town/objects/TileObjectBehaviorController.h"
-    "ui/stack/TownOcclusionSuspender.cpp town/ITownSuspend.h"
-    # shared-ui up to screens: not sorted yet
+    # shared-ui up to screens
+    # the owned-cat button of the bottom bar opens the owned-cat screens at their first open tab, and counts the cats as
+    # their window does
     "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatContextWindow.h"
     "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatWindow.h"
-    "ui/cells/GameItemCell.cpp ui/windows/shop/preview/PreviewWindow.h"
+    # a tap on an item's or a currency's cell opens its preview, and on a theme's cell the theme's preview
+    "ui/cells/*.cpp ui/windows/shop/preview/PreviewWindow.h"
     "ui/cells/GameItemCell.cpp ui/windows/shop/preview/TileObjectThemePreviewWindow.h"
-    "ui/cells/ResourceCurrencyCell.cpp ui/windows/shop/preview/PreviewWindow.h"
+    # the currency panel's buy buttons, and the prompt that says coins or gems are short, open that resource shop
     "ui/cells/ResourcePanel.cpp ui/windows/shop/ResourceShopWindow.h"
     "ui/prompts/InsufficientResourceShopPrompt.cpp ui/windows/shop/ResourceShopWindow.h"
-    # shared-ui up to start-up: not sorted yet
-    "ui/dialogs/IntroLoadingWindow.cpp app/boot/BootProgressTracker.h"
     # app up to screens
     # a standard ban lets the player reach customer support, as often as they like, but never the game
     "app/gates/AccountBanUxHandler.cpp ui/windows/settings/CustomerSupportInquiryRunner.h"

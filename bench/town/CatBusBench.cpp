@@ -3,7 +3,7 @@
 #include "core/Random.h"
 #include "logic/GameLogic.h"
 #include "support/BenchSave.h"
-#include "town/bus/CatBusClock.h"
+#include "town/rules/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
 
 namespace qm {

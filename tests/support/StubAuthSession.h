@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/auth/AuthSession.h"
+#include "logic/account/AuthSession.h"
 
 namespace qm {
 

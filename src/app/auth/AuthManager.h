@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/auth/AuthSession.h"
 #include "app/auth/CredentialProviders.h"
 #include "app/auth/FirebaseAuthService.h"
 #include "framework/core/MonoSingleton.h"
+#include "logic/account/AuthSession.h"
 
 namespace qm {
 

@@ -1,12 +1,12 @@
 #include "app/notifications/PushNotificationManager.h"
 
-#include "app/auth/AuthSession.h"
 #include "app/notifications/LocalNotificationManager.h"
 #include "backend/services/BackendProviders.h"
 #include "backend/services/IPushTokenBackend.h"
 #include "core/Log.h"
 #include "core/text/Strings.h"
 #include "engine/Preferences.h"
+#include "logic/account/AuthSession.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "platform/Ports.h"
 #include "platform/cloud/PushMessaging.h"

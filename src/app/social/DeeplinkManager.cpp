@@ -1,10 +1,10 @@
 #include "app/social/DeeplinkManager.h"
 
-#include "app/auth/AuthSession.h"
 #include "core/Log.h"
 #include "core/text/Strings.h"
 #include "engine/tasks/Waits.h"
 #include "logic/GameLogic.h"
+#include "logic/account/AuthSession.h"
 #include "logic/social/Deeplink.h"
 #include "logic/social/InviteLogic.h"
 #include "platform/Ports.h"

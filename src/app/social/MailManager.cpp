@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/auth/AuthSession.h"
 #include "backend/services/BackendProviders.h"
 #include "backend/services/IMailBackend.h"
 #include "core/Log.h"
 #include "logic/GameLogic.h"
+#include "logic/account/AuthSession.h"
 #include "logic/reddot/RedDotServices.h"
 #include "logic/social/MailLogic.h"
 #include "logic/time/ServerTimeProvider.h"

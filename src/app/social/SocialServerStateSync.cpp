@@ -1,10 +1,10 @@
 #include "app/social/SocialServerStateSync.h"
 
-#include "app/auth/AuthSession.h"
 #include "backend/services/BackendProviders.h"
 #include "backend/services/IFriendBackend.h"
 #include "backend/services/IInviteBackend.h"
 #include "logic/GameLogic.h"
+#include "logic/account/AuthSession.h"
 #include "logic/social/FriendLogic.h"
 #include "logic/social/InviteLogic.h"
 #include "platform/Device.h"

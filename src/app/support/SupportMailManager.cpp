@@ -1,7 +1,6 @@
 #include "app/support/SupportMailManager.h"
 
 #include "analytics/Analytics.h"
-#include "app/auth/AuthSession.h"
 #include "app/support/InstallationSupportCodeStore.h"
 #include "app/support/MailtoUrlBuilder.h"
 #include "app/support/SupportCodeDiagnosticKeyBinder.h"
@@ -9,6 +8,7 @@
 #include "core/Log.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
+#include "logic/account/AuthSession.h"
 #include "logic/support/ContactSettings.h"
 #include "platform/Device.h"
 #include "platform/Ports.h"

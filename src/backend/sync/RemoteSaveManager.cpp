@@ -136,8 +136,9 @@ Task<std::optional<VisitDataDto>> RemoteSaveManager::GetVisitDataAsync(std::stri
 
 RemoteSaveService& RemoteSaveManager::EnsureServiceCreated() {
     if (_service) return *_service;
-    _service = std::make_shared<RemoteSaveService>(std::make_shared<FirestoreSaveBackend>(),
-                                                   std::make_shared<PreferenceBookkeepingStore>(),
+    auto backend = std::make_shared<FirestoreSaveBackend>();
+    backend->ReportNonFatalCallback = ReportNonFatal;
+    _service = std::make_shared<RemoteSaveService>(std::move(backend), std::make_shared<PreferenceBookkeepingStore>(),
                                                    std::make_shared<SaveDataControllerAccess>());
     _service->FixedScoreProvider = TownScoreLogic::ComputeFixedScore;
     _service->ReportNonFatalCallback = ReportNonFatal;

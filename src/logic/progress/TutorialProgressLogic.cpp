@@ -11,8 +11,8 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "logic/GameConstants.h"
 #include "logic/progress/FeatureUnlockLogic.h"
+#include "logic/progress/IArrowSessionInfo.h"
 #include "logic/progress/RegionUnlockLogic.h"
-#include "puzzle/core/sessions/IArrowSessionInfo.h"
 
 namespace qm {
 namespace {

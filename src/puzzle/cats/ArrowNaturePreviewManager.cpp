@@ -7,7 +7,7 @@
 #include "framework/scenes/SceneName.h"
 #include "puzzle/cats/LevelCatAnimations.h"
 #include "puzzle/core/board/GridArrowBoard.h"
-#include "town/cats/CatSkeletalSkinUtility.h"
+#include "ui/cats/CatSkeletalSkinUtility.h"
 
 namespace qm {
 namespace {

@@ -15,9 +15,9 @@
 #include "logic/rank/WeeklyScoreLogic.h"
 #include "logic/reddot/RedDotServices.h"
 #include "logic/time/ServerTimeProvider.h"
-#include "town/bus/CatBusAnalytics.h"
-#include "town/bus/CatBusClock.h"
 #include "town/cats/life/CatLifecycleSystem.h"
+#include "town/rules/bus/CatBusAnalytics.h"
+#include "town/rules/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
 
 namespace qm {

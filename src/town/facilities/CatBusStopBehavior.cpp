@@ -19,7 +19,7 @@
 #include "logic/GameConstants.h"
 #include "logic/GameLogic.h"
 #include "logic/reddot/RedDotServices.h"
-#include "town/bus/CatBusClock.h"
+#include "town/rules/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "town/scene/ITownRenderSource.h"
 #include "ui/windows/facilities/TownFacilityEntry.h"

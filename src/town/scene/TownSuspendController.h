@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/Handle.h"
-#include "town/ITownSuspend.h"
+#include "ui/stack/ITownSuspend.h"
 
 namespace qm {
 

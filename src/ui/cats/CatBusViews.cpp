@@ -6,7 +6,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
-#include "town/bus/CatBusClock.h"
+#include "town/rules/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "ui/cats/CatBusUiUtil.h"
 #include "ui/cats/UICatSpine.h"

@@ -6,8 +6,8 @@
 #include "data/gamedata/rows/CatSkinData.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Fields.h"
-#include "town/cats/CatSkeletalSkinUtility.h"
 #include "ui/cats/CatEffectSkin.h"
+#include "ui/cats/CatSkeletalSkinUtility.h"
 
 namespace qm {
 namespace {

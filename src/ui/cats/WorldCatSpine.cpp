@@ -6,9 +6,9 @@
 #include "data/gamedata/rows/CatSkinData.h"
 #include "engine/scene/Fields.h"
 #include "engine/templates/Template.h"
-#include "town/cats/CatSkeletalSkinUtility.h"
 #include "town/visuals/WorldYSorter.h"
 #include "ui/cats/CatEffectSkin.h"
+#include "ui/cats/CatSkeletalSkinUtility.h"
 
 namespace qm {
 

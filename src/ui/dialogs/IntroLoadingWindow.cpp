@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/auth/AuthManager.h"
-#include "app/boot/BootProgressTracker.h"
 #include "engine/Time.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
+#include "logic/account/AuthSession.h"
+#include "ui/dialogs/BootProgressTracker.h"
 
 namespace qm {
 
@@ -46,8 +46,8 @@ void IntroLoadingWindow::ShowProgress(float progress) {
 }
 
 void IntroLoadingWindow::RefreshUid() {
-    const bool isSignedIn = AuthManager::HasInstance() && AuthManager::Instance()->IsSignedIn();
-    const std::string uid = isSignedIn ? AuthManager::Instance()->UserId() : "";
+    const auto auth = IAuthSession::Find();
+    const std::string uid = auth && auth->IsSignedIn() ? auth->UserId() : "";
     if (uid != _uidText->Text()) _uidText->SetText(uid);
 }
 

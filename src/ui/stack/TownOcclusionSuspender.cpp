@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "framework/core/SceneServices.h"
-#include "town/ITownSuspend.h"
+#include "ui/stack/ITownSuspend.h"
 
 namespace qm {
 

@@ -1,6 +1,5 @@
 #include <filesystem>
 
-#include "app/auth/AuthSession.h"
 #include "app/notifications/PushNotificationManager.h"
 #include "app/social/DeeplinkManager.h"
 #include "app/social/MailManager.h"
@@ -12,6 +11,7 @@
 #include "core/Encoding.h"
 #include "engine/Preferences.h"
 #include "engine/text/Localization.h"
+#include "logic/account/AuthSession.h"
 #include "logic/social/MailLogic.h"
 #include "platform/Ports.h"
 #include "platform/cloud/PushMessaging.h"

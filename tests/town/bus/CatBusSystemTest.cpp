@@ -8,10 +8,10 @@
 #include "logic/GameLogic.h"
 #include "support/RecordedAnalytics.h"
 #include "town/bubbles/FacilityBubbles.h"
-#include "town/bus/CatBusClock.h"
 #include "town/bus/CatBusSystem.h"
 #include "town/cats/life/CatLifecycleSystem.h"
 #include "town/facilities/CatBusStopBehavior.h"
+#include "town/rules/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "town/world/PlainTown.h"
 

@@ -11,7 +11,6 @@
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "support/WindowTest.h"
-#include "town/ITownSuspend.h"
 #include "town/bubbles/WorldBubble.h"
 #include "town/camera/TownCameraController.h"
 #include "town/input/TownPointerInputRouter.h"
@@ -22,6 +21,7 @@
 #include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldParticleSystem.h"
 #include "town/worldui/TownWorldUiSystem.h"
+#include "ui/stack/ITownSuspend.h"
 
 namespace qm {
 namespace {

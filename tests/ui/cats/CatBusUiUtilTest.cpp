@@ -6,7 +6,7 @@
 #include "engine/text/Localization.h"
 #include "logic/GameLogic.h"
 #include "support/SaveTest.h"
-#include "town/bus/CatBusClock.h"
+#include "town/rules/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "town/rules/bus/CatBusTypes.h"
 #include "ui/cats/CatBusUiUtil.h"

@@ -12,7 +12,7 @@
 #include "engine/skeleton/SkeletonParser.h"
 #include "support/EngineTest.h"
 #include "support/TestTables.h"
-#include "town/cats/CatSkeletalSkinUtility.h"
+#include "ui/cats/CatSkeletalSkinUtility.h"
 #include "ui/cats/UICatSpine.h"
 #include "ui/cats/WorldCatSpine.h"
 

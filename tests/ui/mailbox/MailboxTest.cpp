@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/auth/AuthSession.h"
 #include "app/social/MailManager.h"
 #include "backend/fake/FakeCouponBackend.h"
 #include "backend/fake/FakeMailBackend.h"
@@ -15,6 +14,7 @@
 #include "engine/canvas/controls/TextField.h"
 #include "engine/text/Localization.h"
 #include "logic/GameLogic.h"
+#include "logic/account/AuthSession.h"
 #include "logic/social/MailLogic.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"

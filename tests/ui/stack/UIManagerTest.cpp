@@ -4,7 +4,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "framework/core/SceneServices.h"
 #include "support/WindowTest.h"
-#include "town/ITownSuspend.h"
+#include "ui/stack/ITownSuspend.h"
 
 namespace qm {
 namespace {

@@ -19,7 +19,7 @@
 #include "support/PixelTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
-#include "town/ITownSuspend.h"
+#include "ui/stack/ITownSuspend.h"
 #include "ui/windows/puzzle/CatPlayTargetPreview.h"
 #include "ui/windows/puzzle/CorePlayEntry.h"
 #include "ui/windows/puzzle/PlayArrowLifeCell.h"

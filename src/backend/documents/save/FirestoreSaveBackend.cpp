@@ -10,7 +10,6 @@
 #include "backend/documents/database/FirestoreWriteDenialNotifier.h"
 #include "backend/documents/save/PlayerDocuments.h"
 #include "backend/save/SaveDomainProjector.h"
-#include "backend/sync/RemoteSaveManager.h"
 #include "platform/cloud/CloudPaths.h"
 
 namespace qm {
@@ -197,7 +196,7 @@ Task<SaveDocuments> FirestoreSaveBackend::DownloadSaveAsync(std::string uid) {
         co_return domains;
     } catch (const std::exception& error) {
         LogBackendFailure("세이브 download", error);
-        RemoteSaveManager::ReportNonFatal(error);
+        ReportNonFatalCallback(error);
     }
     co_return SaveDocuments();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,9 @@ public:
     static constexpr int ShardPageSize = 400;
     /// A batch is committed once it holds this many writes, but never in the middle of a domain.
     static constexpr int MaxBatchOps = 450;
+
+    /// Told of a backup that could not be downloaded. The save sync hands it the crash reporter's.
+    std::function<void(const std::exception&)> ReportNonFatalCallback = [](const std::exception&) {};
 
     /// `maxBatchOps` is for tests, which want a backup of several commits without a giant town.
     explicit FirestoreSaveBackend(std::string databaseId = "", int maxBatchOps = MaxBatchOps)

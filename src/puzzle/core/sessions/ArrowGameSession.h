@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Color.h"
-#include "puzzle/core/sessions/IArrowSessionInfo.h"
+#include "logic/progress/IArrowSessionInfo.h"
 #include "puzzle/generator/ArrowGeneratorParams.h"
 
 namespace qm {

@@ -12,7 +12,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
-#include "town/bus/CatBusClock.h"
+#include "town/rules/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/stack/UIManager.h"

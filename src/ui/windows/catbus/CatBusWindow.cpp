@@ -18,7 +18,7 @@
 #include "logic/reddot/RedDotPaths.h"
 #include "logic/reddot/RedDotServices.h"
 #include "town/bubbles/WorldBubble.h"
-#include "town/bus/CatBusClock.h"
+#include "town/rules/bus/CatBusClock.h"
 #include "town/rules/bus/CatBusLogic.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"

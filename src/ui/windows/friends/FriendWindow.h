@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/auth/AuthSession.h"
 #include "backend/services/IFriendBackend.h"
+#include "logic/account/AuthSession.h"
 #include "logic/social/FriendLogic.h"
 #include "ui/stack/UIWindow.h"
 

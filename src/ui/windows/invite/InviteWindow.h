@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/auth/AuthSession.h"
 #include "data/types/GameItem.h"
+#include "logic/account/AuthSession.h"
 #include "ui/stack/UIWindow.h"
 
 namespace qm {

@@ -1,10 +1,10 @@
 #include "ui/windows/mailbox/CouponRedeemFlow.h"
 
-#include "app/auth/AuthSession.h"
 #include "backend/services/BackendProviders.h"
 #include "backend/services/IMailBackend.h"
 #include "core/Log.h"
 #include "logic/GameLogic.h"
+#include "logic/account/AuthSession.h"
 #include "logic/social/MailLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 

@@ -1,10 +1,10 @@
 #include "ui/windows/mailbox/CouponWindow.h"
 
-#include "app/auth/AuthSession.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/TextField.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
+#include "logic/account/AuthSession.h"
 #include "logic/items/CouponLogic.h"
 #include "ui/prompts/CouponPrompts.h"
 #include "ui/stack/UIManager.h"

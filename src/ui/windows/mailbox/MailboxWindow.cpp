@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/auth/AuthSession.h"
 #include "app/save/SaveNotices.h"
 #include "backend/services/BackendProviders.h"
 #include "core/Log.h"
@@ -10,6 +9,7 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
 #include "logic/GameLogic.h"
+#include "logic/account/AuthSession.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "ui/cells/ResourcePanel.h"
 #include "ui/collect/CollectEffectManager.h"

@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "app/auth/AuthSession.h"
 #include "app/notifications/LocalNotificationManager.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
@@ -18,6 +17,7 @@
 #include "framework/core/SceneServices.h"
 #include "logic/GameConstants.h"
 #include "logic/GameLogic.h"
+#include "logic/account/AuthSession.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "logic/offers/PiggybankLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"

@@ -1,4 +1,4 @@
-#include "town/visuals/TileObjectRecolorView.h"
+#include "ui/palette/TileObjectRecolorView.h"
 
 #include <array>
 

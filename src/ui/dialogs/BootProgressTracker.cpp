@@ -1,4 +1,4 @@
-#include "app/boot/BootProgressTracker.h"
+#include "ui/dialogs/BootProgressTracker.h"
 
 #include <algorithm>
 

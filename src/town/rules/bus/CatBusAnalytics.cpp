@@ -1,4 +1,4 @@
-#include "town/bus/CatBusAnalytics.h"
+#include "town/rules/bus/CatBusAnalytics.h"
 
 #include <algorithm>
 

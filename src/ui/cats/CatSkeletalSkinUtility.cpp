@@ -1,4 +1,4 @@
-#include "town/cats/CatSkeletalSkinUtility.h"
+#include "ui/cats/CatSkeletalSkinUtility.h"
 
 #include <fmt/format.h>
 #include <set>
