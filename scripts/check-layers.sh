@@ -40,6 +40,8 @@ allowed=(
     # the cat-play tickets reschedule the play reminders whenever they change
     "town/rules/cats/CatPlayActionLogic.cpp app/notifications/LocalNotificationManager.h"
     # shared-ui up to world
+    # the shared pass-through button carries the town camera's mark, so that a drag begun on it pans the town
+    "ui/widgets/input/CameraPanPassthrough.h town/camera/ICameraPanPassthrough.h"
     # a town cat's view has the town's depth sorter gather its renderers again once a costume's effect is attached
     "ui/cats/WorldCatSpine.cpp town/visuals/WorldYSorter.h"
     # shared-ui up to screens

@@ -4,7 +4,7 @@
 #include "engine/canvas/pointer/PointerHandlers.h"
 #include "engine/scene/Component.h"
 #include "engine/templates/Template.h"
-#include "ui/widgets/input/ICameraPanPassthrough.h"
+#include "town/camera/ICameraPanPassthrough.h"
 
 namespace qm {
 

@@ -2,9 +2,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/view/Camera.h"
+#include "town/camera/ICameraPanPassthrough.h"
 #include "town/camera/TownCameraController.h"
 #include "town/input/TownPointerInputSystem.h"
-#include "ui/widgets/input/ICameraPanPassthrough.h"
 
 namespace qm {
 

@@ -3,8 +3,7 @@
 namespace qm {
 
 /// Marks an object whose graphics, and those beneath it, do not keep a drag from panning the town. The town's camera
-/// looks for it under the pointer, and both the town's bubbles and the shared pass-through button carry it: it stands
-/// with the shared widgets because they may not include the town.
+/// looks for it under the pointer; the town's bubbles and the shared pass-through button carry it.
 class ICameraPanPassthrough {
 protected:
     virtual ~ICameraPanPassthrough() = default;
