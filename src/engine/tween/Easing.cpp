@@ -7,9 +7,6 @@ namespace {
 
 using Curve = float (*)(float);
 
-float Sine(float t) {
-    return 1 - std::cos(t * Pi / 2);
-}
 float Quad(float t) {
     return t * t;
 }
@@ -17,8 +14,7 @@ float Cubic(float t) {
     return t * t * t;
 }
 float Back(float t) {
-    constexpr float Overshoot = 1.70158f;
-    return t * t * ((Overshoot + 1) * t - Overshoot);
+    return BackIn(t);
 }
 
 float Out(Curve in, float t) {
@@ -30,13 +26,21 @@ float InOut(Curve in, float t) {
 
 }  // namespace
 
+float SineIn(float u) {
+    return 1 - std::cos(u * Pi / 2);
+}
+
+float BackIn(float u, float overshoot) {
+    return u * u * ((overshoot + 1) * u - overshoot);
+}
+
 float Eased(Easing easing, float progress) {
     if (progress <= 0 || progress >= 1) return Clamp01(progress);
     switch (easing) {
         case Easing::Linear: break;
-        case Easing::InSine: return Sine(progress);
-        case Easing::OutSine: return Out(Sine, progress);
-        case Easing::InOutSine: return InOut(Sine, progress);
+        case Easing::InSine: return SineIn(progress);
+        case Easing::OutSine: return Out(SineIn, progress);
+        case Easing::InOutSine: return InOut(SineIn, progress);
         case Easing::InQuad: return Quad(progress);
         case Easing::OutQuad: return Out(Quad, progress);
         case Easing::InOutQuad: return InOut(Quad, progress);

@@ -3,11 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "engine/tween/Easing.h"
+
 namespace qm::EaseMethods {
 namespace {
 
 constexpr int VariantCount = 4;
-constexpr float DefaultOvershoot = 1.70158f;
 /// An InOut curve has half the time for each half, so its swing and its period are widened to look alike.
 constexpr float InOutOvershootFactor = 1.525f;
 constexpr float DefaultPeriod = 0.3f;
@@ -47,6 +48,8 @@ Ease MakeEase(Shape shape, int style) {
                float t, float b, float c, float d) { return Evaluate(shape, variant, t, b, c, d); };
 }
 
+/// Read through `pow`, which now and then rounds otherwise than the engine's products; these curves keep their own
+/// figures.
 Shape Power(float exponent) {
     return [exponent](Sample at) { return std::pow(at.U, exponent); };
 }
@@ -54,7 +57,7 @@ Shape Power(float exponent) {
 Shape Back(float overshoot) {
     return [overshoot](Sample at) {
         const float s = at.Of == Variant::InOut ? overshoot * InOutOvershootFactor : overshoot;
-        return at.U * at.U * ((s + 1) * at.U - s);
+        return BackIn(at.U, s);
     };
 }
 
@@ -92,11 +95,11 @@ float Expo(Sample at) {
 }
 
 float Sine(Sample at) {
-    return 1 - std::cos(at.U * Pi / 2);
+    return SineIn(at.U);
 }
 
 std::vector<Ease> MakeAllEases() {
-    const std::array<Shape, 11> families{Back(DefaultOvershoot),
+    const std::array<Shape, 11> families{Back(BackOvershoot),
                                          Bounce,
                                          Circle,
                                          Power(3),

@@ -6,6 +6,7 @@
 #include "core/Motion.h"
 #include "engine/Time.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/ViewFraming.h"
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
 #include "puzzle/core/board/GridArrowBoard.h"
@@ -104,8 +105,8 @@ void ArrowCameraController::FitBoard(bool playZoomInEffect) {
 
 float ArrowCameraController::FitOrthoSize() const {
     const Vec2 half = _board->Bounds().Size() / 2.f + _fitPadding;
-    return std::max({_fitOrthoSizeOffset + std::max(half.y, half.x / Aspect()), _maxOrthoSizeOverride.value_or(Least),
-                     _leastFitOrthoSize});
+    return std::max({_fitOrthoSizeOffset + ViewFraming::OrthoSizeShowing(half, Aspect()),
+                     _maxOrthoSizeOverride.value_or(Least), _leastFitOrthoSize});
 }
 
 Rect ArrowCameraController::GetFittedWorldViewRect() const {
@@ -130,12 +131,9 @@ void ArrowCameraController::RefreshForBoardChange(bool fitBoard) {
 }
 
 float ArrowCameraController::GetMaxOrthoSize() const {
-    float size = _maxOrthoSizeOverride.value_or(_maxOrthoSize);
-    if (_limitZoomOverride.value_or(_limitZoomByBounds)) {
-        const Vec2 room = _board->Bounds().Size() / 2.f - _boundsPadding;
-        if (const float inside = std::min(room.y, room.x / Aspect()); inside > Least) size = std::min(size, inside);
-    }
-    return std::max(size, _minOrthoSize);
+    std::optional<Vec2> room;
+    if (_limitZoomOverride.value_or(_limitZoomByBounds)) room = _board->Bounds().Size() / 2.f - _boundsPadding;
+    return ViewFraming::WidestOrthoSize(_maxOrthoSizeOverride.value_or(_maxOrthoSize), _minOrthoSize, room, Aspect());
 }
 
 Rect ArrowCameraController::GetMaxZoomWorldViewRect() const {
@@ -212,31 +210,20 @@ void ArrowCameraController::LateUpdate() {
     if (!_isEffectActive) {
         // A pinch may have come after this frame's update, and would show for a frame beyond its limits.
         _target.OrthoSize = Clamp(_target.OrthoSize, _minOrthoSize, GetMaxOrthoSize());
-        _targetCamera->Object().SetPosition(SmoothDampToRest(CurrentPose().Position, _target.Position,
-                                                             _positionVelocity, _positionSmoothTime,
-                                                             Time::UnscaledDelta(), RestDistance()));
+        _targetCamera->Object().SetPosition(ViewFraming::EaseCenter(*_targetCamera, _target.Position, _positionVelocity,
+                                                                    _positionSmoothTime, Time::UnscaledDelta()));
         if (_intro) return UpdateEntryZoomOutIntro();
         SmoothZoom();
     }
     if (std::abs(CurrentPose().OrthoSize - _target.OrthoSize) <= _zoomInEffectCompleteTolerance) StopZoomInEffect();
 }
 
-float ArrowCameraController::RestDistance() const {
-    return Camera::RestWithinPixels * _targetCamera->WorldUnitsPerPixel();
-}
-
 void ArrowCameraController::SmoothZoom() {
     const float smoothTime = _isInteracting           ? _interactingZoomSmoothTime
                              : _isPlayingZoomInEffect ? _zoomInEffectSmoothTime
                                                       : _zoomSmoothTime;
-    float size = _target.OrthoSize;
-    if (smoothTime > Least) {
-        size = SmoothDampToRest(CurrentPose().OrthoSize, size, _zoomVelocity, smoothTime, Time::UnscaledDelta(),
-                                RestDistance());
-    } else {
-        _zoomVelocity = 0;
-    }
-    _targetCamera->SetOrthographicSize(size);
+    _targetCamera->SetOrthographicSize(ViewFraming::EaseOrthoSize(*_targetCamera, _target.OrthoSize, _zoomVelocity,
+                                                                  smoothTime, Time::UnscaledDelta()));
 }
 
 // The look at the whole of a hard level.

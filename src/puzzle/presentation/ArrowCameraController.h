@@ -100,8 +100,6 @@ private:
     void ClampTargets();
     Vec2 ClampPosition(Vec2 position, float orthoSize) const;
     void SmoothZoom();
-    /// How near its target the view comes to rest.
-    float RestDistance() const;
     void TryBeginPendingEntryZoomOutIntro();
     void UpdateEntryZoomOutIntro();
     /// Whether it ran to its end. `poseAt` is given the progress, from 0 to 1.

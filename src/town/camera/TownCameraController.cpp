@@ -7,6 +7,7 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/ViewFraming.h"
 #include "engine/scene/Fields.h"
 #include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
@@ -78,17 +79,11 @@ void TownCameraController::Update() {
 void TownCameraController::LateUpdate() {
     if (!_targetCamera->IsActiveAndEnabled()) return;
     const float delta = Time::UnscaledDelta();
-    SceneObject& view = _targetCamera->Object();
-    const float rest = Camera::RestWithinPixels * _targetCamera->WorldUnitsPerPixel();
-    view.SetPosition(
-        SmoothDampToRest(Vec2(view.Position()), _targetPosition, _positionVelocity, _positionSmoothTime, delta, rest));
-
+    _targetCamera->Object().SetPosition(
+        ViewFraming::EaseCenter(*_targetCamera, _targetPosition, _positionVelocity, _positionSmoothTime, delta));
     const float zoomTime = IsInteracting() ? _interactingZoomSmoothTime : _zoomSmoothTime;
-    const bool jumps = zoomTime <= Negligible;
-    if (jumps) _zoomVelocity = 0;
     _targetCamera->SetOrthographicSize(
-        jumps ? _targetOrthoSize
-              : SmoothDampToRest(CurrentOrthoSize(), _targetOrthoSize, _zoomVelocity, zoomTime, delta, rest));
+        ViewFraming::EaseOrthoSize(*_targetCamera, _targetOrthoSize, _zoomVelocity, zoomTime, delta));
 }
 
 float TownCameraController::CurrentOrthoSize() const {
@@ -98,14 +93,10 @@ float TownCameraController::CurrentOrthoSize() const {
 float TownCameraController::GetMaxOrthoSize() const {
     const PlayerSaveData* save = FindCurrentSave();
     const float regions = save ? static_cast<float>(save->Town().UnlockedRegionIndices().size()) : 0;
-    float size = std::min(FirstRegionOrthoSize + std::max(regions - 1, 0.f) * OrthoSizePerRegion, _maxOrthoSize);
-    if (_limitZoomByBounds) {
-        const Vec2 half = PaddedBounds().Size() * 0.5f;
-        if (const float limit = std::min(half.y, half.x / _targetCamera->Aspect()); limit > Negligible) {
-            size = std::min(size, limit);
-        }
-    }
-    return std::max(size, _minOrthoSize);
+    const float size = std::min(FirstRegionOrthoSize + std::max(regions - 1, 0.f) * OrthoSizePerRegion, _maxOrthoSize);
+    std::optional<Vec2> half;
+    if (_limitZoomByBounds) half = PaddedBounds().Size() * 0.5f;
+    return ViewFraming::WidestOrthoSize(size, _minOrthoSize, half, _targetCamera->Aspect());
 }
 
 float TownCameraController::ClampSize(float orthoSize) const {
@@ -159,7 +150,7 @@ void TownCameraController::ApplyExternalPan(Vec2 worldDelta) {
 
 float TownCameraController::SizeForArea(Vec2 worldSize, float paddingMultiplier) const {
     const Vec2 half = glm::max(worldSize * 0.5f, 0.1f) * std::max(paddingMultiplier, 1.f);
-    return std::max(half.y, half.x / _targetCamera->Aspect());
+    return ViewFraming::OrthoSizeShowing(half, _targetCamera->Aspect());
 }
 
 void TownCameraController::BeginFraming(Vec2 center, float orthoSize) {
@@ -185,8 +176,8 @@ void TownCameraController::FrameWorldAreaOnce(Vec2 center, Vec2 worldSize, bool 
 void TownCameraController::CenterOnWorldArea(Vec2 center, Vec2 worldSize, bool immediate, float paddingMultiplier) {
     const Rect area = PanArea();
     const Vec2 room = glm::min(center - area.Min, area.Max - center);
-    BeginFraming(center,
-                 std::min({SizeForArea(worldSize, paddingMultiplier), room.x / _targetCamera->Aspect(), room.y}));
+    BeginFraming(center, std::min(SizeForArea(worldSize, paddingMultiplier),
+                                  ViewFraming::OrthoSizeWithin(room, _targetCamera->Aspect())));
     if (immediate) JumpToTarget();
 }
 

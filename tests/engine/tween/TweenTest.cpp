@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <bit>
+
 #include "engine/Time.h"
 #include "engine/canvas/Image.h"
 #include "engine/tween/TweenAnimation.h"
@@ -34,6 +37,33 @@ TEST(Easing, CurvesHaveTheirStandardValues) {
                                                      {Easing::OutBack, 0.81741f},  {Easing::InBack, -0.06414f}};
     for (const auto& [easing, value] : atOneQuarter)
         EXPECT_NEAR(Eased(easing, 0.25f), value, 1e-4f) << EnumName(easing);
+}
+
+/// Every curve's figures as they stand, to the last bit, from before its start to near its end.
+TEST(Easing, EveryCurveKeepsItsFiguresToTheLastBit) {
+    using enum Easing;
+    constexpr float At[] = {-0.1f, 0.1f, 0.3f, 0.5f, 0.7f, 0.95f};
+    const std::pair<Easing, std::array<float, std::size(At)>> rows[] = {
+        {Linear, {0.f, 0.100000001f, 0.300000012f, 0.5f, 0.699999988f, 0.949999988f}},
+        {InSine, {0.f, 0.0123116374f, 0.108993471f, 0.292893231f, 0.546009481f, 0.921540916f}},
+        {OutSine, {0.f, 0.156434476f, 0.453990519f, 0.707106769f, 0.891006529f, 0.996917307f}},
+        {InOutSine, {0.f, 0.02447173f, 0.206107408f, 0.5f, 0.793892622f, 0.993844151f}},
+        {InQuad, {0.f, 0.0100000007f, 0.0900000036f, 0.25f, 0.48999998f, 0.902499974f}},
+        {OutQuad, {0.f, 0.190000057f, 0.50999999f, 0.75f, 0.909999967f, 0.997500002f}},
+        {InOutQuad, {0.f, 0.0200000014f, 0.180000007f, 0.5f, 0.819999993f, 0.995000005f}},
+        {InCubic, {0.f, 0.00100000005f, 0.0270000026f, 0.125f, 0.342999995f, 0.857374966f}},
+        {OutCubic, {0.f, 0.271000087f, 0.657000005f, 0.875f, 0.97299999f, 0.999875009f}},
+        {InOutCubic, {0.f, 0.00400000019f, 0.10800001f, 0.5f, 0.89199996f, 0.999499977f}},
+        {InBack, {0.f, -0.0143142212f, -0.0801995471f, -0.087697506f, 0.0928677171f, 0.780591071f}},
+        {OutBack, {0.f, 0.40882808f, 0.907132268f, 1.08769751f, 1.0801996f, 1.00391626f}},
+    };
+    for (const auto& [easing, figures] : rows) {
+        for (size_t i = 0; i < std::size(At); ++i) {
+            const float value = Eased(easing, At[i]);
+            EXPECT_EQ(std::bit_cast<uint32_t>(value), std::bit_cast<uint32_t>(figures[i]))
+                << EnumName(easing) << " at " << At[i] << ": " << fmt::format("{:.9g}", value);
+        }
+    }
 }
 
 TEST_F(TweenTest, StartsFromWhatItFindsAfterItsDelay) {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <functional>
+
 #include "engine/canvas/RawImage.h"
 #include "engine/render/renderers/LineRenderer.h"
 #include "engine/render/view/Camera.h"
@@ -161,6 +164,174 @@ TEST_F(Presentation, TheIntroPullsBackHoldsAndReturns) {
     EXPECT_FALSE(Lens().IsPlayingEntryZoomOutIntro());
     EXPECT_NEAR(Zoom(), rest, 0.01f);
 }
+
+/// Where the camera stands after a hand or a move has had it for some frames, as it stood before its sums moved to the
+/// engine: centre, size, widest size and the width of a fit, each to the last bit.
+struct CameraCase {
+    const char* Name;
+    std::function<void(ArrowCameraController&, std::vector<Task<>>&)> Act;
+    int Frames;
+    Vec2 Eye;
+    float Zoom;
+    float Widest;
+    float FittedWidth;
+
+    friend void PrintTo(const CameraCase& row, std::ostream* out) { *out << row.Name; }
+};
+
+class CameraFigures : public Presentation, public testing::WithParamInterface<CameraCase> {};
+
+TEST_P(CameraFigures, StayToTheLastBit) {
+    const CameraCase& row = GetParam();
+    std::vector<Task<>> moves;
+    row.Act(Lens(), moves);
+    Tick(row.Frames);
+    const float fittedWidth = Lens().GetFittedWorldViewRect().Width();
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    const std::string seen = fmt::format("{{{:.9g}f, {:.9g}f}}, {:.9g}f, {:.9g}f, {:.9g}f", Eye().x, Eye().y, Zoom(),
+                                         Lens().GetMaxOrthoSize(), fittedWidth);
+    EXPECT_EQ(bits(Eye().x), bits(row.Eye.x)) << seen;
+    EXPECT_EQ(bits(Eye().y), bits(row.Eye.y)) << seen;
+    EXPECT_EQ(bits(Zoom()), bits(row.Zoom)) << seen;
+    EXPECT_EQ(bits(Lens().GetMaxOrthoSize()), bits(row.Widest)) << seen;
+    EXPECT_EQ(bits(fittedWidth), bits(row.FittedWidth)) << seen;
+}
+
+using Moves = std::vector<Task<>>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, CameraFigures,
+    testing::Values(CameraCase{"Fitted", [](ArrowCameraController&, Moves&) {}, 0, {3.f, 4.f}, 5.5f, 30.f, 8.25f},
+                    CameraCase{"PanMidway",
+                               [](ArrowCameraController& lens, Moves&) { lens.HandlePanDelta({-2, 1}); },
+                               4,
+                               {3.60863638f, 3.69568181f},
+                               5.5f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"PanPastTheEdgeSpringingBack",
+                               [](ArrowCameraController& lens, Moves&) { lens.HandlePanDelta({-100, 0}); },
+                               8,
+                               {5.95051289f, 4.f},
+                               5.5f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"PanPastTheEdgeHeld",
+                               [](ArrowCameraController& lens, Moves&) {
+                                   lens.SetInteracting(true);
+                                   lens.HandlePanDelta({-100, 30});
+                               },
+                               8,
+                               {4.9697175f, 2.3462584f},
+                               5.5f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"WheelOutMidway",
+                               [](ArrowCameraController& lens, Moves&) { lens.HandleMouseZoomDelta(-2); },
+                               4,
+                               {3.f, 4.f},
+                               6.41295433f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"WheelOutToTheLimit",
+                               [](ArrowCameraController& lens, Moves&) { lens.HandleMouseZoomDelta(-100); },
+                               120,
+                               {3.f, 4.f},
+                               30.f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"WheelInTowardsTheLimit",
+                               [](ArrowCameraController& lens, Moves&) {
+                                   lens.SetOrthoSize(20, true);
+                                   lens.HandleMouseZoomDelta(100);
+                               },
+                               6,
+                               {3.f, 4.f},
+                               12.8145247f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"WheelOutToTheWidthOfTheBoard",
+                               [](ArrowCameraController& lens, Moves&) {
+                                   lens.SetRuntimeLimitZoomByBoundsOverride(true);
+                                   lens.HandleMouseZoomDelta(-100);
+                               },
+                               120,
+                               {3.f, 4.f},
+                               8.f,
+                               8.f,
+                               8.25f},
+                    CameraCase{"PinchFollowsAtOnce",
+                               [](ArrowCameraController& lens, Moves&) {
+                                   lens.SetInteracting(true);
+                                   lens.HandlePinchZoomDelta(-150);
+                               },
+                               2,
+                               {3.f, 4.f},
+                               10.f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"GlidingToAFocus",
+                               [](ArrowCameraController& lens, Moves& moves) {
+                                   moves.push_back(lens.PlayFocusOnWorldPositionAsync({40, 4}, 0.5f));
+                               },
+                               10,
+                               {3.91829634f, 4.f},
+                               6.57134581f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"Nudged",
+                               [](ArrowCameraController& lens, Moves& moves) {
+                                   moves.push_back(lens.PlayNudgeAsync({1, 1}, 2, 0.6f));
+                               },
+                               12,
+                               {4.30509233f, 5.30509233f},
+                               5.5f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"ZoomingToTheCentreAfterAPan",
+                               [](ArrowCameraController& lens, Moves& moves) {
+                                   lens.SetOrthoSize(4, true);
+                                   lens.HandlePanDelta({3, -2});
+                                   moves.push_back(lens.PlayZoomToCenterAsync(1.5f, 1, 0.5f));
+                               },
+                               20,
+                               {3.f, 4.f},
+                               5.15500021f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"PullingBackForTheIntro",
+                               [](ArrowCameraController& lens, Moves&) { lens.PlayEntryZoomOutIntro(1, 1, 1.5f); },
+                               20,
+                               {3.f, 4.f},
+                               5.80246925f,
+                               30.f,
+                               8.25f},
+                    CameraCase{"InAModesWidestView",
+                               [](ArrowCameraController& lens, Moves&) { lens.ApplyModeOverrides(12, 0.1f, false); },
+                               3,
+                               {3.f, 4.f},
+                               12.f,
+                               12.f,
+                               18.f},
+                    CameraCase{"FramedWithRoomToSpare",
+                               [](ArrowCameraController& lens, Moves&) { lens.SetFraming(2, 6); },
+                               3,
+                               {3.f, 4.f},
+                               6.66666651f,
+                               30.f,
+                               10.f},
+                    CameraCase{"BackWithinLimitsAfterTheBoardChanged",
+                               [](ArrowCameraController& lens, Moves&) {
+                                   lens.SetOrthoSize(30, true);
+                                   lens.HandlePanDelta({-20, 0});
+                                   lens.RefreshForBoardChange(false);
+                               },
+                               1,
+                               {3.f, 4.f},
+                               30.f,
+                               30.f,
+                               8.25f}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Presentation, OnlyABumpThatCostsALifeBlinksAndTheStruckArrowRecovers) {
     int blinks = 0;

@@ -1,3 +1,5 @@
+#include <bit>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -188,6 +190,119 @@ TEST_F(TownByHand, ZoomsWithinLimitsThatGrowWithTheTown) {
     }
     EXPECT_NEAR(zoomBy(0), 10, 0.01f);
 }
+
+class TownCameraFigures;
+
+/// Where the town's camera stands after a hand or a call has had it for some frames, as it stood before its sums moved
+/// to the engine: centre, size and widest size, each to the last bit.
+struct TownCameraCase {
+    const char* Name;
+    std::function<void(TownCameraFigures&)> Act;
+    int Frames;
+    Vec2 Eye;
+    float Zoom;
+    float Widest;
+
+    friend void PrintTo(const TownCameraCase& row, std::ostream* out) { *out << row.Name; }
+};
+
+class TownCameraFigures : public TownByHand, public testing::WithParamInterface<TownCameraCase> {
+public:
+    static TownCameraController& Lens() { return View(); }
+    static void Wheel(float notches) { InputFeed::Wheel(Middle, notches); }
+    /// Two fingers this far apart, the second then moved to that distance; both stay down.
+    void Pinch(float from, float to) {
+        Press(Middle, 0);
+        Press(Middle + Vec2(from, 0), 1);
+        MoveTo(Middle + Vec2(to, 0), 1);
+    }
+};
+
+TEST_P(TownCameraFigures, StayToTheLastBit) {
+    const TownCameraCase& row = GetParam();
+    row.Act(*this);
+    Tick(row.Frames);
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    const Vec2 eye = ViewCenter();
+    const float zoom = View().CurrentOrthoSize();
+    const float widest = View().GetMaxOrthoSize();
+    const std::string seen = fmt::format("{{{:.9g}f, {:.9g}f}}, {:.9g}f, {:.9g}f", eye.x, eye.y, zoom, widest);
+    EXPECT_EQ(bits(eye.x), bits(row.Eye.x)) << seen;
+    EXPECT_EQ(bits(eye.y), bits(row.Eye.y)) << seen;
+    EXPECT_EQ(bits(zoom), bits(row.Zoom)) << seen;
+    EXPECT_EQ(bits(widest), bits(row.Widest)) << seen;
+}
+
+using Hand = TownCameraFigures;
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, TownCameraFigures,
+    testing::Values(
+        TownCameraCase{
+            "AtTheOrigin", [](Hand& hand) { hand.Lens().ResetViewToWorldOrigin(true); }, 0, {-10.f, -6.25f}, 8.f, 8.f},
+        TownCameraCase{"FramingAnAreaMidway",
+                       [](Hand& hand) { hand.Lens().FrameWorldAreaOnce({4, -3}, {6, 4}, false, 1.2f); },
+                       5,
+                       {-5.22571087f, -5.80329132f},
+                       6.45964479f,
+                       8.f},
+        TownCameraCase{"CentredOnAnAreaNearTheEdge",
+                       [](Hand& hand) { hand.Lens().CenterOnWorldArea({-15, 0}, {4, 4}, true, 1); },
+                       1,
+                       {-15.f, 0.f},
+                       3.55555558f,
+                       8.f},
+        TownCameraCase{"PannedPastTheEdgeSpringingBack",
+                       [](Hand& hand) { hand.Lens().ApplyExternalPan({-100, 0}); },
+                       6,
+                       {-19.7715511f, -7.69999981f},
+                       6.5f,
+                       8.f},
+        TownCameraCase{"PannedPastTheEdgeAtRest",
+                       [](Hand& hand) { hand.Lens().ApplyExternalPan({-100, 0}); },
+                       180,
+                       {-28.8532524f, -7.69999981f},
+                       6.5f,
+                       8.f},
+        TownCameraCase{"PannedBelowWithRoomToSpare",
+                       [](Hand& hand) {
+                           hand.Lens().SetExtraBottomPanEnabled(true);
+                           hand.Lens().ApplyExternalPan({0, -100});
+                       },
+                       180,
+                       {-9.19999981f, -12.0095024f},
+                       6.5f,
+                       8.f},
+        TownCameraCase{"FocusingAPoint",
+                       [](Hand& hand) { hand.Lens().FocusOnWorldPosition({3, 2}, 0.3f); },
+                       5,
+                       {-4.27662992f, -4.83475971f},
+                       6.5f,
+                       8.f},
+        TownCameraCase{
+            "WheelOutMidway", [](Hand& hand) { hand.Wheel(-3); }, 4, {-9.19999981f, -7.69664574f}, 6.95647669f, 8.f},
+        TownCameraCase{"WheelOutToALimitThatGrowsWithTheTown",
+                       [](Hand& hand) {
+                           CurrentSave().Town().SetUnlockedRegionIndices({0, 1});
+                           hand.Wheel(-50);
+                       },
+                       90,
+                       {-9.19999981f, -5.50950003f},
+                       10.f,
+                       10.f},
+        TownCameraCase{"PinchingFollowsAtOnce",
+                       [](Hand& hand) { hand.Pinch(50, 150); },
+                       0,
+                       {-9.19999981f, -7.69999981f},
+                       4.9000001f,
+                       8.f},
+        TownCameraCase{"EasingToASize",
+                       [](Hand& hand) { hand.Lens().SetOrthoSize(5, false); },
+                       4,
+                       {-9.19999981f, -7.69999981f},
+                       6.04352331f,
+                       8.f}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TownByHand, FocusesAFlippedObjectByItsFlippedFootprint) {
     AddResource("Town/Objects/1005.xml", R"(<SpriteRenderer sprite="Particles/Dot"/>)");
