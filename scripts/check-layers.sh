@@ -40,6 +40,8 @@ allowed=(
     # the cat-play rules set the player's reminders again when they hand out tickets: to a newly unlocked play, at the
     # daily refill and after an ad
     "town/rules/cats/CatPlayActionLogic.cpp app/notifications/LocalNotificationManager.h"
+    # the cat-play rules refill the tickets and forget the day's ads when the device's day turns
+    "town/rules/cats/CatPlayActionLogic.cpp app/time/TimeManager.h"
     # shared-ui up to world
     # the shared pass-through button carries the town camera's mark, so that a drag begun on it pans the town
     "ui/widgets/input/CameraPanPassthrough.h town/camera/ICameraPanPassthrough.h"
