@@ -37,20 +37,22 @@ floors=(
 # Includes up a floor that the game means: the file (a pattern) and the header it may include.
 allowed=(
     # rules up to app
-    # the cat-play tickets reschedule the play reminders whenever they change
+    # the cat-play rules set the player's reminders again when they hand out tickets: to a newly unlocked play, at the
+    # daily refill and after an ad
     "town/rules/cats/CatPlayActionLogic.cpp app/notifications/LocalNotificationManager.h"
+    # the cat-play rules refill the tickets and forget the day's ads when the device's day turns
+    "town/rules/cats/CatPlayActionLogic.cpp app/time/TimeManager.h"
     # shared-ui up to world
     # the shared pass-through button carries the town camera's mark, so that a drag begun on it pans the town
     "ui/widgets/input/CameraPanPassthrough.h town/camera/ICameraPanPassthrough.h"
     # a town cat's view has the town's depth sorter gather its renderers again once a costume's effect is attached
     "ui/cats/WorldCatSpine.cpp town/visuals/WorldYSorter.h"
     # shared-ui up to screens
-    # the owned-cat button of the bottom bar opens the owned-cat screens at their first open tab, and counts the cats as
-    # their window does
+    # the owned-cat button of the bottom bar opens the owned-cat screens at their first open tab
     "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatContextWindow.h"
-    "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatWindow.h"
     # a tap on an item's or a currency's cell opens its preview, and on a theme's cell the theme's preview
-    "ui/cells/*.cpp ui/windows/shop/preview/PreviewWindow.h"
+    "ui/cells/GameItemCell.cpp ui/windows/shop/preview/PreviewWindow.h"
+    "ui/cells/ResourceCurrencyCell.cpp ui/windows/shop/preview/PreviewWindow.h"
     "ui/cells/GameItemCell.cpp ui/windows/shop/preview/TileObjectThemePreviewWindow.h"
     # the currency panel's buy buttons, and the prompt that says coins or gems are short, open that resource shop
     "ui/cells/ResourcePanel.cpp ui/windows/shop/ResourceShopWindow.h"
@@ -61,7 +63,7 @@ allowed=(
     # the mail session first finishes the claims that an earlier run cut off, before it counts the mail
     "app/social/MailManager.cpp ui/windows/mailbox/MailClaimFlow.h"
     # app up to start-up
-    # an account session ended from elsewhere starts the game over, signed out
+    # a sign-out, a deleted account or one ended from elsewhere starts the game over, signed out
     "app/auth/AuthSessionUxHandler.cpp app/boot/GameRestart.h"
     # a write that the cloud refuses for a banned account starts the game over, so that it stops at the ban
     "app/gates/AccountBanSession.cpp app/boot/GameRestart.h"
@@ -70,7 +72,7 @@ allowed=(
     # world up to screens
     # the save sync asks the player which save to keep
     "backend/sync/SaveConflictUxHandler.cpp ui/windows/backup/SaveResolveWindow.h"
-    # the mouse toy fills the puzzle screen's marks as the cat catches it
+    # the mouse toy fills a mark of the puzzle screen each time an arrow catches it
     "puzzle/catplay/MouseToyModeController.cpp ui/windows/puzzle/PlayArrowCoreWindow.h"
     # a cat walks into the town, is named and welcomed
     "town/cats/flows/CatAcquisitionFarewellSystem.Arrival.cpp ui/windows/cats/CatGreetingWindows.h"

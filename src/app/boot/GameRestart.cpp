@@ -1,6 +1,7 @@
 #include "app/boot/GameRestart.h"
 
 #include "app/sound/SoundManager.h"
+#include "app/time/TimeManager.h"
 #include "core/ProcessState.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/SaveDataController.h"
@@ -9,7 +10,6 @@
 #include "framework/scenes/SceneManagerHelper.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/GameLogic.h"
-#include "logic/time/TimeManager.h"
 #include "town/rules/cats/GameplayLogic.h"
 #include "town/rules/cats/PendingCatAdoptSession.h"
 #include "ui/collect/CollectEffectManager.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/boot/GameRestart.h"
+#include "app/time/TimeManager.h"
 #include "core/Log.h"
 #include "core/time/Clock.h"
 #include "data/savedata/PlayerSaveData.h"
@@ -13,7 +14,6 @@
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/winstreak/WinStreakLogic.h"
 #include "logic/GameLogic.h"
-#include "logic/time/TimeManager.h"
 #include "platform/DebugPanel.h"
 #include "platform/Ports.h"
 #include "puzzle/core/play/ArrowGameController.h"

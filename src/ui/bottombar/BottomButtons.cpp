@@ -10,10 +10,10 @@
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
 #include "ui/stack/WindowIds.h"
+#include "ui/text/OwnedCatCountText.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
 #include "ui/windows/ownedcat/OwnedCatContextWindow.h"
-#include "ui/windows/ownedcat/OwnedCatWindow.h"
 
 namespace qm {
 
@@ -65,7 +65,7 @@ void OwnedCatBottomButton::OnUnlockedClicked() {
 }
 
 std::string OwnedCatBottomButton::GetUnlockedStatusText() const {
-    return OwnedCatWindow::FormatOwnedCount(_census.Count, std::max(_census.Capacity, 0));
+    return OwnedCatCountText::Format(_census.Count, std::max(_census.Capacity, 0));
 }
 
 void OwnedCatBottomButton::Bind(Fields& fields) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/providers/AdjustFunnelEvents.h"
+#include "app/time/TimeManager.h"
 #include "data/gamedata/rows/CatData.h"
 #include "data/gamedata/rows/CatSkinData.h"
 #include "engine/render/draw/Renderer.h"
@@ -10,7 +11,6 @@
 #include "logic/pass/SeasonPassLogic.h"
 #include "logic/reddot/RedDotController.h"
 #include "logic/reddot/UnreadRedDotServices.h"
-#include "logic/time/TimeManager.h"
 #include "support/RecordedAnalytics.h"
 #include "support/RulesTest.h"
 #include "town/rules/cats/CatFavoriteLogic.h"

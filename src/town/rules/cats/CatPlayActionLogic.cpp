@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/notifications/LocalNotificationManager.h"
+#include "app/time/TimeManager.h"
 #include "core/Math.h"
 #include "core/time/Clock.h"
 #include "data/gamedata/GameDataContainer.h"
@@ -14,7 +15,6 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataController.h"
 #include "logic/pass/BuffLogic.h"
-#include "logic/time/TimeManager.h"
 #include "town/rules/cats/CatPlayActionRedDotService.h"
 
 namespace qm {

@@ -1,9 +1,5 @@
 #include "ui/windows/ownedcat/OwnedCatWindow.h"
 
-#include <limits>
-
-#include <fmt/format.h>
-
 #include "core/Log.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/controls/Button.h"
@@ -17,7 +13,7 @@
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
 #include "ui/stack/UIManager.h"
-#include "ui/text/ScriptLocalization.h"
+#include "ui/text/OwnedCatCountText.h"
 #include "ui/windows/catskin/CatSkinWindow.h"
 #include "ui/windows/ownedcat/OwnedCatListView.h"
 
@@ -36,10 +32,7 @@ PlayerSaveData* LoadedSave() {
 }  // namespace
 
 std::string OwnedCatWindow::FormatOwnedCount(int owned, int capacity) {
-    if (capacity == std::numeric_limits<int>::max()) {
-        return Localize("UI/Common/OwnedCatCountUnlimited", {{"VALUE", owned}});
-    }
-    return fmt::format("{}/{}", owned, capacity);
+    return OwnedCatCountText::Format(owned, capacity);
 }
 
 void OwnedCatWindow::Bind(Fields& fields) {

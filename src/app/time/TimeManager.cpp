@@ -1,4 +1,4 @@
-#include "logic/time/TimeManager.h"
+#include "app/time/TimeManager.h"
 
 #include "core/time/Clock.h"
 #include "data/gamedata/GameDataContainer.h"
