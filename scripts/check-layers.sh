@@ -47,6 +47,8 @@ allowed=(
     "ui/widgets/input/CameraPanPassthrough.h town/camera/ICameraPanPassthrough.h"
     # a town cat's view has the town's depth sorter gather its renderers again once a costume's effect is attached
     "ui/cats/WorldCatSpine.cpp town/visuals/WorldYSorter.h"
+    # a painted object drawn in a window recolours its particles as the town's recolouring binds them
+    "ui/palette/TileObjectGraphicRecolorView.cpp town/visuals/TileObjectRecolorView.h"
     # shared-ui up to screens
     # the owned-cat button of the bottom bar opens the owned-cat screens at their first open tab
     "ui/bottombar/BottomButtons.cpp ui/windows/ownedcat/OwnedCatContextWindow.h"
@@ -57,6 +59,9 @@ allowed=(
     # the currency panel's buy buttons, and the prompt that says coins or gems are short, open that resource shop
     "ui/cells/ResourcePanel.cpp ui/windows/shop/ResourceShopWindow.h"
     "ui/prompts/InsufficientResourceShopPrompt.cpp ui/windows/shop/ResourceShopWindow.h"
+    # shared-ui up to start-up
+    # the loading window's bar shows how far the boot has come
+    "ui/dialogs/IntroLoadingWindow.cpp app/boot/BootProgressTracker.h"
     # app up to screens
     # a standard ban lets the player reach customer support, as often as they like, but never the game
     "app/gates/AccountBanUxHandler.cpp ui/windows/settings/CustomerSupportInquiryRunner.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/boot/BootProgressTracker.h"
 #include "core/Log.h"
 #include "engine/tasks/Waits.h"
-#include "ui/dialogs/BootProgressTracker.h"
 #include "ui/dialogs/IntroLoadingWindow.h"
 #include "ui/stack/UIManager.h"
 

@@ -9,7 +9,7 @@
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/rules/workshops/PaintWorkshopLogic.h"
 #include "town/visuals/TileObjectAnchorController.h"
-#include "ui/palette/TileObjectRecolorView.h"
+#include "town/visuals/TileObjectRecolorView.h"
 
 namespace qm::TileObjectLayoutSpawnUtil {
 

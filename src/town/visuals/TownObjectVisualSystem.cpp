@@ -17,7 +17,7 @@
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TileObjectLayoutSpawnUtil.h"
 #include "town/visuals/TileObjectLevelLook.h"
-#include "ui/palette/TileObjectRecolorView.h"
+#include "town/visuals/TileObjectRecolorView.h"
 
 namespace qm {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/boot/BootProgressTracker.h"
 #include "engine/Time.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
 #include "logic/account/AuthSession.h"
-#include "ui/dialogs/BootProgressTracker.h"
 
 namespace qm {
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "logic/GameLogic.h"
 #include "town/rules/workshops/PaintWorkshopLogic.h"
-#include "ui/palette/TileObjectRecolorView.h"
+#include "town/visuals/TileObjectRecolorView.h"
 
 namespace qm {
 

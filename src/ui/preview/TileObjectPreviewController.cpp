@@ -10,8 +10,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/visuals/TileObjectLayoutSpawnUtil.h"
+#include "town/visuals/TileObjectRecolorView.h"
 #include "ui/cats/WorldCatSpine.h"
-#include "ui/palette/TileObjectRecolorView.h"
 #include "ui/preview/TileObjectWorldCatSpineBinding.h"
 
 namespace qm {

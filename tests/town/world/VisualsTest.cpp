@@ -8,9 +8,9 @@
 #include "town/scene/TownSimulationGate.h"
 #include "town/visuals/TileObjectAnchorController.h"
 #include "town/visuals/TileObjectLayoutSpawnUtil.h"
+#include "town/visuals/TileObjectRecolorView.h"
 #include "town/visuals/WorldYSorter.h"
 #include "town/world/PlainTown.h"
-#include "ui/palette/TileObjectRecolorView.h"
 
 namespace qm {
 namespace {

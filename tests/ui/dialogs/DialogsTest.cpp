@@ -1,3 +1,4 @@
+#include "app/boot/BootProgressTracker.h"
 #include "app/save/SaveNotices.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
@@ -7,7 +8,6 @@
 #include "engine/text/Label.h"
 #include "support/WindowTest.h"
 #include "ui/dialogs/AdTutorialWindow.h"
-#include "ui/dialogs/BootProgressTracker.h"
 #include "ui/dialogs/ConfirmWindow.h"
 #include "ui/dialogs/GuideWindow.h"
 #include "ui/dialogs/IntroLoadingWindow.h"

@@ -1,4 +1,4 @@
-#include "ui/palette/TileObjectRecolorView.h"
+#include "town/visuals/TileObjectRecolorView.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/BootProgressTracker.h"
+#include "app/boot/BootProgressTracker.h"
 
 #include <algorithm>
 
