@@ -15,7 +15,7 @@ namespace qm {
 namespace {
 
 /// The least that a size, an aspect or a duration may be.
-constexpr float Least = 0.01f;
+constexpr float Least = ViewFraming::Negligible;
 
 }  // namespace
 

@@ -19,8 +19,7 @@ namespace {
 constexpr float FirstRegionOrthoSize = 8;
 constexpr float OrthoSizePerRegion = 2;
 constexpr float ArrivalTolerance = 0.05f;
-/// Lengths and times up to this count as none.
-constexpr float Negligible = 0.01f;
+using ViewFraming::Negligible;
 
 }  // namespace
 

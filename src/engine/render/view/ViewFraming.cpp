@@ -8,9 +8,6 @@
 namespace qm::ViewFraming {
 namespace {
 
-/// Sizes and times up to this count as none.
-constexpr float Negligible = 0.01f;
-
 float RestDistance(const Camera& camera) {
     return Camera::RestWithinPixels * camera.WorldUnitsPerPixel();
 }

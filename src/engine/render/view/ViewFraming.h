@@ -13,6 +13,9 @@ class Camera;
 /// and height, and a view's size is its ortho size, half its height.
 namespace ViewFraming {
 
+/// Sizes, aspects and times up to this count as none: a view is never made smaller, nor an ease shorter.
+inline constexpr float Negligible = 0.01f;
+
 /// The size at which a view of `aspect` shows the whole of the area.
 float OrthoSizeShowing(Vec2 halfArea, float aspect);
 /// The largest at which it shows nothing beyond the area.
