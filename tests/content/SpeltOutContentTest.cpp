@@ -12,6 +12,7 @@
 #include "core/ScopeGuard.h"
 #include "core/text/Plural.h"
 #include "core/text/Strings.h"
+#include "core/text/Unicode.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/particles/ParticleSystem.h"
@@ -21,6 +22,7 @@
 #include "engine/text/Localization.h"
 #include "engine/text/Markup.h"
 #include "ui/stack/UIManager.h"
+#include "ui/windows/settings/CustomerSupportInquiryRunner.h"
 
 #include <unicode/uchar.h>
 
@@ -528,6 +530,90 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
                 << shunned.Instead << ": " << text;
         }
     }
+}
+
+/// Whether a label's `shows` names the term, whole or by a pattern such as "TileObject/*/Name".
+bool ShowsTerm(const Label& label, std::string_view term) {
+    for (const std::string& pattern : Split(label.Shows(), ' ')) {
+        const size_t star = pattern.find('*');
+        if (pattern == term || (star != std::string::npos && term.starts_with(pattern.substr(0, star)) &&
+                                term.ends_with(pattern.substr(star + 1)) && term.size() >= pattern.size()))
+            return true;
+    }
+    return false;
+}
+
+/// The line of each character of a label's text, from the top.
+std::vector<int> LinesOf(const Label& label) {
+    std::vector<int> lines;
+    const auto& placed = label.Block().Layout().Characters;
+    for (size_t i = 0; i + 1 < placed.size(); ++i) {
+        lines.push_back(lines.empty() ? 0 : lines.back() + (placed[i].Pen.y < placed[i - 1].Pen.y - 1.0f ? 1 : 0));
+    }
+    return lines;
+}
+
+/// A Japanese line breaks between phrases, never where only the script changes: each of these words, once seen parted
+/// so, stays on one line wherever a window shows its text, on a screen of 9:16 and one of 9:21. The support card joins
+/// its texts into one.
+TEST_F(SpeltOutContent, JapaneseKeepsEachPhraseOnOneLineOnBothScreens) {
+    struct Whole {
+        std::string_view Term;
+        std::string_view Word;
+    };
+    static const Whole Words[] = {
+        {"UI/Peddler/Guide/Sell", "買い取って"},                           // a compound verb
+        {"UI/Peddler/Guide/Shop", "数時間ごとに"},                         // a word with its kana
+        {"UI/CatBus/WindowDescription", "持ち帰った"},                     // a compound verb
+        {"UI/CatBus/Guide/Flowers", "持ち帰った"},                         // a compound verb
+        {"TileObject/1049/Name", "貝がらベッド"},                          // a noun in two scripts
+        {"UI/LiveOpsEvent/6/Guide/Final", "貝がらベッド"},                 // a noun in two scripts
+        {"UI/Setting/CustomerSupportMail/OrderIdNotice", "注文ID"},        // a noun with its Latin part
+        {"UI/Setting/CustomerSupportMail/OrderIdArticleGuide", "注文ID"},  // a noun with its Latin part
+        // The paragraph's last phrase, 受け取れます, is not left alone.
+        {"UI/Promotion/Starter/Message", "いつでも受け取れます。"},
+    };
+    const std::string supportCard = "Art/UI/Prefab/Window/CustomerServiceWindow";
+    Localization::SetLanguage("Japanese");
+    std::map<std::string_view, int> laidOut;
+    for (const char* screenSize : {"1080 1920", "1080 2520"}) {
+        const auto screen = Make(R"(<Canvas active="false" size=")" + std::string(screenSize) + R"("/>)");
+        for (const std::string& path : TemplatesMadeAlone()) {
+            if (!path.starts_with(UIManager::TemplateFolder) && !path.starts_with("UI/")) continue;
+            const auto made = Template::Load(path)->Instantiate(screen);
+            if (!made) continue;
+            for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
+                const bool isSupportCard = path == supportCard && label->Object().Name() == "DescriptionText";
+                for (const Whole& whole : Words) {
+                    const bool isSupportText = whole.Term.starts_with("UI/Setting/CustomerSupportMail/");
+                    if (isSupportCard != isSupportText) continue;
+                    if (isSupportCard) {
+                        label->SetText(CustomerSupportInquiryRunner::BuildInquiryDescription());
+                    } else if (ShowsTerm(*label, whole.Term)) {
+                        label->SetText(Localization::Get(whole.Term));
+                    } else if (label->Term() != whole.Term) {
+                        continue;
+                    }
+                    (UIRect::Of(*made) ? UIRect::Of(*made) : UIRect::Of(*screen))->RebuildLayout();
+                    const UIRect* rect = UIRect::Of(label->Object());
+                    if (!rect || rect->Width() <= 0) continue;
+                    std::u32string text;
+                    for (const StyledCharacter& character : Markup::Parse(label->Text(), 40).Characters)
+                        text += character.CodePoint;
+                    const std::u32string word = DecodeUtf8(whole.Word);
+                    const size_t at = text.find(word);
+                    ASSERT_NE(at, std::u32string::npos) << whole.Term << " no longer says " << whole.Word;
+                    const std::vector<int> lines = LinesOf(*label);
+                    EXPECT_EQ(lines.at(at), lines.at(at + word.size() - 1))
+                        << screenSize << ": " << path << " " << label->Object().Path() << " parts " << whole.Word
+                        << " of " << whole.Term << ": \"" << label->Text() << "\"";
+                    ++laidOut[whole.Term];
+                }
+            }
+        }
+    }
+    for (const Whole& whole : Words) EXPECT_GE(laidOut[whole.Term], 2) << whole.Term << " is shown by no window";
+    Localization::SetLanguage(Localization::English);
 }
 
 TEST_F(SpeltOutContent, CallersFillThePlaceholdersThatTheTextHas) {
