@@ -15,6 +15,7 @@
 #include "core/text/Unicode.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/Button.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/text/Font.h"
@@ -613,6 +614,98 @@ TEST_F(SpeltOutContent, JapaneseKeepsEachPhraseOnOneLineOnBothScreens) {
         }
     }
     for (const Whole& whole : Words) EXPECT_GE(laidOut[whole.Term], 2) << whole.Term << " is shown by no window";
+    Localization::SetLanguage(Localization::English);
+}
+
+/// Whether a text, in English, is a sentence: it ends as one does.
+bool IsASentence(std::string_view english) {
+    const std::string bare = std::regex_replace(std::string(english), std::regex(R"(<[^>]*>|\s+$)"), "");
+    return bare.ends_with('.') || bare.ends_with('!') || bare.ends_with('?') || bare.ends_with("…");
+}
+
+/// A button's caption, or a ribbon's title.
+bool IsCaptionOrRibbon(const SceneObject& object) {
+    for (const SceneObject* at = &object; at; at = at->Parent().Get()) {
+        if (at->GetComponent<Button>()) return true;
+    }
+    return object.Parent() && object.Parent()->Find("LeftTail");
+}
+
+/// A sentence is read in the body face, which in Thai keeps its letters' loops: every lesson of the puzzle, and every
+/// text that is a sentence and takes two lines or more in some language on a screen of 9:16 or 9:21. Buttons' captions,
+/// ribbons and titles of one line are drawn in the display face.
+TEST_F(SpeltOutContent, EveryLessonAndEverySentenceOfTwoLinesIsDrawnInTheBodyFace) {
+    struct Sentence {
+        Handle<Label> Label;
+        Handle<SceneObject> Window;
+        std::string Term;
+        bool SetByCode = false;
+    };
+    std::map<std::pair<std::string, std::string>, std::string> wrapped;
+    std::map<std::pair<std::string, std::string>, FontRole> roles;
+    for (const char* screenSize : {"1080 1920", "1080 2520"}) {
+        const auto screen = Make(R"(<Canvas active="false" size=")" + std::string(screenSize) + R"("/>)");
+        std::vector<Sentence> sentences;
+        for (const std::string& path : TemplatesMadeAlone()) {
+            const auto made = Template::Load(path)->Instantiate(screen);
+            if (!made) continue;
+            for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
+                if (IsCaptionOrRibbon(label->Object())) continue;
+                if (!label->Term().empty() && IsASentence(Localization::Get(label->Term(), Localization::English)))
+                    sentences.push_back({label, made, label->Term()});
+                if (label->Shows().empty()) continue;
+                for (const std::string& term : Localization::TermsWithPrefix("")) {
+                    if (ShowsTerm(*label, term) && IsASentence(Localization::Get(term, Localization::English)))
+                        sentences.push_back({label, made, term, true});
+                }
+            }
+        }
+        for (const std::string& language : Localization::Languages()) {
+            Localization::SetLanguage(language);
+            UIRect::Of(*screen)->RebuildLayout();
+            for (const Sentence& sentence : sentences) {
+                if (sentence.SetByCode) {
+                    sentence.Label->SetText(Localization::Get(sentence.Term));
+                    (UIRect::Of(*sentence.Window) ? UIRect::Of(*sentence.Window) : UIRect::Of(*screen))
+                        ->RebuildLayout();
+                }
+                const std::pair key{sentence.Label->Object().Path(), sentence.Term};
+                roles[key] = sentence.Label->Block().Style().Role;
+                const bool isLesson = sentence.Term.starts_with("UI/Coreplay/Tutorial/");
+                if (isLesson || sentence.Label->Block().Layout().LineCount >= 2)
+                    wrapped.emplace(
+                        key, isLesson ? "a lesson"
+                                      : fmt::format("{} lines in {} at {}", sentence.Label->Block().Layout().LineCount,
+                                                    language, screenSize));
+            }
+        }
+    }
+    ASSERT_GT(wrapped.size(), 50u);
+    for (const auto& [key, why] : wrapped) {
+        EXPECT_EQ(roles.at(key), FontRole::Body)
+            << key.first << " (" << key.second << ") is a sentence drawn in the display face: " << why;
+    }
+    Localization::SetLanguage(Localization::English);
+}
+
+/// Thai draws the first lesson's rule in its looped face.
+TEST_F(SpeltOutContent, TheFirstLessonsRuleIsDrawnInThaisLoopedFace) {
+    const auto screen = Make(R"(<Canvas active="false" size="1080 1920"/>)");
+    const auto window = Template::Load("Art/UI/Prefab/Window/CoreTutorialWindow")->Instantiate(screen);
+    ASSERT_TRUE(window);
+    Localization::SetLanguage("Thai");
+    UIRect::Of(*screen)->RebuildLayout();
+    const auto labels = window->GetComponentsInChildren<Label>(Inactive::Include);
+    const auto rule =
+        std::ranges::find(labels, "RuleText", [](const Handle<Label>& label) { return label->Object().Name(); });
+    ASSERT_NE(rule, labels.end());
+    const std::u32string text = DecodeUtf8((*rule)->Text());
+    const auto thai =
+        std::ranges::find_if(text, [](char32_t letter) { return letter >= U'\u0E01' && letter <= U'\u0E5B'; });
+    ASSERT_NE(thai, text.end());
+    const Font* face = Font::For(*thai, "th", (*rule)->Block().Style().Role);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->Family(), "Waree");
     Localization::SetLanguage(Localization::English);
 }
 
