@@ -23,6 +23,7 @@
 #include "engine/text/Localization.h"
 #include "engine/text/Markup.h"
 #include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
 #include "ui/windows/settings/CustomerSupportInquiryRunner.h"
 
 #include <unicode/uchar.h>
@@ -531,6 +532,24 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
                 << shunned.Instead << ": " << text;
         }
     }
+}
+
+/// A bus's title carries its slot's number after the bus's name in every language, on the trip's window as on its
+/// result's: "Cat Bus 2", "Back home: Cat Bus 2", never after a sentence.
+TEST_F(SpeltOutContent, EveryNumberedBusTitleEndsWithTheBusAndItsNumber) {
+    for (const std::string& language : Localization::Languages()) {
+        Localization::SetLanguage(language);
+        const std::string bus = Localization::Get("UI/CatBus/Title");
+        for (const char* title : {"UI/CatBus/Title", "UI/CatBus/Trip/Title", "UI/CatBus/Result/Title"}) {
+            const std::string numbered =
+                Localize("UI/CatBus/Trip/TitleNumbered", {{"TITLE", Localization::Get(title)}, {"NUMBER", 2}});
+            const size_t number = numbered.rfind('2');
+            ASSERT_NE(number, std::string::npos) << language << ": " << numbered;
+            EXPECT_TRUE(Trim(numbered.substr(0, number)).ends_with(bus))
+                << language << " " << title << ": " << numbered;
+        }
+    }
+    Localization::SetLanguage(Localization::English);
 }
 
 /// Whether a label's `shows` names the term, whole or by a pattern such as "TileObject/*/Name".
