@@ -80,7 +80,7 @@ JapaneseScript JapaneseScriptOf(const StyledCharacter& character) {
         case USCRIPT_HAN: return JapaneseScript::Kanji;
         case USCRIPT_HIRAGANA: return JapaneseScript::Hiragana;
         case USCRIPT_KATAKANA: return JapaneseScript::Katakana;
-        default: return u_isalnum(code) && !u_isUWhiteSpace(code) ? JapaneseScript::Latin : JapaneseScript::Other;
+        default: return u_isalnum(code) ? JapaneseScript::Latin : JapaneseScript::Other;
     }
 }
 
