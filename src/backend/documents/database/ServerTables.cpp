@@ -9,14 +9,15 @@ namespace {
 
 /// The local cloud judges what is published by the tables that this game has loaded, as the hosted rules are deployed
 /// with the tables that the game ships.
-std::optional<DateTime> WeekStart(std::string_view seasonId) {
+std::optional<AccessRules::RankWeek> Week(std::string_view seasonId) {
     if (!GameDataContainer::IsInitialized()) return std::nullopt;
     const TownRankPeriodData* week = GameDataContainer::GetTownRankPeriod(seasonId);
-    return week ? std::optional(week->StartUtc) : std::nullopt;
+    if (!week) return std::nullopt;
+    return AccessRules::RankWeek{.Start = week->StartUtc, .ScoreClose = week->ScoreCloseUtc};
 }
 
 [[maybe_unused]] const bool Deployed =
-    (AccessRules::Deploy({.WeekStart = WeekStart,
+    (AccessRules::Deploy({.Week = Week,
                           .MostCats = TownBounds::MostCats,
                           .MostPlacements = TownBounds::MostPlacements,
                           .HasRegion = TownBounds::HasRegion,
