@@ -1,5 +1,6 @@
 #include "core/Encoding.h"
 #include "core/text/Strings.h"
+#include "logic/account/AuthAccountLogic.h"
 #include "logic/progress/TownBounds.h"
 #include "logic/time/JwtReaders.h"
 #include "platform/RemoteConfig.h"
@@ -179,7 +180,7 @@ TEST_F(LocalCloudTest, NothingIsStoredThatCouldNotBeReadBackOrThatWouldFloodTheL
         {"publicProfiles/ANN/townScoreRank/2026-W24", entry("deep", nested(5000)), false},
         {"publicProfiles/ANN/townScoreRank/2026-W24", entry("nickname", std::string(limits.MaxPublicFieldBytes, 'a')),
          false},
-        {"publicProfiles/ANN", entry("nicknameTag", std::string(limits.MaxPublicFieldBytes - 2, 'a')), true},
+        {"publicProfiles/ANN", entry("nickname", std::string(limits.MaxPublicFieldBytes - 2, 'a')), true},
         {"publicProfiles/ANN/visit/town", Json::Object({{"tiles", tiles(TownBounds::MostPlacements())}}), true},
         {"publicProfiles/ANN/visit/town", Json::Object({{"nickname", std::string(5000, 'a')}}), false},
         {"users/ANN/save/town", entry("deep", nested(Json::MaxDepth)), false},
@@ -253,6 +254,29 @@ TEST_F(LocalCloudTest, AnEntryIsTakenOnlyWhileItsWeekTakesScoresAndUnderItsOwnNi
                                                {Json::Object({{"nickname", "Mira"}}), true}};
     for (const auto& [fields, isTaken] : profiles) {
         EXPECT_EQ(mayPublish("publicProfiles/ANN", fields), isTaken) << fields.Dump();
+    }
+}
+
+TEST_F(LocalCloudTest, NobodyPublishesUnderAnothersTag) {
+    SignIn("bob");
+    const Json bobs = AuthAccountLogic::BuildDisplayTag(UidOf("bob"));
+    const Json anns = AuthAccountLogic::BuildDisplayTag(UidOf("ann"));
+    ASSERT_NE(bobs, anns);
+    const auto withTag = [](Json fields, Json tag) {
+        fields.Set("nicknameTag", std::move(tag));
+        return fields;
+    };
+    const std::tuple<const char*, Json> documents[] = {
+        {"publicProfiles/BOB", Json::Object({{"nickname", "Ann"}, {"_nicknameKey", "ann"}})},
+        {"publicProfiles/BOB/townScoreRank/2026-W24", Json::Object({{"seasonId", "2026-W24"}, {"score", 5}})},
+        {"publicProfiles/BOB/visit/town", Json::Object({{"nickname", "Ann"}})}};
+    const std::tuple<Json, bool> tags[] = {{bobs, true}, {"", true}, {anns, false}, {"A1B2", false}, {7, false}};
+    for (const auto& [path, fields] : documents) {
+        for (const auto& [tag, isTaken] : tags) {
+            EXPECT_EQ(IsAllowed(Db().SetAsync(PathOf(path), withTag(fields, tag))), isTaken)
+                << path << " " << tag.Dump();
+        }
+        EXPECT_TRUE(IsAllowed(Db().SetAsync(PathOf(path), fields))) << path << " with no tag";
     }
 }
 

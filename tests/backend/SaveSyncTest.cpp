@@ -7,6 +7,7 @@
 #include "backend/save/PublicProfileProjector.h"
 #include "backend/save/SaveDomainProjector.h"
 #include "backend/sync/RemoteSaveService.h"
+#include "logic/account/AuthAccountLogic.h"
 #include "logic/rank/TownRankSeasonLogic.h"
 #include "support/CloudTest.h"
 #include "support/SaveTest.h"
@@ -412,6 +413,29 @@ TEST_F(DocumentSaveTest, ABackupRewritesTheClosedWeeksThatTheServerTakesAndPubli
         EXPECT_EQ(entry->Fields["level"], Json(isWritten ? 12 : 3)) << week;
         EXPECT_EQ(entry->Fields["score"], Json(isWritten ? 150 : *held)) << week;
     }
+}
+
+TEST_F(DocumentSaveTest, ATownSignedInUnderAnotherAccountPublishesThatAccountsTag) {
+    const std::string anns = AuthAccountLogic::BuildDisplayTag(_uid);
+    _phone.Save().Profile().SetNicknameTag(anns);
+    _phone.Stamp();
+    ASSERT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(Server().Get(CloudPaths::Profile(_uid)).value().Fields["nicknameTag"], Json(anns));
+
+    _uid = SignIn("bob");
+    const std::string bobs = AuthAccountLogic::BuildDisplayTag(_uid);
+    Launch(_phone);
+    ASSERT_EQ(Resolve(_phone), Decision::NoRemote);
+    Await(_phone.Sync->EnterSeasonAsync());
+    ASSERT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(_phone.Save().Profile().NicknameTag(), bobs);
+    const std::string week = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow());
+    for (const DocumentPath& path :
+         {CloudPaths::Profile(_uid), CloudPaths::Visit(_uid), CloudPaths::RankEntries(_uid) / week}) {
+        EXPECT_EQ(Server().Get(path).value().Fields["nicknameTag"], Json(bobs)) << path.Text();
+    }
+    EXPECT_FALSE(Await(_backend->UploadPublicProfileAsync(_uid, {.NicknameTag = anns})));
+    EXPECT_EQ(Server().Get(CloudPaths::Profile(_uid)).value().Fields["nicknameTag"], Json(bobs));
 }
 
 TEST_F(DocumentSaveTest, OpeningTheRankingAgainWithinAMinuteCostsNoServerCall) {

@@ -88,6 +88,14 @@ bool IsOfRankedWeek(const Json& fields, const std::optional<Document>& stored, D
     return now < week->ScoreClose || (stored && !RaisesScore(fields, stored->Fields));
 }
 
+/// A tag tells apart the players of one nickname, and is made from the uid, so nobody can wear another's.
+bool IsOwnTag(std::string_view caller, const Json& fields) {
+    if (!fields.Contains("nicknameTag")) return true;
+    const Json& tag = fields["nicknameTag"];
+    return IsText(tag) &&
+           (tag.AsString().empty() || (Deployed.DisplayTag && tag.AsString() == Deployed.DisplayTag(caller)));
+}
+
 /// The search finds a player by the key, which must be the one of the nickname that it shows.
 bool IsKeyOfOwnNickname(const Json& fields) {
     if (!fields.Contains("_nicknameKey")) return true;
@@ -124,14 +132,15 @@ bool IsTownThatCouldBe(const Json& fields) {
 }
 
 /// Profiles and ranking entries are read in lists, which one malformed document would spoil for everybody.
-bool IsFitToPublish(const DocumentPath& path, const Json& fields, const DocumentStore& store) {
+bool IsFitToPublish(std::string_view caller, const DocumentPath& path, const Json& fields, const DocumentStore& store) {
     // An entry lies under its week's id, or one player could fill the ranking.
     if (Matches(path, {"publicProfiles", Any, CloudPaths::RankGroup, Any}) &&
         (fields["seasonId"] != Json(path.Id()) || !IsOfRankedWeek(fields, store.Get(path), store.Now()))) {
         return false;
     }
     if (IsVisit(path) && !IsTownThatCouldBe(fields)) return false;
-    return Holds(fields, {"nickname", "nicknameTag"}, IsText) && Holds(fields, {"updatedAt"}, IsServerTime) &&
+    return Holds(fields, {"nickname"}, IsText) && IsOwnTag(caller, fields) &&
+           Holds(fields, {"updatedAt"}, IsServerTime) &&
            Holds(fields, {"score", "fixedScore", "townScore", "level", "frameId", "nicknameThemeId"}, IsInt) &&
            IsCat(fields["repCat"]) && IsKeyOfOwnNickname(fields);
 }
@@ -184,7 +193,7 @@ bool MayWrite(std::string_view caller, const WriteBatch::Write& write, const Doc
     if (!write.Fields) return true;
     if (!FitsLimits(write.Path, *write.Fields, isPublic, limits)) return false;
     // A banned player publishes nothing, but may still take down what is there by deleting the account.
-    return !isPublic || (!isBanned && IsFitToPublish(write.Path, *write.Fields, store));
+    return !isPublic || (!isBanned && IsFitToPublish(caller, write.Path, *write.Fields, store));
 }
 
 bool IsBanned(const DocumentStore& store, std::string_view uid) {

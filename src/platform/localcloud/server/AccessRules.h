@@ -37,9 +37,12 @@ struct GameTables {
     bool (*HasRegion)(int regionIndex) = nullptr;
     /// The form of a nickname that the nickname search matches.
     std::string (*NicknameKey)(std::string_view nickname) = nullptr;
+    /// The tag shown after a player's nickname, which is made from the uid.
+    std::string (*DisplayTag)(std::string_view uid) = nullptr;
 };
 
-/// Until the game's tables are deployed, the server knows no week, no region and no room for a cat or an object.
+/// Until the game's tables are deployed, the server knows no week, no region, no room for a cat or an object and no
+/// player's tag.
 void Deploy(const GameTables& tables);
 
 bool MayRead(std::string_view caller, const DocumentPath& path, const Json& fields);
