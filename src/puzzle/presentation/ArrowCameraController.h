@@ -23,7 +23,14 @@ public:
     void FitBoard(bool playZoomInEffect);
     /// After the board or the shape of the view has changed.
     void RefreshForBoardChange(bool fitBoard);
+    /// Frames the board anew as it was first framed, for the view's shape now: a board too fine to touch shows whole
+    /// and settles closer, or with `isSettled` shows at once as it settles. A focus returns to that size.
+    void RefitBoard(bool isSettled);
     void SyncTargetsFromCurrentCamera();
+    /// After its picture was given a new place on the screen, shown from `from` to `to` (screen rectangles): what was
+    /// under each point of the screen stays there at the same scale, and the view only shows more or less round it. It
+    /// rests where that puts it, even off its limits, until the player pans or zooms or the camera is moved or fitted.
+    void KeepPlaceOnScreen(Rect from, Rect to);
 
     // The player's hand.
 
@@ -145,6 +152,8 @@ private:
     std::optional<Intro> _pendingIntro;
     std::optional<Intro> _intro;
     bool _hasFittedBoard = false;
+    /// Kept where its picture was, past the limits that would centre it.
+    bool _isHeldInPlace = false;
     bool _isInteracting = false;
     bool _isPlayingZoomInEffect = false;
     bool _isEffectActive = false;

@@ -1,6 +1,8 @@
 // The puzzle's boards, and playing them with real taps.
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "core/json/Json.h"
 #include "data/gamedata/GameDataContainer.h"
@@ -8,6 +10,7 @@
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/sessions/ArrowSessionFactory.h"
 #include "puzzle/core/sessions/ArrowSessionManager.h"
@@ -205,6 +208,43 @@ void ShowBoard(Driver& driver, const Arguments& arguments) {
     Table{driver};
 }
 QM_COMMAND("show-board", "DIFFICULTY: play a board without its window; 0 is the player's hand-made level", ShowBoard);
+
+/// Where the board's grid stands on the screen, in pixels.
+Rect BoardOnScreen() {
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.Board || !scene.Input) throw ScriptError("no board is shown");
+    const Rect& board = scene.Board->Bounds();
+    const Vec2 a = scene.Input->ArrowWorldToScreen(board.Min), b = scene.Input->ArrowWorldToScreen(board.Max);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+std::optional<Rect>& NotedBoard() {
+    static std::optional<Rect> noted;
+    return noted;
+}
+
+std::string Describe(const Rect& rect) {
+    return fmt::format("({:.1f} {:.1f})-({:.1f} {:.1f})", rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y);
+}
+
+void NoteBoard(Driver& driver, const Arguments&) {
+    driver.Tick();
+    NotedBoard() = BoardOnScreen();
+    Script::Print(Json::Object({{"board on screen", Describe(*NotedBoard())}}));
+}
+QM_COMMAND("note-board", ": remember where the board's grid stands on the screen, for 'board-unmoved'", NoteBoard);
+
+Finding IsBoardUnmoved(Driver&, const Arguments& arguments) {
+    if (!NotedBoard()) throw ScriptError("no 'note-board' came before");
+    const float tolerance = arguments.Count() > 0 ? arguments.Number(0) : 1;
+    const Rect now = BoardOnScreen();
+    const bool holds = glm::all(glm::lessThanEqual(glm::abs(now.Min - NotedBoard()->Min), Vec2(tolerance))) &&
+                       glm::all(glm::lessThanEqual(glm::abs(now.Max - NotedBoard()->Max), Vec2(tolerance)));
+    return {holds, fmt::format("the board stands at {}, noted at {}", Describe(now), Describe(*NotedBoard()))};
+}
+QM_CONDITION("board-unmoved",
+             "[PIXELS]: the board's grid stands where 'note-board' saw it, to within 1 pixel or so many",
+             IsBoardUnmoved);
 
 }  // namespace
 }  // namespace qm

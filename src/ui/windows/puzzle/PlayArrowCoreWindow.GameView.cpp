@@ -1,9 +1,11 @@
 #include <cmath>
+#include <utility>
 
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
@@ -25,12 +27,22 @@ void PlayArrowCoreWindow::SetGameViewVisible(bool isVisible) {
 void PlayArrowCoreWindow::SetupRenderTexture() {
     if (!_scene.Camera) return;
     const float aspect = _scene.Camera->Aspect();
+    const Rect shown = std::exchange(_shownGameViewRect, _gameView->Rect().ScreenBounds());
+    const Vec2 screen = std::exchange(_shownScreenSize, Vec2(Screen::Size()));
     CameraView::Connect(*_scene.Camera, *_gameView);
+    if (_keepsBoardInPlace && screen == _shownScreenSize && !shown.IsEmpty() && shown != _shownGameViewRect) {
+        _keepsBoardInPlace = false;
+        if (_scene.CameraController) _scene.CameraController->KeepPlaceOnScreen(shown, _shownGameViewRect);
+        return;
+    }
     // The camera can only frame the board once it knows the shape of its picture.
     if (_scene.CameraController && std::abs(_scene.Camera->Aspect() - aspect) > RefitAspectChange) {
         // A level's board too fine to touch shows whole and settles closer again, as it did when it was first framed.
-        _scene.CameraController->RefreshForBoardChange(!IsLevelSession());
-        if (IsLevelSession()) _scene.CameraController->FitBoard(true);
+        if (IsLevelSession()) {
+            _scene.CameraController->RefitBoard(false);
+        } else {
+            _scene.CameraController->RefreshForBoardChange(true);
+        }
         ConfigureArrowCameraMode();
     }
 }
@@ -68,7 +80,7 @@ void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {
     PlayTapParticleAtScreenPosition(screenPosition);
     if (_coreplayTutorialImage->IsActiveSelf()) {
         SetActive(_coreplayTutorialImage, false);
-        FitBoardFrameToTutorials();
+        GiveBackTutorialRoom();
     }
     ResetPinchZoomTutorialState();
     if (_scene.CameraController) _scene.CameraController->CancelEntryZoomOutIntro();

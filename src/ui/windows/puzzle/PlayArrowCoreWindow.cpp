@@ -176,6 +176,7 @@ void PlayArrowCoreWindow::BindArrowScene(const ArrowScene& scene, const std::str
     _scene = scene;
     _sessionKey = sessionKey;
     _didRequestHardModeEntryZoomOutIntro = false;
+    _keepsBoardInPlace = false;
     BindGameController();
     BindFeedbackController();
     SetTownCameraLocked(true);

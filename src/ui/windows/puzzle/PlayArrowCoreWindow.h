@@ -140,9 +140,12 @@ private:
     void TryPlayHardModeEntryZoomOutIntro();
     /// The pictures and the line of text.
     void ResetTutorials();
-    /// The board's frame gives way to the tutorial's pictures and line, so that none lies over the board. It keeps
-    /// the room they took until the next board, so that the board does not jump when one goes.
+    /// The board's frame gives way to the tutorial's pictures and line, so that none lies over the board, and takes
+    /// back their room when they go.
     void FitBoardFrameToTutorials();
+    /// For a piece that goes while the board is played: the board stays where it is on the screen, and the frame
+    /// only shows more round it.
+    void GiveBackTutorialRoom();
 
     // PlayArrowCoreWindow.BoardCat.cpp
 
@@ -162,7 +165,7 @@ private:
     // PlayArrowCoreWindow.GameView.cpp
 
     void SetGameViewVisible(bool isVisible);
-    /// Also keeps the texture as large as the view.
+    /// Also keeps the texture as large as the view, and the board framed in it.
     void SetupRenderTexture();
     void CleanupRenderTexture();
     void SetupRenderTextureInput();
@@ -240,6 +243,9 @@ private:
     Handle<RawImage> _gameView;
     Handle<ParticleSystem> _tapParticleSystem;
     Handle<CatPlayTargetPreview> _catPlayActionTargetView;
+    /// Where the camera's picture was shown, and on how large a screen.
+    Rect _shownGameViewRect{{0, 0}, {0, 0}};
+    Vec2 _shownScreenSize{0, 0};
     /// In screen pixels.
     float _dragThreshold = 8;
     float _mouseZoomSpeed = 1;
@@ -280,6 +286,8 @@ private:
     Handle<UIRect> _boardFrame;
     /// The frame's offsets as the template has them: (left, bottom) and (-right, -top).
     std::optional<std::pair<Vec2, Vec2>> _boardFrameOffsets;
+    /// The next new place of the board's picture on the same screen keeps the board where it is.
+    bool _keepsBoardInPlace = false;
     bool _didRequestHardModeEntryZoomOutIntro = false;
 
     // Endings.
