@@ -9,6 +9,9 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
+#include "engine/render/image/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
@@ -19,6 +22,7 @@
 #include "puzzle/generator/ArrowLevelQualityGate.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
+#include "ui/cats/WorldCatSpine.h"
 
 namespace qm {
 namespace {
@@ -245,6 +249,79 @@ Finding IsBoardUnmoved(Driver&, const Arguments& arguments) {
 QM_CONDITION("board-unmoved",
              "[PIXELS]: the board's grid stands where 'note-board' saw it, to within 1 pixel or so many",
              IsBoardUnmoved);
+
+LevelCatController& BoardCat() {
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.LevelCat || scene.LevelCat->State() == LevelCatState::Inactive)
+        throw ScriptError("no cat is on the board");
+    return *scene.LevelCat;
+}
+
+/// Where a player would put a finger on the board cat's figure, in the world: near the top of its head, in the middle
+/// of its body, near the end of its front leg. Each is a point of the picture that its slot shows, as a fraction of it
+/// from its bottom left.
+Vec2 PointOnBoardCat(const std::string& part) {
+    SkeletonAnimation& figure = *BoardCat().Figure()->Animation();
+    const Skeleton& skeleton = *figure.Skeleton();
+    const auto on = [&](std::string_view slotName, Vec2 fraction) {
+        const auto slot = skeleton.Data().FindSlot(slotName);
+        if (!slot) throw ScriptError(fmt::format("the cat has no slot '{}'", slotName));
+        for (const Skeleton::Picture& picture : skeleton.PicturesOf(*slot)) {
+            const Sprite* sprite = skeleton.Data().Sprites[picture.Sprite].get();
+            if (!sprite) continue;
+            const Vec2 art = (fraction - sprite->Pivot) * Vec2(sprite->Size.x, -sprite->Size.y);
+            const Vec2 local = skeleton.BoneToLocal(skeleton.Data().Slots[*slot].Bone) * (picture.Placement * art);
+            return Vec2(figure.Object().TransformPoint(local));
+        }
+        throw ScriptError(fmt::format("the cat shows nothing in '{}'", slotName));
+    };
+    if (part == "head") return on("ear_left", {0.5f, 0.5f});
+    if (part == "middle") return on("body", {0.5f, 0.5f});
+    if (part == "feet") return on("leg_hind", {0.5f, 0.1f});
+    throw ScriptError("head, middle or feet");
+}
+
+Finding IsBoardCat(Driver&, const Arguments& arguments) {
+    const LevelCatController& cat = BoardCat();
+    const LevelCatState state = cat.State();
+    const std::string& wanted = arguments.Text(0);
+    const Finding seen{false, fmt::format("it is {}{}", EnumName(state), cat.IsPawing() ? ", pawing" : "")};
+    if (wanted == "sitting") return {state == LevelCatState::Idle, seen.Seen};
+    if (wanted == "pawing") return {cat.IsPawing(), seen.Seen};
+    if (wanted == "walking") {
+        const bool isOnItsWay = state == LevelCatState::Walking || state == LevelCatState::Running ||
+                                (state == LevelCatState::TouchingArrow && !cat.IsPawing());
+        return {isOnItsWay, seen.Seen};
+    }
+    return {EnumName(state) == wanted, seen.Seen};
+}
+QM_CONDITION("board-cat",
+             "sitting|walking|pawing|STATE: the cat on the board sits, is on its way somewhere, has its paw out at an "
+             "arrow, or is in that state, as TouchReaction",
+             IsBoardCat);
+
+void CarryBoardCat(Driver& driver, const Arguments& arguments) {
+    const ArrowScene scene = ArrowScene::Find();
+    const Vec2 grip = PointOnBoardCat(arguments.Text(0));
+    const Vec2 from = scene.Input->ArrowWorldToScreen(grip);
+    const Rect drawn = BoardCat().Figure()->Animation()->Bounds();
+    Script::Print(
+        Json::Object({{"pressed", fmt::format("{} at ({:.2f} {:.2f}) of the figure's ({:.2f} {:.2f})-({:.2f} {:.2f})",
+                                              arguments.Text(0), grip.x, grip.y, drawn.Min.x, drawn.Min.y, drawn.Max.x,
+                                              drawn.Max.y)}}));
+    const Vec2 start = BoardCat().Object().Position();
+    // Two cells toward the middle of the board, where it may always go.
+    const Vec2 way = scene.Board->Bounds().Center() - start;
+    const Vec2 by = SqrLength(way) > 0.01f ? Normalized(way) * 2.f : Vec2(0, 2);
+    Gestures::Drag(driver, from, scene.Input->ArrowWorldToScreen(grip + by), 0.3f);
+    const Vec2 carried = Vec2(BoardCat().Object().Position()) - start;
+    if (glm::distance(carried, by) > 0.25f)
+        throw ScriptError(fmt::format("the cat went by ({:.2f} {:.2f}), not with the finger", carried.x, carried.y));
+}
+QM_COMMAND("carry-board-cat",
+           "head|middle|feet: press the board cat there and carry it two cells; fails unless it goes with "
+           "the finger",
+           CarryBoardCat);
 
 }  // namespace
 }  // namespace qm
