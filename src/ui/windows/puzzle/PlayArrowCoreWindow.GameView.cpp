@@ -6,6 +6,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
@@ -17,6 +18,8 @@ namespace {
 
 /// More than rounding a texture's sides can change its shape by.
 constexpr float RefitAspectChange = 0.01f;
+/// Of a cell: a line of dots nearer the view's edge than this has its arrows cut.
+constexpr float CroppedBoardMargin = 0.3f;
 
 }  // namespace
 
@@ -45,6 +48,20 @@ void PlayArrowCoreWindow::SetupRenderTexture() {
         }
         ConfigureArrowCameraMode();
     }
+}
+
+void PlayArrowCoreWindow::RefreshBoardEdgeCues() {
+    bool isCropped[4] = {};
+    if (_scene.Camera && _scene.Board && !_scene.Board->Bounds().IsEmpty() && _gameView->IsEnabled() &&
+        !_isEndingSequenceInProgress) {
+        const Rect board = _scene.Board->Bounds();
+        const Rect view = _scene.Camera->WorldRect().Expanded(-CroppedBoardMargin * _scene.Board->GridSpacing());
+        for (int axis = 0; axis < 2; ++axis) {
+            isCropped[2 * axis] = board.Min[axis] < view.Min[axis];
+            isCropped[2 * axis + 1] = board.Max[axis] > view.Max[axis];
+        }
+    }
+    for (int edge = 0; edge < 4; ++edge) SetActive(_boardEdgeCues[edge], isCropped[edge]);
 }
 
 void PlayArrowCoreWindow::CleanupRenderTexture() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,6 +171,8 @@ private:
     void CleanupRenderTexture();
     void SetupRenderTextureInput();
     void CleanupRenderTextureInput();
+    /// A tab at each edge of the frame past which the view crops the board.
+    void RefreshBoardEdgeCues();
     void HandleInputTapDetected(Vec2 screenPosition);
     void HandleInputArrowInteractionDetected();
     void PlayTapParticleAtScreenPosition(Vec2 screenPosition);
@@ -243,6 +246,8 @@ private:
     Handle<RawImage> _gameView;
     Handle<ParticleSystem> _tapParticleSystem;
     Handle<CatPlayTargetPreview> _catPlayActionTargetView;
+    /// Left, right, bottom and top.
+    std::array<Handle<SceneObject>, 4> _boardEdgeCues;
     /// Where the camera's picture was shown, and on how large a screen.
     Rect _shownGameViewRect{{0, 0}, {0, 0}};
     Vec2 _shownScreenSize{0, 0};
