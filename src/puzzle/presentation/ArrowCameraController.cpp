@@ -146,7 +146,10 @@ void ArrowCameraController::RefreshForBoardChange(bool fitBoard) {
 }
 
 void ArrowCameraController::RefitBoard(bool isSettled) {
-    CancelEntryZoomOutIntro();
+    // A look at the whole board that was asked for begins again from the new framing; a revive's does not.
+    if (_intro && !isSettled) _pendingIntro = _intro->Restarted();
+    if (isSettled) _pendingIntro.reset();
+    _intro.reset();
     SyncTargetsFromCurrentCamera();
     _entryOrthoSize.reset();
     FitBoard(true);

@@ -24,7 +24,8 @@ public:
     /// After the board or the shape of the view has changed.
     void RefreshForBoardChange(bool fitBoard);
     /// Frames the board anew as it was first framed, for the view's shape now: a board too fine to touch shows whole
-    /// and settles closer, or with `isSettled` shows at once as it settles. A focus returns to that size.
+    /// and settles closer, and the look at the whole board plays from its start if it was asked for; or with
+    /// `isSettled` the board shows at once as it settles, with no look. A focus returns to that size.
     void RefitBoard(bool isSettled);
     void SyncTargetsFromCurrentCamera();
     /// After its picture was given a new place on the screen, shown from `from` to `to` (screen rectangles): what was
@@ -88,6 +89,8 @@ private:
     struct Intro {
         float PullBack, Hold, Return;
         float FromSize = 0, PeakSize = 0, Elapsed = 0;
+
+        Intro Restarted() const { return {PullBack, Hold, Return}; }
     };
 
     void Bind(Fields& fields) override;
