@@ -36,7 +36,6 @@ public:
     LevelCatState State() const { return _state; }
     /// At an arrow, with its paw out.
     bool IsPawing() const { return _state == LevelCatState::TouchingArrow && !_isTravelling; }
-    bool IsCarried() const { return _drag.has_value(); }
     Handle<WorldCatSpine> Figure() const { return _previewCat; }
     /// Empty while no cat is on the board.
     const std::string& CatInstanceId() const { return _catInstanceId; }

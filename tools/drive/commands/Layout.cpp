@@ -1,5 +1,8 @@
 // Where things are drawn on the screen, as a player sees them.
 
+#include <optional>
+#include <string>
+
 #include "drive/Script.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/scene/Scene.h"

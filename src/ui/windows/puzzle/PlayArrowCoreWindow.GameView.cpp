@@ -33,8 +33,8 @@ void PlayArrowCoreWindow::SetupRenderTexture() {
     const Rect shown = std::exchange(_shownGameViewRect, _gameView->Rect().ScreenBounds());
     const Vec2 screen = std::exchange(_shownScreenSize, Vec2(Screen::Size()));
     CameraView::Connect(*_scene.Camera, *_gameView);
-    if (_keepsBoardInPlace && screen == _shownScreenSize && !shown.IsEmpty() && shown != _shownGameViewRect) {
-        _keepsBoardInPlace = false;
+    const bool hasMoved = shown != _shownGameViewRect;
+    if (hasMoved && std::exchange(_keepsBoardInPlace, false) && screen == _shownScreenSize && !shown.IsEmpty()) {
         if (_scene.CameraController) _scene.CameraController->KeepPlaceOnScreen(shown, _shownGameViewRect);
         return;
     }
