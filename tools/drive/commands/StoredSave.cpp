@@ -24,6 +24,15 @@ Json StoredSave() {
     return Json::Parse(Preferences::GetString(SaveKey, "null"));
 }
 
+/// What `set save` edits where nothing is stored yet: a new game's save, whole, as the game reads one that lacks a
+/// domain that every save holds as damaged.
+Json StoredOrNewSave() {
+    if (Preferences::HasKey(SaveKey)) return StoredSave();
+    PlayerSaveData save;
+    save.Meta().SetSchemaVersion(PlayerSaveData::SaveSchemaVersion);
+    return Json::Parse(save.Serialize());
+}
+
 /// JSON where it is that, and otherwise plain text.
 Json ValueOf(const std::string& text) {
     return Json::TryParse(text).value_or(Json(text));
@@ -177,7 +186,7 @@ QM_COMMAND("dump save", "[PATH]: print the save document as stored", DumpSave);
 
 void SetSave(Driver& driver, const Arguments& arguments) {
     SaveEdits& edits = EditsForNextBoot(driver);
-    Json save = StoredSave();
+    Json save = StoredOrNewSave();
     Reach(save, arguments.Text(0)) = ValueOf(arguments.Rest(1));
     Preferences::SetString(SaveKey, save.Dump());
     edits.Paths.push_back(arguments.Text(0));
