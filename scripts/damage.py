@@ -3,15 +3,38 @@
 
     damage.py break FILE SEED [BITS]
                                    flips bits in one page, fills one page with noise or cuts the file short after a
-                                   page; prints what it did; with BITS, flips that many bits in the key index instead
+                                   page, or damages the save's own text: cut short, a NUL byte put inside or one
+                                   domain removed; prints what it did, and for the save's text whether its progress
+                                   is still whole; with BITS, flips that many bits in the key index instead
     damage.py readable FILE BASE   prints the keys that still read in FILE, each with "kept" if its value is as in
                                    BASE and "changed" if not
 """
+import json
 import random
 import sqlite3
 import sys
 
 PAGE = 4096
+SAVE = "Quiltmoor_SaveData"
+
+
+def damage_save(path, rng, kind):
+    """Damages the save's text as a bad write or edit would, and says whether its progress is still whole."""
+    with sqlite3.connect(path) as db:
+        text = db.execute("SELECT value FROM preferences WHERE key = ?", (SAVE,)).fetchone()[0]
+        start = text.index('"_progress":') + len('"_progress":')
+        end = json.JSONDecoder().raw_decode(text, start)[1]
+        if kind == "save domain":
+            root = json.loads(text)
+            key = rng.choice(sorted(root))
+            del root[key]
+            text, whole, what = json.dumps(root, ensure_ascii=False, separators=(",", ":")), key != "_progress", key
+        else:
+            at = rng.randrange(1, len(text))
+            whole, what = end <= at, f"at byte {at} of {len(text)}"
+            text = text[:at] if kind == "save cut" else text[:at] + "\0" + text[at:]
+        db.execute("UPDATE preferences SET value = ? WHERE key = ?", (text, SAVE))
+    print(f"{kind} {what}, progress {'whole' if whole else 'lost'}")
 
 
 def damage(path, seed, index_bits=None):
@@ -20,7 +43,10 @@ def damage(path, seed, index_bits=None):
     pages = len(data) // PAGE
     with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
         index = db.execute("SELECT rootpage FROM sqlite_master WHERE type = 'index'").fetchone()[0] - 1
-    kind = "index bits" if index_bits else rng.choice(["index bits", "page bits", "page noise", "cut after page"])
+    kind = "index bits" if index_bits else rng.choice(
+        ["index bits", "page bits", "page noise", "cut after page", "save cut", "save nul", "save domain"])
+    if kind.startswith("save"):
+        return damage_save(path, rng, kind)
     page = index if kind == "index bits" else rng.randrange(pages)
     if kind == "cut after page":
         page = rng.randrange(1, pages)

@@ -13,8 +13,9 @@
 #                                       KILL_STARTS="new 20" plays from only those starts
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
-#   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page; the game
-#                                       must start and keep every key that still reads, the level among them, and
+#   soak.sh damaged DRIVER COUNT        starts from a town whose preferences file is damaged in one page, or whose
+#                                       save's text is cut short, holds a NUL or lacks a domain; the game must start
+#                                       and keep every key that still reads, the level wherever it is whole, and
 #                                       three sessions played on from there must each reach the next start;
 #                                       INDEX_BITS=30 flips that many bits in the key index instead
 #   soak.sh year DRIVER [DAYS]          a year of play in one run, a day at a time, claiming what each period gives:
@@ -791,8 +792,16 @@ damaged)
         # A damaged save is told of as an error at each start until it is written again.
         checks=('allow error [Preferences] The store is damaged' 'allow error [SaveData]' 'wait TitleWindow' 'run 1')
         ! grep -qx 'Quiltmoor_SaveData kept' "$folder/readable" || checks+=("expect save _progress._level == $level")
-        reached=$(printf '%s\n' "${checks[@]}" 'dump save _progress._level' | "${drive[@]}" - 2>"$folder/log") ||
+        # A save whose own text was damaged keeps the level wherever its progress is whole, and starts anew where not;
+        # the damaged text stays stored until the game next writes.
+        [[ $what != *'progress whole' ]] || checks+=("expect loaded _progress._level == $level")
+        [[ $what != *'progress lost' ]] || checks+=('expect loaded _progress._level == 1')
+        # Where nothing changed since, the stored text is still the damaged one.
+        dump='dump save _progress._level'
+        [[ $what != save* ]] || dump='run 0'
+        reached=$(printf '%s\n' "${checks[@]}" "$dump" | "${drive[@]}" - 2>"$folder/log") ||
             fail "Round $round ($what) did not start."
+        [[ $what != save* ]] || { [[ $what == *'progress whole' ]] && reached=$level || reached=1; }
         carried=$(sed -n 's/.*set aside as .*; all its \([0-9]*\) keys were read.*/\1/p
                          s/.*set aside as .*; \([0-9]*\) keys could still be read.*/\1/p' "$folder/log")
         if [[ -n $carried ]]; then
@@ -803,7 +812,7 @@ damaged)
         # Three sessions played on from there: what each saved must reach the next start.
         [[ $reached =~ ^[0-9]+$ ]] || reached=1
         for session in 1 2 3 4; do
-            played=("${checks[@]:0:3}" "expect save _progress._level == $reached")
+            played=("${checks[@]:0:3}" "expect loaded _progress._level == $reached")
             ((session == 4)) || played+=("play $((reached + 2))")
             printf '%s\n' "${played[@]}" | "${drive[@]}" - 2>"$folder/log" ||
                 fail "Round $round ($what): session $session after the damage did not start at level $reached."

@@ -288,6 +288,35 @@ TEST_P(SaveSyncTest, ABadBackupLeavesTheLocalSaveAsItWas) {
     EXPECT_FALSE(_tablet.Sync->HasResolvedThisSession());
 }
 
+/// A value that the game cannot read would cost the backup's whole domain, and with it the town that this device holds.
+TEST_P(SaveSyncTest, ABackupThatCannotBeReadWholeLeavesTheLocalSaveAsItWas) {
+    _tablet.Save().Currency().SetFreeGem(7);
+    _tablet.SetCoin(500);
+    const std::string before = Contents(_tablet.Save());
+    ASSERT_EQ(Resolve(_tablet), Decision::Branch);
+
+    for (const std::string coin : {R"("abc")", "1e308"}) {
+        const std::string currency = R"({"_coin":)" + coin + R"(,"_freeGem":300})";
+        EditBackup(Summary(), {{SaveDomain::Currency, 33, currency}});
+        EXPECT_FALSE(Restore(_tablet)) << coin;
+        EXPECT_TRUE(TestLog::TakeError("내려받은 도메인을 읽을 수 없습니다: Currency(")) << coin;
+        EXPECT_EQ(Contents(_tablet.Save()), before) << coin;
+        ASSERT_FALSE(_tablet.Local->KeptUnreadable.empty()) << coin;
+        EXPECT_EQ(Json::Parse(_tablet.Local->KeptUnreadable.back())["_currency"].Dump(), Json::Parse(currency).Dump());
+    }
+    EXPECT_EQ(_reports, 2);
+    EXPECT_EQ(_tablet.Save().Coin(), 500);
+    EXPECT_EQ(_tablet.Save().Gem(), 7);
+    EXPECT_FALSE(_tablet.Sync->HasResolvedThisSession());
+}
+
+TEST_P(SaveSyncTest, ARestoredLevelPastAnyTownIsCapped) {
+    EditBackup(Summary(), {{SaveDomain::Progress, 33, R"({"_level":2147483647})"}});
+    ASSERT_EQ(Resolve(_tablet), Decision::Branch);
+    EXPECT_TRUE(Restore(_tablet));
+    EXPECT_EQ(_tablet.Save().Level(), ProgressSaveDomain::MaxStoredLevel);
+}
+
 TEST_P(SaveSyncTest, ADeletedBackupIsMadeAgainThoughNothingChanged) {
     JoinWithTablet();
     EXPECT_TRUE(Await(_tablet.Sync->DeleteAllServerDataAsync()));

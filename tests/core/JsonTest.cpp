@@ -97,13 +97,43 @@ TEST(Json, ASalvagingParseReadsPastTrailingTextAndCutsWhatIsTooDeep) {
         {R"({"b":[[{"c":1}]]})" + std::string("}}"), R"({"b":[[{"c":1}]]})", "text after the JSON"},
     };
     for (const auto& each : cases) {
-        std::string passedOver = "stale";
-        EXPECT_EQ(Json::ParseSalvaging(each.Text, passedOver).Dump(), each.Read) << each.Text.substr(0, 40);
-        EXPECT_EQ(passedOver, each.PassedOver) << each.Text.substr(0, 40);
+        Json::Salvage salvage{"stale", true};
+        EXPECT_EQ(Json::ParseSalvaging(each.Text, salvage).Dump(), each.Read) << each.Text.substr(0, 40);
+        EXPECT_EQ(salvage.PassedOver, each.PassedOver) << each.Text.substr(0, 40);
+        EXPECT_FALSE(salvage.IsBrokenOff) << each.Text.substr(0, 40);
     }
-    std::string passedOver;
-    for (const char* text : {"", "{", R"({"a":1,)", "[1,]"}) {
-        EXPECT_THROW(Json::ParseSalvaging(text, passedOver), FormatError) << text;
+    Json::Salvage salvage;
+    for (const char* text : {"", "x", "tru", "\"abc"}) {
+        EXPECT_THROW(Json::ParseSalvaging(text, salvage), FormatError) << text;
+    }
+}
+
+/// A text that ends early, or holds a byte that no JSON does, keeps the root's members that were whole before it.
+TEST(Json, ATextThatBreaksOffKeepsTheRootsWholeMembers) {
+    using namespace std::string_literals;
+    const struct {
+        std::string Text, Read;
+    } cases[] = {
+        {R"({"a":{"x":1},"b":{"y":[1,2)", R"({"a":{"x":1}})"},
+        {R"({"a":{"x":1},"b":{"y":2}})"
+         "\0"s,
+         R"({"a":{"x":1},"b":{"y":2}})"},
+        {"{\"a\":{\"x\":1},\"b\":{\"y\":\"t\0p\"},\"c\":{}}"s, R"({"a":{"x":1}})"},
+        {R"({"a":{"x":1},"b":{"y":2})", R"({"a":{"x":1},"b":{"y":2}})"},
+        {R"({"a":"t","b":null,"c":)", R"({"a":"t","b":null})"},
+        // A number at the break may have been cut from a longer one.
+        {R"({"a":{},"n":12)", R"({"a":{}})"},
+        {R"({"a":{"x":1},"a":{"x":)", R"({"a":{"x":1}})"},
+        {R"([{"a":1},{"b":)", R"([{"a":1}])"},
+        {"{", "{}"},
+        {R"({"a":1,)", "{}"},
+    };
+    for (const auto& each : cases) {
+        Json::Salvage salvage;
+        EXPECT_EQ(Json::ParseSalvaging(each.Text, salvage).Dump(), each.Read) << each.Text;
+        const bool isWhole = each.Text.back() == '\0';
+        EXPECT_EQ(salvage.IsBrokenOff, !isWhole) << each.Text;
+        EXPECT_EQ(salvage.PassedOver.starts_with("the text from byte"), !isWhole) << salvage.PassedOver;
     }
 }
 

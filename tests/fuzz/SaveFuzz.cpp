@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/Error.h"
 #include "core/Log.h"
@@ -13,11 +17,79 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveMigrations.h"
 
+namespace {
+
+using namespace qm;
+
+/// What a text holds whole, told apart from the game's own reader.
+struct WholePart {
+    nlohmann::json Root;
+    bool IsBrokenOff = false;
+};
+
+/// A text that breaks off holds the longest start of it that is a document once its root is closed. A number just
+/// before the break may have been cut, so no start ends in one.
+std::optional<WholePart> ReadWholePart(std::string_view text) {
+    std::size_t breakAt = 0;
+    try {
+        return WholePart{nlohmann::json::parse(text)};
+    } catch (const nlohmann::json::parse_error& error) {
+        breakAt = std::min(error.byte, text.size());
+    }
+    for (std::size_t end = breakAt; end > 0; --end) {
+        if (std::string_view("}]\"el").find(text[end - 1]) == std::string_view::npos) continue;
+        const std::string_view start = text.substr(0, end);
+        // Whole, and followed by text that is passed over.
+        if (nlohmann::json::accept(start)) return WholePart{nlohmann::json::parse(start)};
+        if (const std::string closed = std::string(start) + "}"; nlohmann::json::accept(closed)) {
+            return WholePart{nlohmann::json::parse(closed), true};
+        }
+    }
+    return std::nullopt;
+}
+
+/// The domains that are lost, as the game promises: those stored that cannot be read alone; in a text in domains, a
+/// missing one that every such text holds, and at this build's schema any missing one; and in a text that breaks off,
+/// each that was not read whole. None when that cannot be told apart from the reader itself.
+std::optional<std::set<SaveDomain>> ExpectedLoss(const WholePart& whole) {
+    static constexpr std::string_view AlwaysWritten[] = {"_meta", "_currency", "_progress", "_town", "_catsData"};
+    const nlohmann::json& root = whole.Root;
+    const auto isInDomains = std::ranges::any_of(EnumValues<SaveDomain>(), [&](SaveDomain domain) {
+        return root.contains(std::string(SaveDomainRootKeys::ForDomain(domain)));
+    });
+    const nlohmann::json* schema = root.contains("_meta") && root["_meta"].is_object() ? &root["_meta"] : nullptr;
+    schema = schema && schema->contains("_schemaVersion") ? &(*schema)["_schemaVersion"] : nullptr;
+    const bool isThisSchema =
+        schema && schema->is_number() && schema->get<double>() == PlayerSaveData::SaveSchemaVersion;
+
+    std::set<SaveDomain> lost;
+    for (const SaveDomain domain : EnumValues<SaveDomain>()) {
+        const std::string key(SaveDomainRootKeys::ForDomain(domain));
+        if (!root.contains(key)) {
+            if (isInDomains && (whole.IsBrokenOff || isThisSchema || std::ranges::count(AlwaysWritten, key) > 0)) {
+                lost.insert(domain);
+            }
+            continue;
+        }
+        // Values nested deeper than the reader takes are cut by it, and the rule does not say how.
+        const auto stored = Json::TryParse(root[key].dump());
+        if (!stored) return std::nullopt;
+        PlayerSaveData alone;
+        try {
+            ReadJson(*stored, alone.GetDomain(domain));
+        } catch (const FormatError&) {
+            lost.insert(domain);
+        }
+    }
+    return lost;
+}
+
+}  // namespace
+
 /// A text is either refused as malformed, or loads, as the game loads it, domain by domain, into a save that is stable:
-/// written, read whole and repaired again, it gives the same text. Only a domain that cannot be read alone, or that a
-/// save of this schema lacks, counts as lost.
+/// written, read whole and repaired again, it gives the same text. What counts as lost is what the game promises to
+/// lose; a flat text that breaks off, which has no domains to keep apart, is not read at all.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace qm;
     Log::SetFilter(LogLevel::Off);
     if (!GameDataContainer::IsInitialized()) GameDataContainer::Initialize();
 
@@ -27,22 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         save = PlayerSaveData::DeserializeByDomain(text, unreadable);
         if (!save) return 0;
-        // A domain is dropped only if it cannot be read on its own.
-        const Json root = Json::Parse(text);
-        const bool isThisSchema =
-            root.IsObject() && root["_meta"]["_schemaVersion"].IntOr(0) == PlayerSaveData::SaveSchemaVersion;
-        for (const SaveDomain domain : EnumValues<SaveDomain>()) {
-            const std::string_view key = SaveDomainRootKeys::ForDomain(domain);
-            PlayerSaveData alone;
-            bool reads = !isThisSchema || root.Contains(key);
-            try {
-                ReadJson(root[key], alone.GetDomain(domain));
-            } catch (const FormatError&) {
-                reads = false;
-            }
-            if (reads == std::ranges::any_of(unreadable, [&](const auto& bad) { return bad.Domain == domain; })) {
-                std::abort();
-            }
+        const auto whole = ReadWholePart(text);
+        if (!whole || !whole->Root.is_object()) std::abort();
+        const bool isFlat = std::ranges::none_of(EnumValues<SaveDomain>(), [&](SaveDomain domain) {
+            return whole->Root.contains(std::string(SaveDomainRootKeys::ForDomain(domain)));
+        });
+        if (isFlat && whole->IsBrokenOff) std::abort();
+        if (const auto expected = ExpectedLoss(*whole)) {
+            std::set<SaveDomain> lost;
+            for (const auto& domain : unreadable) lost.insert(domain.Domain);
+            if (lost != *expected) std::abort();
         }
         MigrateSave(*save, save->SchemaVersion(), PlayerSaveData::SaveSchemaVersion);
     } catch (const FormatError&) {

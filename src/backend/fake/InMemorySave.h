@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend/save/LocalSaveSeams.h"
 #include "data/savedata/PlayerSaveData.h"
@@ -36,11 +37,13 @@ private:
 class InMemoryLocalSaveAccess final : public ILocalSaveAccess {
 public:
     int ResetForRestartCallCount = 0;
+    std::vector<std::string> KeptUnreadable;
 
     PlayerSaveData* PlayerData() const override { return _playerData.get(); }
     std::string LoadedSavedAt() const override { return _loadedSavedAt; }
     std::string LoadRawJson() const override { return _rawJson; }
     void OverwriteRawJson(std::string json) override { _rawJson = std::move(json); }
+    void KeepUnreadableRawJson(std::string json) override { KeptUnreadable.push_back(std::move(json)); }
     /// Throws for a text that is no save, and then keeps the one it has.
     void ResetForRestart() override;
 

@@ -40,6 +40,8 @@ public:
     virtual std::string LoadedSavedAt() const = 0;
     virtual std::string LoadRawJson() const = 0;
     virtual void OverwriteRawJson(std::string json) = 0;
+    /// Keeps a text that the game could not read whole, for support.
+    virtual void KeepUnreadableRawJson(std::string json) = 0;
     /// Loads the save again from the stored text.
     virtual void ResetForRestart() = 0;
 };

@@ -48,6 +48,12 @@ bool SaveDomainProjector::TryRestore(ILocalSaveAccess& localSave, const SaveDocu
             CurrentSchema);
         return false;
     }
+    localSave.OverwriteRawJson(ToStoredSave(domains));
+    localSave.ResetForRestart();
+    return true;
+}
+
+std::string SaveDomainProjector::ToStoredSave(const SaveDocuments& domains) {
     Json root = Json::Object();
     for (const SaveDomainDocumentDto& document : domains) {
         if (const auto key = SaveDomainRootKeys::TryForDomain(document.Domain)) {
@@ -59,9 +65,7 @@ bool SaveDomainProjector::TryRestore(ILocalSaveAccess& localSave, const SaveDocu
                 ToInt(document.Domain));
         }
     }
-    localSave.OverwriteRawJson(root.Dump());
-    localSave.ResetForRestart();
-    return true;
+    return root.Dump();
 }
 
 std::string_view SaveDomainProjector::ShardArrayField(SaveDomain domain) {

@@ -23,6 +23,8 @@ bool CanRestore(const SaveDocuments& domains);
 /// Replaces the whole local save; a domain without a document gets its defaults. Throws for a document that is not
 /// JSON, before anything is changed.
 bool TryRestore(ILocalSaveAccess& localSave, const SaveDocuments& domains);
+/// The stored save that the documents make, as TryRestore writes it. Throws for a document that is not JSON.
+std::string ToStoredSave(const SaveDocuments& domains);
 
 /// The name of a domain's one long list, which the cloud keeps in pages. Empty if it has none.
 std::string_view ShardArrayField(SaveDomain domain);

@@ -33,6 +33,7 @@ class SaveDataControllerAccess final : public ILocalSaveAccess {
     }
     std::string LoadRawJson() const override { return SaveDataController::LoadRawJsonFromDisk(); }
     void OverwriteRawJson(std::string json) override { SaveDataController::OverwriteRawJsonOnDisk(std::move(json)); }
+    void KeepUnreadableRawJson(std::string json) override { SaveDataController::KeepUnreadableRawJson(json); }
     void ResetForRestart() override {
         if (SaveDataController* controller = SaveDataController::Find()) controller->ResetForRestart();
     }

@@ -40,6 +40,18 @@ std::optional<RestoreFault> TryDetectShardedDomainLoss(const SaveDocuments& doma
     return std::nullopt;
 }
 
+/// A download that the game could not read whole would replace a town that it can, and lose what it could not read.
+std::optional<RestoreFault> FindUnreadableDomains(const std::string& downloaded) {
+    std::vector<PlayerSaveData::UnreadableDomain> unreadable;
+    PlayerSaveData::DeserializeByDomain(downloaded, unreadable);
+    if (unreadable.empty()) return std::nullopt;
+    std::string domains;
+    for (const auto& domain : unreadable) domains += fmt::format(" {}({})", EnumName(domain.Domain), domain.Reason);
+    const std::string message =
+        fmt::format("[RemoteSave] 복원 검증 실패 — 내려받은 도메인을 읽을 수 없습니다:{}", domains);
+    return RestoreFault{message, message + " 로컬을 유지하고 복원 실패로 처리합니다."};
+}
+
 /// A save that came out blank where the summary promised progress. Lesser differences only earn a warning.
 std::optional<RestoreFault> CompareWithSummary(const PlayerSaveData* reloaded, const SaveMetaDto& meta) {
     const int level = reloaded ? reloaded->Level() : 0;
@@ -121,6 +133,15 @@ Task<bool> RemoteSaveService::RestoreFromServerAsync() {
     _hasRestoredFromServerThisSession = true;
     _isRestoreBlockedBySchema = !SaveDomainProjector::CanRestore(domains);
     if (_isRestoreBlockedBySchema) co_return false;
+
+    // Refused before anything is written, so that the local save stays as it is, and is not told of as damaged.
+    const std::string downloaded = SaveDomainProjector::ToStoredSave(domains);
+    if (const auto fault = FindUnreadableDomains(downloaded)) {
+        _localSave->KeepUnreadableRawJson(downloaded);
+        Log::Error("{}", fault->LogLine);
+        ReportNonFatalCallback(Error(fault->Report));
+        co_return false;
+    }
 
     const PlayerSaveData* local = _localSave->PlayerData();
     const SaveDocuments snapshot = local ? SaveDomainProjector::Project(*local, SaveDomainFlags::All) : SaveDocuments();

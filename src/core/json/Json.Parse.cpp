@@ -15,11 +15,16 @@ public:
     Json Root;
     std::string Failure;
     bool HasCutDeepValues = false;
+    /// Where a failed read stopped.
+    std::size_t FailedAt = 0;
 
-    /// Unless strict, the text after the first value is not read.
-    bool Read(std::string_view text, bool isStrict = true) {
-        return nlohmann::json::sax_parse(text, this, nlohmann::json::input_format_t::json, isStrict);
-    }
+    bool Read(std::string_view text) { return nlohmann::json::sax_parse(text, this); }
+
+    /// After a failed read: the failure came after the root's value was whole.
+    bool IsRootWhole() const { return _isRootWhole; }
+    /// After a failed read inside the root container: leaves it holding only the members or items read whole. False
+    /// when no container was begun.
+    bool KeepWholeMembers();
 
     bool null() override { return Leaf(nullptr); }
     bool boolean(bool value) override { return Leaf(value); }
@@ -36,24 +41,40 @@ public:
     bool end_array() override { return Close(); }
 
     bool key(std::string& name) override {
-        if (_cutDepth == 0) _slot = &_open.back()->AsObject()[name];
+        if (_cutDepth > 0) return true;
+        JsonObject& members = _open.back()->AsObject();
+        if (IsAtRoot()) {
+            _isLastRootMemberWhole = false;
+            _lastRootKey = name;
+            const Json* earlier = members.Find(name);
+            _replacedRootMember = earlier ? std::optional(*earlier) : std::nullopt;
+        }
+        _slot = &members[name];
         return true;
     }
 
     /// The library's own message quotes the text, which may hold a token or a player's words.
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
         Failure = "Malformed JSON near byte " + std::to_string(position) + ".";
+        FailedAt = position;
         return false;
     }
 
 private:
+    /// The next event is a member or item of the root container.
+    bool IsAtRoot() const { return _open.size() == 1; }
+
     Json& Place(Json&& value) {
         if (!_slot) return _open.back()->Add(std::move(value));
         return *std::exchange(_slot, nullptr) = std::move(value);
     }
 
     bool Leaf(Json&& value) {
-        if (_cutDepth == 0) Place(std::move(value));
+        if (_cutDepth > 0) return true;
+        // A number ends where the text does, so one just before a break may be the start of a longer one.
+        if (IsAtRoot()) _isLastRootMemberWhole = !value.IsNumber();
+        if (_open.empty()) _isRootWhole = true;
+        Place(std::move(value));
         return true;
     }
 
@@ -73,6 +94,7 @@ private:
             _cutDepth = 1;
             return true;
         }
+        if (IsAtRoot()) _isLastRootMemberWhole = false;
         _open.push_back(&Place(std::move(container)));
         return true;
     }
@@ -80,9 +102,11 @@ private:
     bool Close() {
         if (_cutDepth > 0) {
             --_cutDepth;
-        } else {
-            _open.pop_back();
+            return true;
         }
+        _open.pop_back();
+        if (IsAtRoot()) _isLastRootMemberWhole = true;
+        if (_open.empty()) _isRootWhole = true;
         return true;
     }
 
@@ -92,7 +116,24 @@ private:
     std::vector<Json*> _open;
     /// Where the next value goes; none inside an array.
     Json* _slot = &Root;
+    bool _isRootWhole = false;
+    bool _isLastRootMemberWhole = true;
+    std::string _lastRootKey;
+    /// What the root member being read had before, when its key came a second time.
+    std::optional<Json> _replacedRootMember;
 };
+
+bool TreeBuilder::KeepWholeMembers() {
+    if (_open.empty() || _isLastRootMemberWhole) return !_open.empty();
+    if (Root.IsArray()) {
+        Root.AsArray().pop_back();
+    } else if (_replacedRootMember) {
+        *Root.Find(_lastRootKey) = std::move(*_replacedRootMember);
+    } else {
+        Root.Remove(_lastRootKey);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -108,19 +149,24 @@ std::optional<Json> Json::TryParse(std::string_view text) {
     return std::move(builder.Root);
 }
 
-Json Json::ParseSalvaging(std::string_view text, std::string& passedOver) {
-    passedOver.clear();
-    TreeBuilder whole(true);
-    if (whole.Read(text)) {
-        if (whole.HasCutDeepValues) passedOver = fmt::format("values nested deeper than {}", MaxDepth);
-        return std::move(whole.Root);
+Json Json::ParseSalvaging(std::string_view text, Salvage& salvage) {
+    salvage = {};
+    TreeBuilder builder(true);
+    if (!builder.Read(text)) {
+        if (builder.IsRootWhole()) {
+            salvage.PassedOver = "text after the JSON";
+        } else if (builder.KeepWholeMembers()) {
+            salvage.PassedOver = fmt::format("the text from byte {} on, where it breaks off", builder.FailedAt);
+            salvage.IsBrokenOff = true;
+        } else {
+            throw FormatError(builder.Failure);
+        }
     }
-    // Read again only as far as the first value's end: a text that fails before it fails again.
-    TreeBuilder first(true);
-    if (!first.Read(text, false)) throw FormatError(whole.Failure);
-    passedOver = "text after the JSON";
-    if (first.HasCutDeepValues) passedOver += fmt::format(" and values nested deeper than {}", MaxDepth);
-    return std::move(first.Root);
+    if (builder.HasCutDeepValues) {
+        salvage.PassedOver +=
+            fmt::format("{}values nested deeper than {}", salvage.PassedOver.empty() ? "" : " and ", MaxDepth);
+    }
+    return std::move(builder.Root);
 }
 
 }  // namespace qm

@@ -56,9 +56,19 @@ public:
     /// Throws FormatError for malformed text or nesting deeper than MaxDepth. Of two equal keys the last wins.
     static Json Parse(std::string_view text);
     static std::optional<Json> TryParse(std::string_view text);
-    /// As Parse, for stored text that damage may have changed: text after the first value is passed over, and a
-    /// container deeper than MaxDepth reads as null. `passedOver` says what was passed over, or is left empty.
-    static Json ParseSalvaging(std::string_view text, std::string& passedOver);
+    /// What a salvaging parse passed over.
+    struct Salvage {
+        /// In words for a log; empty when the text read whole.
+        std::string PassedOver;
+        /// The text broke off inside its value, at its end or at a byte that is no JSON: of the root container only
+        /// the members or items read whole are there.
+        bool IsBrokenOff = false;
+    };
+    /// As Parse, for stored text that damage may have changed: text after the first value is passed over, a container
+    /// deeper than MaxDepth reads as null, and a text that breaks off is read as far as the root's members are whole.
+    /// The member being read at the break is left out, and so is a number just before it, which may have been cut; a
+    /// member that it repeated keeps its earlier value. Throws FormatError where the root was not even begun.
+    static Json ParseSalvaging(std::string_view text, Salvage& salvage);
     /// The text, without white space.
     std::string Dump() const;
 

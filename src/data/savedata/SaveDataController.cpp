@@ -161,6 +161,10 @@ void SaveDataController::OverwriteRawJsonOnDisk(std::string json) {
     Preferences::Flush();
 }
 
+void SaveDataController::KeepUnreadableRawJson(const std::string& json) {
+    KeepUnreadable(json);
+}
+
 void SaveDataController::SaveNow() {
     SaveModel();
     FlushDurable();

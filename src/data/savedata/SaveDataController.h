@@ -40,6 +40,8 @@ public:
     static std::string LoadRawJsonFromDisk();
     /// For a restore, which calls ResetForRestart next. An empty text is ignored.
     static void OverwriteRawJsonOnDisk(std::string json);
+    /// Keeps a text that could not be read whole under UnreadableSaveKey, for support.
+    static void KeepUnreadableRawJson(const std::string& json);
 
     /// Raised with false when the written save fails to reach the disk, as on a full disk, and with true once it does
     /// again. Meanwhile the controller tries again every few seconds.

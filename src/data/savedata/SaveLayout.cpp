@@ -93,6 +93,29 @@ bool IsDomainRootKey(std::string_view key) {
                                [&](SaveDomain domain) { return SaveDomainRootKeys::ForDomain(domain) == key; });
 }
 
+/// Only the oldest layout, which kept every value at the root, has none of the domains' keys.
+bool IsInDomains(const JsonObject& root) {
+    return std::ranges::any_of(root, [](const auto& member) { return IsDomainRootKey(member.first); });
+}
+
+/// Every build since the domains came has written these.
+constexpr std::array AlwaysWrittenDomains = {SaveDomain::Meta, SaveDomain::Currency, SaveDomain::Progress,
+                                             SaveDomain::Town, SaveDomain::Cats};
+
+/// The domains that a text in domains should hold and does not: those written always, and at this build's schema
+/// every one, as older schemas lack those that came after them. Past a break none can be told from one never written.
+void FindLostDomains(const Json& root, bool isBrokenOff, std::vector<PlayerSaveData::UnreadableDomain>& lost) {
+    const bool isThisSchema = root["_meta"]["_schemaVersion"].IntOr(0) == PlayerSaveData::SaveSchemaVersion;
+    for (const SaveDomain domain : EnumValues<SaveDomain>()) {
+        if (root.Contains(SaveDomainRootKeys::ForDomain(domain))) continue;
+        if (isBrokenOff) {
+            lost.push_back({domain, "the text breaks off before it is whole"});
+        } else if (isThisSchema || std::ranges::find(AlwaysWrittenDomains, domain) != AlwaysWrittenDomains.end()) {
+            lost.push_back({domain, "it is missing"});
+        }
+    }
+}
+
 }  // namespace
 
 template <>
@@ -122,23 +145,33 @@ std::unique_ptr<PlayerSaveData> PlayerSaveData::Deserialize(std::string_view jso
 
 std::unique_ptr<PlayerSaveData> PlayerSaveData::DeserializeByDomain(std::string_view json,
                                                                     std::vector<UnreadableDomain>& unreadable) {
-    std::string passedOver;
-    Json root = Json::ParseSalvaging(json, passedOver);
-    if (!passedOver.empty()) {
-        if (!root.IsObject()) throw FormatError(fmt::format("The save is no document, and has {}.", passedOver));
-        Log::Warning("[SaveData] The stored save has {}, which was passed over.", passedOver);
+    Json::Salvage salvage;
+    Json root = Json::ParseSalvaging(json, salvage);
+    if (!salvage.PassedOver.empty()) {
+        if (!root.IsObject())
+            throw FormatError(fmt::format("The save is no document, and has {}.", salvage.PassedOver));
+        Log::Warning("[SaveData] The stored save has {}, which was passed over.", salvage.PassedOver);
     }
     if (root.IsNull()) return nullptr;
-    // Every build of this schema writes every domain: one missing from such a text was lost with its part of it.
-    if (root.IsObject() && root["_meta"]["_schemaVersion"].IntOr(0) == SaveSchemaVersion) {
-        for (const SaveDomain domain : EnumValues<SaveDomain>()) {
-            if (!root.Contains(SaveDomainRootKeys::ForDomain(domain))) unreadable.push_back({domain, "it is missing"});
-        }
+    const bool isInDomains = IsInDomains(root.Members());
+    if (isInDomains) FindLostDomains(root, salvage.IsBrokenOff, unreadable);
+    // The flat layout has no parts to keep apart.
+    if (salvage.IsBrokenOff && !isInDomains) {
+        throw FormatError(fmt::format("The save has {}, before any part of it was whole.", salvage.PassedOver));
     }
-    auto save = std::make_unique<PlayerSaveData>();
-    try {
+    // A text in domains whose meta is lost was most likely written by this build: the palette migrations of older
+    // schemas would take back the paint that the player chose.
+    const auto read = [&] {
+        if (isInDomains && !root.Contains(SaveDomainRootKeys::ForDomain(SaveDomain::Meta))) {
+            root.Set(SaveDomainRootKeys::ForDomain(SaveDomain::Meta),
+                     Json::Object({{"_schemaVersion", SaveSchemaVersion}}));
+        }
+        auto save = std::make_unique<PlayerSaveData>();
         ReadJson(root, *save);
         return save;
+    };
+    try {
+        return read();
     } catch (const FormatError&) {
         if (!root.IsObject()) throw;
     }
@@ -155,9 +188,7 @@ std::unique_ptr<PlayerSaveData> PlayerSaveData::DeserializeByDomain(std::string_
             root.Remove(key);
         }
     }
-    save = std::make_unique<PlayerSaveData>();
-    ReadJson(root, *save);
-    return save;
+    return read();
 }
 
 std::string PlayerSaveData::Serialize() const {
@@ -179,10 +210,10 @@ void PlayerSaveData::Describe(JsonFields& fields) {
     if (!version.empty()) _meta.SetVersion(version);
     if (!savedAt.empty()) _meta.SetSavedAt(savedAt);
 
+    // A text that holds any domain is not the flat layout, whatever its meta says, so its other keys move nowhere.
     _legacyRoot = std::make_shared<Json>();
-    for (const auto& [key, value] : fields.Source()) {
-        if (!IsDomainRootKey(key)) _legacyRoot->Set(key, value);
-    }
+    if (IsInDomains(fields.Source())) return;
+    for (const auto& [key, value] : fields.Source()) _legacyRoot->Set(key, value);
 }
 
 void PlayerSaveData::RelocateLegacyFlatData() {

@@ -208,22 +208,113 @@ TEST_F(SaveDataControllerTest, ASaveThatCannotReachTheDiskIsAnnouncedAndTriedAga
     EXPECT_THAT(announced, ElementsAre(false, true));
 }
 
-/// Older schemas had fewer domains, and a text of one lacks those that came after it.
+/// Older schemas had fewer domains, and a text of one lacks those that came after it; but every text in domains holds
+/// the meta, the currency, the progress, the town and the cats, and one that lacks any of them lost it.
 TEST_F(SaveDataControllerTest, OnlyASaveOfThisSchemaIsDamagedByAMissingDomain) {
-    const std::string thisSchema = std::to_string(PlayerSaveData::SaveSchemaVersion);
-    for (const auto& [schema, loss] :
-         {std::pair{thisSchema, SaveLoadLoss::SomeDomains}, std::pair{std::string("32"), SaveLoadLoss::None}}) {
-        EXPECT_EQ(
-            LoadSave(fmt::format(R"({{"_meta":{{"_schemaVersion":{}}},"_currency":{{"_coin":8}}}})", schema)).Coin(),
-            8);
-        EXPECT_EQ(Controller().LoadLoss(), loss) << schema;
-        EXPECT_EQ(TestLog::TakeError("Progress(it is missing)"), loss != SaveLoadLoss::None) << schema;
+    const auto text = [](std::optional<int> schema, std::string_view without) {
+        PlayerSaveData save;
+        save.SetCoin(8);
+        save.SetLevel(12);
+        // Painted over its original colours, which the migration of schema 24 would take back.
+        save.PlacedTiles().push_back(std::make_shared<TownTilePlacementSaveRecord>(1042, 0, 0, false));
+        save.PlacedTiles().back()->PaletteId = 5;
+        Json root = Json::Parse(save.Serialize());
+        if (schema) root.Set("_meta", Json::Object({{"_schemaVersion", *schema}}));
+        root.Remove(without);
+        return root.Dump();
+    };
+    const int thisSchema = PlayerSaveData::SaveSchemaVersion;
+    const struct {
+        std::optional<int> Schema;
+        std::string_view Without;
+        std::string Lost;
+        int Level, Palette;
+    } cases[] = {
+        {thisSchema, "_feed", "Feed(it is missing)", 12, 5},
+        {32, "_feed", "", 12, 5},
+        {32, "_progress", "Progress(it is missing)", 1, 5},
+        {1, "_progress", "Progress(it is missing)", 1, 1},
+        {1, "_catsData", "Cats(it is missing)", 12, 1},
+        // Without its meta, a text in domains is read as this build's, and no migration repaints it.
+        {std::nullopt, "_meta", "Meta(it is missing)", 12, 5},
+    };
+    for (const auto& each : cases) {
+        const std::string name = fmt::format("schema {} without {}", each.Schema.value_or(-1), each.Without);
+        const PlayerSaveData& save = LoadSave(text(each.Schema, each.Without));
+        EXPECT_EQ(save.Coin(), 8) << name;
+        EXPECT_EQ(save.Level(), each.Level) << name;
+        EXPECT_EQ(save.PlacedTiles().at(0)->PaletteId, each.Palette) << name;
+        EXPECT_EQ(Controller().LoadLoss(), each.Lost.empty() ? SaveLoadLoss::None : SaveLoadLoss::SomeDomains) << name;
+        if (!each.Lost.empty())
+            EXPECT_TRUE(TestLog::TakeError("파싱 실패 — 읽지 못한 도메인만 기본값으로 로드합니다. " + each.Lost))
+                << name;
+    }
+    // A text with no domain at all is the oldest layout, and is moved into the domains.
+    EXPECT_EQ(LoadSave(R"({"_coin":8,"_level":3})").Level(), 3);
+    EXPECT_EQ(Save().Coin(), 8);
+    EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::None);
+    // A text in domains is no flat layout, whatever its meta says: a key at its root moves into no domain.
+    EXPECT_EQ(
+        LoadSave(R"({"_meta":{},"_currency":{"_coin":8},"_progress":{},"_town":{},"_catsData":{},"_coin":9})").Coin(),
+        8);
+    EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::None);
+}
+
+/// The seeds of the save fuzzer that were damaged as a failing disk or a bad edit would: cut short, a stray byte
+/// inside, domains removed. What was read whole is kept; each domain lost is named, the text kept aside, and the player
+/// must choose before the cloud's copy is replaced.
+TEST_F(SaveDataControllerTest, ASaveThatBreaksOffKeepsTheDomainsReadWhole) {
+    const std::string fromStrayFeed =
+        "StrayFeed WinStreak TownRank Analytics Meta Profile Piggybank Peddler Invite Promotion CatBus";
+    const struct {
+        std::string_view Seed;
+        std::string Lost;
+        int Level;
+        size_t Cats;
+    } damages[] = {
+        {"cut-at-10", "Cats Shop Pass LiveOps PendingRewards CatPlayAction Feed " + fromStrayFeed, 42, 0},
+        {"cut-at-50", "LiveOps PendingRewards CatPlayAction Feed " + fromStrayFeed, 42, 1},
+        {"cut-at-90", "CatBus", 42, 1},
+        {"stray-nul", fromStrayFeed, 42, 1},
+        {"no-meta-or-progress", "Progress Meta", 1, 1},
+        {"schema-1-no-progress", "Progress", 1, 1},
+    };
+    for (const auto& damage : damages) {
+        const std::string text = SampleSave(damage.Seed);
+        std::vector<PlayerSaveData::UnreadableDomain> unreadable;
+        ASSERT_TRUE(PlayerSaveData::DeserializeByDomain(text, unreadable)) << damage.Seed;
+        std::string lost;
+        for (const auto& domain : unreadable) lost += (lost.empty() ? "" : " ") + EnumName(domain.Domain);
+        EXPECT_EQ(lost, damage.Lost) << damage.Seed;
+
+        RestartEngine();
+        std::filesystem::remove_all(TestFolder() / "data");
+        RestartEngine();
+        SaveDataController::Instance();
+        int reports = 0;
+        SaveDataController::SetReportNonFatalExceptionCallback([&](const std::exception&) { ++reports; });
+        const PlayerSaveData& save = LoadSave(text);
+        EXPECT_EQ(save.Level(), damage.Level) << damage.Seed;
+        EXPECT_EQ(save.Coin(), 1) << damage.Seed;
+        EXPECT_EQ(save.Cats().size(), damage.Cats) << damage.Seed;
+        EXPECT_EQ(save.Nickname(), damage.Lost.find("Profile") != std::string::npos ? "" : "Mossy \"Paw\"")
+            << damage.Seed;
+        EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::SomeDomains) << damage.Seed;
+        EXPECT_TRUE(TestLog::TakeError("세이브 일부 파싱 실패")) << damage.Seed;
+        EXPECT_EQ(reports, 1) << damage.Seed;
+        EXPECT_TRUE(RemoteSaveBookkeeping::OptInResolvePending()) << damage.Seed;
+        Controller().SaveNow();
+        EXPECT_EQ(OnDisk(SaveDataController::UnreadableSaveKey), text) << damage.Seed;
     }
 }
 
 TEST_F(SaveDataControllerTest, NullAndNewerSavesLoad) {
     EXPECT_EQ(LoadSave("null").SchemaVersion(), PlayerSaveData::SaveSchemaVersion);
-    EXPECT_EQ(LoadSave(R"({"_meta":{"_schemaVersion":99},"_currency":{"_coin":8},"_future":[]})").Coin(), 8);
+    EXPECT_EQ(
+        LoadSave(
+            R"({"_meta":{"_schemaVersion":99},"_currency":{"_coin":8},"_progress":{},"_town":{},"_catsData":{},"_future":[]})")
+            .Coin(),
+        8);
     EXPECT_EQ(Save().SchemaVersion(), PlayerSaveData::SaveSchemaVersion);
     EXPECT_EQ(TestLog::Count(LogLevel::Warning, "다운그레이드"), 1);
 }
@@ -232,7 +323,7 @@ TEST_F(SaveDataControllerTest, ARestoreIsNotOverwrittenByTheSaveThatItReplaced) 
     PlayerSaveData& replaced = Save();
     replaced.SetCoin(1);
     RemoteSaveBookkeeping::SetLastSeenServerSavedAt("seen");
-    LoadSave(R"({"_currency":{"_coin":50}})");
+    LoadSave(R"({"_meta":{},"_currency":{"_coin":50},"_progress":{},"_town":{},"_catsData":{}})");
     replaced.SetCoin(2);
     Tick();
     EXPECT_EQ(WrittenCoins(), 50);

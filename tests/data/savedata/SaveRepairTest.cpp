@@ -42,6 +42,9 @@ TEST_F(SaveRepairTest, EachDomainMendsWhatWasStored) {
         {Currency, R"({"_coin":-5,"_freeGem":2,"_gem":10})", R"({"_coin":0,"_freeGem":12,"_gem":null})"},
         {Currency, R"({"_freeGem":2147483647,"_gem":10})", R"({"_freeGem":2147483647})"},
         {Progress, R"({"_completedTutorialIndices":[5,4,0,5]})", R"({"_level":1,"_completedTutorialIndices":[3,4]})"},
+        // Far beyond any town, so that no sum over levels can overflow.
+        {Progress, R"({"_level":2147483647})", R"({"_level":1000000})"},
+        {Progress, R"({"_level":-2147483648})", R"({"_level":1})"},
         {Profile,
          R"({"_representativeCatInstanceId":"gone","_ownedFrames":[{"Index":3},{"Index":0},null,{"Index":5},{"Index":3}]})",
          R"({"_representativeCatInstanceId":"","_ownedFrames":[{"Index":5},{"Index":3}]})"},

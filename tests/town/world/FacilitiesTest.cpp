@@ -128,7 +128,7 @@ TEST_F(FacilitiesTest, ItListensToOneDocumentOnceAndFollowsTheNewOneAfterARestar
     EXPECT_EQ(Save().OnChanged.SubscriberCount(), listeners);
 
     PlayerSaveData* before = &Save();
-    LoadSave(R"({"_town": {"_unlockedRegionIndices": [0]}})");
+    LoadSave(Save().Serialize());
     ASSERT_NE(&Save(), before);
     hall->SetEnabled(false);
     hall->SetEnabled(true);

@@ -112,7 +112,9 @@ TEST_F(LevelResult, AWindowThatCannotBeSetUpLeavesNothingOnTheScreenAndStillPays
 
 TEST_F(LevelResult, TheBarRunsFromOneOfferToTheNext) {
     const auto window = Open<ResultWindow>(WindowIds::Result);
-    for (const auto& [level, points, value] : {std::tuple{9, "8*9*10", 0.5f}, {11, "11*12131415", 0.f}}) {
+    // Past the largest level no offer comes, and the bar ends there.
+    for (const auto& [level, points, value] :
+         {std::tuple{9, "8*9*10", 0.5f}, {11, "11*12131415", 0.f}, {2147483647, "2147483646*2147483647*", 1.f}}) {
         window->SetNextInviteCatProgress(level);
         RunFor(0.6f);
         std::string shown;

@@ -24,6 +24,15 @@ Json StoredSave() {
     return Json::Parse(Preferences::GetString(SaveKey, "null"));
 }
 
+/// What `set save` edits where nothing is stored yet: a new game's save, whole, as the game reads one that lacks a
+/// domain that every save holds as damaged.
+Json StoredOrNewSave() {
+    if (Preferences::HasKey(SaveKey)) return StoredSave();
+    PlayerSaveData save;
+    save.Meta().SetSchemaVersion(PlayerSaveData::SaveSchemaVersion);
+    return Json::Parse(save.Serialize());
+}
+
 /// JSON where it is that, and otherwise plain text.
 Json ValueOf(const std::string& text) {
     return Json::TryParse(text).value_or(Json(text));
@@ -177,7 +186,7 @@ QM_COMMAND("dump save", "[PATH]: print the save document as stored", DumpSave);
 
 void SetSave(Driver& driver, const Arguments& arguments) {
     SaveEdits& edits = EditsForNextBoot(driver);
-    Json save = StoredSave();
+    Json save = StoredOrNewSave();
     Reach(save, arguments.Text(0)) = ValueOf(arguments.Rest(1));
     Preferences::SetString(SaveKey, save.Dump());
     edits.Paths.push_back(arguments.Text(0));
@@ -208,8 +217,7 @@ QM_COMMAND("load save",
            "FILE.json: put a whole save document in place, before the game boots; named from the script's folder",
            LoadSave);
 
-Finding CompareSave(Driver&, const Arguments& arguments) {
-    Json save = StoredSave();
+Finding Compare(Json save, const Arguments& arguments) {
     const Json& found = Reach(save, arguments.Text(0));
     const Json wanted = ValueOf(arguments.Rest(2));
     const auto order = found.IsNumber() && wanted.IsNumber() ? found.AsDouble() <=> wanted.AsDouble()
@@ -218,9 +226,22 @@ Finding CompareSave(Driver&, const Arguments& arguments) {
     const bool results[] = {order == 0, order != 0, order < 0, order <= 0, order > 0, order >= 0};
     return {results[arguments.Choice(1, {"==", "!=", "<", "<=", ">", ">="})], found.Dump()};
 }
+Finding CompareSave(Driver&, const Arguments& arguments) {
+    return Compare(StoredSave(), arguments);
+}
 QM_CONDITION("save",
              "PATH ==|!=|<|<=|>|>= JSON: as in _catsData.Cats.# >= 2, a.list.0.key == true or a.list.key=3.b > 0",
              CompareSave);
+
+Finding CompareLoaded(Driver&, const Arguments& arguments) {
+    const PlayerSaveData* save = FindCurrentSave();
+    if (!save) throw ScriptError("no save is loaded yet");
+    return Compare(Json::Parse(save->Serialize()), arguments);
+}
+QM_CONDITION("loaded",
+             "PATH ==|!=|<|<=|>|>= JSON: as save, in the save that the game holds, which it has not yet written where "
+             "nothing changed since a damaged one was read",
+             CompareLoaded);
 
 }  // namespace
 }  // namespace qm

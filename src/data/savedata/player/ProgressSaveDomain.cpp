@@ -20,7 +20,7 @@ void ProgressSaveDomain::InitializeRuntimeState() {
     if (!_isTutorialIndexShiftedAfterAdoptRemoval) MigrateTutorialIndicesAfterAdoptRemoval();
     std::erase_if(_completedTutorialIndices, [](int index) { return index < 1; });
     KeepLastOfDuplicates(_completedTutorialIndices);
-    _level = std::max(_level, 1);
+    _level = std::clamp(_level, 1, MaxStoredLevel);
 }
 
 void ProgressSaveDomain::MigrateTutorialIndicesAfterAdoptRemoval() {

@@ -11,6 +11,9 @@ class ProgressSaveDomain final : public SaveDomainBase {
 public:
     ProgressSaveDomain() : SaveDomainBase(SaveDomain::Progress) {}
 
+    /// Far beyond any town: a stored level above it is damage, and so capped that no sum over levels can overflow.
+    static constexpr int MaxStoredLevel = 1'000'000;
+
     /// The next level to play.
     int Level() const { return _level; }
     void SetLevel(int value) { SetValue(_level, value); }

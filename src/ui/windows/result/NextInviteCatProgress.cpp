@@ -1,6 +1,7 @@
 #include "ui/windows/result/NextInviteCatProgress.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "data/savedata/PlayerSaveData.h"
@@ -31,9 +32,11 @@ int ResolvePreviousCatOpportunityLevel(int level) {
     return level;
 }
 
+/// The largest level when none comes after it.
 int ResolveNextCatOpportunityLevel(int level) {
-    do ++level;
-    while (!LevelDifficultyPolicy::IsCatAdoptionOpportunityLevel(level));
+    while (level < std::numeric_limits<int>::max()) {
+        if (LevelDifficultyPolicy::IsCatAdoptionOpportunityLevel(++level)) break;
+    }
     return level;
 }
 
@@ -56,7 +59,10 @@ void NextInviteCatProgress::Show(int clearedLevel) {
     const auto shareOf = [=](int level) {
         return static_cast<float>(std::max(level - first, 0)) / static_cast<float>(last - first);
     };
-    for (int level = first; level <= last; ++level) AddPoint(level, shareOf(level));
+    for (int level = first;; ++level) {
+        AddPoint(level, shareOf(level));
+        if (level == last) break;
+    }
     ShowNextCat();
     if (cleared == first) return LightUpTo(cleared);
 
