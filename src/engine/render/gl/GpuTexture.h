@@ -48,7 +48,7 @@ public:
     void SampleNearest(bool isNearest);
 
     /// Rows of its finest level that a band holds; each band halved as a whole is the same as those rows of it halved.
-    static constexpr int BandRows = 64;
+    static constexpr int BandRows = 16;
 
 private:
     /// A texture name with this one's sampling.
