@@ -84,6 +84,7 @@ void GpuTexture::LeaveOut(int count) {
 
 void GpuTexture::FillAlpha(Vec2Int size, std::span<const uint8_t> bytes) {
     BindForSampling();
+    _size = size;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, bytes.data());
     for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
         glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
