@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <fstream>
+#include <limits>
+#include <string>
 #include <thread>
 
 #include "core/Log.h"
@@ -9,6 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/gl/Gpu.h"
+#include "engine/render/image/Bitmap.h"
 #include "engine/render/view/Display.h"
 #include "engine/render/view/Screen.h"
 
@@ -16,6 +21,46 @@ namespace qm {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+/// The most memory that the process has held at once, as the kernel counts it; 0 where it does not say.
+size_t PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;) {
+        if (size_t kilobytes = 0; key == "VmHWM:" && status >> kilobytes) return kilobytes * 1024;
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
+/// Writes down, whenever the process's peak memory has risen, what the pixels took: the textures' copies, which the
+/// software rasteriser holds in the process's own memory, and the pixels in main memory, each at the most that it
+/// reached since the last look.
+class MemoryWatch {
+public:
+    void Look() {
+        if (++_frames % FramesBetweenLooks != 0 || !Gpu::Exists()) return;
+        const size_t textures = Gpu::Instance().TakeMostTextureBytes();
+        const size_t pixels = PixelMemory::TakeMostHeld();
+        const size_t peak = PeakResidentBytes();
+        if (peak <= _peak) return;
+        _peak = peak;
+        const auto megabytes = [](size_t bytes) { return static_cast<double>(bytes) / 1e6; };
+        Log::Write(
+            peak > BudgetBytes ? LogLevel::Warning : LogLevel::Info,
+            fmt::format("[Memory] The peak resident memory rose to {:.1f} MB; in the half second before, textures "
+                        "took up to {:.1f} MB and pixels in main memory up to {:.1f} MB ({:.1f} and {:.1f} MB now)",
+                        megabytes(peak), megabytes(textures), megabytes(pixels),
+                        megabytes(Gpu::Instance().TextureByteCount()), megabytes(PixelMemory::ByteCount())));
+    }
+
+private:
+    static constexpr int FramesBetweenLooks = 30;
+    /// Above it the line is a warning, which a release build's log keeps.
+    static constexpr size_t BudgetBytes = 250'000'000;
+
+    int _frames = 0;
+    size_t _peak = 0;
+};
 
 class WindowLoop {
 public:
@@ -40,6 +85,7 @@ private:
         _engine.Tick(start - std::exchange(_frameStart, start));
         SyncSdlTextInput(_windowSize, Screen::Size(), _typingArea);
         Guarded(Display::Present);
+        _memory.Look();
 
         // Counting from the last deadline rather than from now keeps the rate true although sleeps run over.
         const auto frameLength = SteadyClock::duration(1s) / std::max(Application::TargetFrameRate(), 1);
@@ -77,6 +123,7 @@ private:
     }
 
     Engine& _engine;
+    MemoryWatch _memory;
     Vec2 _windowSize = Screen::Size();
     std::optional<Rect> _typingArea;
     SteadyClock::time_point _frameStart = SteadyClock::now();

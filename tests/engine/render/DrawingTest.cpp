@@ -354,6 +354,49 @@ TEST_F(DrawingTest, AnAtlasKeepsOnlyTheDetailThatIsShown) {
     EXPECT_THAT(At(0, 0), IsColor(Colors::White));
 }
 
+TEST_F(DrawingTest, DetailIsLetGoWithoutReadingThePageAgainAsANewCopyWouldShowIt) {
+    const auto stripes = Show("Stripes");
+    const auto bytes = [] { return Gpu::Instance().TextureByteCount(); };
+    stripes->Object().SetLocalScale(0.25f);
+    Look();
+    const size_t small = bytes();
+    const Bitmap fresh = Display::Capture();
+
+    stripes->Object().SetLocalScale(1.5f);
+    Look();
+    ASSERT_GT(bytes(), small * 8);
+    // From here on the page cannot be read: what is let go must come from the copy itself.
+    for (const auto& file : std::filesystem::recursive_directory_iterator(TestFolder() / "baked")) {
+        if (file.path().extension() == ".page") std::filesystem::remove(file.path());
+    }
+    stripes->Object().SetLocalScale(0.25f);
+    for (int picture = 0; picture < 1000 && bytes() != small; ++picture) Look();
+    EXPECT_EQ(bytes(), small);
+    const Bitmap shed = Display::Capture();
+    EXPECT_TRUE(std::ranges::equal(shed.Pixels(), fresh.Pixels())) << "as a copy made anew at that size";
+}
+
+/// A page of a megabyte and more.
+class LargePageTest : public ArtTest {
+protected:
+    LargePageTest() { Install(R"(<svg><rect id="Field" width="1024" height="1024" fill="#0F0"/></svg>)"); }
+};
+
+TEST_F(LargePageTest, APageNeverLiesWholeInMainMemoryAsItIsLoaded) {
+    constexpr size_t PageBytes = 1024 * 1024 * sizeof(Color32);
+    const auto field = Make(R"(<SpriteRenderer sprite="Art/Field"/>)");
+    for (const float scale : {10.f, 2.f}) {
+        Gpu::Instance().Release(*Sprite::Load("Art/Field")->Texture);
+        field->SetLocalScale(scale);
+        PixelMemory::TakeMostHeld();
+        const size_t before = PixelMemory::ByteCount();
+        Look();
+        EXPECT_THAT(At(0, 0), IsColor(Colors::Green));
+        EXPECT_LT(PixelMemory::TakeMostHeld() - before, PageBytes / 8) << fmt::format("drawn at {}", scale);
+    }
+    EXPECT_GT(Gpu::Instance().TextureByteCount(), PageBytes / 16) << "the last drawn at a fifth of its size";
+}
+
 TEST_F(DrawingTest, AFrameWithAClearMiddleIsDrawnWithoutIt) {
     const auto hoop = Show("Hoop", R"(drawMode="Sliced" drawSize="10 10")");
     EXPECT_TRUE(hoop->Sprite()->HasClearMiddle);

@@ -59,20 +59,6 @@ void WriteRuns(std::ostream& stream, std::span<const Color32> pixels) {
     }
 }
 
-Bitmap ReadRuns(std::istream& stream, const PageHeader& header) {
-    Bitmap bitmap(header.Width, header.Height);
-    for (std::span<Color32> rest = bitmap.Pixels(); !rest.empty();) {
-        RunHeader run;
-        ReadRaw(stream, &run);
-        const size_t length = size_t{run.Literals} + run.Repeats;
-        if (run.Literals == 0 || length > rest.size()) throw FormatError("The atlas page is damaged.");
-        ReadRaw(stream, rest.data(), run.Literals);
-        std::fill_n(rest.begin() + run.Literals, run.Repeats, rest[run.Literals - 1]);
-        rest = rest.subspan(length);
-    }
-    return bitmap;
-}
-
 /// Adds a pixel's share of its two slots' colours.
 void Paint(Color32& pixel, Color32 mix, const Palette& colors) {
     if (mix.G == 0) return;
@@ -90,19 +76,102 @@ bool IsPageSize(Vec2Int size) {
 
 }  // namespace
 
-AtlasPixels AtlasPixels::Read(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
+/// A picture's runs, read as far as its pixels are wanted.
+struct AtlasRows::Runs {
+    Runs(const std::filesystem::path& file, std::streamoff start) : Stream(file, std::ios::binary) {
+        Stream.seekg(start);
+    }
+
+    /// Fills `pixels` with the next of the picture's pixels.
+    void Read(std::span<Color32> pixels) {
+        while (!pixels.empty()) {
+            if (Literals == 0 && Repeats == 0) Start();
+            if (Literals > 0) {
+                const size_t count = std::min(Literals, pixels.size());
+                ReadRaw(Stream, pixels.data(), count);
+                Last = pixels[count - 1];
+                Literals -= count;
+                pixels = pixels.subspan(count);
+            } else {
+                const size_t count = std::min(Repeats, pixels.size());
+                std::fill_n(pixels.begin(), count, Last);
+                Repeats -= count;
+                pixels = pixels.subspan(count);
+            }
+        }
+    }
+
+    /// Goes past the rest of the picture without reading its pixels.
+    void Skip() {
+        while (Left > 0 || Literals > 0 || Repeats > 0) {
+            if (Literals == 0 && Repeats == 0) Start();
+            if (!Stream.seekg(static_cast<std::streamoff>(Literals * sizeof(Color32)), std::ios::cur)) {
+                throw FormatError("The atlas page is missing or cut short.");
+            }
+            Literals = Repeats = 0;
+        }
+    }
+
+    std::ifstream Stream;
+    /// The picture's pixels that no run has reached yet.
+    size_t Left = 0;
+    size_t Literals = 0;
+    size_t Repeats = 0;
+    Color32 Last;
+
+private:
+    void Start() {
+        RunHeader run;
+        ReadRaw(Stream, &run);
+        const size_t length = size_t{run.Literals} + run.Repeats;
+        if (run.Literals == 0 || length > Left) throw FormatError("The atlas page is damaged.");
+        Literals = run.Literals;
+        Repeats = run.Repeats;
+        Left -= length;
+    }
+};
+
+AtlasRows::AtlasRows(const std::filesystem::path& file) : _base(std::make_unique<Runs>(file, 0)) {
     PageHeader header;
-    ReadRaw(stream, &header);
+    ReadRaw(_base->Stream, &header);
     if (header.Magic != PageHeader::Signature || !IsPageSize({header.Width, header.Height})) {
         throw FormatError("The file is not an atlas page.");
     }
-    AtlasPixels page{.Base = ReadRuns(stream, header)};
+    _base->Left = static_cast<size_t>(header.Width) * header.Height;
+    _size = {header.Width, header.Height};
     if (header.SlotCount > 0) {
-        page.Slots = ReadRuns(stream, header);
-        page.Unpainted.emplace(header.Unpainted, header.SlotCount);
+        _unpainted.emplace(header.Unpainted, header.SlotCount);
+        Runs past(file, _base->Stream.tellg());
+        past.Left = _base->Left;
+        past.Skip();
+        _slots = std::make_unique<Runs>(file, past.Stream.tellg());
+        _slots->Left = _base->Left;
     }
-    return page;
+}
+
+AtlasRows::AtlasRows(AtlasRows&&) noexcept = default;
+AtlasRows::~AtlasRows() = default;
+
+Vec2Int AtlasRows::Size() const {
+    return _size;
+}
+
+AtlasPixels AtlasRows::Next(int count) {
+    const int rows = std::clamp(count, 0, _size.y - _row);
+    _row += rows;
+    AtlasPixels band{.Base = Bitmap(_size.x, rows)};
+    _base->Read(band.Base.Pixels());
+    if (_slots) {
+        band.Slots = Bitmap(_size.x, rows);
+        _slots->Read(band.Slots.Pixels());
+        band.Unpainted = _unpainted;
+    }
+    return band;
+}
+
+AtlasPixels AtlasPixels::Read(const std::filesystem::path& file) {
+    AtlasRows rows(file);
+    return rows.Next(rows.Size().y);
 }
 
 void AtlasPixels::Write(const std::filesystem::path& file) const {

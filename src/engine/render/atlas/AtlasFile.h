@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,30 @@ struct AtlasPixels {
     /// The index map of paintable art: R and B name a pixel's two slots, G and A say how much of each it shows.
     Bitmap Slots;
     std::optional<Palette> Unpainted;
+};
+
+/// Reads a page a band of rows at a time, from the bottom, so that its pixels never lie whole in main memory.
+class AtlasRows {
+public:
+    /// Throws where the file is not an atlas page.
+    explicit AtlasRows(const std::filesystem::path& file);
+    AtlasRows(AtlasRows&&) noexcept;
+    ~AtlasRows();
+
+    Vec2Int Size() const;
+    /// The next `count` rows, fewer at the top of the page, as pixels that many rows high. Throws where the file is
+    /// damaged or cut short.
+    AtlasPixels Next(int count);
+
+private:
+    struct Runs;
+
+    std::unique_ptr<Runs> _base;
+    /// For paintable art: the index map, which the file holds after the picture.
+    std::unique_ptr<Runs> _slots;
+    std::optional<Palette> _unpainted;
+    Vec2Int _size{0, 0};
+    int _row = 0;
 };
 
 /// Where a sprite lies on its page, and what its source said about it.

@@ -97,9 +97,26 @@ Bitmap AtlasPage::ReadPixels() const {
 }
 
 void AtlasPage::Upload(GpuTexture& gpu) const {
-    Bitmap pixels = Load();
-    for (int level = 0; level < gpu.SkippedLevels(); ++level) pixels = pixels.Halved();
-    gpu.Fill(pixels);
+    // A band of rows at a time, halved as often as the copy leaves levels out, so that a page of many megabytes never
+    // lies whole in main memory beside its copy.
+    const int halvings = gpu.SkippedLevels();
+    const int band = GpuTexture::BandRows << halvings;
+    const Palette* palette = _palette ? &*_palette : nullptr;
+    try {
+        AtlasRows page(_file);
+        if (page.Size() != Size()) throw FormatError("It is not the indexed size.");
+        gpu.BeginFilling(HalvedSize(Size(), halvings));
+        for (int row = 0; row < Height(); row += band) {
+            AtlasPixels rows = page.Next(band);
+            Bitmap pixels = rows.Unpainted ? rows.Compose(palette) : std::move(rows.Base);
+            gpu.FillRows(row >> halvings, std::move(pixels).HalvedRows(row, Height(), halvings));
+        }
+        gpu.EndFilling();
+    } catch (const Error& error) {
+        Log::Error("Cannot load the atlas page {}: {}", _file.string(), error.what());
+        const Vec2Int size = HalvedSize(Size(), halvings);
+        gpu.Fill(Bitmap(size.x, size.y));
+    }
 }
 
 }  // namespace qm

@@ -25,8 +25,10 @@ constexpr size_t TextureBudget = 48 << 20;
 constexpr int64_t MaxIdlePictures = 1800;
 /// How many levels of detail a texture drawn small may leave out. Halving further would mix neighbouring sprites.
 constexpr int MaxSkippedLevels = 2;
-/// How long a texture keeps detail that nothing shows.
+/// How long a texture keeps detail that nothing shows; while the textures take more than their budget, a much shorter
+/// while, as letting it go costs no reading of its pixels.
 constexpr int64_t DetailHoldPictures = 300;
+constexpr int64_t DetailHoldOverBudget = 4;
 /// As in the fragment shader.
 constexpr float LevelBias = -0.35f;
 /// Rounding in the GPU's own choice of level must never make it want one that was left out.
@@ -245,18 +247,22 @@ GpuTexture& Gpu::Resident(const Texture& texture, int finestLevel) {
         texture._gpu = std::make_unique<GpuTexture>(texture._sampling);
         texture._gpu->SetSkippedLevels(finestLevel);
         texture._hasChanged = true;
-        texture._finestLevel = finestLevel;
-        texture._detailSince = _pictureCount;
         _residents.push_back(&texture);
     }
-    texture._finestLevel = std::min(texture._finestLevel, finestLevel);
     if (finestLevel < texture._gpu->SkippedLevels()) {
         texture._gpu->SetSkippedLevels(finestLevel);
         texture._hasChanged = true;
     }
+    if (finestLevel <= texture._gpu->SkippedLevels()) {
+        texture._detailShownAt = _pictureCount;
+        texture._finestSinceDetail = MaxSkippedLevels;
+    } else {
+        texture._finestSinceDetail = std::min(texture._finestSinceDetail, finestLevel);
+    }
     if (std::exchange(texture._hasChanged, false)) {
         texture.Upload(*texture._gpu);
         texture._revision = ++_uploads;
+        _mostTextureBytes = std::max(_mostTextureBytes, TextureByteCount());
     }
     texture._lastPicture = _pictureCount;
     return *texture._gpu;
@@ -442,24 +448,32 @@ void Gpu::FinishPicture() {
     const bool limitChanged = _mipmapLimit != Quality::Current().MipmapLimit;
     _mipmapLimit = Quality::Current().MipmapLimit;
     size_t total = TextureByteCount();
-    // Each reload costs a frame some time, so one a picture sheds detail.
+    // Each copy made anew costs a frame some time, so one a picture sheds detail.
     bool hasShedDetail = false;
     std::ranges::sort(_residents, {}, &Texture::_lastPicture);
     std::erase_if(_residents, [&](const Texture* texture) {
+        GpuTexture& copy = *texture->_gpu;
         const int64_t idle = _pictureCount - texture->_lastPicture;
-        bool isUnwanted = limitChanged || idle > MaxIdlePictures || (idle > 0 && total > TextureBudget);
-        if (texture->CanBeHalved() && _pictureCount - texture->_detailSince >= DetailHoldPictures) {
-            if (texture->_finestLevel <= texture->_gpu->SkippedLevels() || idle > 0) {
-                texture->_finestLevel = MaxSkippedLevels;
-                texture->_detailSince = _pictureCount;
-            } else if (!hasShedDetail) {
-                isUnwanted = hasShedDetail = true;
-            }
+        const bool isUnwanted = limitChanged || idle > MaxIdlePictures || (idle > 0 && total > TextureBudget);
+        if (isUnwanted && texture->CanReload()) {
+            total -= copy.ByteCount();
+            texture->_gpu.reset();
+            return true;
         }
-        if (!isUnwanted || !texture->CanReload()) return false;
-        total -= texture->_gpu->ByteCount();
-        texture->_gpu.reset();
-        return true;
+        // Detail that the pictures since have not shown is let go from the copy itself, its page left unread.
+        const int64_t unseen = _pictureCount - texture->_detailShownAt;
+        const bool isDue = unseen >= DetailHoldPictures || (total > TextureBudget && unseen >= DetailHoldOverBudget);
+        if (!hasShedDetail && idle == 0 && isDue && texture->CanBeHalved() &&
+            texture->_finestSinceDetail > copy.SkippedLevels()) {
+            total -= copy.ByteCount();
+            copy.LeaveOut(texture->_finestSinceDetail - copy.SkippedLevels());
+            total += copy.ByteCount();
+            texture->_revision = ++_uploads;
+            texture->_detailShownAt = _pictureCount;
+            texture->_finestSinceDetail = MaxSkippedLevels;
+            hasShedDetail = true;
+        }
+        return false;
     });
     _lastDrawCalls = std::exchange(_drawCalls, 0);
     ++_pictureCount;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/Color.h"
@@ -48,7 +49,10 @@ public:
     int DrawCallsOfLastPicture() const { return _lastDrawCalls; }
 
     void Release(const Texture& texture);
+    /// What the textures' copies take; the software rasteriser holds them in the process's own memory.
     size_t TextureByteCount() const;
+    /// The most that the copies took at once since the last call, or since the start; the next call counts from now.
+    size_t TakeMostTextureBytes() { return std::exchange(_mostTextureBytes, TextureByteCount()); }
 
 private:
     struct Program {
@@ -82,6 +86,7 @@ private:
     /// The finest level of detail that each batch of the last `DrawBatches` was drawn at.
     std::vector<int> _finestLevels;
     uint64_t _uploads = 0;
+    size_t _mostTextureBytes = 0;
     int64_t _pictureCount = 0;
     int _drawCalls = 0;
     int _lastDrawCalls = 0;

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <algorithm>
+#include <utility>
 
 namespace qm {
 namespace {
@@ -13,14 +14,19 @@ constexpr GLint ChoosingFilter = GL_LINEAR_MIPMAP_NEAREST;
 
 }  // namespace
 
-GpuTexture::GpuTexture(Texture::Sampling sampling) : _hasMipmaps(sampling.HasMipmaps) {
-    glGenTextures(1, &_name);
-    BindForSampling();
-    const GLint wrap = sampling.Repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+GpuTexture::GpuTexture(Texture::Sampling sampling)
+    : _hasMipmaps(sampling.HasMipmaps), _repeats(sampling.Repeats), _name(Create()) {}
+
+unsigned GpuTexture::Create() const {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const GLint wrap = _repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, _hasMipmaps ? ChoosingFilter : GL_LINEAR);
+    return name;
 }
 
 GpuTexture::~GpuTexture() {
@@ -30,13 +36,55 @@ GpuTexture::~GpuTexture() {
 
 void GpuTexture::Fill(const Bitmap& pixels) {
     BindForSampling();
+    _size = {pixels.Width(), pixels.Height()};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.Pixels().data());
     FinishFilling(pixels.Pixels().size_bytes());
 }
 
+void GpuTexture::BeginFilling(Vec2Int size) {
+    BindForSampling();
+    _size = size;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+void GpuTexture::FillRows(int firstRow, const Bitmap& rows) {
+    BindForSampling();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, rows.Width(), rows.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    rows.Pixels().data());
+}
+
+void GpuTexture::EndFilling() {
+    BindForSampling();
+    FinishFilling(static_cast<size_t>(_size.x) * _size.y * sizeof(Color32));
+}
+
+void GpuTexture::LeaveOut(int count) {
+    if (count <= 0 || !_hasMipmaps) return;
+    BindForDrawing();
+    const GLuint finer = std::exchange(_name, Create());
+    const GLuint reading = std::exchange(_framebuffer, 0);
+    const Vec2Int finest = _size;
+    BeginFilling(HalvedSize(finest, count));
+    // Its rows are halved as the page's own were when it was filled, so that it holds what a new fill would.
+    const int band = BandRows << count;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, reading);
+    for (int row = 0; row < finest.y; row += band) {
+        Bitmap rows(finest.x, std::min(band, finest.y - row));
+        glReadPixels(0, row, rows.Width(), rows.Height(), GL_RGBA, GL_UNSIGNED_BYTE, rows.Pixels().data());
+        FillRows(row >> count, std::move(rows).HalvedRows(row, finest.y, count));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &reading);
+    glDeleteTextures(1, &finer);
+    _skippedLevels += count;
+    _onlyLevel.reset();
+    EndFilling();
+}
+
 void GpuTexture::FillAlpha(Vec2Int size, std::span<const uint8_t> bytes) {
     BindForSampling();
+    _size = size;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, bytes.data());
     for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
         glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);

@@ -21,6 +21,14 @@ public:
     /// Takes premultiplied pixels, at any resolution.
     void Fill(const Bitmap& pixels);
     void FillAlpha(Vec2Int size, std::span<const uint8_t> bytes);
+    /// Fills it a band of rows at a time, so that its pixels never lie whole in main memory: makes room for pixels of
+    /// that size, whose rows each `FillRows` writes from `firstRow` up, and the coarser levels once all are written.
+    void BeginFilling(Vec2Int size);
+    void FillRows(int firstRow, const Bitmap& rows);
+    void EndFilling();
+    /// Lets its `count` finest levels of detail go, as if it had been filled with its pixels halved that many more
+    /// times, without them being read again: they are its own finest level, read back a band of rows at a time.
+    void LeaveOut(int count);
 
     void BindForSampling() const;
     void BindForDrawing();
@@ -39,10 +47,17 @@ public:
     /// For one without levels of detail: takes the nearest texel instead of filtering. It must be bound.
     void SampleNearest(bool isNearest);
 
+    /// Rows of its finest level that a band holds; each band halved as a whole is the same as those rows of it halved.
+    static constexpr int BandRows = 16;
+
 private:
+    /// A texture name with this one's sampling.
+    unsigned Create() const;
     void FinishFilling(size_t byteCount);
 
     bool _hasMipmaps;
+    bool _repeats;
+    Vec2Int _size{0, 0};
     unsigned _name = 0;
     unsigned _framebuffer = 0;
     size_t _byteCount = 0;

@@ -2,12 +2,37 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 
 #include "core/Error.h"
 #include "engine/render/image/ImageCodec.h"
 
 namespace qm {
+namespace {
+
+std::atomic<size_t> heldBytes = 0;
+std::atomic<size_t> mostHeldBytes = 0;
+
+}  // namespace
+
+size_t PixelMemory::ByteCount() {
+    return heldBytes;
+}
+
+size_t PixelMemory::TakeMostHeld() {
+    return mostHeldBytes.exchange(heldBytes);
+}
+
+void PixelMemory::Hold(size_t bytes) {
+    const size_t held = heldBytes += bytes;
+    for (size_t most = mostHeldBytes; most < held && !mostHeldBytes.compare_exchange_weak(most, held);) {
+    }
+}
+
+void PixelMemory::LetGo(size_t bytes) {
+    heldBytes -= bytes;
+}
 
 Bitmap::Bitmap(int width, int height, Color32 fill)
     : _width(std::max(width, 0)), _height(std::max(height, 0)), _pixels(static_cast<size_t>(_width) * _height, fill) {}
@@ -37,6 +62,24 @@ Bitmap Bitmap::Halved() const {
         }
     }
     return half;
+}
+
+Bitmap Bitmap::HalvedRows(int firstRow, int height, int count) && {
+    Bitmap rows = std::move(*this);
+    for (int i = 0; i < count; ++i) {
+        rows = rows.Halved();
+        firstRow /= 2;
+        height = std::max(height / 2, 1);
+        // A lone row left at the top of the picture halves to a row of its own, where the whole picture's halving
+        // leaves it out.
+        if (rows.Height() > height - firstRow) rows = rows.Crop(0, 0, rows.Width(), height - firstRow);
+    }
+    return rows;
+}
+
+Vec2Int HalvedSize(Vec2Int size, int count) {
+    for (int i = 0; i < count; ++i) size = glm::max(size / 2, 1);
+    return size;
 }
 
 void Bitmap::Premultiply() {

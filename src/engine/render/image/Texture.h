@@ -58,9 +58,9 @@ private:
     mutable std::unique_ptr<GpuTexture> _gpu;
     mutable bool _hasChanged = false;
     mutable int64_t _lastPicture = 0;
-    /// The finest level of detail that was drawn since `_detailSince`.
-    mutable int _finestLevel = 0;
-    mutable int64_t _detailSince = 0;
+    /// The last picture that drew its copy's finest level, and the finest level drawn since.
+    mutable int64_t _detailShownAt = 0;
+    mutable int _finestSinceDetail = 0;
     /// Changes whenever its copy is filled, so that a picture drawn with an older copy is known to be out of date.
     mutable uint64_t _revision = 0;
 };
@@ -92,7 +92,7 @@ public:
 private:
     void Upload(GpuTexture& gpu) const override;
 
-    std::vector<uint8_t> _bytes;
+    PixelMemory::Vector<uint8_t> _bytes;
 };
 
 /// A texture that a camera draws into. It starts transparent.
