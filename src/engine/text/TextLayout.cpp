@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+
 namespace qm {
 namespace {
 
@@ -115,6 +117,20 @@ bool MendOrphan(const ShapedText& text, std::vector<Range>& lines, size_t last, 
     return true;
 }
 
+/// Whether a break in front of `end` would follow a hyphen that joins a part of one or two letters to its word, as in
+/// "e-mail" or "virá-la": such a part never stands alone at a line's end or start.
+bool PartsAShortPiece(const ShapedText& text, size_t end) {
+    if (end < 2 || end >= text.Count()) return false;
+    const char32_t mark = text[end - 1].CodePoint;
+    if (mark != U'-' && mark != U'\u2010') return false;
+    const auto lettersFrom = [&](size_t at, int step) {
+        size_t count = 0;
+        for (size_t i = at; i < text.Count() && u_isalpha(text[i].CodePoint); i += step) ++count;
+        return count;
+    };
+    return std::min(lettersFrom(end - 2, -1), lettersFrom(end, 1)) < 3;
+}
+
 /// Where the line that begins at `first` ends.
 size_t FindLineEnd(const ShapedText& text, size_t first, float width, bool& splitsAWord) {
     float pen = 0.0f;
@@ -128,7 +144,7 @@ size_t FindLineEnd(const ShapedText& text, size_t first, float width, bool& spli
         }
         for (size_t end = i; end > first; --end) {
             const float hyphen = HyphenAt(text, end);
-            if (text.CanBreakBefore(end) &&
+            if (text.CanBreakBefore(end) && !PartsAShortPiece(text, end) &&
                 (hyphen == 0 || WidthOf(text, {first, end}) + hyphen <= width + Tolerance)) {
                 return end;
             }

@@ -154,6 +154,11 @@ TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     EXPECT_TRUE(cell.Fits);
     EXPECT_THAT(Lines("MMMM", 75), ElementsAre("MM", "MM"));
     EXPECT_THAT(Lines("น้ำ", 1), ElementsAre("น้ำ"));
+    // A hyphen breaks a compound between words, never a part of one or two letters off it.
+    const float byEmail = Block("Write to us by e-", {0, 0}).PreferredSize().x + 4;
+    EXPECT_THAT(Lines("Write to us by e-mail now", byEmail), ElementsAre("Write to us by ", "e-mail now"));
+    const float wool = Block("Knäuel-", {0, 0}).PreferredSize().x + 4;
+    EXPECT_THAT(Lines("Knäuel-Gewirr", wool), ElementsAre("Knäuel-", "Gewirr"));
 }
 
 TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
