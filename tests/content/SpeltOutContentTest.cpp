@@ -431,8 +431,14 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
             EXPECT_TRUE(keeps) << whereIs(label, language, what) << " needs " << layout.Bounds.Size().x << " x "
                                << layout.Bounds.Size().y << " at " << layout.FontSize << " in " << rect->Width()
                                << " x " << rect->Height();
-            // Its ink stays inside the inner edge of its frame, clear of the stitches and the rounded ends.
-            if (const Image* frame = FrameOf(label, *screen)) {
+            // Its ink stays inside the inner edge of its frame, clear of the stitches and the rounded ends. A part
+            // that is switched off between them is laid out only when it shows.
+            const Image* frame = FrameOf(label, *screen);
+            for (const SceneObject* at = &label.Object(); frame && at && !frame->Object().IsWithin(*at);
+                 at = at->ParentPointer()) {
+                if (!at->IsActiveSelf()) frame = nullptr;
+            }
+            if (frame) {
                 const Rect whole = frame->Rect().LocalRect();
                 const Rect drawnInner = frame->InnerRect();
                 const Rect inner{Lerp(whole.Min, drawnInner.Min, RimShare), Lerp(whole.Max, drawnInner.Max, RimShare)};
