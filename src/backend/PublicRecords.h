@@ -60,6 +60,9 @@ struct PublicSeasonEntryDto {
     int FrameId = 0;
     int NicknameThemeId = 0;
     int Level = 0;
+    /// The week's scores had closed when the entry was made, so it may no longer join the week or rise in it: the
+    /// server takes it only over an entry of at least its score. Not a field of the entry.
+    bool IsScoreClosed = false;
 };
 
 struct PublicProfileDto {

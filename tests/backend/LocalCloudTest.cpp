@@ -1,5 +1,6 @@
 #include "core/Encoding.h"
 #include "core/text/Strings.h"
+#include "logic/account/AuthAccountLogic.h"
 #include "logic/progress/TownBounds.h"
 #include "logic/time/JwtReaders.h"
 #include "platform/RemoteConfig.h"
@@ -179,7 +180,7 @@ TEST_F(LocalCloudTest, NothingIsStoredThatCouldNotBeReadBackOrThatWouldFloodTheL
         {"publicProfiles/ANN/townScoreRank/2026-W24", entry("deep", nested(5000)), false},
         {"publicProfiles/ANN/townScoreRank/2026-W24", entry("nickname", std::string(limits.MaxPublicFieldBytes, 'a')),
          false},
-        {"publicProfiles/ANN", entry("nicknameTag", std::string(limits.MaxPublicFieldBytes - 2, 'a')), true},
+        {"publicProfiles/ANN", entry("nickname", std::string(limits.MaxPublicFieldBytes - 2, 'a')), true},
         {"publicProfiles/ANN/visit/town", Json::Object({{"tiles", tiles(TownBounds::MostPlacements())}}), true},
         {"publicProfiles/ANN/visit/town", Json::Object({{"nickname", std::string(5000, 'a')}}), false},
         {"users/ANN/save/town", entry("deep", nested(Json::MaxDepth)), false},
@@ -203,18 +204,42 @@ TEST_F(LocalCloudTest, NothingIsStoredThatCouldNotBeReadBackOrThatWouldFloodTheL
     EXPECT_EQ(Await(Db().ListAsync(PathOf("users/ANN/save"))).size(), 1);
 }
 
-TEST_F(LocalCloudTest, AnEntryIsTakenOnlyForABegunWeekOfTheRankingAndUnderItsOwnNicknamesKey) {
+TEST_F(LocalCloudTest, AnEntryIsTakenOnlyWhileItsWeekTakesScoresAndUnderItsOwnNicknamesKey) {
     SignIn("ann");
     const auto mayPublish = [&](const std::string& path, Json fields) {
         return IsAllowed(Db().SetAsync(PathOf(path), std::move(fields)));
     };
-    const auto entry = [](std::string_view week) { return Json::Object({{"seasonId", week}, {"score", 5}}); };
-    // A closed week is still written: the game publishes every week it entered after every backup.
+    const auto entry = [](std::string_view week, Json score = 5) {
+        return Json::Object({{"seasonId", week}, {"score", std::move(score)}});
+    };
+    // Nobody enters a week whose scores have closed, one that has not begun, or one that the ranking does not have.
     const std::tuple<std::string_view, bool> weeks[] = {
-        {Week, true}, {"2026-W01", true}, {"2026-W25", false}, {"2020-W01", false}, {"9999-W99", false}};
+        {Week, true}, {"2026-W01", false}, {"2026-W25", false}, {"2020-W01", false}, {"9999-W99", false}};
     for (const auto& [week, isTaken] : weeks) {
         EXPECT_EQ(mayPublish(fmt::format("publicProfiles/ANN/townScoreRank/{}", week), entry(week)), isTaken) << week;
     }
+
+    // Once they have closed, an entry that the server holds may be written again with a new nickname and level, but
+    // not rise above the score that it holds: each write is judged by what the one before it left. An entry that has
+    // left the week's list, having no score, cannot come back into it.
+    const std::string closed = "publicProfiles/ANN/townScoreRank/2026-W23";
+    Server().Set(PathOf(closed), Json::Object({{"seasonId", "2026-W23"}, {"score", 5}, {"nickname", "Ann"}}));
+    const auto rewrite = [&](Json score) {
+        Json fields = entry("2026-W23", std::move(score));
+        fields.Set("nickname", "Nabi");
+        fields.Set("level", 30);
+        return fields;
+    };
+    const std::tuple<Json, bool> rewrites[] = {{rewrite(6), false}, {rewrite(2147483647), false},
+                                               {rewrite(5), true},  {rewrite(4), true},
+                                               {rewrite(5), false}, {Json::Object({{"seasonId", "2026-W23"}}), true},
+                                               {rewrite(0), false}};
+    for (const auto& [fields, isTaken] : rewrites) {
+        EXPECT_EQ(mayPublish(closed, fields), isTaken) << fields.Dump();
+    }
+    Server().Set(PathOf(closed), Json::Object({{"seasonId", "2026-W23"}, {"score", 5}, {"nickname", "Ann"}}));
+    ASSERT_TRUE(mayPublish(closed, rewrite(5)));
+    EXPECT_EQ(Server().Get(PathOf(closed))->Fields["nickname"], Json("Nabi"));
 
     // The search finds a player by the key: nobody can be found under another's nickname.
     const auto profile = [](std::string_view nickname, Json key) {
@@ -229,6 +254,29 @@ TEST_F(LocalCloudTest, AnEntryIsTakenOnlyForABegunWeekOfTheRankingAndUnderItsOwn
                                                {Json::Object({{"nickname", "Mira"}}), true}};
     for (const auto& [fields, isTaken] : profiles) {
         EXPECT_EQ(mayPublish("publicProfiles/ANN", fields), isTaken) << fields.Dump();
+    }
+}
+
+TEST_F(LocalCloudTest, NobodyPublishesUnderAnothersTag) {
+    SignIn("bob");
+    const Json bobs = AuthAccountLogic::BuildDisplayTag(UidOf("bob"));
+    const Json anns = AuthAccountLogic::BuildDisplayTag(UidOf("ann"));
+    ASSERT_NE(bobs, anns);
+    const auto withTag = [](Json fields, Json tag) {
+        fields.Set("nicknameTag", std::move(tag));
+        return fields;
+    };
+    const std::tuple<const char*, Json> documents[] = {
+        {"publicProfiles/BOB", Json::Object({{"nickname", "Ann"}, {"_nicknameKey", "ann"}})},
+        {"publicProfiles/BOB/townScoreRank/2026-W24", Json::Object({{"seasonId", "2026-W24"}, {"score", 5}})},
+        {"publicProfiles/BOB/visit/town", Json::Object({{"nickname", "Ann"}})}};
+    const std::tuple<Json, bool> tags[] = {{bobs, true}, {"", true}, {anns, false}, {"A1B2", false}, {7, false}};
+    for (const auto& [path, fields] : documents) {
+        for (const auto& [tag, isTaken] : tags) {
+            EXPECT_EQ(IsAllowed(Db().SetAsync(PathOf(path), withTag(fields, tag))), isTaken)
+                << path << " " << tag.Dump();
+        }
+        EXPECT_TRUE(IsAllowed(Db().SetAsync(PathOf(path), fields))) << path << " with no tag";
     }
 }
 

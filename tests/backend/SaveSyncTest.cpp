@@ -7,6 +7,7 @@
 #include "backend/save/PublicProfileProjector.h"
 #include "backend/save/SaveDomainProjector.h"
 #include "backend/sync/RemoteSaveService.h"
+#include "logic/account/AuthAccountLogic.h"
 #include "logic/rank/TownRankSeasonLogic.h"
 #include "support/CloudTest.h"
 #include "support/SaveTest.h"
@@ -373,21 +374,68 @@ protected:
     }
 };
 
-TEST_F(DocumentSaveTest, ABackupRewritesTheEntriesOfAClosedWeekAndOfTheOpenOne) {
-    const std::string open = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow());
-    const std::string closed = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow().AddDays(-7));
-    for (const std::string& week : {closed, open}) {
+TEST_F(DocumentSaveTest, ABackupRewritesTheClosedWeeksThatTheServerTakesAndPublishesTheRestWhateverItRefuses) {
+    const DateTime now = Clock::UtcNow();
+    // A week of the save whose scores have closed, the score that the server holds of it, and whether the backup
+    // writes it again. The town scores 150 in each: its fixed score when the week closed, 120, and 30 of the week.
+    const std::tuple<std::string, std::optional<int>, bool> closedWeeks[] = {
+        {TownRankSeasonLogic::GetSeasonId(now.AddDays(-7)), std::nullopt, false},
+        {TownRankSeasonLogic::GetSeasonId(now.AddDays(-14)), 100, false},
+        {TownRankSeasonLogic::GetSeasonId(now.AddDays(-21)), 150, true},
+        {TownRankSeasonLogic::GetSeasonId(now.AddDays(-28)), 400, true}};
+    const std::string open = TownRankSeasonLogic::GetSeasonId(now);
+    const auto enter = [&](const std::string& week) {
         const auto season = _phone.Save().TownRank().GetOrCreateTownRankSeason(week);
         season->Participation = RankParticipationState::Entered;
         season->WeeklyScore = 30;
+        season->FixedScoreSnapshot = 120;
+    };
+    for (const auto& [week, held, isWritten] : closedWeeks) {
+        enter(week);
+        if (held) {
+            Server().Set(CloudPaths::RankEntries(_uid) / week,
+                         Json::Object({{"seasonId", week}, {"score", *held}, {"nickname", "Ann"}, {"level", 3}}));
+        }
     }
+    enter(open);
+    _phone.Save().Profile().SetNickname("Nabi");
     _phone.Build(12, 3, 2);
     ASSERT_EQ(BackUp(_phone), Success);
-    for (const std::string& week : {closed, open}) {
+
+    EXPECT_EQ(Server().Get(CloudPaths::Profile(_uid)).value().Fields["nickname"], Json("Nabi"));
+    EXPECT_EQ(Server().Get(CloudPaths::Visit(_uid)).value().Fields["nickname"], Json("Nabi"));
+    EXPECT_EQ(Server().Get(CloudPaths::RankEntries(_uid) / open).value().Fields["score"], Json(150));
+    for (const auto& [week, held, isWritten] : closedWeeks) {
         const auto entry = Server().Get(CloudPaths::RankEntries(_uid) / week);
-        ASSERT_TRUE(entry) << week;
-        EXPECT_EQ(entry->Fields["weeklyScore"], Json(30)) << week;
+        ASSERT_EQ(entry.has_value(), held.has_value()) << week;
+        if (!entry) continue;
+        EXPECT_EQ(entry->Fields["nickname"], Json(isWritten ? "Nabi" : "Ann")) << week;
+        EXPECT_EQ(entry->Fields["level"], Json(isWritten ? 12 : 3)) << week;
+        EXPECT_EQ(entry->Fields["score"], Json(isWritten ? 150 : *held)) << week;
     }
+}
+
+TEST_F(DocumentSaveTest, ATownSignedInUnderAnotherAccountPublishesThatAccountsTag) {
+    const std::string anns = AuthAccountLogic::BuildDisplayTag(_uid);
+    _phone.Save().Profile().SetNicknameTag(anns);
+    _phone.Stamp();
+    ASSERT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(Server().Get(CloudPaths::Profile(_uid)).value().Fields["nicknameTag"], Json(anns));
+
+    _uid = SignIn("bob");
+    const std::string bobs = AuthAccountLogic::BuildDisplayTag(_uid);
+    Launch(_phone);
+    ASSERT_EQ(Resolve(_phone), Decision::NoRemote);
+    Await(_phone.Sync->EnterSeasonAsync());
+    ASSERT_EQ(BackUp(_phone), Success);
+    EXPECT_EQ(_phone.Save().Profile().NicknameTag(), bobs);
+    const std::string week = TownRankSeasonLogic::GetSeasonId(Clock::UtcNow());
+    for (const DocumentPath& path :
+         {CloudPaths::Profile(_uid), CloudPaths::Visit(_uid), CloudPaths::RankEntries(_uid) / week}) {
+        EXPECT_EQ(Server().Get(path).value().Fields["nicknameTag"], Json(bobs)) << path.Text();
+    }
+    EXPECT_FALSE(Await(_backend->UploadPublicProfileAsync(_uid, {.NicknameTag = anns})));
+    EXPECT_EQ(Server().Get(CloudPaths::Profile(_uid)).value().Fields["nicknameTag"], Json(bobs));
 }
 
 TEST_F(DocumentSaveTest, OpeningTheRankingAgainWithinAMinuteCostsNoServerCall) {

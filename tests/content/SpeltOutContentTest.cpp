@@ -16,6 +16,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/Button.h"
 #include "engine/canvas/layout/GridLayout.h"
 #include "engine/canvas/layout/LayoutElement.h"
 #include "engine/canvas/layout/LineLayout.h"
@@ -27,6 +28,8 @@
 #include "engine/text/Localization.h"
 #include "engine/text/Markup.h"
 #include "ui/stack/UIManager.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/windows/settings/CustomerSupportInquiryRunner.h"
 
 #include <unicode/uchar.h>
 
@@ -702,6 +705,10 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
         {"zh-TW", "拼布沼地", "拼布原野"},
         {"zh-TW", "貓爬架", "貓跳台"},
         {"zh-TW", "挎包", "斜背包"},
+        {"zh-TW", "哪兒", "哪裡"},
+        {"zh-TW", "這兒", "這裡"},
+        {"zh-TW", "那兒", "那裡"},
+        {"zh-TW", "一會兒", "一下"},
         {"zh-CN", "拼布沼地", "拼布原野"},
         {"es", "intorería", "taller de tintes: a tintorería cleans clothes"},
         {"fr", "einturerie", "atelier de teinture: a teinturerie cleans clothes"},
@@ -727,6 +734,200 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
                 << shunned.Instead << ": " << text;
         }
     }
+}
+
+/// A bus's title carries its slot's number after the bus's name in every language, on the trip's window as on its
+/// result's: "Cat Bus 2", "Back home: Cat Bus 2", never after a sentence.
+TEST_F(SpeltOutContent, EveryNumberedBusTitleEndsWithTheBusAndItsNumber) {
+    for (const std::string& language : Localization::Languages()) {
+        Localization::SetLanguage(language);
+        const std::string bus = Localization::Get("UI/CatBus/Title");
+        for (const char* title : {"UI/CatBus/Title", "UI/CatBus/Trip/Title", "UI/CatBus/Result/Title"}) {
+            const std::string numbered =
+                Localize("UI/CatBus/Trip/TitleNumbered", {{"TITLE", Localization::Get(title)}, {"NUMBER", 2}});
+            const size_t number = numbered.rfind('2');
+            ASSERT_NE(number, std::string::npos) << language << ": " << numbered;
+            EXPECT_TRUE(Trim(numbered.substr(0, number)).ends_with(bus))
+                << language << " " << title << ": " << numbered;
+        }
+    }
+    Localization::SetLanguage(Localization::English);
+}
+
+/// Whether a label's `shows` names the term, whole or by a pattern such as "TileObject/*/Name".
+bool ShowsTerm(const Label& label, std::string_view term) {
+    for (const std::string& pattern : Split(label.Shows(), ' ')) {
+        const size_t star = pattern.find('*');
+        if (pattern == term || (star != std::string::npos && term.starts_with(pattern.substr(0, star)) &&
+                                term.ends_with(pattern.substr(star + 1)) && term.size() >= pattern.size()))
+            return true;
+    }
+    return false;
+}
+
+/// The line of each character of a label's text, from the top.
+std::vector<int> LinesOf(const Label& label) {
+    std::vector<int> lines;
+    const auto& placed = label.Block().Layout().Characters;
+    for (size_t i = 0; i + 1 < placed.size(); ++i) {
+        lines.push_back(lines.empty() ? 0 : lines.back() + (placed[i].Pen.y < placed[i - 1].Pen.y - 1.0f ? 1 : 0));
+    }
+    return lines;
+}
+
+/// A Japanese line breaks between phrases, never where only the script changes: each of these words, once seen parted
+/// so, stays on one line wherever a window shows its text, on a screen of 9:16 and one of 9:21. The support card joins
+/// its texts into one.
+TEST_F(SpeltOutContent, JapaneseKeepsEachPhraseOnOneLineOnBothScreens) {
+    struct Whole {
+        std::string_view Term;
+        std::string_view Word;
+    };
+    static const Whole Words[] = {
+        {"UI/Peddler/Guide/Sell", "買い取って"},                           // a compound verb
+        {"UI/Peddler/Guide/Shop", "数時間ごとに"},                         // a word with its kana
+        {"UI/CatBus/WindowDescription", "持ち帰った"},                     // a compound verb
+        {"UI/CatBus/Guide/Flowers", "持ち帰った"},                         // a compound verb
+        {"TileObject/1049/Name", "貝がらベッド"},                          // a noun in two scripts
+        {"UI/LiveOpsEvent/6/Guide/Final", "貝がらベッド"},                 // a noun in two scripts
+        {"UI/Setting/CustomerSupportMail/OrderIdNotice", "注文ID"},        // a noun with its Latin part
+        {"UI/Setting/CustomerSupportMail/OrderIdArticleGuide", "注文ID"},  // a noun with its Latin part
+        // The paragraph's last phrase, 受け取れます, is not left alone.
+        {"UI/Promotion/Starter/Message", "いつでも受け取れます。"},
+    };
+    const std::string supportCard = "Art/UI/Prefab/Window/CustomerServiceWindow";
+    Localization::SetLanguage("Japanese");
+    std::map<std::string_view, int> laidOut;
+    for (const char* screenSize : {"1080 1920", "1080 2520"}) {
+        const auto screen = Make(R"(<Canvas active="false" size=")" + std::string(screenSize) + R"("/>)");
+        for (const std::string& path : TemplatesMadeAlone()) {
+            if (!path.starts_with(UIManager::TemplateFolder) && !path.starts_with("UI/")) continue;
+            const auto made = Template::Load(path)->Instantiate(screen);
+            if (!made) continue;
+            for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
+                const bool isSupportCard = path == supportCard && label->Object().Name() == "DescriptionText";
+                for (const Whole& whole : Words) {
+                    const bool isSupportText = whole.Term.starts_with("UI/Setting/CustomerSupportMail/");
+                    if (isSupportCard != isSupportText) continue;
+                    if (isSupportCard) {
+                        label->SetText(CustomerSupportInquiryRunner::BuildInquiryDescription());
+                    } else if (ShowsTerm(*label, whole.Term)) {
+                        label->SetText(Localization::Get(whole.Term));
+                    } else if (label->Term() != whole.Term) {
+                        continue;
+                    }
+                    (UIRect::Of(*made) ? UIRect::Of(*made) : UIRect::Of(*screen))->RebuildLayout();
+                    const UIRect* rect = UIRect::Of(label->Object());
+                    if (!rect || rect->Width() <= 0) continue;
+                    std::u32string text;
+                    for (const StyledCharacter& character : Markup::Parse(label->Text(), 40).Characters)
+                        text += character.CodePoint;
+                    const std::u32string word = DecodeUtf8(whole.Word);
+                    const size_t at = text.find(word);
+                    ASSERT_NE(at, std::u32string::npos) << whole.Term << " no longer says " << whole.Word;
+                    const std::vector<int> lines = LinesOf(*label);
+                    EXPECT_EQ(lines.at(at), lines.at(at + word.size() - 1))
+                        << screenSize << ": " << path << " " << label->Object().Path() << " parts " << whole.Word
+                        << " of " << whole.Term << ": \"" << label->Text() << "\"";
+                    ++laidOut[whole.Term];
+                }
+            }
+        }
+    }
+    for (const Whole& whole : Words) EXPECT_GE(laidOut[whole.Term], 2) << whole.Term << " is shown by no window";
+    Localization::SetLanguage(Localization::English);
+}
+
+/// Whether a text, in English, is a sentence: it ends as one does.
+bool IsASentence(std::string_view english) {
+    const std::string bare = std::regex_replace(std::string(english), std::regex(R"(<[^>]*>|\s+$)"), "");
+    return bare.ends_with('.') || bare.ends_with('!') || bare.ends_with('?') || bare.ends_with("…");
+}
+
+/// A button's caption, or a ribbon's title.
+bool IsCaptionOrRibbon(const SceneObject& object) {
+    for (const SceneObject* at = &object; at; at = at->Parent().Get()) {
+        if (at->GetComponent<Button>()) return true;
+    }
+    return object.Parent() && object.Parent()->Find("LeftTail");
+}
+
+/// A sentence is read in the body face, which in Thai keeps its letters' loops: every lesson of the puzzle, and every
+/// text that is a sentence and takes two lines or more in some language on a screen of 9:16 or 9:21. Buttons' captions,
+/// ribbons and titles of one line are drawn in the display face.
+TEST_F(SpeltOutContent, EveryLessonAndEverySentenceOfTwoLinesIsDrawnInTheBodyFace) {
+    struct Sentence {
+        Handle<Label> Label;
+        Handle<SceneObject> Window;
+        std::string Term;
+        bool SetByCode = false;
+    };
+    std::map<std::pair<std::string, std::string>, std::string> wrapped;
+    std::map<std::pair<std::string, std::string>, FontRole> roles;
+    for (const char* screenSize : {"1080 1920", "1080 2520"}) {
+        const auto screen = Make(R"(<Canvas active="false" size=")" + std::string(screenSize) + R"("/>)");
+        std::vector<Sentence> sentences;
+        for (const std::string& path : TemplatesMadeAlone()) {
+            const auto made = Template::Load(path)->Instantiate(screen);
+            if (!made) continue;
+            for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
+                if (IsCaptionOrRibbon(label->Object())) continue;
+                if (!label->Term().empty() && IsASentence(Localization::Get(label->Term(), Localization::English)))
+                    sentences.push_back({label, made, label->Term()});
+                if (label->Shows().empty()) continue;
+                for (const std::string& term : Localization::TermsWithPrefix("")) {
+                    if (ShowsTerm(*label, term) && IsASentence(Localization::Get(term, Localization::English)))
+                        sentences.push_back({label, made, term, true});
+                }
+            }
+        }
+        for (const std::string& language : Localization::Languages()) {
+            Localization::SetLanguage(language);
+            UIRect::Of(*screen)->RebuildLayout();
+            for (const Sentence& sentence : sentences) {
+                if (sentence.SetByCode) {
+                    sentence.Label->SetText(Localization::Get(sentence.Term));
+                    (UIRect::Of(*sentence.Window) ? UIRect::Of(*sentence.Window) : UIRect::Of(*screen))
+                        ->RebuildLayout();
+                }
+                const std::pair key{sentence.Label->Object().Path(), sentence.Term};
+                roles[key] = sentence.Label->Block().Style().Role;
+                const bool isLesson = sentence.Term.starts_with("UI/Coreplay/Tutorial/");
+                if (isLesson || sentence.Label->Block().Layout().LineCount >= 2)
+                    wrapped.emplace(
+                        key, isLesson ? "a lesson"
+                                      : fmt::format("{} lines in {} at {}", sentence.Label->Block().Layout().LineCount,
+                                                    language, screenSize));
+            }
+        }
+    }
+    ASSERT_GT(wrapped.size(), 50u);
+    for (const auto& [key, why] : wrapped) {
+        EXPECT_EQ(roles.at(key), FontRole::Body)
+            << key.first << " (" << key.second << ") is a sentence drawn in the display face: " << why;
+    }
+    Localization::SetLanguage(Localization::English);
+}
+
+/// Thai draws the first lesson's rule in its looped face.
+TEST_F(SpeltOutContent, TheFirstLessonsRuleIsDrawnInThaisLoopedFace) {
+    const auto screen = Make(R"(<Canvas active="false" size="1080 1920"/>)");
+    const auto window = Template::Load("Art/UI/Prefab/Window/CoreTutorialWindow")->Instantiate(screen);
+    ASSERT_TRUE(window);
+    Localization::SetLanguage("Thai");
+    UIRect::Of(*screen)->RebuildLayout();
+    const auto labels = window->GetComponentsInChildren<Label>(Inactive::Include);
+    const auto rule =
+        std::ranges::find(labels, "RuleText", [](const Handle<Label>& label) { return label->Object().Name(); });
+    ASSERT_NE(rule, labels.end());
+    const std::u32string text = DecodeUtf8((*rule)->Text());
+    const auto thai =
+        std::ranges::find_if(text, [](char32_t letter) { return letter >= U'\u0E01' && letter <= U'\u0E5B'; });
+    ASSERT_NE(thai, text.end());
+    const Font* face = Font::For(*thai, "th", (*rule)->Block().Style().Role);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->Family(), "Waree");
+    Localization::SetLanguage(Localization::English);
 }
 
 TEST_F(SpeltOutContent, CallersFillThePlaceholdersThatTheTextHas) {

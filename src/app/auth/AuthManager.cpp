@@ -98,7 +98,8 @@ void AuthManager::EvaluateAndRaiseOwnership() {
     PlayerSaveData* save = FindCurrentSave();
     if (!save) return Log::Error("[AuthManager] SaveDataController가 없어 소유권 판정을 건너뜁니다.");
     const SaveOwnership ownership = AuthAccountLogic::TagOrEvaluateOwnership(*save, UserId());
-    NicknameFilterLogic::EnsureDisplayTag(*save, UserId());
+    // Another account's town keeps its owner's tag.
+    if (ownership != SaveOwnership::Mismatch) NicknameFilterLogic::EnsureDisplayTag(*save, UserId());
     OnOwnershipEvaluated.Raise(ownership);
 }
 

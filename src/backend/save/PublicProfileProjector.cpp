@@ -45,7 +45,8 @@ std::vector<PublicSeasonEntryDto> ProjectSeasons(const PlayerSaveData& save, int
                            .RepCat = cat,
                            .FrameId = profile.FrameId(),
                            .NicknameThemeId = profile.NicknameThemeId(),
-                           .Level = save.Level()});
+                           .Level = save.Level(),
+                           .IsScoreClosed = isClosed});
     }
     return entries;
 }

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/json/JsonFields.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "logic/account/NicknameFilterLogic.h"
 #include "logic/rank/TownRankSeasonLogic.h"
 #include "logic/rank/TownScoreLogic.h"
 
@@ -98,6 +99,7 @@ Task<> RemoteSaveService::UploadRankScoreAsync(bool isThrottleBypassed) {
     const std::string seasonId = TownRankSeasonLogic::GetSeasonId(now);
     const auto season = save ? save->TownRank().FindTownRankSeason(seasonId) : nullptr;
     if (!season || season->Participation == RankParticipationState::NotEntered) co_return;
+    if (Player.IsOwnershipEligibleProvider()) NicknameFilterLogic::EnsureDisplayTag(*save, CurrentUserId());
 
     const int fixedScore = FixedScoreProvider(*save);
     const std::string openSeasonId = StampSnapshotsAndResolveOpenSeason(*save, fixedScore, now);

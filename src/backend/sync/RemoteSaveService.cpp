@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/ScopeGuard.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "logic/account/NicknameFilterLogic.h"
 #include "logic/rank/TownRankSeasonLogic.h"
 
 namespace qm {
@@ -70,6 +71,8 @@ Task<BackupResult> RemoteSaveService::BackUpAsync(std::string uid) {
 
     PlayerSaveData* save = _localSave->PlayerData();
     if (!save) co_return BackupResult::Failed;
+    // What is published carries this account's own tag, whatever a restored backup or another account left.
+    NicknameFilterLogic::EnsureDisplayTag(*save, uid);
     SaveDocuments domains = SaveDomainProjector::Project(*save, TakeDomainsToUpload(*save, server.Meta));
     if (domains.empty()) {
         // The save stands, but what others see of it may not: a publication that failed goes again.

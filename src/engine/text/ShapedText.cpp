@@ -3,10 +3,12 @@
 #include "core/ProcessState.h"
 #include "engine/text/Localization.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <ranges>
+#include <span>
 #include <string>
 
 #include <unicode/brkiter.h>
@@ -66,20 +68,66 @@ bool IsInsideKoreanWord(const StyledCharacter& before, const StyledCharacter& af
             (uscript_hasScript(CodeOf(before), USCRIPT_HANGUL) && u_isalnum(CodeOf(before))));
 }
 
-/// Katakana, with the long-vowel mark that it shares with hiragana (クリー).
-bool IsKatakana(const StyledCharacter& character) {
-    return character.CodePoint == U'\u30FC' || uscript_hasScript(CodeOf(character), USCRIPT_KATAKANA);
+/// What a Japanese line break looks at: the script of a character, with the long-vowel mark that katakana shares with
+/// hiragana (クリー) as katakana, and a Latin letter or a digit, of either width, as Latin.
+enum class JapaneseScript { Kanji, Hiragana, Katakana, Latin, Other };
+
+JapaneseScript JapaneseScriptOf(const StyledCharacter& character) {
+    const UChar32 code = CodeOf(character);
+    if (code == U'\u30FC') return JapaneseScript::Katakana;
+    UErrorCode status = U_ZERO_ERROR;
+    switch (uscript_getScript(code, &status)) {
+        case USCRIPT_HAN: return JapaneseScript::Kanji;
+        case USCRIPT_HIRAGANA: return JapaneseScript::Hiragana;
+        case USCRIPT_KATAKANA: return JapaneseScript::Katakana;
+        default: return u_isalnum(code) ? JapaneseScript::Latin : JapaneseScript::Other;
+    }
 }
 
-/// The phrase breaker now and then parts a kanji compound (裏|返る) or a run of kana endings (隠れ|ています); a
-/// Japanese line breaks only where the script changes, or after punctuation, and never between a katakana word and the
-/// kana that it takes (クリアする, モグラたちが).
-bool IsInsideJapaneseWord(const StyledCharacter& before, const StyledCharacter& after) {
-    UErrorCode status = U_ZERO_ERROR;
-    const UScriptCode script = uscript_getScript(CodeOf(before), &status);
-    const UScriptCode next = uscript_getScript(CodeOf(after), &status);
-    return ((script == USCRIPT_HAN || script == USCRIPT_HIRAGANA) && next == script) ||
-           (IsKatakana(before) && next == USCRIPT_HIRAGANA);
+/// The kana that a phrase's particles and endings close on: particles (を, が, に, で, と, の, も...), the endings of
+/// verbs, adjectives and auxiliaries (ます, した, ない, 来る, 遊ぶ...) and the hiragana words that stand alone (すぐ,
+/// ここ). The stem of a verb before another verb or a noun (買い, 持ち, 受け, 出し) closes on none of them: い and し
+/// close no phrase where they follow a kanji alone.
+constexpr std::u32string_view PhraseEndingKana =
+    U"をがにはへとでものやかてばねよなわぞさただうくぐすつぬぶむるずんこまろいし";
+/// The particles whose last kana ends no phrase elsewhere (貝がら, 取り).
+constexpr std::u32string_view PhraseEndingParticles[] = {U"から", U"なら", U"たら",   U"だら", U"ながら", U"より",
+                                                         U"たり", U"だり", U"ばかり", U"けど", U"など",   U"ほど"};
+
+/// Whether the hiragana in front of `end` closes a phrase: a particle or an ending after its word, or a word of
+/// hiragana whole.
+bool ClosesAPhrase(std::span<const StyledCharacter> text, size_t end) {
+    size_t first = end;
+    while (first > 0 && JapaneseScriptOf(text[first - 1]) == JapaneseScript::Hiragana) --first;
+    if (first == end) return false;
+    std::u32string kana;
+    for (size_t i = first; i < end; ++i) kana += text[i].CodePoint;
+    const bool followsKanji = first > 0 && JapaneseScriptOf(text[first - 1]) == JapaneseScript::Kanji;
+    if (followsKanji && (kana == U"い" || kana == U"し")) return false;
+    return PhraseEndingKana.find(kana.back()) != std::u32string_view::npos ||
+           std::ranges::any_of(PhraseEndingParticles,
+                               [&](std::u32string_view particle) { return kana.ends_with(particle); });
+}
+
+/// Whether a number and its counter of kanji stand in front of `end` (1回, 24時間): a phrase of their own.
+bool IsACount(std::span<const StyledCharacter> text, size_t end) {
+    size_t first = end;
+    while (first > 0 && end - first < 2 && JapaneseScriptOf(text[first - 1]) == JapaneseScript::Kanji) --first;
+    return first > 0 && first < end && u_isdigit(CodeOf(text[first - 1]));
+}
+
+/// The phrase breaker now and then parts a word (裏|返る, 数時間|ごとに, 注文|ID) or a compound (買い|取る, 貝がら|
+/// ベッド, 町|ランキング). A Japanese line breaks between phrases only: after punctuation or a space, or where a
+/// phrase's kana close before the next word. It never breaks inside one script, nor before a long-vowel mark, nor from
+/// a word into its kana (クリアする, 数時間ごとに), nor between the parts of a noun (子ネコ, 注文ID); a number with its
+/// counter is a phrase of its own (1回|ステージ).
+bool IsInsideJapanesePhrase(std::span<const StyledCharacter> text, size_t at) {
+    if (text[at].CodePoint == U'\u30FC') return true;
+    const JapaneseScript before = JapaneseScriptOf(text[at - 1]);
+    const JapaneseScript after = JapaneseScriptOf(text[at]);
+    if (before == JapaneseScript::Other || after == JapaneseScript::Other) return false;
+    if (before == JapaneseScript::Kanji && after == JapaneseScript::Katakana) return !IsACount(text, at);
+    return before != JapaneseScript::Hiragana || after == JapaneseScript::Hiragana || !ClosesAPhrase(text, at);
 }
 
 /// Japanese, Chinese, Korean and Thai break a long word at a soft hyphen without writing one.
@@ -189,7 +237,7 @@ void ShapedText::FindBreaks() const {
             const bool followsIcon =
                 (i > 0 && (*this)[i - 1].Sprite) || (i > 1 && (*this)[i - 2].Sprite && IsBlank(i - 1));
             _breaks[i] = i > 0 && !followsIcon && !IsInsideKoreanWord((*this)[i - 1], (*this)[i]) &&
-                         !(isJapanese && IsInsideJapaneseWord((*this)[i - 1], (*this)[i]));
+                         !(isJapanese && IsInsideJapanesePhrase(_styled.Characters, i));
             boundary = breaker->next();
         }
         unit += U16_LENGTH(CodeOf((*this)[i]));

@@ -171,8 +171,9 @@ bool NicknameFilterLogic::EnsureDefaultNickname(PlayerSaveData& save, Random& ra
 }
 
 bool NicknameFilterLogic::EnsureDisplayTag(PlayerSaveData& save, std::string_view uid) {
-    if (uid.empty() || !save.Profile().NicknameTag().empty()) return false;
-    save.Profile().SetNicknameTag(AuthAccountLogic::BuildDisplayTag(uid));
+    std::string tag = AuthAccountLogic::BuildDisplayTag(uid);
+    if (tag.empty() || save.Profile().NicknameTag() == tag) return false;
+    save.Profile().SetNicknameTag(std::move(tag));
     return true;
 }
 

@@ -58,6 +58,8 @@ public:
     // Each tells whether it wrote to the profile.
     bool TryApplyNickname(PlayerSaveData& save, std::string_view nickname, Random& random = Random::Shared());
     bool EnsureDefaultNickname(PlayerSaveData& save, Random& random = Random::Shared());
+    /// Gives the profile the tag of `uid`, in place of any other: one drawn before a sign-in or made from another
+    /// account's uid would be another player's to the server, which takes only the writer's own.
     static bool EnsureDisplayTag(PlayerSaveData& save, std::string_view uid);
 
 private:

@@ -106,7 +106,7 @@ private:
     static void Apply(const WriteBatch& batch, const AccessRules::WriteLimits& limits, Request& request) {
         const bool isBanned = !request.Caller.empty() && AccessRules::IsBanned(request.Store, request.Caller);
         for (const WriteBatch::Write& write : batch.Writes()) {
-            Demand(AccessRules::MayWrite(request.Caller, write, isBanned, limits, request.Store.Now()));
+            Demand(AccessRules::MayWrite(request.Caller, write, request.Store, isBanned, limits));
             write.Fields ? request.Store.Set(write.Path, *write.Fields) : request.Store.Delete(write.Path);
         }
     }

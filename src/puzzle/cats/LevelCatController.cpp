@@ -241,8 +241,21 @@ void LevelCatController::HandleLevelClear() {
 
 // Fingers.
 
+void LevelCatController::FitColliderToFigure() {
+    const auto box = GetComponent<BoxCollider>();
+    const auto body = _previewCat ? _previewCat->Animation() : nullptr;
+    if (!box || !body) return;
+    const Rect drawn = body->Bounds();
+    if (drawn.IsEmpty()) return;
+    const Vec2 a = Object().InverseTransformPoint(drawn.Min), b = Object().InverseTransformPoint(drawn.Max);
+    box->SetOffset((a + b) / 2.f);
+    box->SetSize(glm::abs(b - a));
+}
+
 bool LevelCatController::HandlePointerDownIntercepted(Vec2 worldPoint) {
-    if (_state < LevelCatState::Idle || !_collider->Contains(worldPoint)) return false;
+    if (_state < LevelCatState::Idle) return false;
+    FitColliderToFigure();
+    if (!_collider->Contains(worldPoint)) return false;
     PlayRandomTouchMeowSfx();
     _drag =
         Drag{Time::UnscaledNow(), Position(), worldPoint - Position(), Object().LocalRotation(), Object().LocalScale()};

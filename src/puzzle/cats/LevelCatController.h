@@ -34,6 +34,9 @@ public:
     void Cleanup();
 
     LevelCatState State() const { return _state; }
+    /// At an arrow, with its paw out.
+    bool IsPawing() const { return _state == LevelCatState::TouchingArrow && !_isTravelling; }
+    Handle<WorldCatSpine> Figure() const { return _previewCat; }
     /// Empty while no cat is on the board.
     const std::string& CatInstanceId() const { return _catInstanceId; }
     /// Where it may walk or be carried: the board and five cells round it, as far as the framed board's picture shows
@@ -94,6 +97,8 @@ private:
     void Interrupt(LevelCatState next);
 
     // Being carried.
+    /// A box collider takes in the whole of the figure as it is drawn now, however the pose stretches it.
+    void FitColliderToFigure();
     bool HandlePointerDownIntercepted(Vec2 worldPoint);
     void HandleDragUpdate(Vec2 worldPoint);
     void HandleDragEnd(Vec2 worldPoint);

@@ -70,6 +70,19 @@ void ArrowCameraController::SyncTargetsFromCurrentCamera() {
     _target.OrthoSize = std::max(_target.OrthoSize, _maxOrthoSizeOverride.value_or(0));
 }
 
+void ArrowCameraController::KeepPlaceOnScreen(Rect from, Rect to) {
+    if (from.IsEmpty() || to.IsEmpty()) return;
+    // World units to a pixel stay, and so does the world point under the old picture's centre.
+    const float worldPerPixel = 2 * CurrentPose().OrthoSize / from.Size().y;
+    const Vec2 shift = (to.Center() - from.Center()) * worldPerPixel;
+    const float grown = to.Size().y / from.Size().y;
+    ShowPose({CurrentPose().Position + shift, CurrentPose().OrthoSize * grown});
+    _target = {_target.Position + shift, _target.OrthoSize * grown};
+    if (_entryOrthoSize) *_entryOrthoSize *= grown;
+    if (_intro) _intro->FromSize *= grown, _intro->PeakSize *= grown;
+    _isHeldInPlace = true;
+}
+
 // Framing.
 
 void ArrowCameraController::Start() {
@@ -99,6 +112,7 @@ void ArrowCameraController::FitBoard(bool playZoomInEffect) {
     ShowPose({_target.Position, fit});
     _zoomVelocity = 0;
     _hasFittedBoard = true;
+    _isHeldInPlace = false;
     TryBeginPendingEntryZoomOutIntro();
     OnBoardFitted.Raise();
 }
@@ -125,8 +139,22 @@ void ArrowCameraController::SetFraming(float padding, float leastOrthoSize) {
 void ArrowCameraController::RefreshForBoardChange(bool fitBoard) {
     CancelEntryZoomOutIntro();
     SyncTargetsFromCurrentCamera();
+    _isHeldInPlace = false;
     if (fitBoard) return FitBoard(false);
     ClampTargets();
+    ShowPose(_target);
+}
+
+void ArrowCameraController::RefitBoard(bool isSettled) {
+    // A look at the whole board that was asked for begins again from the new framing; a revive's does not.
+    if (_intro && !isSettled) _pendingIntro = _intro->Restarted();
+    if (isSettled) _pendingIntro.reset();
+    _intro.reset();
+    SyncTargetsFromCurrentCamera();
+    _entryOrthoSize.reset();
+    FitBoard(true);
+    if (!isSettled) return;
+    StopZoomInEffect();
     ShowPose(_target);
 }
 
@@ -180,6 +208,7 @@ void ArrowCameraController::ClearModeOverrides() {
 void ArrowCameraController::HandlePanDelta(Vec2 worldDelta) {
     if (_isInputLocked || !_enablePan) return;
     CancelEntryZoomOutIntro();
+    _isHeldInPlace = false;
     _target.Position -= worldDelta * _panSpeed;
 }
 
@@ -187,6 +216,7 @@ void ArrowCameraController::ZoomBy(float amount) {
     if (_isInputLocked || !_enableZoom) return;
     StopZoomInEffect();
     CancelEntryZoomOutIntro();
+    _isHeldInPlace = false;
     _target.OrthoSize -= amount;
 }
 
@@ -196,6 +226,7 @@ void ArrowCameraController::Update() {
 
 void ArrowCameraController::ClampTargets() {
     _target.OrthoSize = Clamp(_target.OrthoSize, _minOrthoSize, GetMaxOrthoSize());
+    if (_isHeldInPlace) return;
     _target.Position = _softBounds.Hold(_target.Position, ClampPosition(_target.Position, _target.OrthoSize),
                                         _isInteracting, _softBoundsVelocity, Time::UnscaledDelta());
 }
@@ -273,6 +304,7 @@ Task<bool> ArrowCameraController::PlayEffectAsync(Seconds duration, std::functio
                                                   CancellationToken token) {
     CancelEntryZoomOutIntro();
     _isEffectActive = true;
+    _isHeldInPlace = false;
     const int version = ++_effectVersion;
     const ScopeGuard release([this, version] {
         if (version == _effectVersion) _isEffectActive = false;

@@ -23,7 +23,15 @@ public:
     void FitBoard(bool playZoomInEffect);
     /// After the board or the shape of the view has changed.
     void RefreshForBoardChange(bool fitBoard);
+    /// Frames the board anew as it was first framed, for the view's shape now: a board too fine to touch shows whole
+    /// and settles closer, and the look at the whole board plays from its start if it was asked for; or with
+    /// `isSettled` the board shows at once as it settles, with no look. A focus returns to that size.
+    void RefitBoard(bool isSettled);
     void SyncTargetsFromCurrentCamera();
+    /// After its picture was given a new place on the screen, shown from `from` to `to` (screen rectangles): what was
+    /// under each point of the screen stays there at the same scale, and the view only shows more or less round it. It
+    /// rests where that puts it, even off its limits, until the player pans or zooms or the camera is moved or fitted.
+    void KeepPlaceOnScreen(Rect from, Rect to);
 
     // The player's hand.
 
@@ -81,6 +89,8 @@ private:
     struct Intro {
         float PullBack, Hold, Return;
         float FromSize = 0, PeakSize = 0, Elapsed = 0;
+
+        Intro Restarted() const { return {PullBack, Hold, Return}; }
     };
 
     void Bind(Fields& fields) override;
@@ -145,6 +155,8 @@ private:
     std::optional<Intro> _pendingIntro;
     std::optional<Intro> _intro;
     bool _hasFittedBoard = false;
+    /// Kept where its picture was, past the limits that would centre it.
+    bool _isHeldInPlace = false;
     bool _isInteracting = false;
     bool _isPlayingZoomInEffect = false;
     bool _isEffectActive = false;

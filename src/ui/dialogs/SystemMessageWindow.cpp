@@ -87,7 +87,9 @@ void SystemMessageWindow::TakePlace(std::optional<float> anchoredY) {
         return;
     }
     const Rect bounds = UIRect::Of(*place)->BoundsIn(parent->Object());
-    if (layout) layout->SetMaxSize({std::min(_baseMaxSize.x, bounds.Size().x), _baseMaxSize.y});
+    // Within the place both ways: a message of more lines than its height holds shrinks its text.
+    const auto within = [](float most, float room) { return most > 0 ? std::min(most, room) : room; };
+    if (layout) layout->SetMaxSize({within(_baseMaxSize.x, bounds.Size().x), within(_baseMaxSize.y, bounds.Size().y)});
     // It stands on the place's lower edge and grows upward with its lines, away from what lies below.
     _banner->RebuildLayout();
     const float height = _banner->LocalRect().Size().y;

@@ -2,6 +2,7 @@
 
 #include "app/auth/AuthManager.h"
 #include "engine/Preferences.h"
+#include "logic/account/AuthAccountLogic.h"
 #include "platform/localcloud/LocalSignIn.h"
 #include "support/CloudTest.h"
 #include "support/RulesTest.h"
@@ -50,6 +51,7 @@ protected:
 
 TEST_F(AuthManagerTest, RefusedSignInsChangeNothingAndAnothersSaveKeepsItsOwner) {
     CurrentSave().Meta().SetOwnerUid("somebody");
+    CurrentSave().Profile().SetNicknameTag("SOME");
     Preferences::SetBool(AuthManager::SessionLossNoticeShownPrefsKey, true);
     EXPECT_EQ(Await(Manager().SignInAsync(AuthProviderType::Apple)), AuthSignInResult::NotSupported);
     Choice.reset();
@@ -62,7 +64,16 @@ TEST_F(AuthManagerTest, RefusedSignInsChangeNothingAndAnothersSaveKeepsItsOwner)
     EXPECT_EQ(Await(first), AuthSignInResult::Success);
     EXPECT_THAT(Heard, testing::UnorderedElementsAre("SignedIn", "Mismatch"));
     EXPECT_EQ(CurrentSave().Meta().OwnerUid(), "somebody");
+    EXPECT_EQ(CurrentSave().Profile().NicknameTag(), "SOME");
     EXPECT_FALSE(Preferences::HasKey(AuthManager::SessionLossNoticeShownPrefsKey));
+}
+
+TEST_F(AuthManagerTest, ATownWithNoOwnerTakesTheTagOfTheAccountItIsSignedInWith) {
+    CurrentSave().Profile().SetNicknameTag(AuthAccountLogic::BuildDisplayTag(UidOf("bob")));
+    ASSERT_EQ(Await(Manager().SignInAsync(AuthProviderType::Google)), AuthSignInResult::Success);
+    EXPECT_EQ(CurrentSave().Meta().OwnerUid(), UidOf("ann"));
+    EXPECT_EQ(CurrentSave().Profile().NicknameTag(), AuthAccountLogic::BuildDisplayTag(UidOf("ann")));
+    EXPECT_EQ(CurrentSave().Profile().NicknameTag(), Manager().DisplayTag());
 }
 
 TEST_F(AuthManagerTest, ALostSessionIsAnnouncedWhenItCannotBeRestored) {

@@ -173,7 +173,7 @@ TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
     const std::string question = "キルトムーアがあなたの遊び方を記録してもよいですか？";
     EXPECT_THAT(Lines(question, 640), ElementsAre("キルトムーアがあなたの", "遊び方を記録してもよいですか？"));
     EXPECT_EQ(Block(question, {640, 120}, {}).Layout().FontSize, 40);
-    // Where the phrase breaker would part a compound or a verb's endings, the line breaks where the script changes.
+    // Where the phrase breaker would part a compound or a verb's endings, the line breaks where a phrase's kana close.
     EXPECT_THAT(
         Lines("カードをタップすると裏返ります。金色のエースが隠れています。全部見つける", 404),
         ElementsAre("カードをタップすると", "裏返ります。金色の", "エースが", "隠れています。", "全部見つける"));
@@ -182,6 +182,15 @@ TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
         for (const std::string& line : Lines("ボタンをクリアするとモグラたちがノックします", width)) {
             EXPECT_FALSE(line.starts_with("する") || line.starts_with("たち") || line.starts_with("します"))
                 << width << " " << line;
+        }
+    }
+    // A change of script is no phrase's end: a compound verb, a word with its kana, a noun of two scripts or with its
+    // Latin part, and a word with its long-vowel mark stay whole, at any width.
+    const std::string compounds = "町で買い取って、数時間ごとに持ち帰った貝がらベッドの注文IDです。にゃいすー！";
+    for (float width = 300; width < 900; width += 20) {
+        for (const std::string& line : Lines(compounds, width)) {
+            for (const char* part : {"取って", "ごとに", "帰った", "ベッド", "ID", "ー"})
+                EXPECT_FALSE(line.starts_with(part)) << width << " " << line;
         }
     }
     Localization::SetLanguage("Chinese (Traditional)");

@@ -69,16 +69,23 @@ TEST(SaveResolve, OverwritesUnaskedOnlyWhatIsSafeToLose) {
 
 using AccountRulesTest = RulesTest;
 
-TEST_F(AccountRulesTest, ASaveKeepsItsFirstOwnerAndTag) {
+TEST_F(AccountRulesTest, ASaveKeepsItsFirstOwnerButWearsTheTagOfTheAccountItIsSignedInWith) {
     EXPECT_EQ(AuthAccountLogic::TagOrEvaluateOwnership(Save(), "abc"), SaveOwnership::Untagged);
     EXPECT_EQ(AuthAccountLogic::TagOrEvaluateOwnership(Save(), "other"), SaveOwnership::Mismatch);
     EXPECT_EQ(AuthAccountLogic::TagOrEvaluateOwnership(Save(), "abc"), SaveOwnership::Match);
     EXPECT_THROW(AuthAccountLogic::EvaluateOwnership("abc", ""), ArgumentError);
 
     EXPECT_TRUE(NicknameFilterLogic::EnsureDisplayTag(Save(), "abc"));
-    EXPECT_FALSE(NicknameFilterLogic::EnsureDisplayTag(Save(), "other"));
+    EXPECT_FALSE(NicknameFilterLogic::EnsureDisplayTag(Save(), "abc"));
+    EXPECT_FALSE(NicknameFilterLogic::EnsureDisplayTag(Save(), ""));
     EXPECT_EQ(Save().Profile().NicknameTag(), "TRPZ");  // The hash of "abc" begins BA 78 16 BF.
     EXPECT_EQ(AuthAccountLogic::BuildDisplayTag("abc", 36).substr(32), "TRPZ");
+    // The tag of another account, or one drawn before any sign-in, would be another player's.
+    for (const char* tag : {"0421", "A1B2"}) {
+        Save().Profile().SetNicknameTag(tag);
+        EXPECT_TRUE(NicknameFilterLogic::EnsureDisplayTag(Save(), "abc")) << tag;
+        EXPECT_EQ(Save().Profile().NicknameTag(), "TRPZ") << tag;
+    }
 }
 
 TEST_F(AccountRulesTest, NicknamesAreCheckedThroughTheirDisguises) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/render/view/Camera.h"
+#include "engine/text/Localization.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/GameConstants.h"
@@ -54,7 +55,9 @@ protected:
     static constexpr Vec3Int CushionCell{-24, -5, 0};
     static constexpr Vec2 Belly{0, 0.4f};
 
-    CatTouch() {
+    /// With the texts of these terms left empty, as where a language has no words for them yet.
+    explicit CatTouch(std::initializer_list<std::string_view> untranslated = {}) {
+        LeaveUntranslated(untranslated);
         Save().SetLevel(100000);
         GameLogic::TutorialProgress().TryMarkTutorialCompleted(GameConstants::TutorialMainPlayButtonIndex);
         Save().Cats().clear();
@@ -72,6 +75,16 @@ protected:
         Tick();
     }
 
+    static void LeaveUntranslated(std::initializer_list<std::string_view> terms) {
+        if (terms.size() == 0) return;
+        std::string care = *Resources::Read("Texts/care.en", ".txt");
+        for (const std::string_view term : terms) {
+            const size_t line = care.find(term);
+            ASSERT_NE(line, std::string::npos) << term;
+            care.replace(line, care.find('\n', line) - line, fmt::format("{} =", term));
+        }
+        AddResource("Texts/care.en.txt", care);
+    }
     static void Stand(const Cat& cat, Vec2 place) {
         cat->SetAutonomousBehaviorEnabled(false);
         cat->WarpToWorldPosition({place, 0});
@@ -139,6 +152,21 @@ TEST_F(CatTouch, AFocusedCatThinksAloudOnceItsThoughtIsEarnedOrWhenHungry) {
     Tick();
     EXPECT_NE(focus(2), "");
     EXPECT_TRUE(Scenes::FindComponents<CatThinkingIconView>().empty());
+}
+
+class HungerUntranslated : public CatTouch {
+protected:
+    HungerUntranslated() : CatTouch({"UI/CatFocus/Thinking/Hungry/Hungry1", "UI/CatFocus/Thinking/Hungry/Hungry2"}) {}
+};
+
+TEST_F(HungerUntranslated, AThoughtWhoseTermHasNoTextIsSaidInItsBuiltInLine) {
+    ASSERT_EQ(Localization::Get("UI/CatFocus/Thinking/Hungry/Hungry1"), "");
+    Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3});
+    Save().Cats()[2]->HappinessValue = 5;
+    Await(Hand().FocusOwnedCatAsync(IdOf(2)));
+    Settle();
+    const std::string line = TextOf("CatFocusWindow/ThinkingText");
+    EXPECT_TRUE(line == "Cloud는 배가 고픈 것 같습니다." || line == "Cloud는 맛있는 음식을 먹고 싶어합니다.") << line;
 }
 
 TEST_F(CatTouch, ACarriedCatIsSeatedWhereItIsDroppedOrSetDownWhenInterrupted) {

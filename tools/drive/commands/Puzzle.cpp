@@ -1,13 +1,19 @@
 // The puzzle's boards, and playing them with real taps.
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "core/json/Json.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
+#include "engine/render/image/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/arrows/ArrowCore.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/sessions/ArrowSessionFactory.h"
 #include "puzzle/core/sessions/ArrowSessionManager.h"
@@ -16,6 +22,7 @@
 #include "puzzle/generator/ArrowLevelQualityGate.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
+#include "ui/cats/WorldCatSpine.h"
 
 namespace qm {
 namespace {
@@ -205,6 +212,116 @@ void ShowBoard(Driver& driver, const Arguments& arguments) {
     Table{driver};
 }
 QM_COMMAND("show-board", "DIFFICULTY: play a board without its window; 0 is the player's hand-made level", ShowBoard);
+
+/// Where the board's grid stands on the screen, in pixels.
+Rect BoardOnScreen() {
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.Board || !scene.Input) throw ScriptError("no board is shown");
+    const Rect& board = scene.Board->Bounds();
+    const Vec2 a = scene.Input->ArrowWorldToScreen(board.Min), b = scene.Input->ArrowWorldToScreen(board.Max);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+std::optional<Rect>& NotedBoard() {
+    static std::optional<Rect> noted;
+    return noted;
+}
+
+std::string Describe(const Rect& rect) {
+    return fmt::format("({:.1f} {:.1f})-({:.1f} {:.1f})", rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y);
+}
+
+void NoteBoard(Driver& driver, const Arguments&) {
+    driver.Tick();
+    NotedBoard() = BoardOnScreen();
+    Script::Print(Json::Object({{"board on screen", Describe(*NotedBoard())}}));
+}
+QM_COMMAND("note-board", ": remember where the board's grid stands on the screen, for 'board-unmoved'", NoteBoard);
+
+Finding IsBoardUnmoved(Driver&, const Arguments& arguments) {
+    if (!NotedBoard()) throw ScriptError("no 'note-board' came before");
+    const float tolerance = arguments.Count() > 0 ? arguments.Number(0) : 1;
+    const Rect now = BoardOnScreen();
+    const bool holds = glm::all(glm::lessThanEqual(glm::abs(now.Min - NotedBoard()->Min), Vec2(tolerance))) &&
+                       glm::all(glm::lessThanEqual(glm::abs(now.Max - NotedBoard()->Max), Vec2(tolerance)));
+    return {holds, fmt::format("the board stands at {}, noted at {}", Describe(now), Describe(*NotedBoard()))};
+}
+QM_CONDITION("board-unmoved",
+             "[PIXELS]: the board's grid stands where 'note-board' saw it, to within 1 pixel or so many",
+             IsBoardUnmoved);
+
+LevelCatController& BoardCat() {
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.LevelCat || scene.LevelCat->State() == LevelCatState::Inactive)
+        throw ScriptError("no cat is on the board");
+    return *scene.LevelCat;
+}
+
+/// Where a player would put a finger on the board cat's figure, in the world: near the top of its head, in the middle
+/// of its body, near the end of its front leg. Each is a point of the picture that its slot shows, as a fraction of it
+/// from its bottom left.
+Vec2 PointOnBoardCat(const std::string& part) {
+    SkeletonAnimation& figure = *BoardCat().Figure()->Animation();
+    const Skeleton& skeleton = *figure.Skeleton();
+    const auto on = [&](std::string_view slotName, Vec2 fraction) {
+        const auto slot = skeleton.Data().FindSlot(slotName);
+        if (!slot) throw ScriptError(fmt::format("the cat has no slot '{}'", slotName));
+        for (const Skeleton::Picture& picture : skeleton.PicturesOf(*slot)) {
+            const Sprite* sprite = skeleton.Data().Sprites[picture.Sprite].get();
+            if (!sprite) continue;
+            const Vec2 art = (fraction - sprite->Pivot) * Vec2(sprite->Size.x, -sprite->Size.y);
+            const Vec2 local = skeleton.BoneToLocal(skeleton.Data().Slots[*slot].Bone) * (picture.Placement * art);
+            return Vec2(figure.Object().TransformPoint(local));
+        }
+        throw ScriptError(fmt::format("the cat shows nothing in '{}'", slotName));
+    };
+    if (part == "head") return on("ear_left", {0.5f, 0.5f});
+    if (part == "middle") return on("body", {0.5f, 0.5f});
+    if (part == "feet") return on("leg_hind", {0.5f, 0.1f});
+    throw ScriptError("head, middle or feet");
+}
+
+Finding IsBoardCat(Driver&, const Arguments& arguments) {
+    const LevelCatController& cat = BoardCat();
+    const LevelCatState state = cat.State();
+    const std::string& wanted = arguments.Text(0);
+    const Finding seen{false, fmt::format("it is {}{}", EnumName(state), cat.IsPawing() ? ", pawing" : "")};
+    if (wanted == "sitting") return {state == LevelCatState::Idle, seen.Seen};
+    if (wanted == "pawing") return {cat.IsPawing(), seen.Seen};
+    if (wanted == "walking") {
+        const bool isOnItsWay = state == LevelCatState::Walking || state == LevelCatState::Running ||
+                                (state == LevelCatState::TouchingArrow && !cat.IsPawing());
+        return {isOnItsWay, seen.Seen};
+    }
+    return {EnumName(state) == wanted, seen.Seen};
+}
+QM_CONDITION("board-cat",
+             "sitting|walking|pawing|STATE: the cat on the board sits, is on its way somewhere, has its paw out at an "
+             "arrow, or is in that state, as TouchReaction",
+             IsBoardCat);
+
+void CarryBoardCat(Driver& driver, const Arguments& arguments) {
+    const ArrowScene scene = ArrowScene::Find();
+    const Vec2 grip = PointOnBoardCat(arguments.Text(0));
+    const Vec2 from = scene.Input->ArrowWorldToScreen(grip);
+    const Rect drawn = BoardCat().Figure()->Animation()->Bounds();
+    Script::Print(
+        Json::Object({{"pressed", fmt::format("{} at ({:.2f} {:.2f}) of the figure's ({:.2f} {:.2f})-({:.2f} {:.2f})",
+                                              arguments.Text(0), grip.x, grip.y, drawn.Min.x, drawn.Min.y, drawn.Max.x,
+                                              drawn.Max.y)}}));
+    const Vec2 start = BoardCat().Object().Position();
+    // Two cells toward the middle of the board, where it may always go.
+    const Vec2 way = scene.Board->Bounds().Center() - start;
+    const Vec2 by = SqrLength(way) > 0.01f ? Normalized(way) * 2.f : Vec2(0, 2);
+    Gestures::Drag(driver, from, scene.Input->ArrowWorldToScreen(grip + by), 0.3f);
+    const Vec2 carried = Vec2(BoardCat().Object().Position()) - start;
+    if (glm::distance(carried, by) > 0.25f)
+        throw ScriptError(fmt::format("the cat went by ({:.2f} {:.2f}), not with the finger", carried.x, carried.y));
+}
+QM_COMMAND("carry-board-cat",
+           "head|middle|feet: press the board cat there and carry it two cells; fails unless it goes with "
+           "the finger",
+           CarryBoardCat);
 
 }  // namespace
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,15 @@ int WriteDomain(WriteBatch& batch, const DocumentPath& path, const SaveDomainDoc
     return pageCount;
 }
 
+/// The score of each of a player's ranking entries that the server holds, by week.
+using HeldScores = std::map<std::string, std::int64_t, std::less<>>;
+
+/// Once a week's scores have closed, the server takes its entry only over one that it holds at no lower score.
+bool IsTakenAfterClose(const HeldScores& held, const PublicSeasonEntryDto& entry) {
+    const auto found = held.find(entry.SeasonId);
+    return found != held.end() && entry.Score <= found->second;
+}
+
 DocumentQuery EntriesOf(std::string seasonId) {
     return DocumentQuery::InGroup(CloudPaths::RankGroup).WhereEqual("seasonId", std::move(seasonId));
 }
@@ -136,10 +146,18 @@ Task<> FirestoreSaveBackend::WriteSaveAsync(std::string uid, SaveDocuments domai
 }
 
 Task<> FirestoreSaveBackend::WriteProfileAsync(std::string uid, PublicProfileDto profile) {
+    // A batch is refused whole: an entry of a closed week that the server would refuse is left out, so that the
+    // profile, the open week and the visit still publish.
+    HeldScores held;
+    if (std::ranges::any_of(profile.Seasons, &PublicSeasonEntryDto::IsScoreClosed)) {
+        for (const Document& entry : co_await Db().ListAsync(CloudPaths::RankEntries(uid))) {
+            if (entry["score"].IsInteger()) held.emplace(entry.Id(), entry["score"].AsInt64());
+        }
+    }
     WriteBatch batch;
     batch.Set(CloudPaths::Profile(uid), PlayerDocuments::ToProfileMap(profile));
     for (const PublicSeasonEntryDto& entry : profile.Seasons) {
-        if (entry.SeasonId.empty()) continue;
+        if (entry.SeasonId.empty() || (entry.IsScoreClosed && !IsTakenAfterClose(held, entry))) continue;
         batch.Set(CloudPaths::RankEntries(uid) / entry.SeasonId, PlayerDocuments::ToSeasonMap(entry));
     }
     co_await Db().CommitAsync(std::move(batch));

@@ -69,12 +69,31 @@ bool IsCat(const Json& cat) {
            std::ranges::all_of(cat["equippedSkinIds"].Items(), IsInt);
 }
 
-/// A week that the ranking has, and that has begun: a rank counts the higher scores of the week, which an entry of any
-/// other would move.
-bool IsRankedWeek(const Json& seasonId, DateTime now) {
-    if (!seasonId.IsString() || !Deployed.WeekStart) return false;
-    const std::optional<DateTime> start = Deployed.WeekStart(seasonId.AsString());
-    return start && *start <= now;
+/// Whether an entry would take a higher place in its week than the one that the server holds.
+bool RaisesScore(const Json& fields, const Json& stored) {
+    if (!fields.Contains("score")) return false;
+    const Json& held = stored["score"];
+    return !held.IsInteger() || !fields["score"].IsInteger() || fields["score"].AsInt64() > held.AsInt64();
+}
+
+/// A week that the ranking has, that has begun and whose ranks the entry may still move: a rank counts the higher
+/// scores of the week. Once its scores have closed, nobody can join the week or rise in it, which would push down those
+/// who entered it, but an entry that the server holds may still be written again as it stands or lower: the game
+/// rewrites each week it entered with the current nickname and level.
+bool IsOfRankedWeek(const Json& fields, const std::optional<Document>& stored, DateTime now) {
+    const Json& seasonId = fields["seasonId"];
+    if (!seasonId.IsString() || !Deployed.Week) return false;
+    const std::optional<RankWeek> week = Deployed.Week(seasonId.AsString());
+    if (!week || now < week->Start) return false;
+    return now < week->ScoreClose || (stored && !RaisesScore(fields, stored->Fields));
+}
+
+/// A tag tells apart the players of one nickname, and is made from the uid, so nobody can wear another's.
+bool IsOwnTag(std::string_view caller, const Json& fields) {
+    if (!fields.Contains("nicknameTag")) return true;
+    const Json& tag = fields["nicknameTag"];
+    return IsText(tag) &&
+           (tag.AsString().empty() || (Deployed.DisplayTag && tag.AsString() == Deployed.DisplayTag(caller)));
 }
 
 /// The search finds a player by the key, which must be the one of the nickname that it shows.
@@ -113,12 +132,15 @@ bool IsTownThatCouldBe(const Json& fields) {
 }
 
 /// Profiles and ranking entries are read in lists, which one malformed document would spoil for everybody.
-bool IsFitToPublish(const DocumentPath& path, const Json& fields, DateTime now) {
+bool IsFitToPublish(std::string_view caller, const DocumentPath& path, const Json& fields, const DocumentStore& store) {
     // An entry lies under its week's id, or one player could fill the ranking.
-    const bool isEntry = Matches(path, {"publicProfiles", Any, CloudPaths::RankGroup, Any});
-    if (isEntry && (fields["seasonId"] != Json(path.Id()) || !IsRankedWeek(fields["seasonId"], now))) return false;
+    if (Matches(path, {"publicProfiles", Any, CloudPaths::RankGroup, Any}) &&
+        (fields["seasonId"] != Json(path.Id()) || !IsOfRankedWeek(fields, store.Get(path), store.Now()))) {
+        return false;
+    }
     if (IsVisit(path) && !IsTownThatCouldBe(fields)) return false;
-    return Holds(fields, {"nickname", "nicknameTag"}, IsText) && Holds(fields, {"updatedAt"}, IsServerTime) &&
+    return Holds(fields, {"nickname"}, IsText) && IsOwnTag(caller, fields) &&
+           Holds(fields, {"updatedAt"}, IsServerTime) &&
            Holds(fields, {"score", "fixedScore", "townScore", "level", "frameId", "nicknameThemeId"}, IsInt) &&
            IsCat(fields["repCat"]) && IsKeyOfOwnNickname(fields);
 }
@@ -163,15 +185,15 @@ bool MayQuery(std::string_view caller, const DocumentQuery& query) {
     return std::ranges::any_of(query.Filters, [&](const auto& filter) { return SelectsEdgesOf(caller, filter); });
 }
 
-bool MayWrite(std::string_view caller, const WriteBatch::Write& write, bool isBanned, const WriteLimits& limits,
-              DateTime now) {
+bool MayWrite(std::string_view caller, const WriteBatch::Write& write, const DocumentStore& store, bool isBanned,
+              const WriteLimits& limits) {
     if (caller.empty()) return false;
     const bool isPublic = IsPublicDocumentOf(caller, write.Path);
     if (!isPublic && !IsPrivateDocumentOf(caller, write.Path)) return false;
     if (!write.Fields) return true;
     if (!FitsLimits(write.Path, *write.Fields, isPublic, limits)) return false;
     // A banned player publishes nothing, but may still take down what is there by deleting the account.
-    return !isPublic || (!isBanned && IsFitToPublish(write.Path, *write.Fields, now));
+    return !isPublic || (!isBanned && IsFitToPublish(caller, write.Path, *write.Fields, store));
 }
 
 bool IsBanned(const DocumentStore& store, std::string_view uid) {

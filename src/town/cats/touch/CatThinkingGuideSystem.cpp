@@ -28,16 +28,41 @@
 namespace qm::CatThinkingGuideSystem {
 namespace {
 
+/// One way of saying a thought: its term, and the line said when the term has no text.
+struct Line {
+    const char* Key;
+    const char* Fallback;
+};
+
 // The ways of saying each thought.
-constexpr std::array UnownedCatMessageKeys{"UI/CatFocus/Thinking/UnownedCat/PlayWith",
-                                           "UI/CatFocus/Thinking/UnownedCat/Curious",
-                                           "UI/CatFocus/Thinking/UnownedCat/WalkWith"};
-constexpr std::array MissingCatMessageKeys{"UI/CatFocus/Thinking/MissingDiscoveredCat/Miss"};
-constexpr std::array FacilityMessageKeys{"UI/CatFocus/Thinking/Facility/PlayAt", "UI/CatFocus/Thinking/Facility/Need",
-                                         "UI/CatFocus/Thinking/Facility/Wish"};
-constexpr std::array DefaultMessageKeys{"UI/CatFocus/Thinking/Default/Like", "UI/CatFocus/Thinking/Default/GoodDay",
-                                        "UI/CatFocus/Thinking/Default/Greet"};
-constexpr std::array HungryMessageKeys{"UI/CatFocus/Thinking/Hungry/Hungry1", "UI/CatFocus/Thinking/Hungry/Hungry2"};
+constexpr std::array<Line, 3> UnownedCatLines{{
+    {"UI/CatFocus/Thinking/UnownedCat/PlayWith",
+     "{[CAT_NAME]}{[CAT_NAME:은는]} {[TARGET_NAME]}{[TARGET_NAME:이랑랑]} 놀고 싶어 합니다."},
+    {"UI/CatFocus/Thinking/UnownedCat/Curious",
+     "{[CAT_NAME]}{[CAT_NAME:은는]} {[TARGET_NAME]}{[TARGET_NAME:이가]} 궁금합니다."},
+    {"UI/CatFocus/Thinking/UnownedCat/WalkWith",
+     "{[CAT_NAME]}{[CAT_NAME:은는]} {[TARGET_NAME]}{[TARGET_NAME:와과]} 함께 산책하고 싶어 합니다."},
+}};
+constexpr std::array<Line, 1> MissingCatLines{{
+    {"UI/CatFocus/Thinking/MissingDiscoveredCat/Miss",
+     "{[CAT_NAME]}{[CAT_NAME:은는]} {[TARGET_NAME]}{[TARGET_NAME:을를]} 그리워 합니다."},
+}};
+constexpr std::array<Line, 3> FacilityLines{{
+    {"UI/CatFocus/Thinking/Facility/PlayAt", "{[CAT_NAME]}{[CAT_NAME:은는]} {[TARGET_NAME]}에서 놀고싶어 합니다."},
+    {"UI/CatFocus/Thinking/Facility/Need",
+     "{[CAT_NAME]}{[CAT_NAME:은는]} {[TARGET_NAME]}{[TARGET_NAME:이가]} 필요하다고 생각합니다."},
+    {"UI/CatFocus/Thinking/Facility/Wish",
+     "{[CAT_NAME]}{[CAT_NAME:은는]} {[TARGET_NAME]}{[TARGET_NAME:이가]} 있으면 좋겠다고 생각합니다."},
+}};
+constexpr std::array<Line, 3> DefaultLines{{
+    {"UI/CatFocus/Thinking/Default/Like", "{[CAT_NAME]}{[CAT_NAME:은는]} 당신을 좋아합니다."},
+    {"UI/CatFocus/Thinking/Default/GoodDay", "{[CAT_NAME]}{[CAT_NAME:은는]} 즐거운 하루를 보내고 있습니다."},
+    {"UI/CatFocus/Thinking/Default/Greet", "{[CAT_NAME]}{[CAT_NAME:은는]} 당신을 보며 인사합니다."},
+}};
+constexpr std::array<Line, 2> HungryLines{{
+    {"UI/CatFocus/Thinking/Hungry/Hungry1", "{[CAT_NAME]}{[CAT_NAME:은는]} 배가 고픈 것 같습니다."},
+    {"UI/CatFocus/Thinking/Hungry/Hungry2", "{[CAT_NAME]}{[CAT_NAME:은는]} 맛있는 음식을 먹고 싶어합니다."},
+}};
 
 struct Bubble {
     SpriteRef Picture;
@@ -45,34 +70,34 @@ struct Bubble {
 };
 
 struct Thought {
-    std::span<const char* const> MessageKeys;
+    std::span<const Line> Lines;
     std::string TargetName{};
     std::optional<Bubble> Shown{};
 };
 
-Thought ThinkOfCat(std::span<const char* const> messageKeys, int catId) {
+Thought ThinkOfCat(std::span<const Line> lines, int catId) {
     const CatData* kind = GameDataContainer::CatsByIndex().Find(catId);
-    return {messageKeys, GetCatName(catId), Bubble{kind ? Sprite::Load(kind->IconPath) : nullptr}};
+    return {lines, GetCatName(catId), Bubble{kind ? Sprite::Load(kind->IconPath) : nullptr}};
 }
 
 Thought ThinkOfFacility(int productId) {
     const ShopProductData* product = GameDataContainer::ShopProductsByIndex().Find(productId);
-    if (!product) return {DefaultMessageKeys};
+    if (!product) return {DefaultLines};
     // Most products go by the name and picture of what they sell.
     const GameItem object = product->RewardGameItem();
     std::string name = Localization::Get(fmt::format("Shop/{}/Name", productId));
     if (name.empty()) name = GameItemLogic::GetDisplayName(object);
     SpriteRef picture = Sprite::Load(product->IconPath);
     if (!picture) picture = GameItemLogic::GetSprite(object.Type, object.Index);
-    return {FacilityMessageKeys, name.empty() ? product->Comment : name, Bubble{picture, true}};
+    return {FacilityLines, name.empty() ? product->Comment : name, Bubble{picture, true}};
 }
 
 Thought ThoughtOf(const CatThinkingGuideEntry& entry) {
     switch (entry.Type) {
-        case CatThinkingGuideType::UnownedCat: return ThinkOfCat(UnownedCatMessageKeys, entry.TargetId);
-        case CatThinkingGuideType::MissingDiscoveredCat: return ThinkOfCat(MissingCatMessageKeys, entry.TargetId);
+        case CatThinkingGuideType::UnownedCat: return ThinkOfCat(UnownedCatLines, entry.TargetId);
+        case CatThinkingGuideType::MissingDiscoveredCat: return ThinkOfCat(MissingCatLines, entry.TargetId);
         case CatThinkingGuideType::Facility: return ThinkOfFacility(entry.TargetId);
-        default: return {DefaultMessageKeys};
+        default: return {DefaultLines};
     }
 }
 
@@ -93,7 +118,9 @@ int PlayBubble(const std::string& catInstanceId, const Bubble& bubble) {
 
 bool Present(const Thought& thought, const CatSaveRecord& cat, CatFocusWindow& window) {
     const std::string name = GetCatName(cat);
-    std::string line = Localization::Get(Random::Shared().Pick(thought.MessageKeys));
+    const Line& picked = Random::Shared().Pick(thought.Lines);
+    std::string line = Localization::Get(picked.Key);
+    if (line.empty()) line = picked.Fallback;
     if (name.empty() || line.empty()) return false;
     // The name that the player chose goes in last, so that nothing in it is taken for a placeholder.
     line = ReplaceLocalizeWithJosa(line, "TARGET_NAME", thought.TargetName);
@@ -110,7 +137,7 @@ bool TryPresentHungerMessage(const std::string& catInstanceId, CatFocusWindow& w
     if (!cat || !GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::Happiness)) return false;
     if (!HappinessLogic::ShouldShowHungerMessage(cat->HappinessValue)) return false;
 
-    Thought hunger{HungryMessageKeys};
+    Thought hunger{HungryLines};
     const HappinessStateData* mood = HappinessLogic::TryGetStateData(HappinessLogic::GetState(cat->HappinessValue));
     if (const SpriteRef picture = mood ? Sprite::Load(mood->BubbleIconPath) : nullptr) hunger.Shown = Bubble{picture};
     return Present(hunger, *cat, window);

@@ -148,8 +148,9 @@ void PlayArrowCoreWindow::PerformRevive() {
     ResetEndingTextState();
     ResetEndingFailedTextState();
     RefreshLevelCatPreviewBySession();
-    // The loss zoomed in on the middle, and on the first levels the player cannot zoom out again.
-    if (_scene.CameraController) _scene.CameraController->RefreshForBoardChange(true);
+    // The loss zoomed in on the middle, and on the first levels the player cannot zoom out again: the board comes
+    // back at the size that it settled at when the level began.
+    if (_scene.CameraController) _scene.CameraController->RefitBoard(true);
     ConfigureArrowCameraMode();
     ResetHintStateRuntime();
     if (_scene.Feedback) _scene.Feedback->ResetState();

@@ -1,9 +1,12 @@
 #include <cmath>
+#include <utility>
 
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
+#include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
@@ -15,6 +18,8 @@ namespace {
 
 /// More than rounding a texture's sides can change its shape by.
 constexpr float RefitAspectChange = 0.01f;
+/// Of a cell: a line of dots nearer the view's edge than this has its arrows cut.
+constexpr float CroppedBoardMargin = 0.3f;
 
 }  // namespace
 
@@ -25,14 +30,38 @@ void PlayArrowCoreWindow::SetGameViewVisible(bool isVisible) {
 void PlayArrowCoreWindow::SetupRenderTexture() {
     if (!_scene.Camera) return;
     const float aspect = _scene.Camera->Aspect();
+    const Rect shown = std::exchange(_shownGameViewRect, _gameView->Rect().ScreenBounds());
+    const Vec2 screen = std::exchange(_shownScreenSize, Vec2(Screen::Size()));
     CameraView::Connect(*_scene.Camera, *_gameView);
+    const bool hasMoved = shown != _shownGameViewRect;
+    if (hasMoved && std::exchange(_keepsBoardInPlace, false) && screen == _shownScreenSize && !shown.IsEmpty()) {
+        if (_scene.CameraController) _scene.CameraController->KeepPlaceOnScreen(shown, _shownGameViewRect);
+        return;
+    }
     // The camera can only frame the board once it knows the shape of its picture.
     if (_scene.CameraController && std::abs(_scene.Camera->Aspect() - aspect) > RefitAspectChange) {
         // A level's board too fine to touch shows whole and settles closer again, as it did when it was first framed.
-        _scene.CameraController->RefreshForBoardChange(!IsLevelSession());
-        if (IsLevelSession()) _scene.CameraController->FitBoard(true);
+        if (IsLevelSession()) {
+            _scene.CameraController->RefitBoard(false);
+        } else {
+            _scene.CameraController->RefreshForBoardChange(true);
+        }
         ConfigureArrowCameraMode();
     }
+}
+
+void PlayArrowCoreWindow::RefreshBoardEdgeCues() {
+    bool isCropped[4] = {};
+    if (_scene.Camera && _scene.Board && !_scene.Board->Bounds().IsEmpty() && _gameView->IsEnabled() &&
+        !_isEndingSequenceInProgress) {
+        const Rect board = _scene.Board->Bounds();
+        const Rect view = _scene.Camera->WorldRect().Expanded(-CroppedBoardMargin * _scene.Board->GridSpacing());
+        for (int axis = 0; axis < 2; ++axis) {
+            isCropped[2 * axis] = board.Min[axis] < view.Min[axis];
+            isCropped[2 * axis + 1] = board.Max[axis] > view.Max[axis];
+        }
+    }
+    for (int edge = 0; edge < 4; ++edge) SetActive(_boardEdgeCues[edge], isCropped[edge]);
 }
 
 void PlayArrowCoreWindow::CleanupRenderTexture() {
@@ -68,7 +97,7 @@ void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {
     PlayTapParticleAtScreenPosition(screenPosition);
     if (_coreplayTutorialImage->IsActiveSelf()) {
         SetActive(_coreplayTutorialImage, false);
-        FitBoardFrameToTutorials();
+        GiveBackTutorialRoom();
     }
     ResetPinchZoomTutorialState();
     if (_scene.CameraController) _scene.CameraController->CancelEntryZoomOutIntro();

@@ -50,7 +50,7 @@ void PlayArrowCoreWindow::ResetPinchZoomTutorialState() {
     if (!_pinchZoomTutorialRoot->IsActiveSelf()) return;
     SetActive(_pinchZoomTutorialRoot, false);
     SetActive(_tutorialLine, false);
-    FitBoardFrameToTutorials();
+    GiveBackTutorialRoom();
 }
 
 void PlayArrowCoreWindow::TryPlayCatPlayTutorialText() {
@@ -100,6 +100,12 @@ void PlayArrowCoreWindow::FitBoardFrameToTutorials() {
         }
     }
     _boardFrame->SetOffsets(least, most);
+}
+
+void PlayArrowCoreWindow::GiveBackTutorialRoom() {
+    const std::pair before{_boardFrame->OffsetMin(), _boardFrame->OffsetMax()};
+    FitBoardFrameToTutorials();
+    if (before != std::pair{_boardFrame->OffsetMin(), _boardFrame->OffsetMax()}) _keepsBoardInPlace = true;
 }
 
 }  // namespace qm

@@ -58,6 +58,10 @@ void PlayArrowCoreWindow::Bind(Fields& fields) {
     fields.Required("_gameView", _gameView);
     fields.Required("_tapParticleSystem", _tapParticleSystem);
     fields.Required("_catPlayActionTargetView", _catPlayActionTargetView);
+    fields.Required("_leftEdgeCue", _boardEdgeCues[0]);
+    fields.Required("_rightEdgeCue", _boardEdgeCues[1]);
+    fields.Required("_bottomEdgeCue", _boardEdgeCues[2]);
+    fields.Required("_topEdgeCue", _boardEdgeCues[3]);
     fields.Value("_dragThreshold", _dragThreshold);
     fields.Value("_mouseZoomSpeed", _mouseZoomSpeed);
 
@@ -162,6 +166,7 @@ void PlayArrowCoreWindow::Update() {
 }
 
 void PlayArrowCoreWindow::LateUpdate() {
+    RefreshBoardEdgeCues();
     if (!IsCatPlaySession() || _catInstanceId.empty()) return;
     const auto cats = SceneServices::TryGet<ICatLifecycleQuery>();
     _catPlayActionTargetView->Follow(cats ? cats->TryGetSpawnedCat(_catInstanceId) : nullptr);
@@ -176,6 +181,7 @@ void PlayArrowCoreWindow::BindArrowScene(const ArrowScene& scene, const std::str
     _scene = scene;
     _sessionKey = sessionKey;
     _didRequestHardModeEntryZoomOutIntro = false;
+    _keepsBoardInPlace = false;
     BindGameController();
     BindFeedbackController();
     SetTownCameraLocked(true);

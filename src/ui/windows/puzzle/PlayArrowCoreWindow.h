@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,9 +141,12 @@ private:
     void TryPlayHardModeEntryZoomOutIntro();
     /// The pictures and the line of text.
     void ResetTutorials();
-    /// The board's frame gives way to the tutorial's pictures and line, so that none lies over the board. It keeps
-    /// the room they took until the next board, so that the board does not jump when one goes.
+    /// The board's frame gives way to the tutorial's pictures and line, so that none lies over the board, and takes
+    /// back their room when they go.
     void FitBoardFrameToTutorials();
+    /// For a piece that goes while the board is played: the board stays where it is on the screen, and the frame
+    /// only shows more round it.
+    void GiveBackTutorialRoom();
 
     // PlayArrowCoreWindow.BoardCat.cpp
 
@@ -162,11 +166,13 @@ private:
     // PlayArrowCoreWindow.GameView.cpp
 
     void SetGameViewVisible(bool isVisible);
-    /// Also keeps the texture as large as the view.
+    /// Also keeps the texture as large as the view, and the board framed in it.
     void SetupRenderTexture();
     void CleanupRenderTexture();
     void SetupRenderTextureInput();
     void CleanupRenderTextureInput();
+    /// A tab at each edge of the frame past which the view crops the board.
+    void RefreshBoardEdgeCues();
     void HandleInputTapDetected(Vec2 screenPosition);
     void HandleInputArrowInteractionDetected();
     void PlayTapParticleAtScreenPosition(Vec2 screenPosition);
@@ -240,6 +246,11 @@ private:
     Handle<RawImage> _gameView;
     Handle<ParticleSystem> _tapParticleSystem;
     Handle<CatPlayTargetPreview> _catPlayActionTargetView;
+    /// Left, right, bottom and top.
+    std::array<Handle<SceneObject>, 4> _boardEdgeCues;
+    /// Where the camera's picture was shown, and on how large a screen.
+    Rect _shownGameViewRect{{0, 0}, {0, 0}};
+    Vec2 _shownScreenSize{0, 0};
     /// In screen pixels.
     float _dragThreshold = 8;
     float _mouseZoomSpeed = 1;
@@ -280,6 +291,8 @@ private:
     Handle<UIRect> _boardFrame;
     /// The frame's offsets as the template has them: (left, bottom) and (-right, -top).
     std::optional<std::pair<Vec2, Vec2>> _boardFrameOffsets;
+    /// The next new place of the board's picture on the same screen keeps the board where it is.
+    bool _keepsBoardInPlace = false;
     bool _didRequestHardModeEntryZoomOutIntro = false;
 
     // Endings.
