@@ -221,9 +221,22 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
         std::max(format.Size * std::clamp(format.MinScale, 0.05f, 1.0f), std::min(format.Floor, format.Size));
     float size = format.Size;
     Paragraphs paragraphs = BreakLines(text, format, room.x / size);
+    // The largest size at which the only fault is a last word alone, and its lines.
+    float wholeSize = 0.0f;
+    Paragraphs whole;
     while (size > smallest && !FitsIn(paragraphs, room / size)) {
+        if (wholeSize == 0.0f && !paragraphs.SplitsAWord && KeepsTo(paragraphs, room / size)) {
+            wholeSize = size;
+            whole = paragraphs;
+        }
         size = std::max(size * ShrinkStep, smallest);
         paragraphs = BreakLines(text, format, room.x / size);
+    }
+    // A last word alone is worth shrinking for only while that costs the text little of its size: further down, it
+    // would read small beside its neighbours, so it keeps that size and the word.
+    if (wholeSize > 0.0f && size < wholeSize * FewerLinesShare) {
+        size = wholeSize;
+        paragraphs = std::move(whole);
     }
     // Where no size above the floor wraps it well, shrinking does not mend a last word alone: it keeps the largest
     // size at which it stays in its box whole.

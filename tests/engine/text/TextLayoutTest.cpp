@@ -255,6 +255,14 @@ TEST(TextLayout, ShrinksOnlyAsFarAsItMust) {
     EXPECT_LE(narrow.Bounds.Width(), preferred.x * 0.75f);
     EXPECT_EQ(Block("Congratulations", {200, 400}, {}).Layout().LineCount, 1u);
     EXPECT_EQ(Block(text, {10, 10}, {}).Layout().FontSize, 16);
+
+    // To keep its last phrase company, a text in a box of any height gives up an eighth of its size at most: any
+    // smaller, it would read small beside the steps around it.
+    Localization::SetLanguage("Japanese");
+    const TextLayout step =
+        Block("レベルに負けると水に落ちます。池が落ち着くまでチャレンジはおしまい。", {600, 0}, {.Floor = 26}).Layout();
+    Localization::SetLanguage(Localization::English);
+    EXPECT_GE(step.FontSize, 40 * 0.88f);
 }
 
 TEST(TextLayout, ShrinksBeforeItWrapsBadlyButNeverUnderItsFloor) {
