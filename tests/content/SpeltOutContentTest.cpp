@@ -14,9 +14,14 @@
 #include "core/text/Strings.h"
 #include "core/text/Unicode.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/layout/GridLayout.h"
+#include "engine/canvas/layout/LayoutElement.h"
+#include "engine/canvas/layout/LineLayout.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/draw/Affine2.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/text/Font.h"
 #include "engine/text/Label.h"
@@ -266,25 +271,151 @@ std::vector<std::string> ShownTexts(const Label& label) {
     return texts;
 }
 
-/// Every label in a window says all it says inside its box, on a screen of 9:16 and one of 9:21, in every language:
-/// under its floor it wraps rather than shrink, so a label whose wrapped lines run out of its box is clipped there. A
-/// label whose text code sets is laid out with each text that its template says it shows.
+/// Where a label's ink lies in the space of another object.
+Rect InkIn(const Label& label, const SceneObject& space) {
+    const TextLayout& layout = label.Block().Layout();
+    // The empty part of the first and last lines is no ink.
+    const float leading = 0.22f * layout.FontSize;
+    Rect ink = layout.Bounds;
+    ink.Min.y += std::min(leading, ink.Height() / 2);
+    ink.Max.y -= std::min(leading, ink.Height() / 2);
+    return (Affine2(space.WorldMatrix()).Inverse() * Affine2(label.Object().WorldMatrix())).Enclose(ink);
+}
+
+/// A picture whose borders frame what lies on it: a felt, a pill, a seat. One that is clear frames nothing, nor does
+/// one switched off beside the label.
+const Image* AsFrame(const SceneObject& object, bool isBeside) {
+    const Handle<Image> image = object.GetComponent<Image>();
+    if (!image || !image->IsEnabled() || (isBeside && !object.IsActiveSelf()) || !image->Sprite() ||
+        image->Color().A < 0.05f)
+        return nullptr;
+    const SpriteBorder& border = image->Sprite()->Border;
+    return border == SpriteBorder{} || image->InnerRect() == UIRect::Of(object)->LocalRect() ? nullptr : image.Get();
+}
+
+/// The nearest sliced picture round a label: its own object's or one above it, or one drawn behind it among the
+/// children of any of those, holding the middle of its ink. A part of a window that is switched off is laid out only
+/// when it shows, so a picture that has no size yet there leaves the label's frame unknown.
+const Image* FrameOf(const Label& label, const SceneObject& screen) {
+    enum class Holds { Not, Unknown, Yes };
+    const auto holds = [&](const Image& frame) {
+        const Rect area = frame.Rect().LocalRect();
+        if (area.IsEmpty()) return Holds::Unknown;
+        return area.Contains(InkIn(label, frame.Object()).Center()) ? Holds::Yes : Holds::Not;
+    };
+    for (const SceneObject* at = &label.Object(); at->ParentPointer() && at != &screen; at = at->ParentPointer()) {
+        if (at != &label.Object()) {
+            if (const Image* own = AsFrame(*at, false); own && holds(*own) != Holds::Not)
+                return holds(*own) == Holds::Yes ? own : nullptr;
+        }
+        const Image* nearest = nullptr;
+        for (const Handle<SceneObject>& sibling : at->ParentPointer()->Children()) {
+            if (sibling.Get() == at) break;
+            const Image* frame = AsFrame(*sibling, true);
+            if (!frame || holds(*frame) == Holds::Not) continue;
+            if (holds(*frame) == Holds::Unknown) return nullptr;
+            if (!nearest || frame->Rect().LocalRect().Width() < nearest->Rect().LocalRect().Width()) nearest = frame;
+        }
+        if (nearest) return nearest;
+    }
+    return nullptr;
+}
+
+/// Where a line ends at a hyphen between a part of one or two letters and the rest of its word ("e-" | "mail").
+std::optional<std::string> ShortPartBrokenOff(const Label& label) {
+    const TextLayout& layout = label.Block().Layout();
+    const StyledText text =
+        label.IsRichText() ? Markup::Parse(label.Text(), layout.FontSize) : Markup::Literal(label.Text());
+    const auto& characters = text.Characters;
+    if (characters.size() + 1 != layout.Characters.size()) return std::nullopt;
+    const auto lettersFrom = [&](size_t at, int step) {
+        int count = 0;
+        for (size_t i = at; i < characters.size() && u_isalpha(characters[i].CodePoint); i += step) ++count;
+        return count;
+    };
+    for (size_t i = 1; i + 1 < characters.size(); ++i) {
+        const bool endsLine = layout.Characters[i + 1].Pen.y < layout.Characters[i].Pen.y - 0.5f;
+        const char32_t mark = characters[i].CodePoint;
+        if (!endsLine || (mark != U'-' && mark != U'\u2010')) continue;
+        if (std::min(lettersFrom(i - 1, -1), lettersFrom(i + 1, 1)) < 3) {
+            std::string word;
+            for (size_t j = i - lettersFrom(i - 1, -1); j <= i + lettersFrom(i + 1, 1); ++j)
+                AppendUtf8(word, characters[j].CodePoint);
+            return word;
+        }
+    }
+    return std::nullopt;
+}
+
+/// A label that names a window, a card, a section or a ware. A ribbon's title keeps a rule of its own.
+bool IsTitle(const Label& label) {
+    const Handle<SceneObject> band = label.Object().Parent();
+    return label.Object().Name().find("Title") != std::string::npos && !(band && band->Find("LeftTail"));
+}
+
+/// The rows and lists that a label stands in: for each row, column or grid above it, that group and the label's path
+/// from the child of it that holds it. The same path under two children of one group is one label of two siblings. A
+/// column's own labels are paragraphs, not a list.
+std::vector<std::pair<const SceneObject*, std::string>> ListsOf(const Label& label, const SceneObject& screen) {
+    std::vector<std::pair<const SceneObject*, std::string>> lists;
+    std::string path;
+    for (const SceneObject* at = &label.Object(); at->ParentPointer() && at != &screen; at = at->ParentPointer()) {
+        const SceneObject& group = *at->ParentPointer();
+        const bool isList = group.GetComponent<Row>() || group.GetComponent<GridLayout>() ||
+                            (group.GetComponent<Column>() && at != &label.Object());
+        if (isList) lists.emplace_back(&group, path);
+        path = at->Name() + "/" + path;
+    }
+    return lists;
+}
+
+/// A label's size as drawn, with the text that it was drawn with.
+struct DrawnSize {
+    float Size = 0;
+    std::string Text;
+};
+
+/// Every label in a window, and in every cell that a window makes, says all it says inside its box and its frame, on
+/// a screen of 9:16 and one of 9:21, in every language: under its floor it wraps rather than shrink, so a label whose
+/// wrapped lines run out of its box is clipped there. It keeps the size of its siblings in a row or list, and a title
+/// keeps most of its own. A label whose text code sets is laid out with each text that its template says it shows,
+/// and the texts of one in a list's cell are its siblings.
 TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
+    constexpr float SiblingShare = 0.85f;
+    constexpr float TitleShare = 0.8f;
+    constexpr float RimShare = 0.4f;
     int filledByCode = 0;
     for (const char* screenSize : {"1080 1920", "1080 2520"}) {
         const auto screen = Make(R"(<Canvas active="false" size=")" + std::string(screenSize) + R"("/>)");
+        // A cell that a window lists is laid out as wide as a dialog's content.
+        const auto holder = Make(R"(<Object size="828 1600"/>)", screen);
         std::vector<Handle<Label>> labels;
-        std::vector<std::pair<Handle<Label>, Handle<SceneObject>>> filled;
+        struct Filled {
+            Handle<Label> Label;
+            Handle<SceneObject> Window;
+            bool IsInList = false;
+        };
+        std::vector<Filled> filled;
         for (const std::string& path : TemplatesMadeAlone()) {
-            if (!path.starts_with(UIManager::TemplateFolder)) continue;
-            const auto made = Template::Load(path)->Instantiate(screen);
+            const bool isWindow = path.starts_with(UIManager::TemplateFolder);
+            if (!isWindow && (!path.starts_with("UI/") || path.starts_with("UI/Kit/"))) continue;
+            const auto made = Template::Load(path)->Instantiate(isWindow ? screen : holder);
             if (!made) continue;
             for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
                 if (!label->Term().empty()) labels.push_back(label);
-                if (!label->Shows().empty()) filled.emplace_back(label, made);
+                if (label->Shows().empty()) continue;
+                bool isInList = !isWindow;
+                for (const SceneObject* at = &label->Object(); at && at != made.Get(); at = at->ParentPointer()) {
+                    isInList = isInList || at->Name().ends_with("Prefab") || at->Name().ends_with("Template");
+                }
+                filled.push_back({label, made, isInList});
             }
         }
         ASSERT_GT(labels.size(), 300u);
+        const auto whereIs = [&](const Label& label, const std::string& language, const std::string& what) {
+            return fmt::format("{}, {}: {} ({}) \"{}\"", screenSize, language, label.Object().Path(), what,
+                               label.Text());
+        };
         const auto expectKeeps = [&](const Label& label, const std::string& language, const std::string& what) {
             const UIRect* rect = UIRect::Of(label.Object());
             if (label.Text().empty() || !rect || rect->Width() <= 0) return;
@@ -300,29 +431,100 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
             const bool keeps = layout.Bounds.Width() <= rect->Width() + 0.5f &&
                                (rect->Height() <= 0 || layout.Bounds.Height() <= rect->Height() + slack) &&
                                staysOnScreen;
-            EXPECT_TRUE(keeps) << screenSize << ", " << language << ": " << label.Object().Path() << " (" << what
-                               << ") \"" << label.Text() << "\" needs " << layout.Bounds.Size().x << " x "
+            EXPECT_TRUE(keeps) << whereIs(label, language, what) << " needs " << layout.Bounds.Size().x << " x "
                                << layout.Bounds.Size().y << " at " << layout.FontSize << " in " << rect->Width()
                                << " x " << rect->Height();
+            // Its ink stays inside the inner edge of its frame, clear of the stitches and the rounded ends. A part
+            // that is switched off between them is laid out only when it shows.
+            const Image* frame = FrameOf(label, *screen);
+            for (const SceneObject* at = &label.Object(); frame && at && !frame->Object().IsWithin(*at);
+                 at = at->ParentPointer()) {
+                if (!at->IsActiveSelf()) frame = nullptr;
+            }
+            if (frame) {
+                const Rect whole = frame->Rect().LocalRect();
+                const Rect drawnInner = frame->InnerRect();
+                const Rect inner{Lerp(whole.Min, drawnInner.Min, RimShare), Lerp(whole.Max, drawnInner.Max, RimShare)};
+                const Rect ink = InkIn(label, frame->Object());
+                const bool inside = ink.Min.x >= inner.Min.x - 0.5f && ink.Max.x <= inner.Max.x + 0.5f &&
+                                    (drawnInner.Height() <= 0.5f ||
+                                     (ink.Min.y >= inner.Min.y - 0.5f && ink.Max.y <= inner.Max.y + 0.5f));
+                EXPECT_TRUE(inside) << whereIs(label, language, what) << " runs over the border of "
+                                    << frame->Object().Path() << ": its ink " << ink.Min.x << ".." << ink.Max.x << " x "
+                                    << ink.Min.y << ".." << ink.Max.y << " in " << inner.Min.x << ".." << inner.Max.x
+                                    << " x " << inner.Min.y << ".." << inner.Max.y;
+            }
+            // A badge grows with its text; where it is set in a box, not pinned over a corner, it keeps to that box.
+            if (const SceneObject* badge = label.Object().ParentPointer();
+                badge && badge->GetComponent<Row>() && badge->ParentPointer() &&
+                !LayoutElement::Floats(*UIRect::Of(*badge))) {
+                const SceneObject& holder = *badge->ParentPointer();
+                const bool isPill = std::ranges::any_of(badge->Children(), [](const Handle<SceneObject>& child) {
+                    return AsFrame(*child, true) != nullptr;
+                });
+                const Rect area = UIRect::Of(*badge)->BoundsIn(holder);
+                const Rect room = UIRect::Of(holder) ? UIRect::Of(holder)->LocalRect() : Rect{};
+                const bool isBoxed = !holder.GetComponent<LayoutGroup>() && !room.IsEmpty();
+                EXPECT_TRUE(!isPill || !isBoxed || (area.Min.x >= room.Min.x - 0.5f && area.Max.x <= room.Max.x + 0.5f))
+                    << whereIs(label, language, what) << " spills its badge past the box of " << holder.Path() << ": "
+                    << area.Min.x << ".." << area.Max.x << " in " << room.Min.x << ".." << room.Max.x;
+            }
+            if (const auto word = ShortPartBrokenOff(label)) {
+                ADD_FAILURE() << whereIs(label, language, what) << " breaks \"" << *word << "\" after its hyphen";
+            }
+            if (IsTitle(label)) {
+                EXPECT_GE(layout.FontSize, label.Block().Style().Format.Size * TitleShare - 0.01f)
+                    << whereIs(label, language, what) << " is a title drawn at " << layout.FontSize << " of "
+                    << label.Block().Style().Format.Size;
+            }
             // In the puzzle's lessons, a line that the writer ended by hand fits on one line: wrapped again, it leaves
             // a few words alone between two long lines.
             const size_t handLines = std::ranges::count(label.Text(), '\n') + 1;
             const bool isLesson = label.Term().starts_with("UI/Coreplay/Tutorial/");
             EXPECT_TRUE(!isLesson || handLines == 1 || layout.LineCount == handLines)
-                << screenSize << ", " << language << ": " << label.Object().Path() << " (" << label.Term() << ") \""
-                << label.Text() << "\" takes " << layout.LineCount << " lines for " << handLines;
+                << whereIs(label, language, label.Term()) << " takes " << layout.LineCount << " lines for "
+                << handLines;
+        };
+        // The labels of one style that stand at the same place in the children of a row or a list.
+        std::map<std::tuple<const SceneObject*, std::string, float, FontRole>, std::vector<const Label*>> siblings;
+        for (const Handle<Label>& label : labels) {
+            const TextStyle& style = label->Block().Style();
+            for (const auto& [list, path] : ListsOf(*label, *screen))
+                siblings[{list, path, style.Format.Size, style.Role}].push_back(label.Get());
+        }
+        std::erase_if(siblings, [](const auto& entry) { return entry.second.size() < 2; });
+        const auto expectAlike = [&](const std::vector<DrawnSize>& sizes, const std::string& where) {
+            if (sizes.size() < 2) return;
+            const auto [smallest, largest] = std::ranges::minmax_element(sizes, {}, &DrawnSize::Size);
+            EXPECT_GE(smallest->Size, largest->Size * SiblingShare - 0.01f)
+                << where << " \"" << smallest->Text << "\" is drawn at " << smallest->Size << ", its sibling \""
+                << largest->Text << "\" at " << largest->Size;
         };
         for (const std::string& language : Localization::Languages()) {
             Localization::SetLanguage(language);
             UIRect::Of(*screen)->RebuildLayout();
             for (const Handle<Label>& label : labels) expectKeeps(*label, language, label->Term());
-            for (const auto& [label, window] : filled) {
+            for (const auto& [key, members] : siblings) {
+                std::vector<DrawnSize> sizes;
+                for (const Label* label : members) {
+                    if (!label->Text().empty() && Shows(label->Object(), *screen))
+                        sizes.push_back({label->Block().Layout().FontSize, label->Text()});
+                }
+                expectAlike(sizes, fmt::format("{}, {}: in {}, {}", screenSize, language, std::get<0>(key)->Path(),
+                                               std::get<1>(key)));
+            }
+            for (const auto& [label, window, isInList] : filled) {
+                std::vector<DrawnSize> sizes;
                 for (const std::string& text : ShownTexts(*label)) {
                     label->SetText(text);
                     (UIRect::Of(*window) ? UIRect::Of(*window) : UIRect::Of(*screen))->RebuildLayout();
                     expectKeeps(*label, language, "set by code");
+                    sizes.push_back({label->Block().Layout().FontSize, text});
                     ++filledByCode;
                 }
+                if (isInList)
+                    expectAlike(sizes,
+                                fmt::format("{}, {}: the list of {}", screenSize, language, label->Object().Path()));
             }
         }
     }

@@ -61,6 +61,30 @@ Vec2 Image::NativeSize() const {
     return _sprite ? _sprite->Size * CanvasScaleOf(*_sprite) : Vec2(0);
 }
 
+qm::Rect Image::InnerRect() const {
+    const qm::Rect& area = Rect().LocalRect();
+    if (!_sprite || _sprite->Size.x <= 0 || _sprite->Size.y <= 0) return area;
+    const ImageMode mode = EffectiveMode();
+    if (mode != ImageMode::Sliced && mode != ImageMode::Sewn && mode != ImageMode::Tiled) return area;
+    const SpriteBorder& border = _sprite->Border;
+    const Vec2 low(border.Left, border.Bottom);
+    const Vec2 high(border.Right, border.Top);
+    float scale = CanvasScaleOf(*_sprite) * _borderScale;
+    // As the mesh fits them: a sewn sprite shrinks its borders alike on both axes, the others on each alone.
+    if (mode == ImageMode::Sewn) {
+        for (const int axis : {0, 1}) {
+            const float borders = low[axis] + high[axis];
+            scale = std::min(scale, area.Size()[axis] / (borders > 0 ? borders : _sprite->Size[axis]));
+        }
+    }
+    Vec2 fitted(scale);
+    for (const int axis : {0, 1}) {
+        const float borders = low[axis] + high[axis];
+        if (borders > 0) fitted[axis] = std::min(scale, area.Size()[axis] / borders);
+    }
+    return {area.Min + low * fitted, area.Max - high * fitted};
+}
+
 void Image::SetNativeSize() {
     if (_sprite) Rect().SetSize(NativeSize());
 }

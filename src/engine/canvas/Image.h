@@ -27,6 +27,9 @@ public:
 
     /// The sprite's own size in canvas units.
     Vec2 NativeSize() const;
+    /// The part of its rectangle inside the borders of a sliced, sewn or tiled sprite, as drawn; the whole rectangle
+    /// of any other.
+    qm::Rect InnerRect() const;
     void SetNativeSize();
 
     float PreferredWidth() const override;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+
 namespace qm {
 namespace {
 
@@ -115,6 +117,20 @@ bool MendOrphan(const ShapedText& text, std::vector<Range>& lines, size_t last, 
     return true;
 }
 
+/// Whether a break in front of `end` would follow a hyphen that joins a part of one or two letters to its word, as in
+/// "e-mail" or "virá-la": such a part never stands alone at a line's end or start.
+bool PartsAShortPiece(const ShapedText& text, size_t end) {
+    if (end < 2 || end >= text.Count()) return false;
+    const char32_t mark = text[end - 1].CodePoint;
+    if (mark != U'-' && mark != U'\u2010') return false;
+    const auto lettersFrom = [&](size_t at, int step) {
+        size_t count = 0;
+        for (size_t i = at; i < text.Count() && u_isalpha(text[i].CodePoint); i += step) ++count;
+        return count;
+    };
+    return std::min(lettersFrom(end - 2, -1), lettersFrom(end, 1)) < 3;
+}
+
 /// Where the line that begins at `first` ends.
 size_t FindLineEnd(const ShapedText& text, size_t first, float width, bool& splitsAWord) {
     float pen = 0.0f;
@@ -128,7 +144,7 @@ size_t FindLineEnd(const ShapedText& text, size_t first, float width, bool& spli
         }
         for (size_t end = i; end > first; --end) {
             const float hyphen = HyphenAt(text, end);
-            if (text.CanBreakBefore(end) &&
+            if (text.CanBreakBefore(end) && !PartsAShortPiece(text, end) &&
                 (hyphen == 0 || WidthOf(text, {first, end}) + hyphen <= width + Tolerance)) {
                 return end;
             }
@@ -205,9 +221,22 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
         std::max(format.Size * std::clamp(format.MinScale, 0.05f, 1.0f), std::min(format.Floor, format.Size));
     float size = format.Size;
     Paragraphs paragraphs = BreakLines(text, format, room.x / size);
+    // The largest size at which the only fault is a last word alone, and its lines.
+    float wholeSize = 0.0f;
+    Paragraphs whole;
     while (size > smallest && !FitsIn(paragraphs, room / size)) {
+        if (wholeSize == 0.0f && !paragraphs.SplitsAWord && KeepsTo(paragraphs, room / size)) {
+            wholeSize = size;
+            whole = paragraphs;
+        }
         size = std::max(size * ShrinkStep, smallest);
         paragraphs = BreakLines(text, format, room.x / size);
+    }
+    // A last word alone is worth shrinking for only while that costs the text little of its size: further down, it
+    // would read small beside its neighbours, so it keeps that size and the word.
+    if (wholeSize > 0.0f && size < wholeSize * FewerLinesShare) {
+        size = wholeSize;
+        paragraphs = std::move(whole);
     }
     // Where no size above the floor wraps it well, shrinking does not mend a last word alone: it keeps the largest
     // size at which it stays in its box whole.

@@ -154,6 +154,11 @@ TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     EXPECT_TRUE(cell.Fits);
     EXPECT_THAT(Lines("MMMM", 75), ElementsAre("MM", "MM"));
     EXPECT_THAT(Lines("น้ำ", 1), ElementsAre("น้ำ"));
+    // A hyphen breaks a compound between words, never a part of one or two letters off it.
+    const float byEmail = Block("Write to us by e-", {0, 0}).PreferredSize().x + 4;
+    EXPECT_THAT(Lines("Write to us by e-mail now", byEmail), ElementsAre("Write to us by ", "e-mail now"));
+    const float wool = Block("Knäuel-", {0, 0}).PreferredSize().x + 4;
+    EXPECT_THAT(Lines("Knäuel-Gewirr", wool), ElementsAre("Knäuel-", "Gewirr"));
 }
 
 TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
@@ -250,6 +255,14 @@ TEST(TextLayout, ShrinksOnlyAsFarAsItMust) {
     EXPECT_LE(narrow.Bounds.Width(), preferred.x * 0.75f);
     EXPECT_EQ(Block("Congratulations", {200, 400}, {}).Layout().LineCount, 1u);
     EXPECT_EQ(Block(text, {10, 10}, {}).Layout().FontSize, 16);
+
+    // To keep its last phrase company, a text in a box of any height gives up an eighth of its size at most: any
+    // smaller, it would read small beside the steps around it.
+    Localization::SetLanguage("Japanese");
+    const TextLayout step =
+        Block("レベルに負けると水に落ちます。池が落ち着くまでチャレンジはおしまい。", {600, 0}, {.Floor = 26}).Layout();
+    Localization::SetLanguage(Localization::English);
+    EXPECT_GE(step.FontSize, 40 * 0.88f);
 }
 
 TEST(TextLayout, ShrinksBeforeItWrapsBadlyButNeverUnderItsFloor) {
