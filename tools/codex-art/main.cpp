@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -64,6 +65,23 @@ Bitmap TakeLayout(TileObjectThemePreviewController& stage) {
     return square.Crop(0, start, square.Width(), height).Halved();
 }
 
+/// A page takes the place of the one before it whole, so that no game reads it half written.
+void WritePage(const AtlasPixels& pixels, const fs::path& file) {
+    fs::path part = file;
+    part += ".part";
+    pixels.Write(part);
+    fs::rename(part, file);
+}
+
+/// Takes away the files of an earlier bake that this one did not write again.
+void RemoveStale(const fs::path& output, const std::set<fs::path>& kept) {
+    std::vector<fs::path> stale;
+    for (const fs::directory_entry& entry : fs::directory_iterator(output)) {
+        if (!kept.contains(entry.path().filename())) stale.push_back(entry.path());
+    }
+    for (const fs::path& file : stale) fs::remove_all(file);
+}
+
 int Bake(const fs::path& output) {
     GameDataContainer::Initialize();
     Scenes::Load("TileObjectThemePreview");
@@ -71,9 +89,11 @@ int Bake(const fs::path& output) {
         Scenes::FindObject("TileObjectThemePreviewController")->GetComponent<TileObjectThemePreviewController>();
     if (!stage) throw NotFoundError("the theme preview's stage did not load");
 
-    fs::remove_all(output);
+    // The game reads the index as it starts, and every build of its code bakes again: the last bake's pages and index
+    // stay until this one's replace them, so that a game started meanwhile finds every picture that it offers.
     fs::create_directories(output);
     std::vector<AtlasPageInfo> index;
+    std::set<fs::path> written = {"CodexThemes.atlas"};
     for (const int theme : GameLogic::Codex().GetThemeIndices()) {
         for (const PaletteOption& option : GameLogic::PaintWorkshop().GetThemePaletteOptions(theme)) {
             const TileObjectPaletteSelection selection(theme, option.PaletteIndex);
@@ -82,7 +102,8 @@ int Bake(const fs::path& output) {
             AtlasPixels pixels{.Base = TakeLayout(*stage)};
             const Vec2Int size(pixels.Base.Width(), pixels.Base.Height());
             const std::string file = fmt::format("{}.page", index.size());
-            pixels.Write(output / file);
+            WritePage(pixels, output / file);
+            written.insert(file);
             index.push_back({.File = file,
                              .Size = size,
                              .Entries = {{.Name = CodexBookThemeWindow::PreviewSpritePath(theme, option.PaletteIndex),
@@ -94,6 +115,7 @@ int Bake(const fs::path& output) {
     }
     stage->Cleanup();
     WriteFileAtomically(output / "CodexThemes.atlas", AtlasIndex::Format(index));
+    RemoveStale(output, written);
     return static_cast<int>(index.size());
 }
 
