@@ -338,7 +338,10 @@ Task<> ArrowCameraController::PlayNudgeAsync(Vec2 direction, float distance, Sec
     direction = SqrLength(direction) <= 0.0001f ? Vec2(0, 1) : Normalized(direction);
     const Pose rest = CurrentPose();
     const Pose pushed{rest.Position + direction * distance, rest.OrthoSize};
-    if (co_await LerpPoseAsync(pushed, duration / 2, token)) co_await LerpPoseAsync(rest, duration / 2, token);
+    // It ends where it began, so a board kept in its place on the screen stays there.
+    const bool wasHeldInPlace = _isHeldInPlace;
+    if (co_await LerpPoseAsync(pushed, duration / 2, token) && co_await LerpPoseAsync(rest, duration / 2, token))
+        _isHeldInPlace = wasHeldInPlace;
 }
 
 Task<> ArrowCameraController::PlayFocusOnWorldPositionAsync(Vec2 position, Seconds duration, CancellationToken token) {
