@@ -72,12 +72,16 @@ void ArrowCameraController::SyncTargetsFromCurrentCamera() {
 
 void ArrowCameraController::KeepPlaceOnScreen(Rect from, Rect to) {
     if (from.IsEmpty() || to.IsEmpty()) return;
-    // World units to a pixel stay, and so does the world point under the old picture's centre.
-    const float worldPerPixel = 2 * CurrentPose().OrthoSize / from.Size().y;
-    const Vec2 shift = (to.Center() - from.Center()) * worldPerPixel;
+    // World units to a pixel stay, and so does the world point under the old picture's centre. The shown pose and the
+    // one it eases to (a look at the whole board cut short, a settle) each move by the picture's shift at their own
+    // scale, so that the board comes to rest where it would have in the old picture.
     const float grown = to.Size().y / from.Size().y;
-    ShowPose({CurrentPose().Position + shift, CurrentPose().OrthoSize * grown});
-    _target = {_target.Position + shift, _target.OrthoSize * grown};
+    const auto moved = [&](const Pose& pose) {
+        const float worldPerPixel = 2 * pose.OrthoSize / from.Size().y;
+        return Pose{pose.Position + (to.Center() - from.Center()) * worldPerPixel, pose.OrthoSize * grown};
+    };
+    ShowPose(moved(CurrentPose()));
+    _target = moved(_target);
     if (_entryOrthoSize) *_entryOrthoSize *= grown;
     if (_intro) _intro->FromSize *= grown, _intro->PeakSize *= grown;
     _isHeldInPlace = true;
@@ -334,7 +338,10 @@ Task<> ArrowCameraController::PlayNudgeAsync(Vec2 direction, float distance, Sec
     direction = SqrLength(direction) <= 0.0001f ? Vec2(0, 1) : Normalized(direction);
     const Pose rest = CurrentPose();
     const Pose pushed{rest.Position + direction * distance, rest.OrthoSize};
-    if (co_await LerpPoseAsync(pushed, duration / 2, token)) co_await LerpPoseAsync(rest, duration / 2, token);
+    // It ends where it began, so a board kept in its place on the screen stays there.
+    const bool wasHeldInPlace = _isHeldInPlace;
+    if (co_await LerpPoseAsync(pushed, duration / 2, token) && co_await LerpPoseAsync(rest, duration / 2, token))
+        _isHeldInPlace = wasHeldInPlace;
 }
 
 Task<> ArrowCameraController::PlayFocusOnWorldPositionAsync(Vec2 position, Seconds duration, CancellationToken token) {

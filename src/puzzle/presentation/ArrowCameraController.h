@@ -30,7 +30,8 @@ public:
     void SyncTargetsFromCurrentCamera();
     /// After its picture was given a new place on the screen, shown from `from` to `to` (screen rectangles): what was
     /// under each point of the screen stays there at the same scale, and the view only shows more or less round it. It
-    /// rests where that puts it, even off its limits, until the player pans or zooms or the camera is moved or fitted.
+    /// rests where that puts it, even off its limits, until the player pans or zooms or the camera is moved elsewhere
+    /// (a nudge comes back) or fitted.
     void KeepPlaceOnScreen(Rect from, Rect to);
 
     // The player's hand.

@@ -52,8 +52,9 @@ void PlayArrowCoreWindow::SetupRenderTexture() {
 
 void PlayArrowCoreWindow::RefreshBoardEdgeCues() {
     bool isCropped[4] = {};
+    // Not while the level's cat shows alone before its board is drawn, nor at the level's end.
     if (_scene.Camera && _scene.Board && !_scene.Board->Bounds().IsEmpty() && _gameView->IsEnabled() &&
-        !_isEndingSequenceInProgress) {
+        !_isCatOpportunityIntroPlaying && !_isEndingSequenceInProgress) {
         const Rect board = _scene.Board->Bounds();
         const Rect view = _scene.Camera->WorldRect().Expanded(-CroppedBoardMargin * _scene.Board->GridSpacing());
         for (int axis = 0; axis < 2; ++axis) {
