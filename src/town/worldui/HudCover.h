@@ -63,12 +63,13 @@ class FadesUnderHud final : public Component {
 public:
     /// Whether the piece is shown at all, as its owner says; hidden, it is invisible and takes no taps.
     void SetShown(bool isShown);
+    /// What it draws, in screen pixels: where it fades when the screen's buttons or counters lie over it.
+    Rect ScreenBounds() const;
 
 private:
     void Bind(Fields& fields) override;
     void Awake() override;
     void LateUpdate() override;
-    Rect ScreenBounds() const;
     Rect SignpostScreenBounds() const;
     void Show(float alpha);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
@@ -111,7 +112,9 @@ QM_CONDITION("town-writing-clear",
              "nothing written over the town shows through the buttons of the screen shown over it, nor its hints",
              IsTownWritingClearOfHud);
 
-Finding IsRegionBubbleWholeAndClearOfHud(Driver&, const Arguments&) {
+/// Whether the bubble of the region on offer is whole, clear of the main screen's buttons and in a finger's reach; or,
+/// where `mayBeAway`, out of view.
+Finding JudgeRegionBubble(bool mayBeAway) {
     const auto main = Scenes::FindObject("MainWindow");
     if (!main || !main->IsActive()) return {false, "the main screen is not shown"};
     const auto bubble = Scenes::FindComponent<UnlockRegionBubble>();
@@ -121,17 +124,24 @@ Finding IsRegionBubbleWholeAndClearOfHud(Driver&, const Arguments&) {
     const Rect box = rect->ScreenBounds();
     const std::string where = fmt::format("{} at ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", bubble->Object().Name(),
                                           box.Min.x, box.Min.y, box.Max.x, box.Max.y);
+    if (mayBeAway && !box.Overlaps({Vec2(0), Vec2(Screen::Size())})) return {true, where + " is out of view"};
     if (glm::any(glm::lessThan(box.Min, Vec2(0))) || glm::any(glm::greaterThan(box.Max, Vec2(Screen::Size()))))
         return {false, where + " is cut by the screen's edge"};
     for (const auto& button : main->GetComponentsInChildren<Button>()) {
         if (button->Rect().ScreenBounds().Overlaps(box))
             return {false, fmt::format("{} lies under {}", where, button->Object().Name())};
     }
-    return {true, where + " is whole and clear of the buttons"};
+    if (!Gestures::PointOn(*body)) return {false, where + " cannot be tapped"};
+    return {true, where + " is whole, clear of the buttons and can be tapped"};
 }
 QM_CONDITION("region-bubble-clear",
-             "the bubble of the region on offer is whole on the screen and clear of the main screen's buttons",
-             IsRegionBubbleWholeAndClearOfHud);
+             "the bubble of the region on offer is whole on the screen, clear of the main screen's buttons and can be "
+             "tapped",
+             [](Driver&, const Arguments&) { return JudgeRegionBubble(false); });
+QM_CONDITION("region-bubble-clear-or-away",
+             "the bubble of the region on offer is whole on the screen, clear of the main screen's buttons and can be "
+             "tapped, or out of view",
+             [](Driver&, const Arguments&) { return JudgeRegionBubble(true); });
 
 }  // namespace
 }  // namespace qm
