@@ -28,6 +28,8 @@ struct Writing {
     std::string Text;
     Rect Screen;
     float Alpha;
+    /// A name, a signpost or a price, rather than the words or the picture of a bubble.
+    bool IsLabel = true;
 };
 
 Rect Ordered(Vec2 a, Vec2 b) {
@@ -56,7 +58,7 @@ std::vector<Writing> TownWriting() {
         const Rect words = label->Block().Bounds();
         found.push_back({label->Text(),
                          Ordered(label->Rect().LocalToScreen(words.Min), label->Rect().LocalToScreen(words.Max)),
-                         seen(*label, label->Alpha())});
+                         seen(*label, label->Alpha()), !label->Object().GetComponentInParent<WorldBubbleBase>()});
     }
     // A bubble is written over the town as a whole: its picture counts, not only its words.
     for (const auto& bubble : root->GetComponentsInChildren<WorldBubbleBase>()) {
@@ -65,7 +67,7 @@ std::vector<Writing> TownWriting() {
             // A guiding arrow that hangs over the bubble is not the bubble.
             if (image->Object().GetComponentInParent<TutorialArrowIndicator>(Inactive::Include)) continue;
             found.push_back({"the picture of " + bubble->Object().Name(), image->Rect().ScreenBounds(),
-                             seen(*image, image->Alpha())});
+                             seen(*image, image->Alpha()), false});
         }
     }
     return found;
@@ -111,6 +113,21 @@ Finding IsTownWritingClearOfHud(Driver&, const Arguments&) {
 QM_CONDITION("town-writing-clear",
              "nothing written over the town shows through the buttons of the screen shown over it, nor its hints",
              IsTownWritingClearOfHud);
+
+Finding IsTownWritingWhole(Driver&, const Arguments&) {
+    const Rect screen{Vec2(0), Vec2(Screen::Size())};
+    for (const Writing& writing : TownWriting()) {
+        if (!writing.IsLabel || writing.Alpha <= ReadableAlpha || !writing.Screen.Overlaps(screen)) continue;
+        if (glm::any(glm::lessThan(writing.Screen.Min, screen.Min)) ||
+            glm::any(glm::greaterThan(writing.Screen.Max, screen.Max)))
+            return {false, fmt::format("\"{}\" at ({:.0f}, {:.0f}) to ({:.0f}, {:.0f}) is cut by the screen's edge",
+                                       writing.Text, writing.Screen.Min.x, writing.Screen.Min.y, writing.Screen.Max.x,
+                                       writing.Screen.Max.y)};
+    }
+    return {true, "no name, signpost or price over the town is cut by the screen's edge"};
+}
+QM_CONDITION("town-writing-whole", "no name, signpost or price over the town is cut by the screen's edge unfaded",
+             IsTownWritingWhole);
 
 /// Whether the bubble of the region on offer is whole, clear of the main screen's buttons and in a finger's reach; or,
 /// where `mayBeAway`, out of view.
