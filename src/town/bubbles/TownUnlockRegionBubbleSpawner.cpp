@@ -1,20 +1,44 @@
 #include "town/bubbles/TownUnlockRegionBubbleSpawner.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "data/gamedata/rows/RegionData.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/RegionUnlockLogic.h"
 #include "logic/reddot/RedDotServices.h"
 #include "town/bubbles/UnlockRegionBubble.h"
+#include "town/bubbles/WorldBubble.h"
+#include "town/camera/TownCameraController.h"
 #include "town/land/TownTilemapSystem.h"
+#include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldUiSystem.h"
 
 namespace qm {
+namespace {
+
+/// Room left between a bubble and the screen's edge, in pixels.
+constexpr float EdgeRoom = 8;
+
+enum class Sight { Clear, Away, Cut };
+
+Sight Judge(const Rect& shown) {
+    const Rect screen = Screen::SafeArea();
+    if (!shown.Overlaps(screen)) return Sight::Away;
+    const Rect room = screen.Expanded(-EdgeRoom);
+    const bool isWhole =
+        glm::all(glm::greaterThanEqual(shown.Min, room.Min)) && glm::all(glm::lessThanEqual(shown.Max, room.Max));
+    return isWhole && !HudCover::Overlaps(shown) ? Sight::Clear : Sight::Cut;
+}
+
+}  // namespace
 
 QM_COMPONENT(TownUnlockRegionBubbleSpawner);
 
@@ -48,20 +72,53 @@ void TownUnlockRegionBubbleSpawner::EnsureInitialized() {
 }
 
 void TownUnlockRegionBubbleSpawner::OnDestroy() {
-    for (const auto& [regionIndex, bubble] : _bubbleByRegion) DestroyObject(bubble);
+    for (const auto& [regionIndex, offer] : _offerByRegion) DestroyObject(offer.Bubble);
+}
+
+void TownUnlockRegionBubbleSpawner::LateUpdate() {
+    const Handle<Camera> camera = Camera::Main();
+    if (!camera || _offerByRegion.empty()) return;
+    const View view{camera->Object().Position(), camera->OrthographicSize(), Screen::Size()};
+    const bool isAtRest = view == std::exchange(_lastView, view);
+    if (!_cameraController) _cameraController = Scenes::FindComponent<TownCameraController>();
+    // A view of the player's own making is left as they made it.
+    if (!isAtRest || (_cameraController && _cameraController->IsViewOfPlayersMaking())) return;
+    if (!WorldBubbleBase::AreAllBubblesVisible()) return;
+    for (const auto& [regionIndex, offer] : _offerByRegion) KeepInSight(offer, *camera);
+}
+
+void TownUnlockRegionBubbleSpawner::KeepInSight(const Offer& offer, const Camera& camera) const {
+    const auto fades = offer.Bubble ? offer.Bubble->Object().GetComponent<FadesUnderHud>() : nullptr;
+    if (!fades) return;
+    const Rect shown = fades->ScreenBounds();
+    if (shown.Width() <= 0 || Judge(shown) != Sight::Cut) return;
+    const Vec3 standing = offer.Bubble->Object().Position();
+    const Vec2 foot = camera.WorldToScreenPoint(Vec2(standing));
+    // Whole in view where it can be, else out of it; of those, the spot nearest where it stands.
+    std::optional<std::tuple<Sight, float, Vec3>> best;
+    for (const Vec3& spot : offer.Spots) {
+        const Vec2 shift = camera.WorldToScreenPoint(Vec2(spot)) - foot;
+        const Sight sight = Judge({shown.Min + shift, shown.Max + shift});
+        if (sight == Sight::Cut) continue;
+        const std::tuple candidate{sight, glm::distance(Vec2(spot), Vec2(standing)), spot};
+        if (!best ||
+            std::tie(std::get<0>(candidate), std::get<1>(candidate)) < std::tie(std::get<0>(*best), std::get<1>(*best)))
+            best = candidate;
+    }
+    if (best) offer.Bubble->Object().SetPosition(std::get<2>(*best));
 }
 
 void TownUnlockRegionBubbleSpawner::Refresh() {
     const PlayerSaveData* save = FindCurrentSave();
     if (!_isInitialized || !save || !_unlockRegionBubblePrefab) return;
     const auto offered = GameLogic::RegionUnlock().GetUnlockableRegions(*save);
-    std::erase_if(_bubbleByRegion, [&](const auto& entry) {
+    std::erase_if(_offerByRegion, [&](const auto& entry) {
         const bool isWithdrawn = std::ranges::count(offered, entry.first, &RegionData::Index) == 0;
-        if (isWithdrawn) DestroyObject(entry.second);
+        if (isWithdrawn) DestroyObject(entry.second.Bubble);
         return isWithdrawn;
     });
     for (const RegionData* region : offered) {
-        if (!_bubbleByRegion.contains(region->Index)) SpawnUnlockRegionBubble(region->Index);
+        if (!_offerByRegion.contains(region->Index)) SpawnUnlockRegionBubble(region->Index);
     }
 }
 
@@ -77,12 +134,14 @@ void TownUnlockRegionBubbleSpawner::SpawnUnlockRegionBubble(int regionIndex) {
     bubble->Object().SetPosition(*center);
     bubble->Bind(regionIndex);
     bubble->OnCellClicked.Subscribe(this, [this](int clicked) { OnUnlockRegionClicked.Raise(clicked); });
-    _bubbleByRegion[regionIndex] = bubble;
+    Offer& offer = _offerByRegion[regionIndex] = {bubble, _tilemapSystem->RegionBlockCellCentersWorld(regionIndex)};
+    offer.Spots.push_back(*center);
 }
 
 void TownUnlockRegionBubbleSpawner::SetUnlockRegionTutorialIndicatorActive(int regionIndex, bool isActive) {
-    const auto found = _bubbleByRegion.find(regionIndex);
-    if (found != _bubbleByRegion.end() && found->second) found->second->SetTutorialIndicatorActive(isActive);
+    const auto found = _offerByRegion.find(regionIndex);
+    if (found != _offerByRegion.end() && found->second.Bubble)
+        found->second.Bubble->SetTutorialIndicatorActive(isActive);
 }
 
 }  // namespace qm

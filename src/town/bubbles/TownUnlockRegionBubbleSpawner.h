@@ -12,10 +12,14 @@
 
 namespace qm {
 
+class Camera;
+class TownCameraController;
 class TownTilemapSystem;
 class UnlockRegionBubble;
 
-/// Keeps a bubble over the region that is on offer, affordable or not, through every change of the save.
+/// Keeps a bubble over the region that is on offer, affordable or not, through every change of the save. Wherever the
+/// game brings the camera to rest, a bubble in view is whole and clear of the screen's buttons, so that it can be
+/// tapped: one that the view cuts or a button covers moves to another cell of its block where it is so, or out of view.
 class TownUnlockRegionBubbleSpawner final : public Component {
 public:
     Event<int> OnUnlockRegionClicked;
@@ -29,9 +33,23 @@ private:
     void Bind(Fields& fields) override;
     void Start() override { InitializeNextFrame(); }
     void OnDestroy() override;
+    void LateUpdate() override;
+
+    struct Offer {
+        Handle<UnlockRegionBubble> Bubble;
+        /// Where on its block it may stand.
+        std::vector<Vec3> Spots;
+    };
+    struct View {
+        Vec3 Position;
+        float OrthoSize = 0;
+        Vec2Int ScreenSize{0};
+        bool operator==(const View&) const = default;
+    };
 
     Routine InitializeNextFrame();
     void SpawnUnlockRegionBubble(int regionIndex);
+    void KeepInSight(const Offer& offer, const Camera& camera) const;
 
     TemplateRef _unlockRegionBubblePrefab;
     Handle<TownTilemapSystem> _tilemapSystem;
@@ -45,7 +63,10 @@ private:
     std::optional<Rect> _keepWithin;
     std::vector<int> _keptWithinRegions;
 
-    std::map<int, Handle<UnlockRegionBubble>> _bubbleByRegion;
+    std::map<int, Offer> _offerByRegion;
+    Handle<TownCameraController> _cameraController;
+    /// The camera's view at the last frame, to tell when it has come to rest.
+    std::optional<View> _lastView;
     bool _isInitialized = false;
 };
 

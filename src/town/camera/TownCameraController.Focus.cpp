@@ -33,7 +33,10 @@ void TownCameraController::FocusOn(ObjectRef target, float viewportY) {
     FocusOff();
     _focusTarget = target.Get();
     _focusViewportY = viewportY;
-    if (_focusTarget) _press.reset();
+    if (_focusTarget) {
+        _press.reset();
+        _isViewOfPlayersMaking = false;
+    }
     ApplyFocusPosition();
 }
 
@@ -42,6 +45,7 @@ void TownCameraController::FocusOnWorldPosition(Vec2 worldPosition, float viewpo
     _staticFocusWorldPosition = worldPosition;
     _focusViewportY = viewportY;
     _isBoundsIgnoredUntilUserInput = true;
+    _isViewOfPlayersMaking = false;
     _press.reset();
     ApplyFocusPosition();
 }

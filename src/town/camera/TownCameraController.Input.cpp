@@ -42,7 +42,10 @@ bool TownCameraController::HasTwoUsableTouches() {
 void TownCameraController::ReadZoomInput() {
     const bool mayZoom = _enableZoom && !IsCameraInputLocked();
     const auto touches = Input::Touches();
-    if (mayZoom && touches.size() < 2) _targetOrthoSize -= Input::Wheel() * _mouseZoomSpeed;
+    if (mayZoom && touches.size() < 2 && Input::Wheel() != 0) {
+        _targetOrthoSize -= Input::Wheel() * _mouseZoomSpeed;
+        _isViewOfPlayersMaking = true;
+    }
     if (!mayZoom || !HasTwoUsableTouches()) {
         _lastPinchDistance.reset();
         return;
@@ -50,6 +53,7 @@ void TownCameraController::ReadZoomInput() {
     const float distance = glm::distance(touches[0].Position, touches[1].Position);
     _targetOrthoSize -= (distance - _lastPinchDistance.value_or(distance)) * _pinchZoomSpeed;
     _lastPinchDistance = distance;
+    _isViewOfPlayersMaking = true;
 }
 
 void TownCameraController::ReadPanInput() {
@@ -75,6 +79,7 @@ void TownCameraController::ContinuePress(Vec2 screenPosition) {
         const Vec2 from = _targetCamera->ScreenToWorldPoint(_press->ScreenPosition);
         _targetPosition += (from - _targetCamera->ScreenToWorldPoint(screenPosition)) * _panSpeed;
         _isBoundsIgnoredUntilUserInput = false;
+        _isViewOfPlayersMaking = true;
     } else if (glm::distance(_press->ScreenPosition, screenPosition) < _dragThreshold) {
         return;
     }

@@ -104,6 +104,7 @@ float TownCameraController::ClampSize(float orthoSize) const {
 
 void TownCameraController::SetOrthoSize(float orthoSize, bool immediate) {
     _targetOrthoSize = std::max(orthoSize, Negligible);
+    _isViewOfPlayersMaking = false;
     if (immediate) {
         _targetCamera->SetOrthographicSize(_targetOrthoSize);
         _zoomVelocity = 0;
@@ -143,6 +144,8 @@ void TownCameraController::ClampTargetPosition() {
 }
 
 void TownCameraController::ApplyExternalPan(Vec2 worldDelta) {
+    // Only a drag of the player's pans so.
+    _isViewOfPlayersMaking = true;
     _targetPosition += worldDelta;
     ClampTargetPosition();
 }
@@ -155,6 +158,7 @@ float TownCameraController::SizeForArea(Vec2 worldSize, float paddingMultiplier)
 void TownCameraController::BeginFraming(Vec2 center, float orthoSize) {
     FocusOff();
     EndGestures();
+    _isViewOfPlayersMaking = false;
     _isBoundsIgnoredUntilUserInput = false;
     _targetOrthoSize = ClampSize(orthoSize);
     _targetPosition = center;

@@ -57,6 +57,8 @@ public:
 
     // The player's hands.
     bool IsInteracting() const { return _press || _lastPinchDistance; }
+    /// Whether the player's own pan or zoom has moved the view since the game last placed it.
+    bool IsViewOfPlayersMaking() const { return _isViewOfPlayersMaking; }
     bool IsCameraInputLocked() const;
     void SetExternalInputLocked(bool isLocked) override;
     /// Zooming stays.
@@ -151,6 +153,7 @@ private:
     std::optional<double> _autoFocusReleaseTime;
     Handle<SceneObject> _firstLaunchTutorialFocusTarget;
 
+    bool _isViewOfPlayersMaking = false;
     bool _isPanAllowedWhileFocusing = false;
     bool _isBoundsIgnoredUntilUserInput = false;
     bool _isExtraBottomPanEnabled = false;

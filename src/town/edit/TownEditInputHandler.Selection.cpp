@@ -152,10 +152,17 @@ void TownEditInputHandler::CommitDrag() {
 /// The object's own cells count as taken, so a drop on a blocked spot never looks as if nothing had happened.
 std::optional<Vec3Int> TownEditInputHandler::TryFindNearestValidOrigin() const {
     const Vec2Int footprint = _selection->Footprint();
-    return TilePlacementNearestCellSearch::TryFind(
-        _selection->DisplayedOrigin, _placementSystem->GroundCellBounds(), [&](Vec3Int cell) {
+    // Near as the player sees it on the screen, where a cell is twice as wide as it is tall.
+    const auto apart = [this](Vec3Int from, Vec3Int to) {
+        return glm::distance(Vec2(_tilemapSystem->GetCellCenterWorld(from)),
+                             Vec2(_tilemapSystem->GetCellCenterWorld(to)));
+    };
+    return TilePlacementNearestCellSearch::TryFindNearest(
+        _selection->DisplayedOrigin, _placementSystem->GroundCellBounds(),
+        [&](Vec3Int cell) {
             return _placementSystem->CanPlaceIgnoringOrigin(_selection->Layer, cell, footprint, NoOrigin);
-        });
+        },
+        apart);
 }
 
 bool TownEditInputHandler::TryCommitMove(Vec3Int target) {

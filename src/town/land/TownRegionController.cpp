@@ -18,6 +18,7 @@
 #include "logic/reddot/RedDotServices.h"
 #include "town/bubbles/TownUnlockRegionBubbleSpawner.h"
 #include "town/bubbles/UnlockRegionBubble.h"
+#include "town/camera/ITownCamera.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/scene/ITownRenderSource.h"
 #include "town/worldui/TownWorldParticleSystem.h"
@@ -31,6 +32,9 @@ namespace {
 
 constexpr const char* RegionUnlockEffectSoundKey = "Cat/sfx_cat_invite";
 constexpr const char* RegionUnlockWorldSoundKey = "World/sfx_world_region_open_1shot";
+/// The land just bought is framed as the region lesson frames it before the purchase.
+constexpr float BoughtLandFramingMargin = 1.5f;
+constexpr Seconds BoughtLandFramingTimeout = 2;
 
 std::vector<int> ResolveUnlockedRegions() {
     if (const auto source = SceneServices::TryGet<ITownRenderSource>()) return source->UnlockedRegions();
@@ -139,12 +143,22 @@ void TownRegionController::ExecuteUnlock(int regionIndex) {
 
 void TownRegionController::UnlockRegion(int regionIndex) {
     const auto center = _tilemapSystem->TryGetRegionBlockCenterWorld(regionIndex);
+    const auto size = _tilemapSystem->TryGetRegionBlockWorldSize(regionIndex);
     _tilemapSystem->UnlockRegion(regionIndex, true, [surface = _surface2D] {
         if (surface) surface->UpdateAsync().Forget();
     });
     RegionRedDotService::SyncFromUnlockState();
     GameLogic::TutorialProgress().TryCompleteRegionUnlockTutorial();
-    if (center) PlayRegionUnlockEffect(*center);
+    if (center) {
+        PlayRegionUnlockEffect(*center);
+        // The player sees what they bought open up.
+        if (const auto camera = SceneServices::TryGet<ITownCamera>()) {
+            camera
+                ->FrameWorldAreaAsync(*center, size.value_or(Vec2(4)), BoughtLandFramingMargin,
+                                      BoughtLandFramingTimeout)
+                .Forget();
+        }
+    }
     OnRegionUnlocked.Raise(regionIndex);
 }
 

@@ -78,22 +78,28 @@ std::optional<Vec3> TownTilemapSystem::TryGetRegionBlockCenterWorld(int regionIn
 
 std::optional<Vec3> TownTilemapSystem::TryGetRegionBlockCellNearestWorld(int regionIndex, Vec2 point,
                                                                          std::optional<Rect> area) const {
-    const Handle<Tilemap> block = _regionBlocks.GetOr(regionIndex, nullptr);
-    if (!block) return std::nullopt;
     const auto remoteness = [&](Vec2 center) {
         const float outside = area ? glm::distance(center, glm::clamp(center, area->Min, area->Max)) : 0.f;
         return std::pair(outside, glm::distance(center, point));
     };
     std::optional<Vec3> nearest;
+    for (const Vec3& center : RegionBlockCellCentersWorld(regionIndex)) {
+        if (!nearest || remoteness(Vec2(center)) < remoteness(Vec2(*nearest))) nearest = center;
+    }
+    return nearest;
+}
+
+std::vector<Vec3> TownTilemapSystem::RegionBlockCellCentersWorld(int regionIndex) const {
+    std::vector<Vec3> centers;
+    const Handle<Tilemap> block = _regionBlocks.GetOr(regionIndex, nullptr);
+    if (!block) return centers;
     const CellBounds& cells = block->CellBounds();
     for (int x = cells.Min.x; x < cells.Max.x; ++x) {
         for (int y = cells.Min.y; y < cells.Max.y; ++y) {
-            if (!block->HasTile({x, y, 0})) continue;
-            const Vec3 center = GetCellCenterWorld({x, y, 0});
-            if (!nearest || remoteness(Vec2(center)) < remoteness(Vec2(*nearest))) nearest = center;
+            if (block->HasTile({x, y, 0})) centers.push_back(GetCellCenterWorld({x, y, 0}));
         }
     }
-    return nearest;
+    return centers;
 }
 
 std::optional<Vec2> TownTilemapSystem::TryGetRegionBlockWorldSize(int regionIndex) {

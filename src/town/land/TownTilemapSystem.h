@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/OrderedMap.h"
 #include "engine/scene/Component.h"
@@ -50,6 +51,8 @@ public:
     /// point.
     std::optional<Vec3> TryGetRegionBlockCellNearestWorld(int regionIndex, Vec2 point,
                                                           std::optional<Rect> area = {}) const;
+    /// The centre of each cell of the region's block; none without a block.
+    std::vector<Vec3> RegionBlockCellCentersWorld(int regionIndex) const;
     std::optional<Vec2> TryGetRegionBlockWorldSize(int regionIndex) override;
     /// The region's cells are free at once; `onComplete` comes when its block is out of sight.
     void UnlockRegion(int regionIndex, bool withFadeAnimation, std::function<void()> onComplete = {});

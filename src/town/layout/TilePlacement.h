@@ -51,6 +51,11 @@ namespace TilePlacementNearestCellSearch {
 /// Searches in growing rings round the cell of the bounds that is nearest to `centerCell`.
 std::optional<Vec3Int> TryFind(Vec3Int centerCell, const CellBounds& searchBounds,
                                const std::function<bool(Vec3Int)>& canPlace);
+/// As `TryFind`, but within a ring the cells are tried nearest first by `distance` from the start cell, so that a piece
+/// lands where it looks nearest on the screen rather than at the corner where the ring happens to begin.
+std::optional<Vec3Int> TryFindNearest(Vec3Int centerCell, const CellBounds& searchBounds,
+                                      const std::function<bool(Vec3Int)>& canPlace,
+                                      const std::function<float(Vec3Int from, Vec3Int to)>& distance);
 Vec3Int ClampToBounds(Vec3Int cell, const CellBounds& bounds);
 }  // namespace TilePlacementNearestCellSearch
 

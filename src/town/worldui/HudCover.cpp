@@ -12,6 +12,7 @@
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "engine/text/WorldLabel.h"
@@ -105,6 +106,7 @@ void CoversTownWriting::OnDestroy() {
 void FadesUnderHud::Bind(Fields& fields) {
     fields.Value("_coveredAlpha", _coveredAlpha);
     fields.Value("_fadeSeconds", _fadeSeconds);
+    fields.Value("_fadesAtScreenEdge", _fadesAtScreenEdge);
 }
 
 void FadesUnderHud::Awake() {
@@ -124,11 +126,20 @@ void FadesUnderHud::SetShown(bool isShown) {
 }
 
 void FadesUnderHud::LateUpdate() {
-    const bool wasCovered = std::exchange(_isCovered, _isShown && HudCover::Overlaps(ScreenBounds()));
+    const Rect bounds = ScreenBounds();
+    const bool wasCovered = std::exchange(_isCovered, _isShown && (HudCover::Overlaps(bounds) || IsCut(bounds)));
     const float wanted = _isCovered ? _coveredAlpha : 1;
     if (_alpha == wanted && _isCovered == wasCovered) return;
     const float step = Time::UnscaledDelta() / std::max(_fadeSeconds, 0.01f);
     Show(_alpha < wanted ? std::min(wanted, _alpha + step) : std::max(wanted, _alpha - step));
+}
+
+bool FadesUnderHud::IsCut(const Rect& screenBounds) const {
+    // Half a pixel over is drawn as within.
+    const Rect screen = Rect{Vec2(0), Vec2(Screen::Size())}.Expanded(0.5f);
+    if (!_fadesAtScreenEdge || !screenBounds.Overlaps(screen)) return false;
+    return glm::any(glm::lessThan(screenBounds.Min, screen.Min)) ||
+           glm::any(glm::greaterThan(screenBounds.Max, screen.Max));
 }
 
 Rect FadesUnderHud::ScreenBounds() const {

@@ -57,23 +57,29 @@ private:
 };
 
 /// Anything written over the town (a signpost, a name, a price, a bubble) fades while the screen's buttons or counters
-/// lie over it, so that it never seems to slide under them. A canvas piece faded there takes no taps, so that nothing
-/// that can still be tapped is ever hidden.
+/// lie over it, so that it never seems to slide under them; a name, a signpost or a price also while the screen's edge
+/// cuts it, so that no word is read in part. A canvas piece faded there takes no taps, so that nothing that can still
+/// be tapped is ever hidden.
 class FadesUnderHud final : public Component {
 public:
     /// Whether the piece is shown at all, as its owner says; hidden, it is invisible and takes no taps.
     void SetShown(bool isShown);
+    /// What it draws, in screen pixels: where it fades when the screen's buttons or counters lie over it.
+    Rect ScreenBounds() const;
 
 private:
     void Bind(Fields& fields) override;
     void Awake() override;
     void LateUpdate() override;
-    Rect ScreenBounds() const;
     Rect SignpostScreenBounds() const;
     void Show(float alpha);
 
+    bool IsCut(const Rect& screenBounds) const;
+
     float _coveredAlpha = 0.15f;
     float _fadeSeconds = 0.2f;
+    /// Whether the screen's edge counts as a cover.
+    bool _fadesAtScreenEdge = false;
     Handle<WorldLabel> _label;
     Handle<Tilemap> _post;
     Handle<CanvasGroup> _group;

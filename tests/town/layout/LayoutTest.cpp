@@ -39,6 +39,20 @@ TEST(NearestCellSearch, RingsGrowFromTheNearestCellInsideTheBounds) {
     EXPECT_FALSE(TryFind({5, 5, 0}, TenByTen, [](Vec3Int cell) { return cell.x >= 10; }));
 }
 
+TEST(NearestCellSearch, TriesEachRingNearestFirstAsTheScreenShowsIt) {
+    using TilePlacementNearestCellSearch::TryFindNearest;
+    // The town's cells as drawn: a step along x goes up and right, one along y up and left.
+    const auto onScreen = [](Vec3Int from, Vec3Int to) {
+        const Vec3Int step = to - from;
+        return glm::length(Vec2(step.x - step.y, (step.x + step.y) * 0.5f));
+    };
+    const auto aboveSix = [](Vec3Int cell) { return cell.y >= 7; };
+    // The plain search takes the ring's first corner, (3, 7), far to the left; (6, 7) lies just above.
+    EXPECT_EQ(TryFindNearest({5, 5, 0}, TenByTen, aboveSix, onScreen), Vec3Int(6, 7, 0));
+    EXPECT_EQ(TryFindNearest({5, 8, 0}, TenByTen, aboveSix, onScreen), Vec3Int(5, 8, 0));
+    EXPECT_FALSE(TryFindNearest({5, 5, 0}, TenByTen, [](Vec3Int cell) { return cell.x >= 10; }, onScreen));
+}
+
 TEST(TileObjectGroupLayout, MovesOverItsOwnCellsAndStaysInBounds) {
     const TileObjectGroupLayout group({{1, {2, 0, 3}, {1, 1}}, {2, {3, 0, 0}, {2, 1}}});
     const auto onlyFiveIsFree = [](TileObjectLayer, Vec3Int cell) { return cell.x == 5; };

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "engine/canvas/CanvasGroup.h"
@@ -57,6 +58,22 @@ TEST_F(HudCoverTest, ANameFadesByItsWordsAloneNotByItsWiderBox) {
     EXPECT_FLOAT_EQ(group->Alpha(), 0.15f);
     EXPECT_FALSE(group->IsInteractable());
     HudCover::Clear();
+}
+
+TEST_F(HudCoverTest, ASignpostThatTheScreensSideCutsFadesWhereItIsMadeTo) {
+    Make(R"(<Camera main="true" position="0 0 -10" orthographicSize="5"/>)");
+    // The view reaches 2.8 to either side at 9:16: the second and third stand on its right edge.
+    const auto sign = [&](std::string_view x, std::string_view fades) {
+        return Make(fmt::format(R"(<Tilemap position="{} 0"><FadesUnderHud fadesAtScreenEdge="{}"/>
+                                     <WorldLabel text="Marktgasse" box="140 36"/></Tilemap>)",
+                                x, fades))
+            ->GetComponentInChildren<WorldLabel>();
+    };
+    const auto inView = sign("0", "true"), atTheEdge = sign("2.8", "true"), keptWhole = sign("2.8", "false");
+    RunFor(0.5f);
+    EXPECT_EQ(inView->Color().A, 1);
+    EXPECT_FLOAT_EQ(atTheEdge->Color().A, 0.15f);
+    EXPECT_EQ(keptWhole->Color().A, 1);
 }
 
 TEST_F(HudCoverTest, EachScreenOverTheTownSpeaksForItsOwnButtonsOnly) {

@@ -5,6 +5,7 @@
 #include "drive/Script.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
@@ -56,6 +57,23 @@ Finding IsCatIn(Driver&, const Arguments& arguments) {
     return finding;
 }
 QM_CONDITION("cat", "CAT STATE|followed: it is in that state, as Dragging, or the camera follows it", IsCatIn);
+
+Finding IsToyCatInMiddleOfView(Driver&, const Arguments&) {
+    const auto town = Scenes::FindComponent<CatLifecycleSystem>();
+    for (const auto& owned : CurrentSave().Cats()) {
+        const auto cat = town ? town->TryGetSpawnedCat(owned->CatInstanceId) : nullptr;
+        if (!cat || cat->CurrentState() != CatFsmState::CatPlayAction) continue;
+        const Vec2 seen = View().TargetCamera()->WorldToScreenPoint(Vec2(cat->Object().Position()));
+        const Vec2 screen = Screen::Size();
+        Finding finding(Rect{screen * 0.25f, screen * 0.75f}.Contains(seen));
+        finding.Seen = fmt::format("{} at ({:.0f}, {:.0f}) of the screen, the view {:.1f} high", owned->CatName, seen.x,
+                                   seen.y, View().CurrentOrthoSize());
+        return finding;
+    }
+    return {false, "no cat is playing with a toy"};
+}
+QM_CONDITION("toy-cat-in-view", "the cat that plays with a toy stands in the middle half of the town's view",
+             IsToyCatInMiddleOfView);
 
 }  // namespace
 }  // namespace qm

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/draw/Renderer.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
 #include "town/camera/TownCameraController.h"
 #include "town/edit/TownEditSystem.h"
@@ -59,6 +60,15 @@ void LookAt(Driver& driver, const Arguments& arguments) {
 }
 QM_COMMAND("look-at", "X Y|on ID|on NAME  WIDTH: put the town's camera over that cell, showing so many cells across",
            LookAt);
+
+Finding IsCellInMiddleOfView(Driver&, const Arguments& arguments) {
+    const Vec2 seen = ScreenPointOf(arguments), screen = Screen::Size();
+    Finding finding(Rect{screen * 0.25f, screen * 0.75f}.Contains(seen));
+    finding.Seen = fmt::format("at ({:.0f}, {:.0f}) of the screen", seen.x, seen.y);
+    return finding;
+}
+QM_CONDITION("seen", "X Y|on ID|on NAME: that cell of the town lies in the middle half of the view",
+             IsCellInMiddleOfView);
 
 void TapCell(Driver& driver, const Arguments& arguments) {
     Gestures::Tap(driver, ScreenPointOf(arguments));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
@@ -27,6 +28,8 @@ struct Writing {
     std::string Text;
     Rect Screen;
     float Alpha;
+    /// A name, a signpost or a price, rather than the words or the picture of a bubble.
+    bool IsLabel = true;
 };
 
 Rect Ordered(Vec2 a, Vec2 b) {
@@ -55,7 +58,7 @@ std::vector<Writing> TownWriting() {
         const Rect words = label->Block().Bounds();
         found.push_back({label->Text(),
                          Ordered(label->Rect().LocalToScreen(words.Min), label->Rect().LocalToScreen(words.Max)),
-                         seen(*label, label->Alpha())});
+                         seen(*label, label->Alpha()), !label->Object().GetComponentInParent<WorldBubbleBase>()});
     }
     // A bubble is written over the town as a whole: its picture counts, not only its words.
     for (const auto& bubble : root->GetComponentsInChildren<WorldBubbleBase>()) {
@@ -64,7 +67,7 @@ std::vector<Writing> TownWriting() {
             // A guiding arrow that hangs over the bubble is not the bubble.
             if (image->Object().GetComponentInParent<TutorialArrowIndicator>(Inactive::Include)) continue;
             found.push_back({"the picture of " + bubble->Object().Name(), image->Rect().ScreenBounds(),
-                             seen(*image, image->Alpha())});
+                             seen(*image, image->Alpha()), false});
         }
     }
     return found;
@@ -111,7 +114,24 @@ QM_CONDITION("town-writing-clear",
              "nothing written over the town shows through the buttons of the screen shown over it, nor its hints",
              IsTownWritingClearOfHud);
 
-Finding IsRegionBubbleWholeAndClearOfHud(Driver&, const Arguments&) {
+Finding IsTownWritingWhole(Driver&, const Arguments&) {
+    const Rect screen{Vec2(0), Vec2(Screen::Size())};
+    for (const Writing& writing : TownWriting()) {
+        if (!writing.IsLabel || writing.Alpha <= ReadableAlpha || !writing.Screen.Overlaps(screen)) continue;
+        if (glm::any(glm::lessThan(writing.Screen.Min, screen.Min)) ||
+            glm::any(glm::greaterThan(writing.Screen.Max, screen.Max)))
+            return {false, fmt::format("\"{}\" at ({:.0f}, {:.0f}) to ({:.0f}, {:.0f}) is cut by the screen's edge",
+                                       writing.Text, writing.Screen.Min.x, writing.Screen.Min.y, writing.Screen.Max.x,
+                                       writing.Screen.Max.y)};
+    }
+    return {true, "no name, signpost or price over the town is cut by the screen's edge"};
+}
+QM_CONDITION("town-writing-whole", "no name, signpost or price over the town is cut by the screen's edge unfaded",
+             IsTownWritingWhole);
+
+/// Whether the bubble of the region on offer is whole, clear of the main screen's buttons and in a finger's reach; or,
+/// where `mayBeAway`, out of view.
+Finding JudgeRegionBubble(bool mayBeAway) {
     const auto main = Scenes::FindObject("MainWindow");
     if (!main || !main->IsActive()) return {false, "the main screen is not shown"};
     const auto bubble = Scenes::FindComponent<UnlockRegionBubble>();
@@ -121,17 +141,24 @@ Finding IsRegionBubbleWholeAndClearOfHud(Driver&, const Arguments&) {
     const Rect box = rect->ScreenBounds();
     const std::string where = fmt::format("{} at ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", bubble->Object().Name(),
                                           box.Min.x, box.Min.y, box.Max.x, box.Max.y);
+    if (mayBeAway && !box.Overlaps({Vec2(0), Vec2(Screen::Size())})) return {true, where + " is out of view"};
     if (glm::any(glm::lessThan(box.Min, Vec2(0))) || glm::any(glm::greaterThan(box.Max, Vec2(Screen::Size()))))
         return {false, where + " is cut by the screen's edge"};
     for (const auto& button : main->GetComponentsInChildren<Button>()) {
         if (button->Rect().ScreenBounds().Overlaps(box))
             return {false, fmt::format("{} lies under {}", where, button->Object().Name())};
     }
-    return {true, where + " is whole and clear of the buttons"};
+    if (!Gestures::PointOn(*body)) return {false, where + " cannot be tapped"};
+    return {true, where + " is whole, clear of the buttons and can be tapped"};
 }
 QM_CONDITION("region-bubble-clear",
-             "the bubble of the region on offer is whole on the screen and clear of the main screen's buttons",
-             IsRegionBubbleWholeAndClearOfHud);
+             "the bubble of the region on offer is whole on the screen, clear of the main screen's buttons and can be "
+             "tapped",
+             [](Driver&, const Arguments&) { return JudgeRegionBubble(false); });
+QM_CONDITION("region-bubble-clear-or-away",
+             "the bubble of the region on offer is whole on the screen, clear of the main screen's buttons and can be "
+             "tapped, or out of view",
+             [](Driver&, const Arguments&) { return JudgeRegionBubble(true); });
 
 }  // namespace
 }  // namespace qm
