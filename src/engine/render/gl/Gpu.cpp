@@ -51,6 +51,7 @@ precision highp float;
 uniform highp sampler2D picture;
 uniform float grayscale;
 uniform vec4 highlight;
+uniform vec4 solid;
 in vec2 uv;
 in vec4 color;
 out vec4 pixel;
@@ -58,6 +59,9 @@ void main() {
     pixel = color;
 #ifdef TEXTURED
     pixel *= texture(picture, uv, -0.35);
+#endif
+#ifdef SOLID
+    pixel *= solid;
 #endif
 #ifdef GRAY
     pixel.rgb = mix(pixel.rgb, vec3(dot(pixel.rgb, vec3(0.299, 0.587, 0.114))), grayscale);
@@ -202,6 +206,7 @@ int64_t Gpu::PictureCount() {
 Gpu::Gpu(const GlWindow::Request& window)
     : _window(window),
       _flat(Link("#define GRAY\n")),
+      _solid(Link("#define SOLID\n#define GRAY\n")),
       _textured(Link("#define TEXTURED\n")),
       _gray(Link("#define TEXTURED\n#define GRAY\n")),
       _lit(Link("#define TEXTURED\n#define GRAY\n#define LIT\n")) {
@@ -235,7 +240,7 @@ Gpu::Program Gpu::Link(const char* options) {
         throw NotSupportedError(fmt::format("The graphics driver refused a shader: {}", log.data()));
     }
     return {program, glGetUniformLocation(program, "view"), glGetUniformLocation(program, "grayscale"),
-            glGetUniformLocation(program, "highlight")};
+            glGetUniformLocation(program, "highlight"), glGetUniformLocation(program, "solid")};
 }
 
 GpuTexture& Gpu::Resident(const Texture& texture, int finestLevel) {
@@ -332,7 +337,7 @@ bool Gpu::IsUpToDate(StillPicture& still, const DrawList& list, const RenderText
             return false;
         }
         // Its textures stay in use at the detail they were drawn at, as if the part had been drawn again.
-        if (batch.Texture) {
+        if (batch.Texture && !IsDrawnSolid(batch)) {
             Resident(*batch.Texture, drawn.FinestLevel);
             isUpToDate &= batch.Texture->_revision == drawn.Revision;
         }
@@ -382,7 +387,9 @@ void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> bat
         const DrawList::Batch& batch = batches[i];
         // A camera that sees its own picture would read what it writes.
         if (target && batch.Texture == target) continue;
-        if (batch.Texture) {
+        // In its one colour the texture need not be sampled, nor even kept.
+        const bool isSolid = IsDrawnSolid(batch);
+        if (batch.Texture && !isSolid) {
             const bool hasLevels = batch.Texture->_sampling.HasMipmaps;
             const LevelRange levels =
                 hasLevels ? LevelsOf(list, batch, Vec2(size) / view.Size(), Vec2(batch.Texture->Size())) : LevelRange{};
@@ -399,7 +406,8 @@ void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> bat
             }
         }
 
-        const Program& program = !batch.Texture          ? _flat
+        const Program& program = isSolid                 ? _solid
+                                 : !batch.Texture        ? _flat
                                  : batch.Highlight.A > 0 ? _lit
                                  : batch.Grayscale > 0   ? _gray
                                                          : _textured;
@@ -411,6 +419,10 @@ void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> bat
         if (program.Highlight >= 0) {
             const auto [red, green, blue, alpha] = batch.Highlight;
             glUniform4f(program.Highlight, red, green, blue, alpha);
+        }
+        if (program.Solid >= 0 && isSolid) {
+            const auto [red, green, blue, alpha] = *batch.Solid;
+            glUniform4f(program.Solid, red / 255.f, green / 255.f, blue / 255.f, alpha / 255.f);
         }
         // A pixel painted over in full costs less unblended, and the rasteriser then skips what it hides.
         if (std::exchange(isBlending, !batch.IsOpaque || !_takesShortcuts) != isBlending) {

@@ -56,11 +56,14 @@ private:
         int View = 0;
         int Grayscale = 0;
         int Highlight = 0;
+        int Solid = 0;
     };
 
     explicit Gpu(const GlWindow::Request& window);
 
     static Program Link(const char* options);
+    /// Whether a batch is drawn in its one colour, without sampling its texture.
+    bool IsDrawnSolid(const DrawList::Batch& batch) const { return _takesShortcuts && batch.Solid; }
     /// Its copy, made or refreshed, that shows detail as fine as `finestLevel` where it can be halved.
     GpuTexture& Resident(const Texture& texture, int finestLevel = 0);
     void DrawBatches(const DrawList& list, std::span<const DrawList::Batch> batches, const Texture* target,
@@ -72,6 +75,7 @@ private:
 
     GlWindow _window;
     Program _flat;
+    Program _solid;
     Program _textured;
     Program _gray;
     Program _lit;
