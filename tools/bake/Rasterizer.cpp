@@ -164,7 +164,12 @@ BakedSprite RasterizeOne(const SpriteRecipe& recipe) {
     const auto middle = MiddleReach(sprite.Pixels.Base, border, Vec2(size) / box.Size());
     sprite.Entry.HasClearMiddle = HasClearMiddle(middle);
     // Painted art takes its colours from a palette only when it is drawn.
-    if (!recipe.Unpainted) sprite.Entry.SolidMiddle = SolidMiddle(middle);
+    if (!recipe.Unpainted) {
+        sprite.Entry.SolidMiddle = SolidMiddle(middle);
+        // Its cell on the page repeats its edges outwards, so that filtering finds no clear texel at them either.
+        sprite.Entry.IsOpaque =
+            std::ranges::all_of(sprite.Pixels.Base.Pixels(), [](Color32 pixel) { return pixel.A == 255; });
+    }
     sprite.Pixels.Unpainted = recipe.Unpainted;
     if (recipe.Unpainted) sprite.Pixels.Slots = MapSlots(recipe, box, sprite.Pixels.Base);
     return sprite;

@@ -33,6 +33,9 @@ protected:
             <g id="Felt" box="100 100" border="40">
                 <rect width="100" height="100" fill="#800"/><rect x="20" y="20" width="60" height="60" fill="#F80"/>
             </g>
+            <g id="Weave" box="40 40">
+                <rect x="-4" y="-4" width="48" height="48" fill="#00F"/><rect width="20" height="40" fill="#F00"/>
+            </g>
             <g id="Frame" border="10">
                 <rect width="40" height="40" fill="#F00"/><rect x="10" y="10" width="20" height="20" fill="#00F"/>
                 <rect x="10" y="10" width="10" height="20" fill="#0F0"/>
@@ -414,6 +417,29 @@ TEST_F(DrawingTest, APlainMiddleIsDrawnInItsColourAloneAndHidesWhatLiesBeneath) 
             }
         }
     }
+}
+
+TEST_F(DrawingTest, ATiledOpaquePictureOverTheWholeViewHidesWhatLiesBeneath) {
+    EXPECT_TRUE(Sprite::Load("Art/Weave")->IsOpaque);
+    EXPECT_FALSE(Sprite::Load("Art/Corner")->IsOpaque) << "clear round its ink";
+    Make(R"(<LineRenderer points="-5 -4|5 4" width="0.8" startColor="green" endColor="green"/>)");
+    const auto stripes = Show("Weave", R"(drawMode="Tiled" drawSize="14 14" sortingOrder="1")");
+    Look();
+    EXPECT_EQ(Gpu::Instance().DrawCallsOfLastPicture(), 1) << "the line under the stripes is left out";
+    EXPECT_EQ(DifferingFromTheLongWay(), 0);
+
+    // So small that the coarsest levels would mix the neighbours of its cell in, it is drawn over what lies beneath.
+    stripes->SetSize({140, 140});
+    stripes->Object().SetLocalScale(Vec3(0.1f, 0.1f, 1));
+    Look();
+    EXPECT_EQ(Gpu::Instance().DrawCallsOfLastPicture(), 2);
+    EXPECT_EQ(DifferingFromTheLongWay(), 0);
+
+    stripes->SetColor(Colors::White.WithAlpha(0.99f));
+    stripes->Object().SetLocalScale(Vec3(1));
+    stripes->SetSize({14, 14});
+    Look();
+    EXPECT_EQ(Gpu::Instance().DrawCallsOfLastPicture(), 2) << "seen through";
 }
 
 // Sampling one level for a whole call, and leaving opaque calls unblended, must not change a single pixel.

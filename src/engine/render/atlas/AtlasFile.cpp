@@ -158,12 +158,13 @@ std::string AtlasIndex::Format(const std::vector<AtlasPageInfo>& pages) {
         text << std::quoted(page.File)
              << fmt::format(" {} {} {:d} {:d} {}\n", page.Size.x, page.Size.y, page.Repeats, page.IsPaintable,
                             page.Entries.size());
-        for (const auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle, solidMiddle] :
-             page.Entries) {
+        for (const auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle, solidMiddle,
+                          isOpaque] : page.Entries) {
             text << "  " << std::quoted(name)
-                 << fmt::format(" {} {} {} {} {} {} {} {} {} {} {} {} {} {:d} {}\n", position.x, position.y, pixels.x,
-                                pixels.y, size.x, size.y, pivot.x, pivot.y, border.Left, border.Bottom, border.Right,
-                                border.Top, pixelsPerUnit, hasClearMiddle, PackSolid(solidMiddle));
+                 << fmt::format(" {} {} {} {} {} {} {} {} {} {} {} {} {} {:d} {} {:d}\n", position.x, position.y,
+                                pixels.x, pixels.y, size.x, size.y, pivot.x, pivot.y, border.Left, border.Bottom,
+                                border.Right, border.Top, pixelsPerUnit, hasClearMiddle, PackSolid(solidMiddle),
+                                isOpaque);
         }
     }
     return text.str();
@@ -177,12 +178,12 @@ std::vector<AtlasPageInfo> AtlasIndex::Parse(std::string_view source) {
         size_t count = 0;
         text >> page.Size.x >> page.Size.y >> page.Repeats >> page.IsPaintable >> count;
         while (text && page.Entries.size() < count) {
-            auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle, solidMiddle] =
+            auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle, solidMiddle, isOpaque] =
                 page.Entries.emplace_back();
             uint32_t solid = 0;
             text >> std::quoted(name) >> position.x >> position.y >> pixels.x >> pixels.y >> size.x >> size.y >>
                 pivot.x >> pivot.y >> border.Left >> border.Bottom >> border.Right >> border.Top >> pixelsPerUnit >>
-                hasClearMiddle >> solid;
+                hasClearMiddle >> solid >> isOpaque;
             solidMiddle = UnpackSolid(solid);
         }
         if (!text || !IsPageSize(page.Size)) throw FormatError(fmt::format("The sprite index is damaged at {}.", file));

@@ -48,6 +48,8 @@ struct AtlasEntry {
     bool HasClearMiddle = false;
     /// The one opaque colour of a nine-slice picture's plain middle, which can be drawn without the texture.
     std::optional<Color32> SolidMiddle;
+    /// Every pixel is opaque.
+    bool IsOpaque = false;
 };
 
 struct AtlasPageInfo {

@@ -97,7 +97,10 @@ void DrawList::Add(const Brush& brush, const Mesh& mesh, const Affine2& transfor
     // A highlight rims the picture's outline, which only the texture tells.
     if (!solid || solid->FirstVertex + 4 != vertices.size() || solid->FirstIndex + 6 != indices.size() ||
         HighlightOf(brush).A > 0) {
-        return Append(brush, vertices, indices, transform, tint, std::nullopt);
+        if (Append(brush, vertices, indices, transform, tint, std::nullopt) && mesh.Cover) {
+            NoteCover(*mesh.Cover, transform);
+        }
+        return;
     }
     Append(brush, vertices.first(solid->FirstVertex), indices.first(solid->FirstIndex), transform, tint, std::nullopt);
     std::array<VertexIndex, 6> corners{};
@@ -106,9 +109,9 @@ void DrawList::Add(const Brush& brush, const Mesh& mesh, const Affine2& transfor
     Append(brush, vertices.last(4), corners, transform, tint, solid->Color);
 }
 
-void DrawList::Append(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
+bool DrawList::Append(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
                       const Affine2& transform, const Color& tint, const std::optional<Color32>& solid) {
-    if (indices.empty() || tint.A <= 0) return;
+    if (indices.empty() || tint.A <= 0) return false;
     const Source source = SourceOf(brush, [&] {
         Rect bounds{vertices.front().Uv, vertices.front().Uv};
         for (const Vertex& vertex : vertices) {
@@ -139,6 +142,7 @@ void DrawList::Append(const Brush& brush, std::span<const Vertex> vertices, std:
     }
     KeepOpaqueIf(leastAlpha == 255);
     if (vertices.size() == 4 && indices.size() == 6) NoteCover();
+    return leastAlpha == 255;
 }
 
 void DrawList::AddRect(const Brush& brush, const Rect& area, const Rect& uv, const Affine2& transform,
@@ -188,6 +192,13 @@ void DrawList::NoteCover() {
     if (std::abs(covered - size.x * size.y) <= 1e-4f * size.x * size.y) {
         _firstShownBatch = static_cast<uint32_t>(_batches.size() - 1);
     }
+}
+
+void DrawList::NoteCover(const Rect& cover, const Affine2& transform) {
+    const std::optional<Rect>& clip = _batches.back().Clip;
+    // Upright, with nothing of the texture that could show through, as the baker found every texel opaque.
+    if (transform.X.y != 0 || transform.Y.x != 0 || (clip && !Encloses(*clip, _view))) return;
+    if (Encloses(transform.Enclose(cover), _view)) _firstShownBatch = static_cast<uint32_t>(_batches.size() - 1);
 }
 
 /// `drawn` holds the texture that is drawn from, already painted.

@@ -80,13 +80,16 @@ public:
     std::span<const Batch> Batches() const { return _batches; }
 
 private:
-    void Append(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
+    /// Whether every vertex added is opaque.
+    bool Append(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
                 const Affine2& transform, const Color& tint, const std::optional<Color32>& solid);
     void Extend(const Brush& brush, size_t indexCount, const std::optional<Color32>& solid = std::nullopt);
     /// Whether the batch stays opaque once these vertices, already shaded, are in it.
     void KeepOpaqueIf(bool isOpaque) { _batches.back().IsOpaque &= isOpaque; }
     /// Notes whether the last four vertices, drawn as two triangles, cover the whole view and hide all before them.
     void NoteCover();
+    /// Notes whether a mesh's opaque rectangle, placed by `transform`, covers the whole view.
+    void NoteCover(const Rect& cover, const Affine2& transform);
 
     Rect _view;
     Vec2 _pixel{1, 1};

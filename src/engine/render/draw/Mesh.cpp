@@ -123,6 +123,7 @@ void AddSlices(Mesh& mesh, const Sprite& sprite, const Rect& area, float scale, 
         });
     });
     if (isSolid) AddSolidMiddle(mesh, sprite, columns, rows, color);
+    if (sprite.IsOpaque && color.A == 255) mesh.Cover = area;
 }
 
 }  // namespace
@@ -131,6 +132,7 @@ void Mesh::Clear() {
     Vertices.clear();
     Indices.clear();
     Solid.reset();
+    Cover.reset();
 }
 
 Rect Mesh::Bounds() const {
@@ -174,6 +176,7 @@ void Mesh::AddSewn(const Sprite& sprite, const Rect& area, float scale, Color32 
         });
     });
     if (isSolid) AddSolidMiddle(*this, sprite, columns, rows, color);
+    if (sprite.IsOpaque && color.A == 255) Cover = area;
 }
 
 void Mesh::AddTiled(const Sprite& sprite, const Rect& area, float scale, Color32 color) {

@@ -33,6 +33,9 @@ struct Mesh {
     std::vector<Vertex> Vertices;
     std::vector<VertexIndex> Indices;
     std::optional<SolidQuad> Solid;
+    /// An upright rectangle that it paints over in full with opaque texels, as a tiled or nine-slice opaque picture
+    /// does its area.
+    std::optional<Rect> Cover;
 
     bool IsEmpty() const { return Indices.empty(); }
     /// Keeps the memory.

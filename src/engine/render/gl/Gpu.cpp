@@ -281,7 +281,8 @@ void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::opt
     const Vec2Int size = target ? target->Size() : _window.PixelSize();
     const DrawList::StillPart& part = list.Still();
     // What lies under a rectangle that covers the whole view in full is left out.
-    const uint32_t firstShown = _takesShortcuts ? list.FirstShownBatch() : 0;
+    uint32_t firstShown = _takesShortcuts ? list.FirstShownBatch() : 0;
+    if (firstShown > 0 && !Covers(list, list.Batches()[firstShown], size)) firstShown = 0;
     const bool keepsStill =
         still && _takesShortcuts && background && part.BatchCount > firstShown && !list.View().IsEmpty();
     // A texture that a camera draws into keeps its picture by itself while nothing in it moves.
@@ -314,6 +315,14 @@ void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::opt
         glClear(GL_COLOR_BUFFER_BIT);
     }
     if (!batches.empty() && !list.View().IsEmpty()) DrawBatches(list, batches, target, size);
+}
+
+bool Gpu::Covers(const DrawList& list, const DrawList::Batch& batch, Vec2Int size) const {
+    const Texture* texture = batch.Texture;
+    if (!texture || texture->IsOpaque() || IsDrawnSolid(batch) || !texture->_sampling.HasMipmaps) return true;
+    // Art that the baker found opaque: its cell repeats its edges far enough for the finer levels alone.
+    return LevelsOf(list, batch, Vec2(size) / list.View().Size(), Vec2(texture->Size())).Most <
+           static_cast<float>(MaxSkippedLevels) + 0.5f;
 }
 
 bool Gpu::IsUpToDate(StillPicture& still, const DrawList& list, const RenderTexture& holder, const Color& background) {

@@ -43,6 +43,8 @@ struct Sprite {
     bool HasClearMiddle = false;
     /// The one colour that its middle shows, opaque, as far as filtering and every level of detail reach.
     std::optional<Color32> SolidMiddle;
+    /// Every texel is opaque, as far as filtering and the levels of detail that a page keeps reach.
+    bool IsOpaque = false;
 
     /// The baked sprite at a resource path, or none. Cheap: no pixels are read until it is drawn.
     static SpriteRef Load(std::string_view path);
