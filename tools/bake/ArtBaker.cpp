@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Raise it when the same source would bake differently.
-constexpr int BakerVersion = 4;
+constexpr int BakerVersion = 6;
 
 /// The baked pages of one source folder, with a record of the files that they were made from.
 class BakedFolder {

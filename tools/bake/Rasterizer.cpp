@@ -3,10 +3,13 @@
 #include <cairo.h>
 #include <fmt/format.h>
 #include <librsvg/rsvg.h>
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "core/Error.h"
 
@@ -113,24 +116,37 @@ Bitmap MapSlots(const SpriteRecipe& recipe, const Rect& box, const Bitmap& base)
     return slots;
 }
 
-/// Whether the middle of a nine-slice picture is clear, and so far from its ink that neither filtering nor the coarsest
-/// level of detail, which averages 8 by 8 pixels, brings any in.
-bool HasClearMiddle(const Bitmap& pixels, const SpriteBorder& border, Vec2 pixelsPerUnit) {
+/// The pixels of a nine-slice picture's middle, and of its borders so near it that filtering or the coarsest level of
+/// detail, which averages 8 by 8 pixels, brings them in; none where there is no middle.
+std::optional<std::vector<Color32>> MiddleReach(const Bitmap& pixels, const SpriteBorder& border, Vec2 pixelsPerUnit) {
     constexpr int Reach = 16;
-    if (border == SpriteBorder{}) return false;
+    if (border == SpriteBorder{}) return std::nullopt;
     const int left = FloorToInt(border.Left * pixelsPerUnit.x) - Reach;
     const int right = pixels.Width() - CeilToInt(border.Right * pixelsPerUnit.x) + Reach;
     const int top = FloorToInt(border.Top * pixelsPerUnit.y) - Reach;
     const int bottom = pixels.Height() - CeilToInt(border.Bottom * pixelsPerUnit.y) + Reach;
     if (left < 0 || top < 0 || right > pixels.Width() || bottom > pixels.Height() || left >= right || top >= bottom) {
-        return false;
+        return std::nullopt;
     }
+    std::vector<Color32> middle;
+    middle.reserve(static_cast<size_t>(right - left) * (bottom - top));
     for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            if (pixels.At(x, y).A != 0) return false;
-        }
+        for (int x = left; x < right; ++x) middle.push_back(pixels.At(x, y));
     }
-    return true;
+    return middle;
+}
+
+/// Whether the middle of a nine-slice picture is clear, as far as it can be sampled.
+bool HasClearMiddle(const std::optional<std::vector<Color32>>& middle) {
+    return middle && std::ranges::all_of(*middle, [](Color32 pixel) { return pixel.A == 0; });
+}
+
+/// The one colour of a plain, opaque middle, as far as it can be sampled; none where it has more, or shows through.
+std::optional<Color32> SolidMiddle(const std::optional<std::vector<Color32>>& middle) {
+    if (!middle || middle->front().A != 255) return std::nullopt;
+    const Color32 first = middle->front();
+    if (!std::ranges::all_of(*middle, [&](Color32 pixel) { return pixel == first; })) return std::nullopt;
+    return first;
 }
 
 BakedSprite RasterizeOne(const SpriteRecipe& recipe) {
@@ -145,7 +161,15 @@ BakedSprite RasterizeOne(const SpriteRecipe& recipe) {
     BakedSprite sprite{&recipe,
                        {recipe.Name, {0, 0}, size, box.Size(), {pivot.x, 1 - pivot.y}, border, recipe.PixelsPerUnit}};
     sprite.Pixels.Base = SvgView(recipe, recipe.Drawing, box, size).Draw();
-    sprite.Entry.HasClearMiddle = HasClearMiddle(sprite.Pixels.Base, border, Vec2(size) / box.Size());
+    const auto middle = MiddleReach(sprite.Pixels.Base, border, Vec2(size) / box.Size());
+    sprite.Entry.HasClearMiddle = HasClearMiddle(middle);
+    // Painted art takes its colours from a palette only when it is drawn.
+    if (!recipe.Unpainted) {
+        sprite.Entry.SolidMiddle = SolidMiddle(middle);
+        // Its cell on the page repeats its edges outwards, so that filtering finds no clear texel at them either.
+        sprite.Entry.IsOpaque =
+            std::ranges::all_of(sprite.Pixels.Base.Pixels(), [](Color32 pixel) { return pixel.A == 255; });
+    }
     sprite.Pixels.Unpainted = recipe.Unpainted;
     if (recipe.Unpainted) sprite.Pixels.Slots = MapSlots(recipe, box, sprite.Pixels.Base);
     return sprite;

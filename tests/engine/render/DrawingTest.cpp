@@ -30,6 +30,12 @@ protected:
             <rect id="Square" width="40" height="40" fill="#FFF"/>
             <g id="Corner"><rect width="20" height="20" fill="#FFF"/></g>
             <g id="Patch" box="40 40"><rect x="10" y="10" width="20" height="20" fill="#FFF"/></g>
+            <g id="Felt" box="100 100" border="40">
+                <rect width="100" height="100" fill="#800"/><rect x="20" y="20" width="60" height="60" fill="#F80"/>
+            </g>
+            <g id="Weave" box="40 40">
+                <rect x="-4" y="-4" width="48" height="48" fill="#00F"/><rect width="20" height="40" fill="#F00"/>
+            </g>
             <g id="Frame" border="10">
                 <rect width="40" height="40" fill="#F00"/><rect x="10" y="10" width="20" height="20" fill="#00F"/>
                 <rect x="10" y="10" width="10" height="20" fill="#0F0"/>
@@ -409,6 +415,74 @@ TEST_F(DrawingTest, AFrameWithAClearMiddleIsDrawnWithoutIt) {
     EXPECT_THAT(At(-4.5f, 0), IsColor(Colors::Red));
     EXPECT_THAT(At(-2.5f, 0), IsColor(Colors::Black));
     EXPECT_THAT(At(0, 0), IsColor(Colors::Black));
+}
+
+TEST_F(DrawingTest, APlainMiddleIsDrawnInItsColourAloneAndHidesWhatLiesBeneath) {
+    EXPECT_EQ(Sprite::Load("Art/Felt")->SolidMiddle, (Color32{255, 136, 0, 255}));
+    EXPECT_FALSE(Sprite::Load("Art/Frame")->SolidMiddle) << "its middle has ink";
+    EXPECT_FALSE(Sprite::Load("Art/Hoop")->SolidMiddle) << "its middle is clear";
+
+    // Sewn, the middle repeats; a plain one is a single quad at the end, and the pieces still tile the area.
+    Mesh sewn;
+    const Rect area{{0, 0}, {30, 20}};
+    sewn.AddSewn(*Sprite::Load("Art/Felt"), area, 0.05f);
+    ASSERT_TRUE(sewn.Solid);
+    EXPECT_EQ(sewn.Solid->FirstVertex + 4, sewn.Vertices.size());
+    EXPECT_EQ(sewn.Vertices[sewn.Solid->FirstVertex].Position, Vec2(2, 2)) << "inside borders of 2";
+    EXPECT_EQ(sewn.Vertices[sewn.Solid->FirstVertex + 2].Position, Vec2(28, 18));
+    float covered = 0;
+    for (size_t i = 0; i < sewn.Vertices.size(); i += 4) {
+        covered += (sewn.Vertices[i + 2].Position - sewn.Vertices[i].Position).x *
+                   (sewn.Vertices[i + 2].Position - sewn.Vertices[i].Position).y;
+    }
+    EXPECT_FLOAT_EQ(covered, area.Width() * area.Height());
+
+    Show("Square", R"(color="red")");
+    const auto felt = Show("Felt", R"(drawMode="Sliced" drawSize="20 20" sortingOrder="1")");
+    DrawList list;
+    DrawQueue::Instance().Collect(View.Get(), list);
+    ASSERT_EQ(list.Batches().size(), 2u) << "the square and the borders on one page, then the middle";
+    EXPECT_TRUE(list.Batches()[1].Solid && list.Batches()[1].IsOpaque);
+    EXPECT_EQ(list.FirstShownBatch(), 1u) << "the middle covers the view, and the square under it is left out";
+    Look();
+    EXPECT_THAT(At(0, 0), IsColor(Color(1, 136 / 255.f, 0)));
+
+    // Whatever the level of detail, the mode, the tint or the grey, the picture is that of the texture.
+    for (const auto mode : {SpriteDrawMode::Sliced, SpriteDrawMode::Tiled}) {
+        felt->SetDrawMode(mode);
+        felt->SetSize({4.6f, 3.2f});
+        for (const float scale : {2.f, 1.f, 0.6f, 0.3f, 0.15f}) {
+            felt->Object().SetLocalScale(Vec3(scale, scale, 1));
+            for (const auto& color : {Colors::White, Color(0.3f, 0.7f, 0.9f, 1), Colors::White.WithAlpha(0.6f)}) {
+                felt->SetColor(color);
+                felt->Properties().Grayscale = color.A < 1 ? 0.5f : 0;
+                EXPECT_EQ(DifferingFromTheLongWay(), 0) << fmt::format("at {}", scale);
+            }
+        }
+    }
+}
+
+TEST_F(DrawingTest, ATiledOpaquePictureOverTheWholeViewHidesWhatLiesBeneath) {
+    EXPECT_TRUE(Sprite::Load("Art/Weave")->IsOpaque);
+    EXPECT_FALSE(Sprite::Load("Art/Corner")->IsOpaque) << "clear round its ink";
+    Make(R"(<LineRenderer points="-5 -4|5 4" width="0.8" startColor="green" endColor="green"/>)");
+    const auto stripes = Show("Weave", R"(drawMode="Tiled" drawSize="14 14" sortingOrder="1")");
+    Look();
+    EXPECT_EQ(Gpu::Instance().DrawCallsOfLastPicture(), 1) << "the line under the stripes is left out";
+    EXPECT_EQ(DifferingFromTheLongWay(), 0);
+
+    // So small that the coarsest levels would mix the neighbours of its cell in, it is drawn over what lies beneath.
+    stripes->SetSize({140, 140});
+    stripes->Object().SetLocalScale(Vec3(0.1f, 0.1f, 1));
+    Look();
+    EXPECT_EQ(Gpu::Instance().DrawCallsOfLastPicture(), 2);
+    EXPECT_EQ(DifferingFromTheLongWay(), 0);
+
+    stripes->SetColor(Colors::White.WithAlpha(0.99f));
+    stripes->Object().SetLocalScale(Vec3(1));
+    stripes->SetSize({14, 14});
+    Look();
+    EXPECT_EQ(Gpu::Instance().DrawCallsOfLastPicture(), 2) << "seen through";
 }
 
 // Sampling one level for a whole call, and leaving opaque calls unblended, must not change a single pixel.

@@ -74,6 +74,18 @@ bool IsPageSize(Vec2Int size) {
     return size.x > 0 && size.y > 0 && size.x <= AtlasPixels::MaxSide && size.y <= AtlasPixels::MaxSide;
 }
 
+/// An opaque colour as one number, none as 0, which no opaque colour is.
+uint32_t PackSolid(const std::optional<Color32>& color) {
+    if (!color) return 0;
+    return uint32_t{color->R} << 24 | uint32_t{color->G} << 16 | uint32_t{color->B} << 8 | color->A;
+}
+
+std::optional<Color32> UnpackSolid(uint32_t packed) {
+    if ((packed & 0xFF) != 255) return std::nullopt;
+    return Color32{static_cast<uint8_t>(packed >> 24), static_cast<uint8_t>(packed >> 16),
+                   static_cast<uint8_t>(packed >> 8), 255};
+}
+
 }  // namespace
 
 /// A picture's runs, read as far as its pixels are wanted.
@@ -215,11 +227,13 @@ std::string AtlasIndex::Format(const std::vector<AtlasPageInfo>& pages) {
         text << std::quoted(page.File)
              << fmt::format(" {} {} {:d} {:d} {}\n", page.Size.x, page.Size.y, page.Repeats, page.IsPaintable,
                             page.Entries.size());
-        for (const auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle] : page.Entries) {
+        for (const auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle, solidMiddle,
+                          isOpaque] : page.Entries) {
             text << "  " << std::quoted(name)
-                 << fmt::format(" {} {} {} {} {} {} {} {} {} {} {} {} {} {:d}\n", position.x, position.y, pixels.x,
-                                pixels.y, size.x, size.y, pivot.x, pivot.y, border.Left, border.Bottom, border.Right,
-                                border.Top, pixelsPerUnit, hasClearMiddle);
+                 << fmt::format(" {} {} {} {} {} {} {} {} {} {} {} {} {} {:d} {} {:d}\n", position.x, position.y,
+                                pixels.x, pixels.y, size.x, size.y, pivot.x, pivot.y, border.Left, border.Bottom,
+                                border.Right, border.Top, pixelsPerUnit, hasClearMiddle, PackSolid(solidMiddle),
+                                isOpaque);
         }
     }
     return text.str();
@@ -233,11 +247,13 @@ std::vector<AtlasPageInfo> AtlasIndex::Parse(std::string_view source) {
         size_t count = 0;
         text >> page.Size.x >> page.Size.y >> page.Repeats >> page.IsPaintable >> count;
         while (text && page.Entries.size() < count) {
-            auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle] =
+            auto& [name, position, pixels, size, pivot, border, pixelsPerUnit, hasClearMiddle, solidMiddle, isOpaque] =
                 page.Entries.emplace_back();
+            uint32_t solid = 0;
             text >> std::quoted(name) >> position.x >> position.y >> pixels.x >> pixels.y >> size.x >> size.y >>
                 pivot.x >> pivot.y >> border.Left >> border.Bottom >> border.Right >> border.Top >> pixelsPerUnit >>
-                hasClearMiddle;
+                hasClearMiddle >> solid >> isOpaque;
+            solidMiddle = UnpackSolid(solid);
         }
         if (!text || !IsPageSize(page.Size)) throw FormatError(fmt::format("The sprite index is damaged at {}.", file));
     }

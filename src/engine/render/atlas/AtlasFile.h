@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Color.h"
 #include "core/Math.h"
 #include "engine/render/image/Bitmap.h"
 #include "engine/render/image/Sprite.h"
@@ -70,6 +71,10 @@ struct AtlasEntry {
     float PixelsPerUnit = Sprite::DefaultPixelsPerUnit;
     /// A nine-slice picture with nothing in its middle, which need not be drawn.
     bool HasClearMiddle = false;
+    /// The one opaque colour of a nine-slice picture's plain middle, which can be drawn without the texture.
+    std::optional<Color32> SolidMiddle;
+    /// Every pixel is opaque.
+    bool IsOpaque = false;
 };
 
 struct AtlasPageInfo {

@@ -1,6 +1,7 @@
 #include "engine/render/draw/DrawList.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/render/atlas/AtlasPage.h"
 
@@ -86,7 +87,31 @@ void DrawList::EndStillPart() {
 
 void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
                    const Affine2& transform, const Color& tint) {
-    if (indices.empty() || tint.A <= 0) return;
+    Append(brush, vertices, indices, transform, tint, std::nullopt);
+}
+
+void DrawList::Add(const Brush& brush, const Mesh& mesh, const Affine2& transform, const Color& tint) {
+    const std::span<const Vertex> vertices = mesh.Vertices;
+    const std::span<const VertexIndex> indices = mesh.Indices;
+    const std::optional<Mesh::SolidQuad>& solid = mesh.Solid;
+    // A highlight rims the picture's outline, which only the texture tells.
+    if (!solid || solid->FirstVertex + 4 != vertices.size() || solid->FirstIndex + 6 != indices.size() ||
+        HighlightOf(brush).A > 0) {
+        if (Append(brush, vertices, indices, transform, tint, std::nullopt) && mesh.Cover) {
+            NoteCover(*mesh.Cover, transform);
+        }
+        return;
+    }
+    Append(brush, vertices.first(solid->FirstVertex), indices.first(solid->FirstIndex), transform, tint, std::nullopt);
+    std::array<VertexIndex, 6> corners{};
+    std::ranges::transform(indices.last(6), corners.begin(),
+                           [&](VertexIndex index) { return index - solid->FirstVertex; });
+    Append(brush, vertices.last(4), corners, transform, tint, solid->Color);
+}
+
+bool DrawList::Append(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
+                      const Affine2& transform, const Color& tint, const std::optional<Color32>& solid) {
+    if (indices.empty() || tint.A <= 0) return false;
     const Source source = SourceOf(brush, [&] {
         Rect bounds{vertices.front().Uv, vertices.front().Uv};
         for (const Vertex& vertex : vertices) {
@@ -95,7 +120,7 @@ void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::sp
         }
         return bounds;
     });
-    Extend({source.Texture, brush.Material, brush.Properties}, indices.size());
+    Extend({source.Texture, brush.Material, brush.Properties}, indices.size(), solid);
 
     // Growing once and writing in place costs far less than appending each element.
     const auto first = static_cast<VertexIndex>(_vertices.size());
@@ -117,6 +142,7 @@ void DrawList::Add(const Brush& brush, std::span<const Vertex> vertices, std::sp
     }
     KeepOpaqueIf(leastAlpha == 255);
     if (vertices.size() == 4 && indices.size() == 6) NoteCover();
+    return leastAlpha == 255;
 }
 
 void DrawList::AddRect(const Brush& brush, const Rect& area, const Rect& uv, const Affine2& transform,
@@ -168,16 +194,23 @@ void DrawList::NoteCover() {
     }
 }
 
+void DrawList::NoteCover(const Rect& cover, const Affine2& transform) {
+    const std::optional<Rect>& clip = _batches.back().Clip;
+    // Upright, with nothing of the texture that could show through, as the baker found every texel opaque.
+    if (transform.X.y != 0 || transform.Y.x != 0 || (clip && !Encloses(*clip, _view))) return;
+    if (Encloses(transform.Enclose(cover), _view)) _firstShownBatch = static_cast<uint32_t>(_batches.size() - 1);
+}
+
 /// `drawn` holds the texture that is drawn from, already painted.
-void DrawList::Extend(const Brush& drawn, size_t indexCount) {
+void DrawList::Extend(const Brush& drawn, size_t indexCount, const std::optional<Color32>& solid) {
     const Texture* texture = drawn.Texture;
     const float grayscale = GrayscaleOf(drawn);
     const Color highlight = HighlightOf(drawn);
     const Batch* last = _batches.empty() ? nullptr : &_batches.back();
     if (!last || _batches.size() == _still.BatchCount || last->Texture != texture || last->Grayscale != grayscale ||
-        last->Clip != _clip || last->Highlight != highlight) {
+        last->Clip != _clip || last->Highlight != highlight || last->Solid != solid) {
         _batches.push_back({texture, grayscale, _clip, static_cast<uint32_t>(_indices.size()), 0,
-                            !texture || texture->IsOpaque(), highlight});
+                            !texture || texture->IsOpaque() || solid, highlight, solid});
     }
     _batches.back().IndexCount += static_cast<uint32_t>(indexCount);
 }

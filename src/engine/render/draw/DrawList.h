@@ -38,6 +38,8 @@ public:
         /// beneath: triangles of full opacity, untextured or on an opaque texture.
         bool IsOpaque = false;
         Color Highlight{1, 1, 1, 0};
+        /// The one colour, opaque, of every texel that it samples, so that it can be drawn in that colour alone.
+        std::optional<Color32> Solid;
     };
 
     /// The first part of the list, which a camera may keep drawn from one picture to the next while it stays the same.
@@ -67,9 +69,8 @@ public:
 
     void Add(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
              const Affine2& transform = {}, const Color& tint = {1, 1, 1, 1});
-    void Add(const Brush& brush, const Mesh& mesh, const Affine2& transform = {}, const Color& tint = {1, 1, 1, 1}) {
-        Add(brush, mesh.Vertices, mesh.Indices, transform, tint);
-    }
+    /// A mesh's solid quad goes into a call of its own, which the GPU may fill with its colour alone.
+    void Add(const Brush& brush, const Mesh& mesh, const Affine2& transform = {}, const Color& tint = {1, 1, 1, 1});
     /// One textured rectangle; left out when it is outside the view.
     void AddRect(const Brush& brush, const Rect& area, const Rect& uv, const Affine2& transform, const Color& tint);
 
@@ -79,11 +80,16 @@ public:
     std::span<const Batch> Batches() const { return _batches; }
 
 private:
-    void Extend(const Brush& brush, size_t indexCount);
+    /// Whether every vertex added is opaque.
+    bool Append(const Brush& brush, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
+                const Affine2& transform, const Color& tint, const std::optional<Color32>& solid);
+    void Extend(const Brush& brush, size_t indexCount, const std::optional<Color32>& solid = std::nullopt);
     /// Whether the batch stays opaque once these vertices, already shaded, are in it.
     void KeepOpaqueIf(bool isOpaque) { _batches.back().IsOpaque &= isOpaque; }
     /// Notes whether the last four vertices, drawn as two triangles, cover the whole view and hide all before them.
     void NoteCover();
+    /// Notes whether a mesh's opaque rectangle, placed by `transform`, covers the whole view.
+    void NoteCover(const Rect& cover, const Affine2& transform);
 
     Rect _view;
     Vec2 _pixel{1, 1};

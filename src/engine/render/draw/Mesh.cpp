@@ -38,6 +38,9 @@ public:
         }
     }
 
+    /// The whole middle, unrepeated.
+    const Band& Middle() const { return _middle; }
+
     template <class Visit>
     void ForEachBand(bool isTiled, Visit visit) const {
         const auto visitIfWide = [&](const Band& band) {
@@ -94,15 +97,33 @@ bool IsClear(const Sprite& sprite, const Band& x, const Band& y) {
     return sprite.HasClearMiddle && x.IsMiddle && y.IsMiddle;
 }
 
+/// A plain middle is one quad, however often it repeats, and the last of the mesh, so that it can be drawn in its
+/// colour alone: the rasteriser then fills it without the texture or blending, and skips what it hides.
+bool IsSolid(const Sprite& sprite, const SliceAxis& columns, const SliceAxis& rows) {
+    const auto isWide = [](const Band& band) { return band.To > band.From; };
+    return sprite.SolidMiddle && isWide(columns.Middle()) && isWide(rows.Middle());
+}
+
+void AddSolidMiddle(Mesh& mesh, const Sprite& sprite, const SliceAxis& columns, const SliceAxis& rows, Color32 color) {
+    const Band &x = columns.Middle(), &y = rows.Middle();
+    const Mesh::SolidQuad solid{static_cast<uint32_t>(mesh.Vertices.size()), static_cast<uint32_t>(mesh.Indices.size()),
+                                *sprite.SolidMiddle};
+    mesh.AddRect({{x.From, y.From}, {x.To, y.To}}, {{x.UvFrom, y.UvFrom}, {x.UvTo, y.UvTo}}, color);
+    mesh.Solid = solid;
+}
+
 void AddSlices(Mesh& mesh, const Sprite& sprite, const Rect& area, float scale, Color32 color, bool isTiled) {
     if (area.IsEmpty() || sprite.Size.x <= 0 || sprite.Size.y <= 0) return;
-    const SliceAxis columns(sprite, area, scale, 0);
-    SliceAxis(sprite, area, scale, 1).ForEachBand(isTiled, [&](const Band& y) {
+    const SliceAxis columns(sprite, area, scale, 0), rows(sprite, area, scale, 1);
+    const bool isSolid = IsSolid(sprite, columns, rows);
+    rows.ForEachBand(isTiled, [&](const Band& y) {
         columns.ForEachBand(isTiled, [&](const Band& x) {
-            if (IsClear(sprite, x, y)) return;
+            if (IsClear(sprite, x, y) || (isSolid && x.IsMiddle && y.IsMiddle)) return;
             mesh.AddRect({{x.From, y.From}, {x.To, y.To}}, {{x.UvFrom, y.UvFrom}, {x.UvTo, y.UvTo}}, color);
         });
     });
+    if (isSolid) AddSolidMiddle(mesh, sprite, columns, rows, color);
+    if (sprite.IsOpaque && color.A == 255) mesh.Cover = area;
 }
 
 }  // namespace
@@ -110,6 +131,8 @@ void AddSlices(Mesh& mesh, const Sprite& sprite, const Rect& area, float scale, 
 void Mesh::Clear() {
     Vertices.clear();
     Indices.clear();
+    Solid.reset();
+    Cover.reset();
 }
 
 Rect Mesh::Bounds() const {
@@ -144,13 +167,16 @@ void Mesh::AddSewn(const Sprite& sprite, const Rect& area, float scale, Color32 
         // Along an axis without borders the whole picture must fit, or the ends of a band would be squashed.
         scale = std::min(scale, area.Size()[axis] / (borders[axis] > 0 ? borders[axis] : sprite.Size[axis]));
     }
-    const SliceAxis columns(sprite, area, scale, 0);
-    SliceAxis(sprite, area, scale, 1).ForEachRepeat([&](const Band& y) {
+    const SliceAxis columns(sprite, area, scale, 0), rows(sprite, area, scale, 1);
+    const bool isSolid = IsSolid(sprite, columns, rows);
+    rows.ForEachRepeat([&](const Band& y) {
         columns.ForEachRepeat([&](const Band& x) {
-            if (IsClear(sprite, x, y)) return;
+            if (IsClear(sprite, x, y) || (isSolid && x.IsMiddle && y.IsMiddle)) return;
             AddRect({{x.From, y.From}, {x.To, y.To}}, {{x.UvFrom, y.UvFrom}, {x.UvTo, y.UvTo}}, color);
         });
     });
+    if (isSolid) AddSolidMiddle(*this, sprite, columns, rows, color);
+    if (sprite.IsOpaque && color.A == 255) Cover = area;
 }
 
 void Mesh::AddTiled(const Sprite& sprite, const Rect& area, float scale, Color32 color) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/Color.h"
@@ -21,8 +22,20 @@ using VertexIndex = uint32_t;
 
 /// Triangles in the plane, drawn in order and from both sides.
 struct Mesh {
+    /// A quad that shows a single opaque colour of the texture throughout, such as a nine-slice picture's plain middle,
+    /// so that it can be drawn in that colour alone. It holds while it is the mesh's last.
+    struct SolidQuad {
+        uint32_t FirstVertex = 0;
+        uint32_t FirstIndex = 0;
+        Color32 Color;
+    };
+
     std::vector<Vertex> Vertices;
     std::vector<VertexIndex> Indices;
+    std::optional<SolidQuad> Solid;
+    /// An upright rectangle that it paints over in full with opaque texels, as a tiled or nine-slice opaque picture
+    /// does its area.
+    std::optional<Rect> Cover;
 
     bool IsEmpty() const { return Indices.empty(); }
     /// Keeps the memory.

@@ -53,6 +53,7 @@ precision highp float;
 uniform highp sampler2D picture;
 uniform float grayscale;
 uniform vec4 highlight;
+uniform vec4 solid;
 in vec2 uv;
 in vec4 color;
 out vec4 pixel;
@@ -60,6 +61,9 @@ void main() {
     pixel = color;
 #ifdef TEXTURED
     pixel *= texture(picture, uv, -0.35);
+#endif
+#ifdef SOLID
+    pixel *= solid;
 #endif
 #ifdef GRAY
     pixel.rgb = mix(pixel.rgb, vec3(dot(pixel.rgb, vec3(0.299, 0.587, 0.114))), grayscale);
@@ -204,6 +208,7 @@ int64_t Gpu::PictureCount() {
 Gpu::Gpu(const GlWindow::Request& window)
     : _window(window),
       _flat(Link("#define GRAY\n")),
+      _solid(Link("#define SOLID\n#define GRAY\n")),
       _textured(Link("#define TEXTURED\n")),
       _gray(Link("#define TEXTURED\n#define GRAY\n")),
       _lit(Link("#define TEXTURED\n#define GRAY\n#define LIT\n")) {
@@ -237,7 +242,7 @@ Gpu::Program Gpu::Link(const char* options) {
         throw NotSupportedError(fmt::format("The graphics driver refused a shader: {}", log.data()));
     }
     return {program, glGetUniformLocation(program, "view"), glGetUniformLocation(program, "grayscale"),
-            glGetUniformLocation(program, "highlight")};
+            glGetUniformLocation(program, "highlight"), glGetUniformLocation(program, "solid")};
 }
 
 GpuTexture& Gpu::Resident(const Texture& texture, int finestLevel) {
@@ -282,7 +287,8 @@ void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::opt
     const Vec2Int size = target ? target->Size() : _window.PixelSize();
     const DrawList::StillPart& part = list.Still();
     // What lies under a rectangle that covers the whole view in full is left out.
-    const uint32_t firstShown = _takesShortcuts ? list.FirstShownBatch() : 0;
+    uint32_t firstShown = _takesShortcuts ? list.FirstShownBatch() : 0;
+    if (firstShown > 0 && !Covers(list, list.Batches()[firstShown], size)) firstShown = 0;
     const bool keepsStill =
         still && _takesShortcuts && background && part.BatchCount > firstShown && !list.View().IsEmpty();
     // A texture that a camera draws into keeps its picture by itself while nothing in it moves.
@@ -317,6 +323,14 @@ void Gpu::Draw(const DrawList& list, const RenderTexture* target, const std::opt
     if (!batches.empty() && !list.View().IsEmpty()) DrawBatches(list, batches, target, size);
 }
 
+bool Gpu::Covers(const DrawList& list, const DrawList::Batch& batch, Vec2Int size) const {
+    const Texture* texture = batch.Texture;
+    if (!texture || texture->IsOpaque() || IsDrawnSolid(batch) || !texture->_sampling.HasMipmaps) return true;
+    // Art that the baker found opaque: its cell repeats its edges far enough for the finer levels alone.
+    return LevelsOf(list, batch, Vec2(size) / list.View().Size(), Vec2(texture->Size())).Most <
+           static_cast<float>(MaxSkippedLevels) + 0.5f;
+}
+
 bool Gpu::IsUpToDate(StillPicture& still, const DrawList& list, const RenderTexture& holder, const Color& background) {
     const DrawList::StillPart& part = list.Still();
     const auto sameItems = [](const auto& kept, auto items) {
@@ -338,7 +352,7 @@ bool Gpu::IsUpToDate(StillPicture& still, const DrawList& list, const RenderText
             return false;
         }
         // Its textures stay in use at the detail they were drawn at, as if the part had been drawn again.
-        if (batch.Texture) {
+        if (batch.Texture && !IsDrawnSolid(batch)) {
             Resident(*batch.Texture, drawn.FinestLevel);
             isUpToDate &= batch.Texture->_revision == drawn.Revision;
         }
@@ -388,7 +402,9 @@ void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> bat
         const DrawList::Batch& batch = batches[i];
         // A camera that sees its own picture would read what it writes.
         if (target && batch.Texture == target) continue;
-        if (batch.Texture) {
+        // In its one colour the texture need not be sampled, nor even kept.
+        const bool isSolid = IsDrawnSolid(batch);
+        if (batch.Texture && !isSolid) {
             const bool hasLevels = batch.Texture->_sampling.HasMipmaps;
             const LevelRange levels =
                 hasLevels ? LevelsOf(list, batch, Vec2(size) / view.Size(), Vec2(batch.Texture->Size())) : LevelRange{};
@@ -405,7 +421,8 @@ void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> bat
             }
         }
 
-        const Program& program = !batch.Texture          ? _flat
+        const Program& program = isSolid                 ? _solid
+                                 : !batch.Texture        ? _flat
                                  : batch.Highlight.A > 0 ? _lit
                                  : batch.Grayscale > 0   ? _gray
                                                          : _textured;
@@ -417,6 +434,10 @@ void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> bat
         if (program.Highlight >= 0) {
             const auto [red, green, blue, alpha] = batch.Highlight;
             glUniform4f(program.Highlight, red, green, blue, alpha);
+        }
+        if (program.Solid >= 0 && isSolid) {
+            const auto [red, green, blue, alpha] = *batch.Solid;
+            glUniform4f(program.Solid, red / 255.f, green / 255.f, blue / 255.f, alpha / 255.f);
         }
         // A pixel painted over in full costs less unblended, and the rasteriser then skips what it hides.
         if (std::exchange(isBlending, !batch.IsOpaque || !_takesShortcuts) != isBlending) {

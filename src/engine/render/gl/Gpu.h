@@ -60,11 +60,16 @@ private:
         int View = 0;
         int Grayscale = 0;
         int Highlight = 0;
+        int Solid = 0;
     };
 
     explicit Gpu(const GlWindow::Request& window);
 
     static Program Link(const char* options);
+    /// Whether a batch is drawn in its one colour, without sampling its texture.
+    bool IsDrawnSolid(const DrawList::Batch& batch) const { return _takesShortcuts && batch.Solid; }
+    /// Whether a batch that the list found to cover the whole view paints it over in full as it is drawn.
+    bool Covers(const DrawList& list, const DrawList::Batch& batch, Vec2Int size) const;
     /// Its copy, made or refreshed, that shows detail as fine as `finestLevel` where it can be halved.
     GpuTexture& Resident(const Texture& texture, int finestLevel = 0);
     void DrawBatches(const DrawList& list, std::span<const DrawList::Batch> batches, const Texture* target,
@@ -76,6 +81,7 @@ private:
 
     GlWindow _window;
     Program _flat;
+    Program _solid;
     Program _textured;
     Program _gray;
     Program _lit;

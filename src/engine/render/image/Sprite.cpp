@@ -18,8 +18,9 @@ void AddPage(const AtlasPageInfo& page, const std::filesystem::path& folder, Spr
     const Vec2 pageSize = page.Size;
     for (const AtlasEntry& entry : page.Entries) {
         const Rect uv{Vec2(entry.Position) / pageSize, Vec2(entry.Position + entry.PixelSize) / pageSize};
-        sprites[entry.Name] = std::make_shared<Sprite>(entry.Name, texture, uv, entry.Size, entry.Pivot, entry.Border,
-                                                       entry.PixelsPerUnit, entry.HasClearMiddle);
+        sprites[entry.Name] =
+            std::make_shared<Sprite>(entry.Name, texture, uv, entry.Size, entry.Pivot, entry.Border,
+                                     entry.PixelsPerUnit, entry.HasClearMiddle, entry.SolidMiddle, entry.IsOpaque);
     }
 }
 

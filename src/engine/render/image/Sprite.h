@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Color.h"
 #include "core/Math.h"
 #include "engine/render/image/Bitmap.h"
 #include "engine/render/image/Texture.h"
@@ -39,6 +41,10 @@ struct Sprite {
     float PixelsPerUnit = DefaultPixelsPerUnit;
     /// Nothing shows between its borders, nor near enough to them that filtering would bring it out.
     bool HasClearMiddle = false;
+    /// The one colour that its middle shows, opaque, as far as filtering and every level of detail reach.
+    std::optional<Color32> SolidMiddle;
+    /// Every texel is opaque, as far as filtering and the levels of detail that a page keeps reach.
+    bool IsOpaque = false;
 
     /// The baked sprite at a resource path, or none. Cheap: no pixels are read until it is drawn.
     static SpriteRef Load(std::string_view path);
