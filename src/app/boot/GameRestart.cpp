@@ -13,6 +13,7 @@
 #include "town/rules/cats/GameplayLogic.h"
 #include "town/rules/cats/PendingCatAdoptSession.h"
 #include "ui/collect/CollectEffectManager.h"
+#include "ui/stack/ModeEntry.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {
@@ -52,6 +53,7 @@ void GameRestart::RunBootAgain() {
 
 void GameRestart::ResetManagersForRestart() {
     ResetIfPresent<UIManager>();
+    ModeEntry::ResetForRestart();
     ResetIfPresent<CollectEffectManager>();
     GameplayLogic::Dispose();
     GameLogic::Dispose();

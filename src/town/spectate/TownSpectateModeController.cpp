@@ -23,6 +23,7 @@
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
 #include "ui/dialogs/SystemMessageWindow.h"
+#include "ui/stack/ModeEntry.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 
@@ -63,7 +64,8 @@ void TownSpectateModeController::OnApplicationPause(bool paused) {
 
 bool TownSpectateModeController::CanEnterFrom(std::string_view windowId) const {
     return !IsSpectateModeActive() && !_isTransitioning && UIManager::HasInstance() &&
-           UIManager::Instance()->GetTopWindowId() == windowId && !Scenes::Find(SceneName::Arrow);
+           UIManager::Instance()->GetTopWindowId() == windowId && !Scenes::Find(SceneName::Arrow) &&
+           !ModeEntry::IsStarting();
 }
 
 bool TownSpectateModeController::CanEnterSpectateMode() const {
@@ -79,6 +81,8 @@ Task<> TownSpectateModeController::EnterFromMainAsync() {
     const int version = ++_spectateTransitionVersion;
     _isTransitioning = true;
     _emptyScreenRepairHold = UIManager::Instance()->HoldEmptyScreenRepair();
+    // The clear would drop what another mode's start asked for meanwhile.
+    const ModeEntry::Start start = ModeEntry::TryStart();
     co_await UIManager::Instance()->Clear();
     if (version != _spectateTransitionVersion) co_return;
 

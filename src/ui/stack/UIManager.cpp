@@ -226,7 +226,7 @@ Task<> UIManager::PopInternal(bool animate) {
     const std::string id = closing->WindowId();
     _stack.pop_back();
     _currentContext = {id, _stack.empty() ? "" : _stack.back()->WindowId(), false};
-    if (closing->BeginClosing()) HandInputBelow();
+    closing->BeginClosing();
     co_await CloseAsync(closing, animate, true);
     ReassignSortOrders();
     Log::Info("[UIManager] Popped '{}' (Stack Count: {})", id, _stack.size());
@@ -237,14 +237,6 @@ Task<> UIManager::PopInternal(bool animate) {
     top->SetInteractable(true);
     top->OnFocusInternal();
     EnsureButtonSounds(top);
-}
-
-void UIManager::HandInputBelow() {
-    // The window uncovered takes a finger as soon as the card above starts to go, so that a player who taps Back beside
-    // it as it shrinks away, or as a toast that it left shows, is not made to tap twice. A quick second tap on one of
-    // the card's buttons is still caught where the button was.
-    if (_stack.empty() || !_stack.back()->IsVisible()) return;
-    _stack.back()->SetInteractable(true);
 }
 
 Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
@@ -267,10 +259,10 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
 
     const bool wasTop = removed == _stack.back();
     std::erase(_stack, removed);
-    if (!wasTop) {
+    if (wasTop) {
+        removed->BeginClosing();
+    } else {
         removed->SetInteractable(false);
-    } else if (removed->BeginClosing()) {
-        HandInputBelow();
     }
     co_await CloseAsync(removed, animate);
     ReassignSortOrders();

@@ -159,8 +159,6 @@ private:
     Window PushAgain(const Window& window, bool animate);
     void ShowPushed(const Window& window, bool animate);
     Task<> PopInternal(bool animate);
-    /// Lets the window that a pop or removal uncovers take input while the one above is still going.
-    void HandInputBelow();
     Task<> RemoveWindowInternal(std::string windowId, bool animate);
     Task<> RemoveOverlayAsync(Window overlay, bool animate);
     Task<> ClearInternal(bool animate);

@@ -1,21 +1,15 @@
 #include "ui/stack/UIWindow.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "core/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
-#include "engine/canvas/Graphic.h"
-#include "engine/canvas/Image.h"
-#include "engine/canvas/controls/Selectable.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/UIWindowOcclusion.h"
 
 namespace qm {
 namespace {
-
-/// The part of a card that its transitions spring: a window with one is a card.
-constexpr std::string_view PanelTag = "Panel";
 
 /// Lets a task that others keep run on, with its error logged as it happens.
 Task<> Follow(Task<> task) {
@@ -78,47 +72,17 @@ void UIWindow::EndStepAside() {
     _group->SetAlpha(1);
 }
 
-bool UIWindow::BeginClosing() {
-    EndClosing();
+void UIWindow::BeginClosing() {
     SetInteractable(false);
-    std::vector<Handle<SceneObject>> panels;
-    for (const auto& target : Object().GetComponentsInChildren<UITransitionTarget>()) {
-        if (target->Tag() == PanelTag) panels.emplace_back(&target->Object());
-    }
-    if (panels.empty() || IsSteppedAside()) return false;
-    // Fingers pass through its panel and backdrop as they do through a window that has gone, but not where one of the
-    // panel's controls stood: the panel shrinks as it goes, and a quick second tap on a button lands on nothing. A
-    // backdrop that is a button catches nothing.
+    if (IsSteppedAside()) return;
+    // A quick second tap, on the window or beside its shrinking panel, lands on nothing rather than on what lies
+    // beneath, which has not taken the top yet.
+    _isClosing = true;
     _group->SetBlocksRaycasts(true);
-    for (const auto& graphic : Object().GetComponentsInChildren<Graphic>()) {
-        if (!graphic->IsRaycastTarget()) continue;
-        graphic->SetRaycastTarget(false);
-        _passingWhileClosing.push_back(graphic);
-    }
-    for (const auto& control : Object().GetComponentsInChildren<Selectable>()) {
-        const SceneObject& object = control->Object();
-        const bool isOnPanel = std::ranges::any_of(panels, [&](const auto& panel) { return object.IsWithin(*panel); });
-        if (!control->IsInteractable() || !isOnPanel) continue;
-        const auto shield = SceneObject::Create("ClosingControlShield", Object());
-        const auto image = shield->AddComponent<Image>();
-        image->SetColor(Colors::Clear);
-        const Rect bounds = control->Rect().BoundsIn(Object());
-        UIRect& rect = image->Rect();
-        rect.SetAnchor({0.5f, 0.5f});
-        rect.SetPivot({0.5f, 0.5f});
-        rect.SetSizeDelta(bounds.Size());
-        rect.SetAnchoredPosition(bounds.Center() - WindowRect().LocalRect().Center());
-        _closingShields.push_back(shield);
-    }
-    return true;
 }
 
 void UIWindow::EndClosing() {
-    if (_passingWhileClosing.empty() && _closingShields.empty()) return;
-    for (const auto& graphic : std::exchange(_passingWhileClosing, {})) {
-        if (graphic) graphic->SetRaycastTarget(true);
-    }
-    DestroyObjects(_closingShields);
+    if (!std::exchange(_isClosing, false)) return;
     _group->SetBlocksRaycasts(_group->IsInteractable());
 }
 

@@ -16,7 +16,6 @@ namespace qm {
 
 class Canvas;
 class CanvasGroup;
-class Graphic;
 class UIRect;
 
 /// Whether a window hides the whole town, which then rests. `Auto` judges by its graphics.
@@ -54,9 +53,9 @@ public:
     /// Off, its controls do nothing and fingers pass through it. A window that has stepped aside stays off.
     void SetInteractable(bool interactable);
     bool IsInteractable() const;
-    /// As it goes its controls do nothing. A card lets every finger through to the window beneath, except where one of
-    /// its controls stood as it began to go, and tells so; any other window lets fingers through to the town only.
-    [[nodiscard]] bool BeginClosing();
+    /// As it goes its controls do nothing, and it catches every finger that lands on it until it has gone: the window
+    /// beneath takes input only then.
+    void BeginClosing();
     /// Ends what `BeginClosing` began; the caller decides whether it takes input.
     void EndClosing();
     /// Gets out of the way while the camera shows the town: invisible and untouchable until the last `EndStepAside`,
@@ -128,10 +127,7 @@ private:
     bool _hidesWindowsBelow = false;
     int _stepAsideCount = 0;
     Task<> _transitionRun;
-    /// Its graphics that let fingers through while it closes.
-    std::vector<Handle<Graphic>> _passingWhileClosing;
-    /// Catch fingers where its controls stood as it began to close.
-    std::vector<Handle<SceneObject>> _closingShields;
+    bool _isClosing = false;
     mutable std::optional<bool> _isFullScreenOpaque;
 };
 

@@ -14,6 +14,7 @@
 #include "town/rules/cats/PendingCatAdoptSession.h"
 #include "ui/windows/cats/CatBusAbandonResultWindow.h"
 #include "ui/windows/cats/CatFocusWindow.h"
+#include "ui/windows/puzzle/CorePlayEntry.h"
 
 namespace qm {
 namespace {
@@ -47,10 +48,17 @@ protected:
     }
 };
 
+// Nor does a level start meanwhile: the welcome's close would take it with it.
 TEST_F(CatFlowsTest, NoOtherCatComesOrGoesUntilTheNewOneIsNamedAndWelcomed) {
     OpenTown(1);
-    ASSERT_TRUE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003))));
+    ASSERT_TRUE(CorePlayEntry::CanEnter());
+    const Task<bool> arrival = Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003));
+    RunFor(0.05f);
+    EXPECT_FALSE(CorePlayEntry::CanEnter());
+    EXPECT_FALSE(Await(CorePlayEntry::TryEnterAsync()));
+    ASSERT_TRUE(Await(arrival));
     WaitFor(WindowIds::NamingCat);
+    EXPECT_FALSE(CorePlayEntry::CanEnter());
     EXPECT_FALSE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1004))));
     EXPECT_FALSE(Await(Flows().BeginRescueArrivalSequenceAsync(IdOf(0))));
     EXPECT_FALSE(Flows().TryOpenAbandonWindowByCatInstanceId(IdOf(0)));
@@ -63,6 +71,8 @@ TEST_F(CatFlowsTest, NoOtherCatComesOrGoesUntilTheNewOneIsNamedAndWelcomed) {
     EXPECT_TRUE(Flows().IsAcquisitionSequenceActive());
     Click("WelcomCatWindow/ConfirmButton");
     ExpectTownGivenBack();
+    EXPECT_FALSE(Scenes::Find(SceneName::Arrow));
+    EXPECT_TRUE(CorePlayEntry::CanEnter());
 }
 
 TEST_F(CatFlowsTest, TheNameOnOfferGoesWholeAtTheFirstTapOfEitherTheFieldOrThePencil) {

@@ -1,12 +1,17 @@
+#include <functional>
 #include <string>
 
 #include "engine/render/view/Camera.h"
 #include "engine/text/Localization.h"
+#include "events/frame/windows/LiveOpsMissionShortcut.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/GameConstants.h"
+#include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/RegionUnlockLogic.h"
 #include "logic/time/ServerTimeProvider.h"
+#include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/core/play/ArrowScene.h"
 #include "puzzle/core/sessions/ArrowGameSession.h"
 #include "support/WindowTest.h"
 #include "town/camera/TownCameraController.h"
@@ -23,6 +28,10 @@
 #include "town/rules/care/FeedLogic.h"
 #include "town/spectate/TownSpectateModeController.h"
 #include "town/worldui/WorldIconViews.h"
+#include "ui/stack/ModeEntry.h"
+#include "ui/windows/facilities/TownFacilityEntry.h"
+#include "ui/windows/puzzle/CorePlayEntry.h"
+#include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 
 namespace qm {
 namespace {
@@ -321,6 +330,64 @@ TEST_F(CatTouch, TheTitleGoesFromCatToCatAndGivesTheCameraBack) {
     EXPECT_TRUE(View().IsFocusing());
     EXPECT_FALSE(View().IsCameraInputLocked());
     EXPECT_NEAR(View().CurrentOrthoSize(), size, 0.05f);
+}
+
+// One mode starts at a time. Asked for together, as the card that the first came from goes, the toy game, the main
+// screen's level, an event's level, watching the town and the paint mode give the first and nothing of the second;
+// the puzzle screen takes its board with it, and any other that a second way in once loaded.
+TEST_F(CatTouch, OneModeStartsAtATime) {
+    AllowEmptyScreenRepair();
+    FeatureUnlockLogic::OpenForRun(FeatureType::PaintWorkshop);
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
+    const auto puzzle = [] { return UI().GetWindowInStack(WindowIds::PlayArrowCore); };
+    const auto current = [&]() -> std::string {
+        const ArrowScene board = ArrowScene::Find();
+        if (puzzle() && board.GameController && board.GameController->Session())
+            return board.GameController->Session()->IsLevel() ? "level" : "toy";
+        if (Spectate().IsSpectateModeActive()) return "watch";
+        return UI().IsWindowInStack(WindowIds::PaintMode) ? "paint" : "";
+    };
+    const struct {
+        const char* Name;
+        std::string Gives;
+        std::function<void()> Enter;
+    } ways[] = {
+        {"toy", "toy", [] { Hand().EnterCatPlayAction(IdOf(0), 1000); }},
+        {"level", "level", [] { CorePlayEntry::TryEnterAsync().Forget(); }},
+        {"event", "level", [] { LiveOpsMissionShortcuts::Go(LiveOpsMissionShortcut::CorePlay); }},
+        {"watch", "watch", [] { Spectate().RequestEnterFromMainButton(); }},
+        {"paint", "paint", [] { TownFacilityEntry::OpenPaintWorkshop(); }},
+    };
+    for (const auto& first : ways) {
+        for (const auto& second : ways) {
+            if (&first == &second) continue;
+            SCOPED_TRACE(fmt::format("{} then {}", first.Name, second.Name));
+            Open("Card");
+            UI().Pop().Forget();
+            first.Enter();
+            RunFor(0.05f);
+            second.Enter();
+            Settle();
+            RunFor(1);
+            EXPECT_EQ(current(), first.Gives);
+            EXPECT_LE(std::ranges::count(Scenes::All(), SceneName::Arrow, &Scene::Name), 1);
+
+            if (puzzle()) {
+                Scenes::Load(SceneName::Arrow);
+                UI().Close(puzzle()).Forget();
+            } else {
+                Spectate().CancelForExternalFocus();
+                Await(UI().Clear());
+                UI().Push(WindowIds::Main).Forget();
+            }
+            Settle();
+            RunFor(1);
+            ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+            EXPECT_FALSE(Scenes::Find(SceneName::Arrow));
+            EXPECT_FALSE(ModeEntry::IsStarting());
+        }
+    }
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "already in stack"), 0);
 }
 
 }  // namespace

@@ -202,7 +202,8 @@ TEST_F(Dialogs, TheToastOfASaveThatCannotBeWrittenSaysWhy) {
     }
 }
 
-// The toast takes no tap at any moment of its life: not as it fades in or out, and not as the card that raised it goes.
+// The toast takes no tap at any moment of its life, as it fades in or out; only the card that raised it, as it goes,
+// keeps a tap from the window beneath, which takes input once the card has gone.
 TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
     const EventCounter ground(Get<Button>("Ground")->OnClick);
@@ -210,12 +211,13 @@ TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
         const char* Moment;
         bool FromACard;
         Seconds After;
-    } moments[] = {{"fading in", false, 0.1f},
-                   {"shown", false, 1.2f},
-                   {"fading out", false, 2.45f},
-                   {"card going", true, 0.05f},
-                   {"card gone", true, 0.5f}};
-    int taps = 0;
+        bool Clicks;
+    } moments[] = {{"fading in", false, 0.1f, true},
+                   {"shown", false, 1.2f, true},
+                   {"fading out", false, 2.45f, true},
+                   {"card going", true, 0.05f, false},
+                   {"card gone", true, 0.5f, true}};
+    int clicks = 0;
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.Moment);
         if (moment.FromACard) {
@@ -228,15 +230,16 @@ TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
         RunFor(moment.After);
         ASSERT_TRUE(UI().GetWindow(WindowIds::SystemMessage)->IsVisible());
         Tap(Corner);
-        EXPECT_EQ(ground.Count, ++taps);
+        EXPECT_EQ(ground.Count, clicks += moment.Clicks);
         Settle();
         RunFor(3);
     }
 }
 
-// A closing card still catches a finger where its buttons stood, however far it has shrunk, so that a quick second tap
-// on one of them lands on nothing beneath; and a press begun on it before it closed clicks nothing beneath.
-TEST_F(Dialogs, AClosingCardCatchesTapsWhereItsButtonsStoodAndNothingBeneathIsClicked) {
+// A closing card catches every finger until it has gone, where its buttons stood however far it has shrunk and beside
+// its panel, so that a quick second tap lands on nothing beneath; and a press begun on it before it closed clicks
+// nothing beneath.
+TEST_F(Dialogs, AClosingCardCatchesTapsUntilItHasGoneAndNothingBeneathIsClicked) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)");
     const EventCounter ground(Get<Button>("Ground")->OnClick);
     Open("Card");
@@ -266,12 +269,16 @@ TEST_F(Dialogs, AClosingCardCatchesTapsWhereItsButtonsStoodAndNothingBeneathIsCl
     Tap(goAt);
     EXPECT_EQ(ground.Count, 1) << "the card has gone";
 
-    // A backdrop that is a button is no control of the card's: beside the panel a finger reaches the window beneath.
-    Open(WindowIds::Confirm);
+    // Nor does a backdrop that is a button answer as it goes: beside the panel the finger lands on nothing either.
+    const auto dialog = Open<ConfirmWindow>(WindowIds::Confirm);
+    const EventCounter dismissed(dialog->OnCancelClicked);
     UI().Pop().Forget();
     Tick();
     Tap(Corner);
-    EXPECT_EQ(ground.Count, 2);
+    EXPECT_EQ(std::pair(ground.Count, dismissed.Count), std::pair(1, 0));
+    Settle();
+    Tap(Corner);
+    EXPECT_EQ(ground.Count, 2) << "the card has gone";
 }
 
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {

@@ -99,6 +99,20 @@ TEST_F(PaintWindows, FramesAnObjectNotYetInTheSceneByItsCellAndLeavesTheZoomWher
     SceneServices::Unregister<ITownCamera>(&camera);
 }
 
+// Its close takes the mode itself, not a window that was asked for over it before the close had its turn.
+TEST_F(PaintWindows, TheCloseTakesTheModeAndNothingAskedForOverIt) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
+    AddWindow("Preview");
+    Open<PaintModeWindow>(WindowIds::PaintMode);
+    Open("Card");
+    UI().Pop().Forget();
+    UI().Push("Preview").Forget();
+    Get<Button>("PaintModeWindow/CloseButton")->OnClick.Raise();
+    Settle();
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::PaintMode));
+    EXPECT_TRUE(UI().IsWindowInStack("Preview"));
+}
+
 TEST_F(PaintWindows, GhostsTheOtherLayerTooAndWhatTakesNoPaint) {
     const auto names = [](TileObjectLayer layer) {
         std::vector<std::pair<TileObjectLayer, int>> cells;

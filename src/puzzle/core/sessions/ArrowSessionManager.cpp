@@ -15,6 +15,7 @@
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/sessions/ArrowSessionFactory.h"
 #include "puzzle/core/sessions/LevelDifficultyPolicy.h"
+#include "ui/stack/ModeEntry.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/WindowIds.h"
 
@@ -29,13 +30,17 @@ struct Sessions {
 };
 ProcessState<Sessions> State;
 
-Task<> LoadSceneAsync(std::string sessionKey, ArrowSessionManager::Callback onSceneLoaded) {
+/// Holds the level's start until its board is bound to the window or dropped.
+Task<> LoadSceneAsync(std::string sessionKey, ArrowSessionManager::Callback onSceneLoaded,
+                      [[maybe_unused]] ModeEntry::Start start) {
     const auto load = Scenes::LoadAsync(SceneName::Arrow);
     if (!load) co_return;
     State->SceneLoad = load->Completion;
     co_await load->Completion;
-    ArrowSessionManager::InitializeArrowScene(sessionKey);
+    const Task<> binding =
+        ArrowSessionManager::BindArrowSceneToWindowAsync(ArrowSessionManager::PrepareArrowScene(), sessionKey);
     if (onSceneLoaded) onSceneLoaded();
+    co_await binding;
 }
 
 Handle<UIWindow> FindHostWindow() {
@@ -61,7 +66,7 @@ bool ArrowSessionManager::EnterLevel(int difficultyIndex, int levelTypeIndex, co
                                                         .SessionKey = sessionKey});
     if (!session) return false;
     ArrowSessionContext::SetPending(session->Params());
-    LoadSceneAsync(sessionKey, std::move(onSceneLoaded)).Forget();
+    LoadSceneAsync(sessionKey, std::move(onSceneLoaded), ModeEntry::TryStart()).Forget();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "town/cats/flows/CatPlayPartner.h"
 #include "town/cats/life/CatLifecycleSystem.h"
 #include "town/cats/touch/TownCatInputHandler.h"
+#include "ui/stack/ModeEntry.h"
 #include "ui/stack/UIManager.h"
 #include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 
@@ -35,15 +36,16 @@ Task<Handle<PlayArrowCoreWindow>> WaitForPlayArrowCoreWindowAsync() {
 }  // namespace
 
 void TownCatInputHandler::EnterCatPlayAction(std::string catInstanceId, int actionId) {
-    if (Scenes::Find(SceneName::Arrow) || _isCatPlayStarting) return;
+    // Nor while a level, or a mode of the town, is on its way in: the two would share one puzzle screen.
+    if (Scenes::Find(SceneName::Arrow) || ModeEntry::IsStarting()) return;
     EnterCatPlayActionAsync(std::move(catInstanceId), actionId).Forget();
 }
 
 Task<> TownCatInputHandler::EnterCatPlayActionAsync(std::string catInstanceId, int actionId) {
     const CatPlayActionData* action = GameDataContainer::CatPlayActionsByIndex().Find(actionId);
     if (!action) co_return Log::Warning("[TownCatInputHandler] CatPlayActionData not found for actionId={}", actionId);
-    _isCatPlayStarting = true;
-    const ScopeGuard started([this] { _isCatPlayStarting = false; });
+    // Held until the board is bound to the window or dropped.
+    const ModeEntry::Start start = ModeEntry::TryStart();
 
     const std::string sessionKey = fmt::format("catplay_{}_{}", catInstanceId, actionId);
     ArrowSessionContext::SetPending({.LevelTypeIndex = action->LevelTypeIndex,

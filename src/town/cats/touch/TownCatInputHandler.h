@@ -120,8 +120,6 @@ private:
     Handle<Cat> _dragCandidateCat;
     Handle<TownCameraController> _dragLockedCameraController;
     bool _isCatDragActive = false;
-
-    bool _isCatPlayStarting = false;
 };
 
 }  // namespace qm

@@ -16,6 +16,7 @@
 #include "town/registry/ITileObjectRegistry.h"
 #include "ui/dialogs/GuideWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
+#include "ui/stack/ModeEntry.h"
 #include "ui/stack/UIManager.h"
 #include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 #include "ui/windows/shop/ShopWindow.h"
@@ -152,9 +153,15 @@ void TownFacilityEntry::OpenMoleWorkshop() {
 }
 
 void TownFacilityEntry::OpenPaintWorkshop() {
-    if (!IsOpen(FeatureType::PaintWorkshop)) return;
+    if (!IsOpen(FeatureType::PaintWorkshop) || ModeEntry::IsStarting()) return;
     FocusTileObject(GameConstants::PaintWorkshopTileObjectId);
-    PushWindow(WindowIds::PaintMode);
+    OpenModeAsync(WindowIds::PaintMode).Forget();
+}
+
+Task<> TownFacilityEntry::OpenModeAsync(std::string windowId) {
+    const ModeEntry::Start start = ModeEntry::TryStart();
+    if (!UIManager::HasInstance()) co_return PushWindow(std::move(windowId));
+    co_await UIManager::Instance()->Push(std::move(windowId), true, true);
 }
 
 void TownFacilityEntry::FocusTileObject(int tileObjectId) {

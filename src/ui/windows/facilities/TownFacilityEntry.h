@@ -43,7 +43,7 @@ public:
     static void OpenWinStreak();
     /// The management of the town's objects, which the moles upgrade.
     static void OpenMoleWorkshop();
-    /// The camera goes to the dye works, then the paint mode opens.
+    /// The camera goes to the dye works, then the paint mode opens; nothing while another mode is on its way in.
     static void OpenPaintWorkshop();
 
     /// Sends the camera to the first placed object of that kind and lets go at once, so the player may pan away.
@@ -58,6 +58,8 @@ public:
 
 private:
     static void PushWindow(std::string windowId, bool hideCurrent = true);
+    /// Holds the mode's start until its window is up, or refused.
+    static Task<> OpenModeAsync(std::string windowId);
     static bool IsOpen(FeatureType feature);
     static Task<> OpenPeddlerShopAfterGuideAsync();
     static Task<> OfferWinStreakAsync();

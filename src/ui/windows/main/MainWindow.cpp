@@ -34,6 +34,7 @@
 #include "ui/bottombar/MainBottomBarButton.h"
 #include "ui/cells/ResourcePanel.h"
 #include "ui/collect/CollectEffectManager.h"
+#include "ui/stack/ModeEntry.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
@@ -182,7 +183,7 @@ bool MainWindow::IsOnTop() const {
 }
 
 bool MainWindow::CanEnterTownEdit() const {
-    return !GameLogic::TutorialProgress().IsFirstLaunchTutorialActive() && IsOnTop();
+    return !GameLogic::TutorialProgress().IsFirstLaunchTutorialActive() && IsOnTop() && !ModeEntry::IsStarting();
 }
 
 void MainWindow::RefreshAll() {
@@ -295,6 +296,7 @@ Task<> MainWindow::EnterTownEditAsync() {
     const auto editMode = SceneServices::TryGet<ITownEditMode>();
     if (!editMode) co_return Log::Error("[MainWindow] Missing required ITownEditMode service.");
 
+    const ModeEntry::Start start = ModeEntry::TryStart();
     editMode->EnterEditMode();
     if (co_await UIManager::Instance()->Push(WindowIds::TownEdit, true, true)) co_return;
     Log::Error("[MainWindow] Failed to push required window: TownEditWindow");

@@ -35,7 +35,14 @@ void PaintModeWindow::OnCloseButtonClicked() {
     }
     if (_viewState != ViewState::Unselected) return OnGroundTapped();
     if (std::exchange(_isClosing, true) || !UIManager::HasInstance()) return;
-    UIManager::Instance()->Pop(true).Forget();
+    CloseAsync().Forget();
+}
+
+Task<> PaintModeWindow::CloseAsync() {
+    // The mode itself, and not what was pushed over it before the close had its turn, as a preview from its shop.
+    co_await UIManager::Instance()->Close(Handle<UIWindow>(this));
+    // A close that found it gone from the stack leaves it on screen, and the next tap on the button tries again.
+    if (IsAlive() && IsVisible()) _isClosing = false;
 }
 
 void PaintModeWindow::OnApplyButtonClicked() {

@@ -94,6 +94,7 @@ private:
 
     // PaintModeWindow.Actions.cpp: the buttons and their dialogs.
     void OnCloseButtonClicked();
+    Task<> CloseAsync();
     void OnApplyButtonClicked();
     void OnRevertButtonClicked();
     void OnExtractorButtonClicked();

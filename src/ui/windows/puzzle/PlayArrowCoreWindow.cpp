@@ -297,6 +297,10 @@ void PlayArrowCoreWindow::UnloadArrowScene() {
     _catInstanceId.clear();
     const auto scene = Scenes::Find(SceneName::Arrow);
     if (scene && scene->IsLoaded()) Scenes::UnloadAsync(SceneName::Arrow);
+    // Any other board goes with the window too, as one that a second way in once loaded beside this one's.
+    for (const auto& other : Scenes::All()) {
+        if (other != scene && other->Name() == SceneName::Arrow) Scenes::Unload(other);
+    }
 }
 
 void PlayArrowCoreWindow::SetEndingSequenceInProgress(bool isInProgress) {
