@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/templates/Template.h"
 #include "engine/text/Label.h"
 #include "framework/core/SceneServices.h"
@@ -236,6 +237,21 @@ TEST_F(PaintWindows, GreyNeedsNoPaintAndShortPaintLeadsToTheExtractor) {
     Click("ConfirmWindow/ConfirmButton");
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::FlowerExtractor);
     EXPECT_EQ(Bench().PaletteId, 0);
+}
+
+TEST_F(PaintWindows, TheModesTitleGivesWayToTheRibbonOfAWindowOverIt) {
+    const auto window = OpenMode();
+    const auto titleAlpha = [&] {
+        const auto group = window->Object().Find("Header/Title")->GetComponent<CanvasGroup>();
+        return group ? group->Alpha() : 1.f;
+    };
+    EXPECT_EQ(titleAlpha(), 1);
+    Open<FlowerExtractorWindow>(WindowIds::FlowerExtractor, true, false);
+    Settle();
+    EXPECT_EQ(titleAlpha(), 0) << "the mode's title shows above the extractor's ribbon";
+    Await(UI().Pop(false));
+    Settle();
+    EXPECT_EQ(titleAlpha(), 1);
 }
 
 TEST(FlowerExtractor, MarksEachScarcestColourUnlessAllAreEven) {

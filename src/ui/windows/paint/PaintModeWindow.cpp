@@ -9,6 +9,7 @@
 #include "data/gamedata/rows/TileObjectColorData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
@@ -28,6 +29,7 @@
 #include "town/visuals/ITownObjectVisual.h"
 #include "ui/cats/CatBusViews.h"
 #include "ui/cells/ResourcePanel.h"
+#include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/CameraPanPassthrough.h"
 #include "ui/windows/paint/PaintColorOptionCell.h"
@@ -56,6 +58,7 @@ void PaintModeWindow::Bind(Fields& fields) {
     fields.Optional("_guideButton", _guideButton);
     _layerTabs.Bind(fields);
     fields.Optional("_unselectedGuide", _unselectedGuide);
+    fields.Optional("_title", _title);
     fields.Required("_selectionPanel", _selectionPanel);
     fields.Optional("_selectionNameText", _selectionNameText);
     fields.Required("_colorOptionContainer", _colorOptionContainer);
@@ -139,6 +142,16 @@ void PaintModeWindow::OnHide() {
 
 void PaintModeWindow::Update() {
     if (_isRandomPreviewRunning) StepRandomPreview(static_cast<float>(Time::UnscaledDelta()));
+    ShowTitleOnlyOnTop();
+}
+
+// A window opened over the mode (its guide, the extractor) brings its own ribbon, lower on the screen: the mode's
+// own title would peek out above it as a second heading.
+void PaintModeWindow::ShowTitleOnlyOnTop() {
+    if (!_title) return;
+    const auto ui = UIManager::Instance();
+    const bool isOnTop = !ui || ui->GetTopVisibleStackWindow().Get() == this;
+    _title->GetOrAddComponent<CanvasGroup>()->SetAlpha(isOnTop ? 1.f : 0.f);
 }
 
 // Layers.

@@ -68,6 +68,7 @@ private:
     void OnFocus() override;
     void OnHide() override;
     void Update() override;
+    void ShowTitleOnlyOnTop();
     void OnDestroy() override;
 
     // The selection and its preview.
@@ -115,6 +116,7 @@ private:
     Handle<Button> _guideButton;
     TownModeLayerTabs _layerTabs;
     Handle<SceneObject> _unselectedGuide;
+    Handle<SceneObject> _title;
     Handle<SceneObject> _selectionPanel;
     Handle<Label> _selectionNameText;
     Handle<SceneObject> _colorOptionContainer;
