@@ -33,6 +33,7 @@
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/CameraPanPassthrough.h"
 #include "ui/windows/paint/PaintColorOptionCell.h"
+#include "ui/windows/townmodes/NearestActionablePiece.h"
 
 namespace qm {
 namespace {
@@ -91,6 +92,10 @@ void PaintModeWindow::OnInitialize() {
     wire(_revertButton, &PaintModeWindow::OnRevertButtonClicked);
     wire(_extractorButton, &PaintModeWindow::OnExtractorButtonClicked);
     wire(_paintShopButton, &PaintModeWindow::OnPaintShopButtonClicked);
+    if (_unselectedGuide) {
+        wire(_unselectedGuide->GetComponent<Button>(), &PaintModeWindow::GoToNearestPaintablePiece);
+        _wayArrow = _unselectedGuide->Find("WayArrow");
+    }
     _layerTabs.Initialize(*this, LogTag, [this](TileObjectLayer layer) { TrySwitchLayer(layer); });
     if (_extractorRedDotContainer) _extractorRedDotContainer->ChangePath(PaintWorkshopRedDotPath::Extractor);
 }
@@ -143,6 +148,34 @@ void PaintModeWindow::OnHide() {
 void PaintModeWindow::Update() {
     if (_isRandomPreviewRunning) StepRandomPreview(static_cast<float>(Time::UnscaledDelta()));
     ShowTitleOnlyOnTop();
+    PointTheWayToAPaintablePiece();
+}
+
+std::optional<ActionablePiece> PaintModeWindow::FindNearestPaintablePiece() const {
+    return FindNearestActionablePiece([layer = _activeLayer](const TownTilePlacementSaveRecord& placement) {
+        const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(placement.TileObjectId);
+        return row && row->Layer == layer && GameLogic::PaintWorkshop().IsPaintable(placement.TileObjectId);
+    });
+}
+
+// Where the view shows nothing to paint, as in a furnished town whose every piece stands faded, the guide's arrow
+// points to the nearest piece that takes paint, and a tap on the guide chooses it.
+void PaintModeWindow::PointTheWayToAPaintablePiece() {
+    if (!_wayArrow || !_unselectedGuide || !_unselectedGuide->IsActive()) return;
+    if (Time::UnscaledNow() < _nextWayCheckTime) return;
+    _nextWayCheckTime = Time::UnscaledNow() + WayCheckIntervalSeconds;
+    const auto nearest = FindNearestPaintablePiece();
+    const bool showsTheWay = nearest && !nearest->IsInView;
+    SetActive(_wayArrow, showsTheWay);
+    if (showsTheWay) {
+        const float degrees = glm::degrees(std::atan2(nearest->ScreenOffset.y, nearest->ScreenOffset.x));
+        _wayArrow->SetLocalRotation(degrees);
+    }
+}
+
+void PaintModeWindow::GoToNearestPaintablePiece() {
+    if (_viewState != ViewState::Unselected || _isConfirming) return;
+    if (const auto nearest = FindNearestPaintablePiece()) SelectTileObject(nearest->InstanceId);
 }
 
 // A window opened over the mode (its guide, the extractor) brings its own ribbon, lower on the screen: the mode's
