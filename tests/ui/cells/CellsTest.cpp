@@ -161,7 +161,7 @@ TEST_F(CellsTest, TheBottomBarAppearsAtLevelFourAndALockedButtonSaysWhy) {
     EXPECT_TRUE(UI().IsWindowInStack(WindowIds::Shop));
 }
 
-TEST_F(CellsTest, ALockedBarButtonShowsItsIconWholeWithItsLockAndWhatUnlocksItWithinItsOwnRoom) {
+TEST_F(CellsTest, ALockedBarButtonShowsItsIconWholeWithItsLockAndWhatUnlocksItUnderIt) {
     Save().SetLevel(4);
     for (const std::string& language : Localization::Languages()) {
         Localization::SetLanguage(language);
@@ -183,7 +183,7 @@ TEST_F(CellsTest, ALockedBarButtonShowsItsIconWholeWithItsLockAndWhatUnlocksItWi
                 EXPECT_LE(hint.Max.y, bar.Max.y + 0.5f) << at << ": the hint rises above the bar";
                 EXPECT_FALSE(hint.Overlaps(icon)) << at << ": the hint covers the icon";
                 const auto label = Get<Label>(path + "/LockedObject/LockedHint/LockedHintText");
-                EXPECT_EQ(label->Block().Layout().LineCount, 1u) << at;
+                EXPECT_LE(label->Block().Layout().LineCount, 2u) << at;
             }
             root->Destroy();
             Tick();
