@@ -164,13 +164,7 @@ void PaintModeWindow::PointTheWayToAPaintablePiece() {
     if (!_wayArrow || !_unselectedGuide || !_unselectedGuide->IsActive()) return;
     if (Time::UnscaledNow() < _nextWayCheckTime) return;
     _nextWayCheckTime = Time::UnscaledNow() + WayCheckIntervalSeconds;
-    const auto nearest = FindNearestPaintablePiece();
-    const bool showsTheWay = nearest && !nearest->IsInView;
-    SetActive(_wayArrow, showsTheWay);
-    if (showsTheWay) {
-        const float degrees = glm::degrees(std::atan2(nearest->ScreenOffset.y, nearest->ScreenOffset.x));
-        _wayArrow->SetLocalRotation(degrees);
-    }
+    PointTheWay(_wayArrow, FindNearestPaintablePiece());
 }
 
 void PaintModeWindow::GoToNearestPaintablePiece() {

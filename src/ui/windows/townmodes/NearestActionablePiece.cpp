@@ -3,6 +3,7 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/SceneServices.h"
 #include "town/camera/ITownCamera.h"
 #include "town/placement/ITownPlacement.h"
@@ -13,6 +14,13 @@ bool IsInOpenView(Vec2 screenPoint, Vec2 screenSize) {
     // The header takes about a fifth of the height, the toolbar and the side buttons a little more below.
     return screenPoint.x >= screenSize.x * 0.08f && screenPoint.x <= screenSize.x * 0.92f &&
            screenPoint.y >= screenSize.y * 0.22f && screenPoint.y <= screenSize.y * 0.78f;
+}
+
+void PointTheWay(const Handle<SceneObject>& arrow, const std::optional<ActionablePiece>& piece) {
+    if (!arrow) return;
+    const bool showsTheWay = piece && !piece->IsInView;
+    arrow->SetActive(showsTheWay);
+    if (showsTheWay) arrow->SetLocalRotation(glm::degrees(std::atan2(piece->ScreenOffset.y, piece->ScreenOffset.x)));
 }
 
 std::optional<ActionablePiece> FindNearestActionablePiece(

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "core/Handle.h"
 #include "core/Math.h"
 
 namespace qm {
 
+class SceneObject;
 struct TownTilePlacementSaveRecord;
 
 /// The piece that a town mode can act on nearest the middle of the view, where a view of a furnished town may show
@@ -25,5 +27,8 @@ std::optional<ActionablePiece> FindNearestActionablePiece(
 
 /// Whether a point of the screen lies in its open middle: the band that a mode's header and toolbar leave free.
 bool IsInOpenView(Vec2 screenPoint, Vec2 screenSize);
+
+/// Shows a guide's arrow, turned towards the piece, while the piece stands out of the open view; hides it otherwise.
+void PointTheWay(const Handle<SceneObject>& arrow, const std::optional<ActionablePiece>& piece);
 
 }  // namespace qm

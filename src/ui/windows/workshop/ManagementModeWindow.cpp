@@ -143,11 +143,7 @@ std::optional<ActionablePiece> ManagementModeWindow::FindNearestManageablePiece(
 void ManagementModeWindow::PointTheWayToAManageablePiece() {
     if (!_wayArrow || _viewState != ViewState::Unselected || Time::UnscaledNow() < _nextWayCheckTime) return;
     _nextWayCheckTime = Time::UnscaledNow() + WayCheckIntervalSeconds;
-    const auto nearest = FindNearestManageablePiece();
-    const bool showsTheWay = nearest && !nearest->IsInView;
-    SetActive(_wayArrow, showsTheWay);
-    if (showsTheWay)
-        _wayArrow->SetLocalRotation(glm::degrees(std::atan2(nearest->ScreenOffset.y, nearest->ScreenOffset.x)));
+    PointTheWay(_wayArrow, FindNearestManageablePiece());
 }
 
 void ManagementModeWindow::GoToNearestManageablePiece() {
