@@ -186,6 +186,21 @@ TEST_F(Tables, StockThePeddlerForAWholeRound) {
     EXPECT_GE(stock[PeddlerPoolType::Costume].size(), 1u);
     EXPECT_GE(stock[PeddlerPoolType::Item].size(), 2u);
 
+    // A piece that an event's shop sells for its tokens is not the peddler's to sell for a handful of coins.
+    std::set<int> soldForTokens;
+    const auto addShop = [&](const auto& shop) {
+        for (const auto& [index, item] : shop) {
+            if (item.RewardType == decltype(item.RewardType)::TileObject) soldForTokens.insert(item.RewardIndex);
+        }
+    };
+    addShop(Data::SummerPinballShopItemsByIndex());
+    addShop(Data::SpookyCatTownShopItemsByIndex());
+    ASSERT_FALSE(soldForTokens.empty());
+    for (const auto& [index, entry] : Data::PeddlerPoolByIndex()) {
+        EXPECT_FALSE(entry.PoolType == PeddlerPoolType::TileObject && soldForTokens.contains(entry.RewardIndex))
+            << "the peddler's row " << index << " undercuts an event's shop";
+    }
+
     const FeatureUnlockData& unlock = Data::FeatureUnlocksByFeature().At(FeatureType::Peddler);
     EXPECT_EQ(unlock.ConditionType, FeatureUnlockConditionType::RegionUnlocked);
     EXPECT_EQ(Data::TryGetPresetTileRegionId(4008), unlock.ConditionValue);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "core/Color.h"
@@ -34,6 +35,9 @@ public:
     virtual void RestorePalette(TileObjectLayer layer, Vec3Int origin) = 0;
     /// Shows the colour and makes it the one to return to.
     virtual void UpdateSavedPalette(TileObjectLayer layer, Vec3Int origin, PaintColorRef colorRef) = 0;
+
+    /// In the dye works and the workshop, the piece whose badge (the brush or hammer over it) is drawn at that point.
+    virtual std::optional<LayerCell> FindPieceByBadgeAt(Vec2 /*world*/) const { return std::nullopt; }
 
 protected:
     ~ITownObjectVisual() = default;

@@ -128,6 +128,25 @@ void TownObjectVisualSystem::RefreshMark(const LayerCell& key, VisualInstance& v
     }
 }
 
+std::optional<Rect> TownObjectVisualSystem::BadgeBoundsOf(const LayerCell& key) const {
+    const VisualInstance* visual = _instancesByKey.Find(key);
+    const auto badge = visual && visual->Mark ? visual->Mark->Find("Badge") : nullptr;
+    if (!badge) return std::nullopt;
+    std::optional<Rect> bounds;
+    for (const auto& renderer : badge->GetComponentsInChildren<Renderer>()) {
+        if (renderer->IsActiveAndEnabled()) bounds = bounds ? bounds->Union(renderer->Bounds()) : renderer->Bounds();
+    }
+    return bounds;
+}
+
+std::optional<LayerCell> TownObjectVisualSystem::FindPieceByBadgeAt(Vec2 world) const {
+    for (const auto& [key, visual] : _instancesByKey) {
+        if (const auto bounds = visual.Mark ? BadgeBoundsOf(key) : std::nullopt; bounds && bounds->Contains(world))
+            return key;
+    }
+    return std::nullopt;
+}
+
 void TownObjectVisualSystem::ApplyGhostPass() {
     for (auto& [key, visual] : _instancesByKey) RefreshGhost(key, visual);
     RefreshCropGhosts();

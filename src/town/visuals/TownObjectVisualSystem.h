@@ -47,6 +47,9 @@ public:
                           int slotCount) override;
     void RestorePalette(TileObjectLayer layer, Vec3Int origin) override;
     void UpdateSavedPalette(TileObjectLayer layer, Vec3Int origin, PaintColorRef colorRef) override;
+    std::optional<LayerCell> FindPieceByBadgeAt(Vec2 world) const override;
+    /// Where the badge of that piece is drawn, while the mode marks it.
+    std::optional<Rect> BadgeBoundsOf(const LayerCell& key) const;
 
     void SetGhost(TownTileGhostKind kind, TileObjectLayer activeLayer,
                   std::span<const LayerCell> extraTargets = {}) override;

@@ -33,6 +33,13 @@ void MainBottomBarButton::Refresh() {
     // A locked button stays tappable, to say what unlocks it.
     _button->SetInteractable(true);
     SetActive(_lockedObject, !isUnlocked);
+    if (!isUnlocked && _lockedHintText) {
+        // What unlocks it stands in the caption's place, leaving the icon whole.
+        std::string hint = GetUnlockGuideText();
+        SetActive(_lockedHint, !hint.empty());
+        _lockedHintText->SetText(std::move(hint));
+        return SetAvailableText({});
+    }
     SetAvailableText(isUnlocked ? GetUnlockedStatusText() : GetUnlockGuideText());
 }
 
@@ -45,6 +52,8 @@ void MainBottomBarButton::Bind(Fields& fields) {
     fields.Optional("_lockedObject", _lockedObject);
     fields.Optional("_unlockAvailableText", _unlockAvailableText);
     fields.Optional("_unlockAvailableBadge", _unlockAvailableBadge);
+    fields.Optional("_lockedHint", _lockedHint);
+    fields.Optional("_lockedHintText", _lockedHintText);
 }
 
 void MainBottomBarButton::PushWindow(std::string windowId, bool hideCurrent) {

@@ -47,6 +47,8 @@ private:
     Handle<Label> _unlockAvailableText;
     /// The tag behind the text, shown only while it has something to say.
     Handle<SceneObject> _unlockAvailableBadge;
+    Handle<SceneObject> _lockedHint;
+    Handle<Label> _lockedHintText;
 };
 
 }  // namespace qm

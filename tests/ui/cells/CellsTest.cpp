@@ -3,6 +3,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/text/Label.h"
+#include "engine/text/Localization.h"
 #include "support/WindowTest.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/cells/ProfileCell.h"
@@ -152,12 +153,43 @@ TEST_F(CellsTest, TheBottomBarAppearsAtLevelFourAndALockedButtonSaysWhy) {
     EXPECT_FALSE(Shows("ShopButton/LockedObject"));
     EXPECT_TRUE(Shows("CatPlayButton/LockedObject"));
     // A button behind a region names the region, never its number.
-    EXPECT_EQ(TextOf("OwnedCatButton/UnlockAvailableBadge"), Localize("Region/1/Name"));
+    EXPECT_EQ(TextOf("OwnedCatButton/LockedObject/LockedHint"), Localize("Region/1/Name"));
     Click("CatPlayButton");
     EXPECT_TRUE(UI().GetWindow<SystemMessageWindow>());
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::CatPlayAction));
     Click("ShopButton");
     EXPECT_TRUE(UI().IsWindowInStack(WindowIds::Shop));
+}
+
+TEST_F(CellsTest, ALockedBarButtonShowsItsIconWholeWithItsLockAndWhatUnlocksItUnderIt) {
+    Save().SetLevel(4);
+    for (const std::string& language : Localization::Languages()) {
+        Localization::SetLanguage(language);
+        for (const Vec2Int size : {Vec2Int(540, 960), Vec2Int(540, 1260), Vec2Int(720, 1280)}) {
+            Screen::SetSize(size);
+            const auto root = Show(R"(<BottomBar name="Bar" cats="true"/>)");
+            RunFor(0.6f);
+            const Rect bar = BoundsOf("Bar");
+            for (const char* button : {"OwnedCatButton", "CatPlayButton"}) {
+                const std::string at = fmt::format("{} in {} at {}x{}", button, language, size.x, size.y);
+                const std::string path(button);
+                ASSERT_TRUE(Shows(path + "/LockedObject")) << at;
+                const Rect room = BoundsOf(path);
+                const Rect icon = BoundsOf(path + "/FeatureIcon");
+                const Rect hint = BoundsOf(path + "/LockedObject/LockedHint");
+                EXPECT_FALSE(TextOf(path + "/LockedObject/LockedHint").empty()) << at;
+                EXPECT_FALSE(Shows(path + "/UnlockAvailableBadge")) << at << ": a tag over the icon";
+                EXPECT_TRUE(hint.Min.x >= room.Min.x - 0.5f && hint.Max.x <= room.Max.x + 0.5f) << at;
+                EXPECT_LE(hint.Max.y, bar.Max.y + 0.5f) << at << ": the hint rises above the bar";
+                EXPECT_FALSE(hint.Overlaps(icon)) << at << ": the hint covers the icon";
+                const auto label = Get<Label>(path + "/LockedObject/LockedHint/LockedHintText");
+                EXPECT_LE(label->Block().Layout().LineCount, 2u) << at;
+            }
+            root->Destroy();
+            Tick();
+        }
+    }
+    Localization::SetLanguage("English");
 }
 
 TEST_F(CellsTest, AKitTagTakesTheParametersOfTheTagItIsMadeFrom) {

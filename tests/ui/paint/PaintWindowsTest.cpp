@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/templates/Template.h"
+#include "engine/text/Label.h"
 #include "framework/core/SceneServices.h"
 #include "support/StillTownCamera.h"
 #include "support/WindowTest.h"
 #include "town/placement/ITownPlacement.h"
+#include "town/rules/workshops/PaintWorkshopLogic.h"
 #include "ui/dialogs/ConfirmWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/windows/paint/FlowerExtractorWindow.h"
@@ -172,6 +176,32 @@ TEST_F(PaintWindows, TheRandomPreviewStopsOnEveryWayOut) {
     }
 }
 
+TEST_F(PaintWindows, TheRandomChipsMarkKeepsItsOwnInkWhetherItsPanelWasOpenOrShutWhenBound) {
+    const auto chip = Template::Load("UI/Paint/PaintColorOptionCell");
+    const auto mark = [](const Handle<PaintColorOptionCell>& cell) {
+        return cell->Object().Find("RandomMark/Text")->GetComponent<Label>()->Color();
+    };
+    const auto open = Make(R"(<Object name="OpenPanel"/>)", UI().RootCanvas());
+    const auto shut = Make(R"(<Object name="ShutPanel" active="false"/>)", UI().RootCanvas());
+    const auto inOpen = chip->Instantiate<PaintColorOptionCell>(open);
+    const auto inShut = chip->Instantiate<PaintColorOptionCell>(shut);
+    const Color ink = mark(inOpen);
+    ASSERT_NE(ink, (Color{1, 1, 1, 1}));
+
+    PaintColorOption light{.PaletteIndex = PaintModeWindow::RandomPaletteIndex, .Cost = 1};
+    light.RepresentativeColor = Color32{240, 230, 200, 255};
+    PaintColorOption dark = light;
+    dark.RepresentativeColor = Color32{30, 30, 60, 255};
+    for (const auto& cell : {inOpen, inShut}) cell->Bind(light, false, 1005);
+    EXPECT_EQ(mark(inShut), ink) << "a chip bound while its panel was shut lost the mark's ink";
+    for (const auto& cell : {inOpen, inShut}) cell->Bind(dark, false, 1005);
+    shut->SetActive(true);
+    Tick();
+    EXPECT_EQ(mark(inShut), (Color{1, 1, 1, 1})) << "a dark chip's mark is white";
+    inShut->Bind(light, false, 1005);
+    EXPECT_EQ(mark(inShut), ink) << "waking on a dark chip made white the mark's own ink";
+}
+
 TEST_F(PaintWindows, AnOpenQuestionBlocksTheChipsApplyAndClose) {
     const auto window = OpenMode();
     ClickChip(2);
@@ -221,6 +251,21 @@ TEST_F(PaintWindows, GreyNeedsNoPaintAndShortPaintLeadsToTheExtractor) {
     Click("ConfirmWindow/ConfirmButton");
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::FlowerExtractor);
     EXPECT_EQ(Bench().PaletteId, 0);
+}
+
+TEST_F(PaintWindows, TheModesTitleGivesWayToTheRibbonOfAWindowOverIt) {
+    const auto window = OpenMode();
+    const auto titleAlpha = [&] {
+        const auto group = window->Object().Find("Header/Title")->GetComponent<CanvasGroup>();
+        return group ? group->Alpha() : 1.f;
+    };
+    EXPECT_EQ(titleAlpha(), 1);
+    Open<FlowerExtractorWindow>(WindowIds::FlowerExtractor, true, false);
+    Settle();
+    EXPECT_EQ(titleAlpha(), 0) << "the mode's title shows above the extractor's ribbon";
+    Await(UI().Pop(false));
+    Settle();
+    EXPECT_EQ(titleAlpha(), 1);
 }
 
 TEST(FlowerExtractor, MarksEachScarcestColourUnlessAllAreEven) {

@@ -18,6 +18,7 @@
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/placement/TownPlacementSystem.h"
 #include "town/registry/TownRuntimeSet.h"
+#include "town/visuals/TownObjectVisualSystem.h"
 
 namespace qm {
 namespace {
@@ -90,6 +91,15 @@ void TapPicture(Driver& driver, const Arguments& arguments) {
     Gestures::Tap(driver, ToScreen(Vec3(picture->Center(), 0)));
 }
 QM_COMMAND("tap-picture", "on ID: the middle of what the newest such object draws", TapPicture);
+
+// The brush or hammer that the dye works or the workshop shows over a piece it can act on.
+void TapBadge(Driver& driver, const Arguments& arguments) {
+    const auto badge = Town<TownObjectVisualSystem>().BadgeBoundsOf({TileObjectLayer::Object, ReadCell(arguments)});
+    if (!badge) throw ScriptError("that object wears no badge");
+    Gestures::Tap(driver, ToScreen(Vec3(badge->Center(), 0)));
+}
+QM_COMMAND("tap-badge", "on ID: the middle of the badge over the newest such object, in the dye works or workshop",
+           TapBadge);
 
 void FingerDown(Driver& driver, const Arguments& arguments) {
     InputFeed::Press(ScreenPointOf(arguments));

@@ -5,6 +5,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/render/draw/Renderer.h"
+#include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/touch/ITileObjectPicker.h"
@@ -13,6 +14,7 @@
 #include "town/placement/TownPlacementSystem.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/rules/workshops/MoleWorkshopLogic.h"
+#include "town/visuals/ITownObjectVisual.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {
@@ -70,6 +72,18 @@ std::optional<PaintingDepth> DepthOfPictureAt(const TileObjectBehaviorController
     return nearest;
 }
 
+/// The piece of that layer whose badge, the mark of what a tap acts on, is drawn at the point: a tap on it is a tap
+/// on the piece, though the badge stands above the piece's cells.
+std::optional<std::string> FindPieceByBadgeAt(Vec3 worldPosition, TileObjectLayer layer) {
+    const auto visual = SceneServices::TryGet<ITownObjectVisual>();
+    const auto key = visual ? visual->FindPieceByBadgeAt(Vec2(worldPosition)) : std::nullopt;
+    if (!key || key->Layer != layer) return std::nullopt;
+    const Placement* saved = FindSavedPlacement([&](const Placement& it) {
+        return it.CellX == key->Cell.x && it.CellY == key->Cell.y && IsOnLayer(it.TileObjectId, layer);
+    });
+    return saved ? std::optional(saved->InstanceId) : std::nullopt;
+}
+
 void ReportTap(ITileObjectPicker& picker, const std::optional<std::string>& tileInstanceId) {
     if (tileInstanceId) {
         picker.SelectTileObject(*tileInstanceId);
@@ -124,6 +138,7 @@ Handle<TileObjectBehaviorController> TownCatInputHandler::FindObjectUsedByCatAt(
 }
 
 std::optional<std::string> TownCatInputHandler::TryResolveManagementTapTarget(Vec3Int cell, Vec3 worldPosition) const {
+    if (auto badged = FindPieceByBadgeAt(worldPosition, TileObjectLayer::Object)) return badged;
     for (const auto& object : {TryResolveTappedTileObject(cell), FindObjectUsedByCatAt(worldPosition)}) {
         if (IsManagementSelectable(object)) return object->TileInstanceId();
     }
@@ -135,6 +150,7 @@ std::optional<std::string> TownCatInputHandler::TryResolvePlacementTapTarget(Vec
                                                                              bool excludeRegionPreset) const {
     const auto isExcluded = [&](int tileObjectId) { return excludeRegionPreset && IsRegionPresetTile(tileObjectId); };
     const bool isObjectLayer = layer == TileObjectLayer::Object;
+    if (auto badged = FindPieceByBadgeAt(worldPosition, layer)) return badged;
 
     if (const auto placed = _placementSystem->TryGetPlacedTileInfo(cell, layer);
         placed && !isExcluded(placed->TileObjectId)) {

@@ -26,8 +26,15 @@ void PaintColorOptionCell::Bind(Fields& fields) {
 
 void PaintColorOptionCell::Awake() {
     EnsureListener();
+    RandomMarkBaseColor();
+}
+
+// The mark's own ink is taken from the template the first time the cell needs it, before anything recolours it,
+// so a cell bound while its panel is shut (and not yet awake) keeps the same look as one bound while it shows.
+Color PaintColorOptionCell::RandomMarkBaseColor() {
     if (_randomMarkText && !std::exchange(_hasRandomMarkBaseColor, true))
         _randomMarkBaseColor = _randomMarkText->Color();
+    return _randomMarkBaseColor;
 }
 
 void PaintColorOptionCell::EnsureListener() {
@@ -57,7 +64,7 @@ void PaintColorOptionCell::Bind(const PaintColorOption& option, bool isCurrent, 
     const bool isRandom = option.PaletteIndex == -1;
     if (_randomMark && _randomMark->IsActiveSelf() != isRandom) _randomMark->SetActive(isRandom);
     if (isRandom && _randomMarkText) {
-        _randomMarkText->SetColor(IsDarkChip(option.RepresentativeColor) ? Color{1, 1, 1, 1} : _randomMarkBaseColor);
+        _randomMarkText->SetColor(IsDarkChip(option.RepresentativeColor) ? Color{1, 1, 1, 1} : RandomMarkBaseColor());
     }
     SetSelected(isCurrent);
 }

@@ -30,6 +30,7 @@ private:
     void Bind(Fields& fields) override;
     void Awake() override;
     void EnsureListener();
+    Color RandomMarkBaseColor();
 
     Handle<qm::Button> _button;
     Handle<Image> _iconImage;

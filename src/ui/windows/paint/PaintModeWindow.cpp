@@ -9,6 +9,7 @@
 #include "data/gamedata/rows/TileObjectColorData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
@@ -28,9 +29,11 @@
 #include "town/visuals/ITownObjectVisual.h"
 #include "ui/cats/CatBusViews.h"
 #include "ui/cells/ResourcePanel.h"
+#include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/CameraPanPassthrough.h"
 #include "ui/windows/paint/PaintColorOptionCell.h"
+#include "ui/windows/townmodes/NearestActionablePiece.h"
 
 namespace qm {
 namespace {
@@ -56,6 +59,7 @@ void PaintModeWindow::Bind(Fields& fields) {
     fields.Optional("_guideButton", _guideButton);
     _layerTabs.Bind(fields);
     fields.Optional("_unselectedGuide", _unselectedGuide);
+    fields.Optional("_title", _title);
     fields.Required("_selectionPanel", _selectionPanel);
     fields.Optional("_selectionNameText", _selectionNameText);
     fields.Required("_colorOptionContainer", _colorOptionContainer);
@@ -88,6 +92,10 @@ void PaintModeWindow::OnInitialize() {
     wire(_revertButton, &PaintModeWindow::OnRevertButtonClicked);
     wire(_extractorButton, &PaintModeWindow::OnExtractorButtonClicked);
     wire(_paintShopButton, &PaintModeWindow::OnPaintShopButtonClicked);
+    if (_unselectedGuide) {
+        wire(_unselectedGuide->GetComponent<Button>(), &PaintModeWindow::GoToNearestPaintablePiece);
+        _wayArrow = _unselectedGuide->Find("WayArrow");
+    }
     _layerTabs.Initialize(*this, LogTag, [this](TileObjectLayer layer) { TrySwitchLayer(layer); });
     if (_extractorRedDotContainer) _extractorRedDotContainer->ChangePath(PaintWorkshopRedDotPath::Extractor);
 }
@@ -139,6 +147,38 @@ void PaintModeWindow::OnHide() {
 
 void PaintModeWindow::Update() {
     if (_isRandomPreviewRunning) StepRandomPreview(static_cast<float>(Time::UnscaledDelta()));
+    ShowTitleOnlyOnTop();
+    PointTheWayToAPaintablePiece();
+}
+
+std::optional<ActionablePiece> PaintModeWindow::FindNearestPaintablePiece() const {
+    return FindNearestActionablePiece([layer = _activeLayer](const TownTilePlacementSaveRecord& placement) {
+        const TileObjectData* row = GameDataContainer::TileObjectsByIndex().Find(placement.TileObjectId);
+        return row && row->Layer == layer && GameLogic::PaintWorkshop().IsPaintable(placement.TileObjectId);
+    });
+}
+
+// Where the view shows nothing to paint, as in a furnished town whose every piece stands faded, the guide's arrow
+// points to the nearest piece that takes paint, and a tap on the guide chooses it.
+void PaintModeWindow::PointTheWayToAPaintablePiece() {
+    if (!_wayArrow || !_unselectedGuide || !_unselectedGuide->IsActive()) return;
+    if (Time::UnscaledNow() < _nextWayCheckTime) return;
+    _nextWayCheckTime = Time::UnscaledNow() + WayCheckIntervalSeconds;
+    PointTheWay(_wayArrow, FindNearestPaintablePiece());
+}
+
+void PaintModeWindow::GoToNearestPaintablePiece() {
+    if (_viewState != ViewState::Unselected || _isConfirming) return;
+    if (const auto nearest = FindNearestPaintablePiece()) SelectTileObject(nearest->InstanceId);
+}
+
+// A window opened over the mode (its guide, the extractor) brings its own ribbon, lower on the screen: the mode's
+// own title would peek out above it as a second heading.
+void PaintModeWindow::ShowTitleOnlyOnTop() {
+    if (!_title) return;
+    const auto ui = UIManager::Instance();
+    const bool isOnTop = !ui || ui->GetTopVisibleStackWindow().Get() == this;
+    _title->GetOrAddComponent<CanvasGroup>()->SetAlpha(isOnTop ? 1.f : 0.f);
 }
 
 // Layers.

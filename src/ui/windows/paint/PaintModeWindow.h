@@ -13,6 +13,7 @@
 #include "town/cats/touch/ITileObjectPicker.h"
 #include "town/rules/workshops/PaintRandomHue.h"
 #include "ui/stack/UIWindow.h"
+#include "ui/windows/townmodes/NearestActionablePiece.h"
 #include "ui/windows/townmodes/TownModeLayerTabs.h"
 #include "ui/windows/workshop/TownModeCameraFocus.h"
 
@@ -68,6 +69,10 @@ private:
     void OnFocus() override;
     void OnHide() override;
     void Update() override;
+    void ShowTitleOnlyOnTop();
+    std::optional<ActionablePiece> FindNearestPaintablePiece() const;
+    void PointTheWayToAPaintablePiece();
+    void GoToNearestPaintablePiece();
     void OnDestroy() override;
 
     // The selection and its preview.
@@ -116,6 +121,10 @@ private:
     Handle<Button> _guideButton;
     TownModeLayerTabs _layerTabs;
     Handle<SceneObject> _unselectedGuide;
+    Handle<SceneObject> _title;
+    Handle<SceneObject> _wayArrow;
+    double _nextWayCheckTime = 0;
+    static constexpr double WayCheckIntervalSeconds = 0.2;
     Handle<SceneObject> _selectionPanel;
     Handle<Label> _selectionNameText;
     Handle<SceneObject> _colorOptionContainer;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
@@ -37,7 +38,11 @@ void PeddlerResellModeWindow::ChoosePriceLabelCandidates(const RecordList<Placem
 }
 
 void PeddlerResellModeWindow::Update() {
-    if (!IsVisible() || !_priceLabel || _selectedInstanceId) return;
+    if (!IsVisible() || !_priceLabel) return;
+    // The labels stand in the town, outside the window's canvas: they leave with it while it steps aside for a
+    // piece being placed, and come back with it.
+    if (std::exchange(_wereLabelsSteppedAside, IsSteppedAside()) != IsSteppedAside()) return RefreshPriceLabels();
+    if (_selectedInstanceId || IsSteppedAside()) return;
     const auto camera = SceneServices::TryGet<ITownCamera>();
     const Handle<Camera> view = camera ? camera->TargetCamera() : nullptr;
     if (!view) return;
@@ -47,7 +52,7 @@ void PeddlerResellModeWindow::Update() {
 
 void PeddlerResellModeWindow::RefreshPriceLabels() {
     if (!_priceLabel) return;
-    if (_selectedInstanceId) return HidePriceLabels();
+    if (_selectedInstanceId || IsSteppedAside()) return HidePriceLabels();
     const PlayerSaveData* save = FindCurrentSave();
     const auto placement = SceneServices::TryGet<ITownPlacement>();
     if (!save || !placement) return ClearPriceLabels();

@@ -162,6 +162,7 @@ private:
     PriceLabelCameraWatch _priceLabelCameraWatch;
 
     bool _isProcessingEntryPlacement = false;
+    bool _wereLabelsSteppedAside = false;
     bool _hasFocusedTutorialTarget = false;
     Handle<SceneObject> _spawnedTutorialTargetMarker;
 };

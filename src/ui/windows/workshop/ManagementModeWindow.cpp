@@ -127,6 +127,28 @@ void ManagementModeWindow::OnInitialize() {
     wire(_quickUpgradeButton, &ManagementModeWindow::OnQuickUpgradeButtonClicked);
     if (_titleText) _titleText->SetTerm("UI/ManagementMode/Title");
     if (_selectGuideText) _selectGuideText->SetTerm("UI/ManagementMode/SelectGuide");
+    if (const auto guide = _selectGuideText ? _selectGuideText->Object().Parent() : nullptr) {
+        wire(guide->GetComponent<Button>(), &ManagementModeWindow::GoToNearestManageablePiece);
+        _wayArrow = guide->Find("WayArrow");
+    }
+}
+
+std::optional<ActionablePiece> ManagementModeWindow::FindNearestManageablePiece() {
+    return FindNearestActionablePiece(
+        [](const TownTilePlacementSaveRecord& placement) { return IsManageable(placement.TileObjectId); });
+}
+
+// Where the view shows nothing that the moles can work on, the guide's arrow points to the nearest piece that they
+// can, and a tap on the guide chooses it.
+void ManagementModeWindow::PointTheWayToAManageablePiece() {
+    if (!_wayArrow || _viewState != ViewState::Unselected || Time::UnscaledNow() < _nextWayCheckTime) return;
+    _nextWayCheckTime = Time::UnscaledNow() + WayCheckIntervalSeconds;
+    PointTheWay(_wayArrow, FindNearestManageablePiece());
+}
+
+void ManagementModeWindow::GoToNearestManageablePiece() {
+    if (_viewState != ViewState::Unselected) return;
+    if (const auto nearest = FindNearestManageablePiece()) SelectTileObject(nearest->InstanceId);
 }
 
 void ManagementModeWindow::OnDestroy() {
@@ -434,6 +456,7 @@ void ManagementModeWindow::RefreshQuickUpgrade() {
 // Time passing.
 
 void ManagementModeWindow::Update() {
+    PointTheWayToAManageablePiece();
     if (_viewState != ViewState::Unselected && _viewState != ViewState::Upgrading) return;
     _remainTimeTickAccumulator += Time::UnscaledDelta();
     if (_remainTimeTickAccumulator < RemainTimeTickSeconds) return;

@@ -15,6 +15,7 @@
 #include "engine/templates/Template.h"
 #include "town/cats/touch/ITileObjectPicker.h"
 #include "ui/stack/UIWindow.h"
+#include "ui/windows/townmodes/NearestActionablePiece.h"
 #include "ui/windows/workshop/TownModeCameraFocus.h"
 
 namespace qm {
@@ -91,6 +92,9 @@ private:
     void OnShow() override;
     void OnHide() override;
     void Update() override;
+    static std::optional<ActionablePiece> FindNearestManageablePiece();
+    void PointTheWayToAManageablePiece();
+    void GoToNearestManageablePiece();
     void OnDestroy() override;
 
     // The view.
@@ -159,6 +163,9 @@ private:
     Handle<Label> _builderStatusText;
 
     ViewState _viewState = ViewState::Unselected;
+    Handle<SceneObject> _wayArrow;
+    double _nextWayCheckTime = 0;
+    static constexpr double WayCheckIntervalSeconds = 0.2;
     std::optional<std::string> _selectedInstanceId;
     Subscription _playerDataChanges;
     float _remainTimeTickAccumulator = 0;
