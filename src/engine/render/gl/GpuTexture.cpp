@@ -49,6 +49,7 @@ void GpuTexture::BeginFilling(Vec2Int size) {
 }
 
 void GpuTexture::FillRows(int firstRow, const Bitmap& rows) {
+    if (rows.Pixels().empty()) return;
     BindForSampling();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, rows.Width(), rows.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
                     rows.Pixels().data());
