@@ -25,6 +25,11 @@ faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1) || t
 [[ -z $screens || -n $faketime ]] || { echo "faketime is missing: apt-get install faketime" >&2; exit 2; }
 
 
+# A release build writes the quality manager's steps and the memory at its peak only when asked to; a build from
+# before it could be asked says so instead of counting nothing.
+logging=()
+! "$game" --help 2>/dev/null | grep -q -- '--log LEVEL' || logging=(--log info)
+
 folder=$(mktemp -d)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$folder"' EXIT
@@ -45,7 +50,7 @@ start() {
     [[ -z ${2-} ]] || clock=(env "LD_PRELOAD=$faketime" "FAKETIME=@$2")
     rm -rf "$folder/frames" && mkdir "$folder/frames"
     ALSOFT_DRIVERS=null GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
-        GALLIUM_HUD_DUMP_DIR="$folder/frames" "${clock[@]}" "$game" --data-dir "$save" >"$folder/log" 2>&1 &
+        GALLIUM_HUD_DUMP_DIR="$folder/frames" "${clock[@]}" "$game" "${logging[@]}" --data-dir "$save" >"$folder/log" 2>&1 &
     game_pid=$!
     pids+=("$game_pid")
     window=
@@ -85,14 +90,21 @@ tap 270 783 # the level button
 sleep 5
 echo "Puzzle: $(frames)"
 echo "Memory: peak $(memory VmHWM), resident now $(memory VmRSS)"
+if [[ -n ${logging[*]} ]]; then
+    echo "At the peak: $(grep -o 'The peak resident memory rose.*' "$folder/log" | tail -n 1)"
+fi
 xdotool windowminimize "$window"
 sleep 3
 read -r ticks0 wakeups0 < <(echo "$(ticks) $(wakeups)")
 sleep 10
 echo "Minimised for 10 s: $(($(ticks) - ticks0)) hundredths of a second of processor time, $(($(wakeups) - wakeups0)) wake-ups"
 # The quality manager writes each step down or back up with an arrow between the levels.
-echo "Quality steps: $(grep -c '\[AutoQualityManager\].*→' "$folder/log" || true)"
-grep '\[AutoQualityManager\].*→' "$folder/log" | sed 's/^/  /' || true
+if [[ -n ${logging[*]} ]]; then
+    echo "Quality steps: $(grep -c '\[AutoQualityManager\].*→' "$folder/log" || true)"
+    grep '\[AutoQualityManager\].*→' "$folder/log" | sed 's/^/  /' || true
+else
+    echo "Quality steps: not counted, as this build cannot be asked to write them"
+fi
 echo "Load average: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) processors"
 stop
 [[ -n $screens ]] || exit 0

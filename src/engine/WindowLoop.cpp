@@ -55,7 +55,7 @@ public:
 
 private:
     static constexpr int FramesBetweenLooks = 30;
-    /// Above it the line is a warning, which a release build's log keeps.
+    /// Above it the line is a warning. A release build writes neither unless started with `--log`.
     static constexpr size_t BudgetBytes = 250'000'000;
 
     int _frames = 0;

@@ -70,6 +70,23 @@ TEST_F(DeviceServicesTest, TheVerboseChoiceOutlastsARestart) {
     EXPECT_FALSE(LogPolicy::ResolveDefaultVerbose());
 }
 
+TEST_F(DeviceServicesTest, AMeasurementKeepsItsLinesOverThePolicyUntilTheGameEnds) {
+    const ScopeGuard restore([filter = Log::Filter()] { Log::SetFilter(filter); });
+    LogPolicy::SetVerbose(false);
+    LogPolicy::KeepFrom(LogLevel::Info);
+    LogPolicy::Apply();
+    Log::Info("measured");
+    Log::Debug("too fine");
+    EXPECT_EQ(TestLog::Count(LogLevel::Info, "measured"), 1);
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug, "too fine"), 0);
+    EXPECT_EQ(LogPolicy::Kept(LogLevel::Error), LogLevel::Info) << "as the boot's filter of a release build";
+
+    RestartEngine();
+    LogPolicy::Apply();
+    Log::Info("after the game ended");
+    EXPECT_EQ(TestLog::Count(LogLevel::Info, "after the game ended"), 0);
+}
+
 struct BackHandler final : IBackActionHandler, Tracked {
     BackHandler(std::string& asked, char name, int rank, bool consumes)
         : Asked(asked), Name(name), Rank(rank), Consumes(consumes) {}

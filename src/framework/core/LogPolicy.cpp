@@ -1,6 +1,8 @@
 #include "framework/core/LogPolicy.h"
 
+#include <algorithm>
 #include <clocale>
+#include <optional>
 
 #include "core/Log.h"
 #include "core/ProcessState.h"
@@ -16,6 +18,7 @@ constexpr LogLevel ReleaseFilter = LogLevel::Warning;
 constexpr LogLevel VerboseFilter = LogLevel::Debug;
 
 ProcessState<bool> verbose;
+ProcessState<std::optional<LogLevel>> kept;
 
 }  // namespace
 
@@ -35,7 +38,16 @@ void LogPolicy::Apply() {
 }
 
 void LogPolicy::ApplyCurrent() {
-    Log::SetFilter(IsVerbose() ? VerboseFilter : ReleaseFilter);
+    Log::SetFilter(Kept(IsVerbose() ? VerboseFilter : ReleaseFilter));
+}
+
+void LogPolicy::KeepFrom(LogLevel level) {
+    *kept = level;
+    Log::SetFilter(Kept(Log::Filter()));
+}
+
+LogLevel LogPolicy::Kept(LogLevel filter) {
+    return kept->has_value() ? std::min(filter, **kept) : filter;
 }
 
 void LogPolicy::SetVerbose(bool isVerbose) {

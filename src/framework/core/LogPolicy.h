@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Log.h"
+
 namespace qm {
 
 /// How much of the log is written: everything when verbose, otherwise warnings and worse.
@@ -13,6 +15,11 @@ void Apply();
 void ApplyCurrent();
 /// Takes effect at once and on every later start.
 void SetVerbose(bool isVerbose);
+/// For measuring the game: lines of `level` and worse are written whatever the build, the player's choice and the boot
+/// decide, until the game shuts down.
+void KeepFrom(LogLevel level);
+/// `filter`, lowered to what `KeepFrom` asked for.
+LogLevel Kept(LogLevel filter);
 
 }  // namespace LogPolicy
 

@@ -6,6 +6,7 @@
 #include "engine/render/atlas/PaintedSheets.h"
 #include "engine/render/draw/DrawQueue.h"
 #include "engine/render/gl/Gpu.h"
+#include "engine/render/gl/GpuTexture.h"
 #include "engine/render/renderers/LineRenderer.h"
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/render/view/Quality.h"
@@ -380,6 +381,31 @@ TEST_F(DrawingTest, DetailIsLetGoWithoutReadingThePageAgainAsANewCopyWouldShowIt
     EXPECT_EQ(bytes(), small);
     const Bitmap shed = Display::Capture();
     EXPECT_TRUE(std::ranges::equal(shed.Pixels(), fresh.Pixels())) << "as a copy made anew at that size";
+}
+
+TEST(PictureBandsTest, HalvingAPictureABandAtATimeGivesTheWholePictureHalved) {
+    // Heights that end in a band of one or a few rows, each halved as often as a copy may leave levels out.
+    for (const int height : {1, 2, 3, 15, 16, 17, 33, 63, 64, 65, 66, 67, 129, 130}) {
+        for (int count = 0; count <= 2; ++count) {
+            Bitmap picture(5, height);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < 5; ++x) picture.At(x, y) = Color32(x * 50, y * 3, (x + y) * 7 % 256, 255);
+            }
+            Bitmap whole = picture;
+            for (int i = 0; i < count; ++i) whole = whole.Halved();
+
+            std::vector<Color32> banded;
+            const int band = GpuTexture::BandRows << count;
+            for (int row = 0; row < height; row += band) {
+                Bitmap rows = picture.Crop(0, row, 5, std::min(band, height - row)).HalvedRows(row, height, count);
+                EXPECT_EQ(rows.Width(), whole.Width());
+                EXPECT_EQ(row >> count, static_cast<int>(banded.size()) / whole.Width());
+                banded.insert(banded.end(), rows.Pixels().begin(), rows.Pixels().end());
+            }
+            EXPECT_TRUE(std::ranges::equal(banded, whole.Pixels())) << fmt::format("{} high, halved {} times", height,
+                                                                                   count);
+        }
+    }
 }
 
 /// A page of a megabyte and more.

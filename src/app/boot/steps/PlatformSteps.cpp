@@ -22,6 +22,7 @@
 #include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "engine/tasks/Waits.h"
+#include "framework/core/LogPolicy.h"
 #include "framework/core/PermissionManager.h"
 #include "platform/CrashService.h"
 #include "platform/DebugPanel.h"
@@ -77,7 +78,7 @@ Task<bool> OpenPreferencesTask::RunInternalAsync() {
 }
 
 Task<bool> InitializeDebuggerSettingsTask::RunInternalAsync() {
-    Log::SetFilter(Application::IsDevelopmentBuild ? DevelopmentLogFilter : ReleaseLogFilter);
+    Log::SetFilter(LogPolicy::Kept(Application::IsDevelopmentBuild ? DevelopmentLogFilter : ReleaseLogFilter));
     Ports::Get<IDebugPanel>().SetEnabled(Application::IsDevelopmentBuild);
     co_return true;
 }

@@ -487,9 +487,8 @@ void Gpu::FinishPicture() {
         if (!hasShedDetail && idle == 0 && isDue && texture->CanBeHalved() &&
             texture->_finestSinceDetail > copy.SkippedLevels()) {
             total -= copy.ByteCount();
-            copy.LeaveOut(texture->_finestSinceDetail - copy.SkippedLevels());
+            if (copy.LeaveOut(texture->_finestSinceDetail - copy.SkippedLevels())) texture->_revision = ++_uploads;
             total += copy.ByteCount();
-            texture->_revision = ++_uploads;
             texture->_detailShownAt = _pictureCount;
             texture->_finestSinceDetail = MaxSkippedLevels;
             hasShedDetail = true;

@@ -49,6 +49,7 @@ void GpuTexture::BeginFilling(Vec2Int size) {
 }
 
 void GpuTexture::FillRows(int firstRow, const Bitmap& rows) {
+    if (rows.Pixels().empty()) return;
     BindForSampling();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, rows.Width(), rows.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
                     rows.Pixels().data());
@@ -59,9 +60,16 @@ void GpuTexture::EndFilling() {
     FinishFilling(static_cast<size_t>(_size.x) * _size.y * sizeof(Color32));
 }
 
-void GpuTexture::LeaveOut(int count) {
-    if (count <= 0 || !_hasMipmaps) return;
+bool GpuTexture::LeaveOut(int count) {
+    if (count <= 0 || !_hasMipmaps) return false;
+    // A framebuffer may read only a level that sampling can reach, so the copy is no longer held to a coarser one.
+    BindForSampling();
+    SampleOnly(std::nullopt);
     BindForDrawing();
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
     const GLuint finer = std::exchange(_name, Create());
     const GLuint reading = std::exchange(_framebuffer, 0);
     const Vec2Int finest = _size;
@@ -80,6 +88,7 @@ void GpuTexture::LeaveOut(int count) {
     _skippedLevels += count;
     _onlyLevel.reset();
     EndFilling();
+    return true;
 }
 
 void GpuTexture::FillAlpha(Vec2Int size, std::span<const uint8_t> bytes) {

@@ -27,8 +27,9 @@ public:
     void FillRows(int firstRow, const Bitmap& rows);
     void EndFilling();
     /// Lets its `count` finest levels of detail go, as if it had been filled with its pixels halved that many more
-    /// times, without them being read again: they are its own finest level, read back a band of rows at a time.
-    void LeaveOut(int count);
+    /// times, without them being read again: they are its own finest level, read back a band of rows at a time. False
+    /// where the driver cannot read it back, and it is then as it was.
+    bool LeaveOut(int count);
 
     void BindForSampling() const;
     void BindForDrawing();

@@ -67,7 +67,8 @@ Bitmap Bitmap::Halved() const {
 Bitmap Bitmap::HalvedRows(int firstRow, int height, int count) && {
     Bitmap rows = std::move(*this);
     for (int i = 0; i < count; ++i) {
-        rows = rows.Halved();
+        // A band that has come to nothing stays nothing, only narrower, as there is no row to take the mean of.
+        rows = rows.Height() > 0 ? rows.Halved() : Bitmap(std::max(rows.Width() / 2, 1), 0);
         firstRow /= 2;
         height = std::max(height / 2, 1);
         // A lone row left at the top of the picture halves to a row of its own, where the whole picture's halving
