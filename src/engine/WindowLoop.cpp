@@ -67,6 +67,7 @@ public:
     explicit WindowLoop(Engine& engine) : _engine(engine) {}
 
     void Run() {
+        StartSdlInput();
         while (!Application::IsQuitRequested()) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) Receive(event);

@@ -65,6 +65,10 @@ void FeedMouseButton(const SDL_MouseButtonEvent& event, Vec2 position) {
 
 }  // namespace
 
+void StartSdlInput() {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
 void FeedSdlEvent(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize) {
     const auto mouseAt = [&](int x, int y) { return ToScreen(Vec2(x, y) / glm::max(windowSize, 1.f), screenSize); };
     switch (event.type) {

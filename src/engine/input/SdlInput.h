@@ -8,6 +8,11 @@ union SDL_Event;
 
 namespace qm {
 
+/// Asks SDL to report the pointer as a phone reports fingers. Call it before the window's events are read. Under a
+/// window manager that raises a window on a click, SDL would drop that click, press and release both, so the player's
+/// first tap on a window that was behind another one would do nothing.
+void StartSdlInput();
+
 /// Feeds one window event to `Input`; events of other kinds are ignored. `windowSize` is in the units of mouse
 /// events and `screenSize` in pixels: they differ on dense displays.
 void FeedSdlEvent(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize);

@@ -88,6 +88,13 @@ TEST_F(InputTest, OnlyTheRealLeftButtonIsAFinger) {
     EXPECT_EQ(Input::Touches()[1].Position, Vec2(200, 0));
 }
 
+// Its X11 backend drops, unless asked not to, the press and the release of a click that gave the window the focus.
+TEST_F(InputTest, TheClickThatBringsTheWindowForwardIsATap) {
+    SDL_ResetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
+    StartSdlInput();
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+}
+
 TEST_F(InputTest, EscapeIsBackForOneFrameAndDoesNotRepeat) {
     FeedKey(SDLK_ESCAPE);
     FeedKey(SDLK_BACKSPACE, true);
