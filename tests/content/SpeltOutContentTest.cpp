@@ -396,6 +396,15 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
             bool IsInList = false;
         };
         std::vector<Filled> filled;
+        // The badges that a window switches on only at times, as the claim badge of a mission, with the parts of the
+        // window that hold them switched off: laid out apart, each as it shows, since a part switched off is laid out
+        // only then.
+        struct SwitchedOff {
+            std::vector<Handle<SceneObject>> Parts;
+            Handle<SceneObject> Window;
+            std::vector<Handle<Label>> Labels;
+        };
+        std::vector<SwitchedOff> switchedOff;
         for (const std::string& path : TemplatesMadeAlone()) {
             const bool isWindow = path.starts_with(UIManager::TemplateFolder);
             if (!isWindow && (!path.starts_with("UI/") || path.starts_with("UI/Kit/"))) continue;
@@ -403,6 +412,20 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
             if (!made) continue;
             for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
                 if (!label->Term().empty()) labels.push_back(label);
+                std::vector<Handle<SceneObject>> parts;
+                for (SceneObject* at = &label->Object(); at && at != made.Get(); at = at->ParentPointer()) {
+                    if (!at->IsActiveSelf()) parts.emplace_back(at);
+                }
+                const SceneObject* badge = label->Object().ParentPointer();
+                // A badge is a row of its felt, and its words alone in it.
+                const Handle<Image> felt = badge ? badge->GetComponent<Image>() : nullptr;
+                const bool isBadge = badge && badge->GetComponent<Row>() && badge->Children().size() == 1 && felt &&
+                                     felt->Sprite() && felt->Sprite()->Border != SpriteBorder{};
+                if (!parts.empty() && isBadge && !label->Term().empty()) {
+                    const auto same = std::ranges::find(switchedOff, parts, &SwitchedOff::Parts);
+                    (same != switchedOff.end() ? *same : switchedOff.emplace_back(SwitchedOff{parts, made, {}}))
+                        .Labels.push_back(label);
+                }
                 if (label->Shows().empty()) continue;
                 bool isInList = !isWindow;
                 for (const SceneObject* at = &label->Object(); at && at != made.Get(); at = at->ParentPointer()) {
@@ -525,6 +548,22 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
                 if (isInList)
                     expectAlike(sizes,
                                 fmt::format("{}, {}: the list of {}", screenSize, language, label->Object().Path()));
+            }
+        }
+        // Last, as switching a part on and off again may leave its window laid out otherwise than it opens.
+        for (const std::string& language : Localization::Languages()) {
+            Localization::SetLanguage(language);
+            UIRect::Of(*screen)->RebuildLayout();
+            for (const auto& [parts, window, members] : switchedOff) {
+                const auto lay = [&, &window = window] {
+                    (UIRect::Of(*window) ? UIRect::Of(*window) : UIRect::Of(*screen))->RebuildLayout();
+                };
+                for (const auto& part : parts) part->SetActive(true);
+                lay();
+                for (const Handle<Label>& label : members)
+                    expectKeeps(*label, language, label->Term() + ", switched on");
+                for (const auto& part : parts) part->SetActive(false);
+                lay();
             }
         }
     }

@@ -148,6 +148,15 @@ Finding JudgeRegionBubble(bool mayBeAway) {
         if (button->Rect().ScreenBounds().Overlaps(box))
             return {false, fmt::format("{} lies under {}", where, button->Object().Name())};
     }
+    // Nor under anything else that the screen draws over the town, as the cat that the next level offers.
+    const Rect screen{Vec2(0), Vec2(Screen::Size())};
+    for (const auto& graphic : main->GetComponentsInChildren<Graphic>()) {
+        const Rect drawn = graphic->Rect().ScreenBounds();
+        if (graphic->Alpha() <= ReadableAlpha ||
+            (drawn.Width() >= screen.Width() && drawn.Height() >= screen.Height()) || !drawn.Overlaps(box))
+            continue;
+        return {false, fmt::format("{} lies under {}", where, graphic->Object().Path())};
+    }
     if (!Gestures::PointOn(*body)) return {false, where + " cannot be tapped"};
     return {true, where + " is whole, clear of the buttons and can be tapped"};
 }
