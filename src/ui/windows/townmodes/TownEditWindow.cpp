@@ -1,10 +1,12 @@
 #include "ui/windows/townmodes/TownEditWindow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/TileObjectThemeData.h"
+#include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
@@ -37,6 +39,14 @@ void SetExtraBottomPan(bool isEnabled) {
     if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->SetExtraBottomPanEnabled(isEnabled);
 }
 
+/// Every floor the player has lies in the town: a bought one is laid down as edit mode opens.
+bool OwnsAnyFloor() {
+    const PlayerSaveData* save = FindCurrentSave();
+    return save && std::ranges::any_of(save->PlacedTiles(), [](const auto& tile) {
+               return tile && GameDataContainer::GetTileObjectLayer(tile->TileObjectId) == TileObjectLayer::Floor;
+           });
+}
+
 }  // namespace
 
 QM_COMPONENT(TownEditWindow);
@@ -48,6 +58,7 @@ void TownEditWindow::Bind(Fields& fields) {
     fields.Required("_codexButton", _codexButton);
     _layerTabs.Bind(fields);
     fields.Required("_multiSelectGuideRoot", _multiSelectGuideRoot);
+    fields.Required("_noFloorsNote", _noFloorsNote);
     fields.Required("_themePackagePanelRoot", _themePackagePanelRoot);
     fields.Required("_themePackageCard", _themePackageCard);
     fields.Required("_themeRibbonButton", _themeRibbonButton);
@@ -85,6 +96,7 @@ void TownEditWindow::OnShow() {
 
 void TownEditWindow::OnHide() {
     SetActive(_multiSelectGuideRoot, false);
+    SetActive(_noFloorsNote, false);
     if (const auto editMode = FindEditMode()) {
         editMode->OnSelectedTileObjectChanged().Unsubscribe(this);
         editMode->OnMultiSelectAvailabilityChanged().Unsubscribe(this);
@@ -104,7 +116,14 @@ Handle<ITownEditMode> TownEditWindow::FindEditMode() {
 
 void TownEditWindow::RefreshLayerButtons() {
     const auto editMode = FindEditMode();
-    if (editMode) _layerTabs.Refresh(editMode->ActiveEditLayer());
+    if (!editMode) return;
+    _layerTabs.Refresh(editMode->ActiveEditLayer());
+    RefreshNoFloorsNote(editMode->ActiveEditLayer());
+}
+
+/// The floor layer with nothing on it would leave the player with nothing to touch and no word why.
+void TownEditWindow::RefreshNoFloorsNote(TileObjectLayer activeLayer) {
+    _noFloorsNote->SetActive(activeLayer == TileObjectLayer::Floor && !OwnsAnyFloor());
 }
 
 void TownEditWindow::ApplyThemePanel(int tileObjectId) {

@@ -26,6 +26,7 @@ private:
     /// Tells the town's writing where the title and the toolbar lie, so that it fades under them.
     Handle<ITownEditMode> FindEditMode();
     void RefreshLayerButtons();
+    void RefreshNoFloorsNote(TileObjectLayer activeLayer);
     void ApplyThemePanel(int tileObjectId);
 
     void HandleSelectedTileObjectChanged(int tileObjectId);
@@ -40,6 +41,7 @@ private:
     Handle<Button> _codexButton;
     TownModeLayerTabs _layerTabs;
     Handle<SceneObject> _multiSelectGuideRoot;
+    Handle<SceneObject> _noFloorsNote;
     Handle<SceneObject> _themePackagePanelRoot;
     Handle<ThemePackageCompactCell> _themePackageCard;
     Handle<Button> _themeRibbonButton;

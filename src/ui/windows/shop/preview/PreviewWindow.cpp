@@ -273,7 +273,8 @@ void PreviewWindow::RefreshPaletteSelector() {
         if (option.PaletteIndex == PaintPaletteIds::Grayscale && palette)
             option.RepresentativeColor = palette->ChipColorOfItsOwn();
     }
-    _paletteSelector->Bind(options, selected);
+    // A single chip would be a ticked colour with nothing to choose from: the picture already wears it.
+    _paletteSelector->Bind(options, selected, true);
 }
 
 void PreviewWindow::HandlePaletteSelected(int paletteIndex) {
