@@ -9,7 +9,9 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Fields.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "puzzle/cats/LevelCatAnimations.h"
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
@@ -255,11 +257,35 @@ void LevelCatController::FitColliderToFigure() {
 bool LevelCatController::HandlePointerDownIntercepted(Vec2 worldPoint) {
     if (_state < LevelCatState::Idle) return false;
     FitColliderToFigure();
-    if (!_collider->Contains(worldPoint)) return false;
+    if (!_collider->Contains(worldPoint) || !IsFigureUnder(worldPoint)) return false;
     PlayRandomTouchMeowSfx();
     _drag =
         Drag{Time::UnscaledNow(), Position(), worldPoint - Position(), Object().LocalRotation(), Object().LocalScale()};
     return true;
+}
+
+bool LevelCatController::IsFigureUnder(Vec2 worldPoint) const {
+    // The box round the figure also takes in the bare corners beside its tail, ears and paws. Where an arrow shows
+    // under the finger, the press is the cat's only on one of its pictures; its thin tail and the shadow on the ground
+    // leave the arrow beneath them in plain view.
+    const auto body = _previewCat ? _previewCat->Animation() : nullptr;
+    if (!body || !body->Skeleton() || !_inputController || !_inputController->FindBestArrowForClick(worldPoint))
+        return true;
+    const Skeleton& skeleton = *body->Skeleton();
+    const SkeletonData& data = skeleton.Data();
+    const Vec2 local = body->Object().InverseTransformPoint(worldPoint);
+    for (int slot = 0; slot < static_cast<int>(data.Slots.size()); ++slot) {
+        if (data.Slots[slot].Name == "tail" || data.Slots[slot].Name == "body_shadow") continue;
+        for (const Skeleton::Picture& picture : skeleton.PicturesOf(slot)) {
+            const Sprite* sprite = data.Sprites[picture.Sprite].get();
+            if (!sprite || sprite->Size.x <= 0 || sprite->Size.y <= 0) continue;
+            const Vec2 art = (skeleton.BoneToLocal(data.Slots[slot].Bone) * picture.Placement).Inverse() * local;
+            const Vec2 fraction = art / Vec2(sprite->Size.x, -sprite->Size.y) + sprite->Pivot;
+            if (glm::all(glm::greaterThanEqual(fraction, Vec2(0))) && glm::all(glm::lessThanEqual(fraction, Vec2(1))))
+                return true;
+        }
+    }
+    return false;
 }
 
 void LevelCatController::HandleDragUpdate(Vec2 worldPoint) {

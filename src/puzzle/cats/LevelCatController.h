@@ -100,6 +100,7 @@ private:
     /// A box collider takes in the whole of the figure as it is drawn now, however the pose stretches it.
     void FitColliderToFigure();
     bool HandlePointerDownIntercepted(Vec2 worldPoint);
+    bool IsFigureUnder(Vec2 worldPoint) const;
     void HandleDragUpdate(Vec2 worldPoint);
     void HandleDragEnd(Vec2 worldPoint);
     bool HasBeenHeldLongEnough() const;
