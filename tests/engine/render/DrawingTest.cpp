@@ -402,8 +402,8 @@ TEST(PictureBandsTest, HalvingAPictureABandAtATimeGivesTheWholePictureHalved) {
                 EXPECT_EQ(row >> count, static_cast<int>(banded.size()) / whole.Width());
                 banded.insert(banded.end(), rows.Pixels().begin(), rows.Pixels().end());
             }
-            EXPECT_TRUE(std::ranges::equal(banded, whole.Pixels())) << fmt::format("{} high, halved {} times", height,
-                                                                                   count);
+            EXPECT_TRUE(std::ranges::equal(banded, whole.Pixels()))
+                << fmt::format("{} high, halved {} times", height, count);
         }
     }
 }

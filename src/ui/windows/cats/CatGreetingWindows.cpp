@@ -52,8 +52,8 @@ void WelcomCatWindow::SetCatName(std::string catName) {
 }
 
 void WelcomCatWindow::SetCatSpeciesName(const std::string& speciesName) {
-    _catSpeciesNameText->SetText(
-        speciesName.empty() ? "" : Localize("UI/Cat/Species/Title", {{"SPECIES", speciesName}}));
+    _catSpeciesNameText->SetText(speciesName.empty() ? ""
+                                                     : Localize("UI/Cat/Species/Title", {{"SPECIES", speciesName}}));
 }
 
 void WelcomCatWindow::SetIsRescue(bool isRescue) {
