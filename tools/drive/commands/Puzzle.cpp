@@ -108,6 +108,14 @@ public:
         if (!isFree) _driver.WaitFor("the bump", [&] { return !arrow || arrow->State() != ArrowState::Moving; });
     }
 
+    /// Once, wherever the camera stands and whatever moves: false when there is no such arrow.
+    bool TapOnce(bool isFree) {
+        const Handle<ArrowCore> arrow = Choose(isFree);
+        if (!arrow) return false;
+        Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(arrow->OccupiedPoints().front()));
+        return true;
+    }
+
 private:
     /// An intro, a tutorial or the cat may take a few.
     static constexpr int MaxMissedTaps = 30;
@@ -203,6 +211,22 @@ void Lose(Driver& driver, const Arguments& arguments) {
     }
 }
 QM_COMMAND("lose", "[COUNT]: tap blocked arrows until no life is left, or until that many are lost", Lose);
+
+void TapArrow(Driver& driver, const Arguments& arguments) {
+    const std::string& kind = arguments.Text(0);
+    if (kind != "free" && kind != "blocked") throw ScriptError("free or blocked");
+    if (!Table(driver).TapOnce(kind == "free")) throw ScriptError(fmt::format("no {} arrow is on the board", kind));
+}
+QM_COMMAND("tap-arrow", "free|blocked: tap the head of such an arrow once, at once, wherever the board stands",
+           TapArrow);
+
+Finding HasLives(Driver&, const Arguments& arguments) {
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.GameController || !scene.GameController->Session()) throw ScriptError("no level is on screen");
+    const int lives = scene.GameController->Session()->RemainingLife();
+    return {lives == arguments.Integer(0), fmt::format("{} are left", lives)};
+}
+QM_CONDITION("lives", "COUNT: the level on screen has so many lives left", HasLives);
 
 void ShowBoard(Driver& driver, const Arguments& arguments) {
     EnsureTables(driver);

@@ -80,6 +80,11 @@ void PlayArrowCoreWindow::SetupRenderTextureInput() {
     ArrowInputController& input = *_scene.Input;
     input.SetDirectInput(false);
     input.SetRenderTextureInput(_gameView, _scene.CameraController, _dragThreshold, _mouseZoomSpeed);
+    // While a hard level's look at the whole board plays, the arrows shrink and grow under the finger: the tap that
+    // ends the look ends only that, and the next is aimed at the board come to rest.
+    input.WorldPositionInterceptor = [camera = _scene.CameraController](Vec2) {
+        return camera && camera->IsPlayingEntryZoomOutIntro();
+    };
     input.OnTapDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputTapDetected);
     input.OnArrowInteractionDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputArrowInteractionDetected);
     input.OnPinchZoomDetected.Subscribe(this, &PlayArrowCoreWindow::ResetPinchZoomTutorialState);
@@ -91,6 +96,7 @@ void PlayArrowCoreWindow::CleanupRenderTextureInput() {
     input.OnTapDetected.Unsubscribe(this);
     input.OnArrowInteractionDetected.Unsubscribe(this);
     input.OnPinchZoomDetected.Unsubscribe(this);
+    input.WorldPositionInterceptor = nullptr;
     input.ClearRenderTextureInput();
 }
 
