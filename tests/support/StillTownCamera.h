@@ -16,6 +16,7 @@ public:
     void SetPanAllowedWhileFocusing(bool) override {}
     void SetExtraBottomPanEnabled(bool) override {}
     void FocusOff() override {}
+    void FocusOffOnceSettled() override { FocusOff(); }
     void FocusOnKeepingViewportY(ObjectRef) override {}
     void FocusOn(ObjectRef, float) override {}
     void FocusOnWorldPositionForSeconds(Vec2, Seconds, float) override {}

@@ -24,6 +24,8 @@ private:
     void Bind(Fields& fields) override;
     int GetClickPayload() const override { return _regionIndex; }
     void OnClicked() override;
+    /// Its spawner keeps it whole on a cell of its own block, clear of the screen's buttons.
+    bool KeepsItsPlace() const override { return true; }
 
     Handle<Label> _costText;
     Handle<RedDotContainer> _redDotContainer;

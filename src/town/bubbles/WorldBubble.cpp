@@ -1,5 +1,7 @@
 #include "town/bubbles/WorldBubble.h"
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -8,17 +10,26 @@
 #include "core/Log.h"
 #include "core/ProcessState.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
+#include "town/bubbles/BubbleSeparation.h"
 #include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldUiSystem.h"
 
 namespace qm {
+
+QM_COMPONENT(WorldBubbleSpacing);
+
 namespace {
 
 ProcessState<std::vector<WorldBubbleBase*>> activeBubbles;
 /// Whoever asks for the bubbles to be hidden, until they let go.
 ProcessState<std::vector<const void*>> hideRequesters;
+/// Room between two bubbles moved apart, in pixels.
+constexpr float ApartGap = 4;
+/// How far a bubble moves aside at most, in its own larger side: near enough to be read as its owner's.
+constexpr float ApartReach = 1.25f;
 
 }  // namespace
 
@@ -32,6 +43,50 @@ void WorldBubbleBase::SetAllBubblesVisible(const void* requester, bool isVisible
 
 bool WorldBubbleBase::AreAllBubblesVisible() {
     return hideRequesters->empty();
+}
+
+void WorldBubbleSpacing::LateUpdate() {
+    if (!_worldUi) _worldUi = GetComponent<TownWorldUiSystem>();
+    if (_worldUi) WorldBubbleBase::KeepApart(*_worldUi);
+}
+
+void WorldBubbleBase::KeepApart(const TownWorldUiSystem& worldUi) {
+    const Handle<Camera> camera = worldUi.WorldCamera();
+    if (!camera || !AreAllBubblesVisible()) return;
+    std::vector<WorldBubbleBase*> bubbles;
+    for (WorldBubbleBase* bubble : *activeBubbles) {
+        if (bubble->_worldUi.Get() != &worldUi) continue;
+        const Vec3 position = bubble->Object().Position();
+        if (position != bubble->_placed)
+            bubble->_anchor = position;
+        else if (position != bubble->_anchor)
+            bubble->Object().SetPosition(bubble->_anchor);
+        bubbles.push_back(bubble);
+    }
+    // In an order of the town's own, so that a pan or a zoom does not make them change places.
+    std::ranges::sort(bubbles, [](const WorldBubbleBase* a, const WorldBubbleBase* b) {
+        return std::tuple(-a->_anchor.y, a->_anchor.x) < std::tuple(-b->_anchor.y, b->_anchor.x);
+    });
+    std::vector<BubbleFootprint> footprints;
+    footprints.reserve(bubbles.size());
+    for (const WorldBubbleBase* bubble : bubbles) {
+        const auto fades = bubble->Object().GetComponent<FadesUnderHud>();
+        const Rect bounds = fades ? fades->ScreenBounds() : Rect{};
+        // One that draws nothing is nowhere.
+        footprints.push_back(
+            {bounds.IsEmpty() ? Rect{Vec2(-1e9f), Vec2(-1e9f)} : bounds, bubble->KeepsItsPlace() || bounds.IsEmpty()});
+    }
+    const std::vector<Vec2> shifts = SeparateBubbles(footprints, ApartGap, ApartReach);
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        WorldBubbleBase& bubble = *bubbles[i];
+        Vec3 placed = bubble._anchor;
+        if (shifts[i] != Vec2(0)) {
+            const Vec2 foot = camera->WorldToScreenPoint(Vec2(placed));
+            placed = Vec3(camera->ScreenToWorldPoint(foot + shifts[i]), placed.z);
+            bubble.Object().SetPosition(placed);
+        }
+        bubble._placed = placed;
+    }
 }
 
 void WorldBubbleBase::Bind(Fields& fields) {

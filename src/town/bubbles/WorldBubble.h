@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/Event.h"
 #include "engine/canvas/pointer/PointerHandlers.h"
 #include "engine/scene/Component.h"
@@ -20,6 +22,12 @@ public:
     /// bubbles that come later, in any scene; hidden ones keep running.
     static void SetAllBubblesVisible(const void* requester, bool isVisible);
     static bool AreAllBubblesVisible();
+    /// Moves the bubbles of `worldUi` apart where one would lie over another, each to the nearest place close to where
+    /// its owner put it (`SeparateBubbles`); run once a frame, after the owners have placed them.
+    static void KeepApart(const TownWorldUiSystem& worldUi);
+
+    /// Where its owner put it, before it made way for another.
+    Vec3 Anchor() const { return _anchor; }
 
     void OnBeginDrag(PointerEvent& event) override { event.IsEligibleForClick = false; }
 
@@ -34,12 +42,27 @@ protected:
     void RemoveClickListener(const Handle<Button>& button);
     virtual const char* ClickSfxKey() const { return "UI/sfx_ui_button_click_normal"; }
     virtual void OnClicked() = 0;
+    /// Whether the others make way for it, for a bubble whose place was chosen with care.
+    virtual bool KeepsItsPlace() const { return false; }
 
 private:
     void ApplyGlobalVisibility();
     void HandleButtonClicked();
 
     Handle<Button> _button;
+    Handle<TownWorldUiSystem> _worldUi;
+    Vec3 _anchor{0};
+    /// Where it was last moved to, so that an owner who places it afresh is told from its own move.
+    std::optional<Vec3> _placed;
+};
+
+/// Keeps the bubbles of the town's world UI apart, on the object of its `TownWorldUiSystem`.
+class WorldBubbleSpacing final : public Component {
+private:
+    void LateUpdate() override;
+    /// After the owners have placed their bubbles.
+    int ExecutionOrder() const override { return 300; }
+
     Handle<TownWorldUiSystem> _worldUi;
 };
 

@@ -22,6 +22,9 @@ public:
     /// Lets the view go lower, for modes whose panel covers the bottom of the screen.
     virtual void SetExtraBottomPanEnabled(bool isEnabled) = 0;
     virtual void FocusOff() = 0;
+    /// Lets the focus go once what it follows has come to rest, so that a cat that walks on is not left at the edge
+    /// of the view; at once where it follows nothing that moves. A drag of the player's lets go of it sooner.
+    virtual void FocusOffOnceSettled() = 0;
     virtual void FocusOnKeepingViewportY(ObjectRef target) = 0;
     virtual void FocusOn(ObjectRef target, float viewportY) = 0;
     /// With no time given, the focus stays.

@@ -8,6 +8,7 @@
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "town/camera/TownCameraController.h"
+#include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/life/TutorialLevelSetup.h"
 #include "town/land/TownTilemapSystem.h"
 #include "town/objects/TileObjectBehaviorController.h"
@@ -27,6 +28,13 @@ bool IsWaitingForFirstPuzzle() {
     return !isOnTitle && !HasFirstPuzzleStarted();
 }
 
+/// How long what the camera follows stands still before a settling focus lets go, and how long it follows at most.
+constexpr double SettledSeconds = 1.2;
+constexpr double LongestSettlingSeconds = 10;
+constexpr float CatStaysAtRestSeconds = 3;
+/// Less than this in a frame is standing still, in world units.
+constexpr float StillDistance = 0.002f;
+
 }  // namespace
 
 void TownCameraController::FocusOn(ObjectRef target, float viewportY) {
@@ -34,6 +42,7 @@ void TownCameraController::FocusOn(ObjectRef target, float viewportY) {
     _focusTarget = target.Get();
     _focusViewportY = viewportY;
     if (_focusTarget) {
+        _lastFocusTarget = _focusTarget;
         _press.reset();
         _isViewOfPlayersMaking = false;
     }
@@ -70,6 +79,13 @@ void TownCameraController::FocusOff() {
     _staticFocusWorldPosition.reset();
     _suspendedFocus.reset();
     _autoFocusReleaseTime.reset();
+    _settlingRelease.reset();
+}
+
+void TownCameraController::FocusOffOnceSettled() {
+    if (!_focusTarget) return FocusOff();
+    const double now = Time::Now();
+    _settlingRelease = SettlingRelease{Vec2(_focusTarget->Position()), now, now + LongestSettlingSeconds};
 }
 
 void TownCameraController::FocusOffAndSetViewportY(float viewportY) {
@@ -92,7 +108,24 @@ void TownCameraController::ResumeFocusFollow() {
 
 void TownCameraController::UpdateFocus() {
     if (_autoFocusReleaseTime && Time::Now() >= *_autoFocusReleaseTime) FocusOff();
+    if (_settlingRelease) UpdateSettlingRelease();
     ApplyFocusPosition();
+}
+
+void TownCameraController::UpdateSettlingRelease() {
+    const double now = Time::Now();
+    if (!_focusTarget) return FocusOff();
+    const Vec2 seen(_focusTarget->Position());
+    if (glm::distance(seen, _settlingRelease->LastSeen) > StillDistance) {
+        _settlingRelease->LastSeen = seen;
+        _settlingRelease->StillSince = now;
+    }
+    if (now - _settlingRelease->StillSince < SettledSeconds && now < _settlingRelease->Deadline) return;
+    // A cat stays a while where the view came to rest on it, so that it does not walk out of it at once.
+    if (const auto cat = _focusTarget->GetComponent<CatBehaviorController>()) cat->StayAWhile(CatStaysAtRestSeconds);
+    FocusOff();
+    // The view stays over it until the player moves it, even where the town's edge would push it off what it showed.
+    _isBoundsIgnoredUntilUserInput = true;
 }
 
 void TownCameraController::ApplyFocusPosition() {

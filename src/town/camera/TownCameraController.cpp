@@ -70,7 +70,8 @@ void TownCameraController::Update() {
     ReadZoomInput();
     _targetOrthoSize = ClampSize(_targetOrthoSize);
     UpdateFocus();
-    if (!IsFocusing() || _isPanAllowedWhileFocusing) ReadPanInput();
+    // A focus that is only waiting to let go gives way to the player's drag.
+    if (!IsFocusing() || _isPanAllowedWhileFocusing || _settlingRelease) ReadPanInput();
     if (IsFocusing() && _press && _press->HasPassedThreshold) FocusOff();
     if (!IsFocusing() && !_isBoundsIgnoredUntilUserInput) ClampTargetPosition();
 }

@@ -32,7 +32,12 @@ public:
     // Focus.
     bool IsFocusing() const override { return _focusTarget || _staticFocusWorldPosition; }
     Handle<SceneObject> FocusTarget() const { return _focusTarget; }
+    /// What it followed last, still or gone: where a view that followed something came to rest.
+    Handle<SceneObject> LastFocusTarget() const { return _lastFocusTarget; }
     void FocusOn(ObjectRef target, float viewportY) override;
+    void FocusOffOnceSettled() override;
+    /// Whether the focus waits for what it follows to come to rest before it lets go.
+    bool IsReleasingOnceSettled() const { return _settlingRelease.has_value(); }
     void FocusOnKeepingViewportY(ObjectRef target) override { FocusOn(target, _focusViewportY); }
     /// The town's limits then do not apply until the player pans.
     void FocusOnWorldPosition(Vec2 worldPosition, float viewportY);
@@ -58,6 +63,8 @@ public:
     // The player's hands.
     bool IsInteracting() const { return _press || _lastPinchDistance; }
     /// Whether the player's own pan or zoom has moved the view since the game last placed it.
+    /// Whether the view has come to where it was going.
+    bool HasReachedTarget() const;
     bool IsViewOfPlayersMaking() const { return _isViewOfPlayersMaking; }
     bool IsCameraInputLocked() const;
     void SetExternalInputLocked(bool isLocked) override;
@@ -94,10 +101,10 @@ private:
     float SizeForArea(Vec2 worldSize, float paddingMultiplier) const;
     void BeginFraming(Vec2 center, float orthoSize);
     void JumpToTarget();
-    bool HasReachedTarget() const;
 
     // TownCameraController.Focus.cpp
     void UpdateFocus();
+    void UpdateSettlingRelease();
     void ApplyFocusPosition();
     void UpdateFirstLaunchTutorialLock();
 
@@ -147,10 +154,17 @@ private:
     std::vector<UIHit> _uiHits;
 
     Handle<SceneObject> _focusTarget;
+    Handle<SceneObject> _lastFocusTarget;
     std::optional<Vec2> _staticFocusWorldPosition;
     float _focusViewportY = 0;
     std::optional<SuspendedFocus> _suspendedFocus;
     std::optional<double> _autoFocusReleaseTime;
+    struct SettlingRelease {
+        Vec2 LastSeen;
+        double StillSince;
+        double Deadline;
+    };
+    std::optional<SettlingRelease> _settlingRelease;
     Handle<SceneObject> _firstLaunchTutorialFocusTarget;
 
     bool _isViewOfPlayersMaking = false;

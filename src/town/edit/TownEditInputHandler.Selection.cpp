@@ -4,11 +4,14 @@
 #include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "framework/core/SceneServices.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "town/camera/TownCameraController.h"
 #include "town/edit/TownEditInputHandler.h"
 #include "town/land/TownTilemapSystem.h"
+#include "town/objects/TileObjectBehaviorController.h"
 #include "town/placement/TownPlacementSystem.h"
+#include "town/registry/ITileObjectRegistry.h"
 #include "town/visuals/TownObjectVisualSystem.h"
 #include "town/worldui/TownWorldParticleSystem.h"
 
@@ -248,7 +251,14 @@ void TownEditInputHandler::HandleSelectionWorldUiConfirmClicked() {
     const bool isFirstInstall = IsPurchaseFirstInstallSelected();
     if (!isFirstInstall && !_selection->HasPendingMove()) return;
     _selection->ConfirmedOriginCell = _selection->OriginCell;
-    if (isFirstInstall) return CloseEditModeAndWindow();
+    if (isFirstInstall) {
+        const Vec3Int placed = _selection->OriginCell;
+        const bool isObject = _selection->Layer == TileObjectLayer::Object;
+        CloseEditModeAndWindowAfterConfirmAsync().Forget();
+        // A cat is offered it once the player has put it where it stays.
+        if (isObject) _placementSystem->TryAssignPlacedTileObjectToAvailableCat(placed);
+        return;
+    }
     ClearSelection();
     ApplyEditModeVisualState();
 }
@@ -278,16 +288,21 @@ bool TownEditInputHandler::TryAutoPlaceAndSelectFromPending(int tileObjectId) {
     if (!origin) return false;
     if (pending) PendingRewardProcessor::MarkCompleted(pending);
     TownWorldParticleSystem::FindOrCreateInstance()->PlayFirework(_placementSystem->CellToWorld(*origin));
-    if (row->Layer == TileObjectLayer::Object) _placementSystem->TryAssignPlacedTileObjectToAvailableCat(*origin);
+    const bool isObject = row->Layer == TileObjectLayer::Object;
 
     ClearSelection();
     _activeEditLayer = row->Layer;
     // Asked first, or the search round the cell would select a neighbour of an object that cannot be moved.
     if (!TownPlacementSystem::IsClearablePlacement(tileObjectId) || !TrySelectAtCell(*origin)) {
+        if (isObject) _placementSystem->TryAssignPlacedTileObjectToAvailableCat(*origin);
         ApplyEditModeVisualState();
         return false;
     }
     if (_selection->SaveData) _purchaseFirstInstallInstanceId = _selection->SaveData->InstanceId;
+    // While it is being placed no cat takes it, so that none sits on the piece under the player's finger.
+    const auto registry = SceneServices::TryGet<ITileObjectRegistry>();
+    _firstInstallObject = isObject && registry ? registry->TryGetTileObjectControllerByOrigin(*origin) : nullptr;
+    if (_firstInstallObject) _firstInstallObject->SetCatInteractionAllowed(false);
     CheckMultiSelectAvailability();
     RefreshWorldUi();
     PunchSelection();

@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "engine/scene/Fields.h"
+#include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
 #include "town/bubbles/WorldBubble.h"
 #include "town/camera/TownCameraController.h"
 #include "town/edit/display/TownEditOverlay.h"
 #include "town/input/TownInteractionModeController.h"
 #include "town/land/TownTilemapSystem.h"
+#include "town/objects/TileObjectBehaviorController.h"
 #include "town/placement/TownPlacementSystem.h"
 #include "town/scene/TownRenderContext.h"
 #include "town/visuals/TownObjectVisualSystem.h"
@@ -67,6 +69,7 @@ void TownEditInputHandler::ExitEditMode() {
     if (!_isEditMode) return;
     SetEditMode(false);
     _purchaseFirstInstallInstanceId.reset();
+    if (const auto placed = std::exchange(_firstInstallObject, nullptr)) placed->SetCatInteractionAllowed(true);
     _activeEditLayer = TileObjectLayer::Object;
     EndMultiSelection();
     ClearSelection();
@@ -78,6 +81,19 @@ void TownEditInputHandler::ExitEditMode() {
 void TownEditInputHandler::CloseEditModeAndWindow() {
     ExitEditMode();
     if (UIManager::HasInstance()) UIManager::Instance()->PopIfTop(WindowIds::TownEdit).Forget();
+}
+
+Task<> TownEditInputHandler::CloseEditModeAndWindowAfterConfirmAsync() {
+    ExitEditMode();
+    if (!UIManager::HasInstance()) co_return;
+    const auto ui = UIManager::Instance();
+    // Closed by a tap in the town, it holds a moment, catching the next tap of the same rhythm: the main screen's
+    // bottom bar, under the finger once it has gone, would take it (Done and Friends stand in one place).
+    if (const auto window = ui->GetWindowInStack(WindowIds::TownEdit)) {
+        window->BeginClosing();
+        co_await DelayUnscaled(ConfirmCloseHoldSeconds);
+    }
+    co_await ui->PopIfTop(WindowIds::TownEdit);
 }
 
 bool TownEditInputHandler::TrySetActiveEditLayer(TileObjectLayer layer) {

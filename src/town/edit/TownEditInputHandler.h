@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Event.h"
+#include "core/async/Task.h"
 #include "engine/scene/Component.h"
 #include "town/edit/TownMultiSelectionSession.h"
 #include "town/edit/TownPackagePlacementSession.h"
@@ -12,6 +13,8 @@
 #include "town/input/TownInputHandlers.h"
 
 namespace qm {
+
+class TileObjectBehaviorController;
 
 class TileObjectEditCell;
 class TileObjectPackageEditCell;
@@ -96,6 +99,9 @@ private:
     static bool CanEnterEditMode();
     void SetEditMode(bool isEditMode);
     void CloseEditModeAndWindow();
+    Task<> CloseEditModeAndWindowAfterConfirmAsync();
+    /// How long Decorate, closed by the ✓ of a bought piece's first place, catches taps before it goes.
+    static constexpr float ConfirmCloseHoldSeconds = 0.8f;
     void CheckMultiSelectAvailability();
     static bool IsHeldBy(const PressSlot& press, int pointerId) { return press && press->PointerId == pointerId; }
     static bool IsDragging(const PressSlot& press) { return press && press->IsDragging; }
@@ -179,6 +185,8 @@ private:
 
     bool _isEditMode = false;
     TileObjectLayer _activeEditLayer = TileObjectLayer::Object;
+    /// A bought piece while it is first placed, which no cat takes meanwhile.
+    Handle<TileObjectBehaviorController> _firstInstallObject;
     bool _isCameraInputLockedByDrag = false;
     int _notifiedSelectedTileObjectId = 0;
     bool _isNotifiedMultiSelectAvailable = true;

@@ -71,6 +71,8 @@ private:
     void Bind(Fields& fields) override;
     void Awake() override;
     void LateUpdate() override;
+    /// Once the bubbles have been moved apart, so that it judges where they are shown.
+    int ExecutionOrder() const override { return 310; }
     Rect SignpostScreenBounds() const;
     void Show(float alpha);
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "engine/tween/Tween.h"
+#include "town/bubbles/WorldBubble.h"
 #include "town/scene/TownSimulationGate.h"
 #include "town/visuals/TileObjectNameLabelView.h"
 #include "town/worldui/WorldIconViews.h"
@@ -36,6 +37,10 @@ void TownWorldUiSystem::Bind(Fields& fields) {
     fields.Value("_fullSizeOrthoSize", _fullSizeOrthoSize);
     fields.Value("_bubbleFullSizeOrthoSize", _bubbleFullSizeOrthoSize);
     fields.Value("_bubbleSmallestOrthoSize", _bubbleSmallestOrthoSize);
+}
+
+void TownWorldUiSystem::Awake() {
+    Object().GetOrAddComponent<WorldBubbleSpacing>();
 }
 
 Handle<Camera> TownWorldUiSystem::WorldCamera() const {

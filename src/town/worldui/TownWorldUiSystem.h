@@ -62,6 +62,8 @@ public:
 
 private:
     void Bind(Fields& fields) override;
+    /// Gives the bubbles beneath it a `WorldBubbleSpacing`.
+    void Awake() override;
     void OnDestroy() override { _spawnedUiByHandle.clear(); }
     void LateUpdate() override;
     /// After whatever moves the cats.

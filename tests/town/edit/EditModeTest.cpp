@@ -313,6 +313,9 @@ TEST_F(EditMode, ABoughtObjectIsEitherPendingOrPlaced) {
     EXPECT_THAT(Buttons(), ElementsAre("ConfirmButton", "FlipButton"));
     Push("ConfirmButton");
     EXPECT_TRUE(StandsAt(bought, {4, 4}));
+    // It holds a moment before it goes, so that a second tap does not land on the main screen's bar.
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownEdit);
+    RunFor(2);
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
     EXPECT_TRUE(Editor().IsMultiSelectAvailable());
 }

@@ -3,13 +3,16 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/life/CatLifecycleSystem.h"
+#include "town/worldui/HudCover.h"
 
 namespace qm {
 namespace {
@@ -19,7 +22,8 @@ constexpr int FramesToLift = 12;
 
 CatBehaviorController& ReadCat(const Arguments& arguments) {
     const auto town = Scenes::FindComponent<CatLifecycleSystem>();
-    const auto place = static_cast<size_t>(arguments.Integer(0));
+    const size_t count = FindCurrentSave() ? CurrentSave().Cats().size() : 0;
+    const auto place = arguments.Text(0) == "newest" ? count - 1 : static_cast<size_t>(arguments.Integer(0));
     if (!town || place >= CurrentSave().Cats().size()) throw ScriptError("the player has no such cat");
     const auto cat = town->TryGetSpawnedCat(CurrentSave().Cats()[place]->CatInstanceId);
     if (!cat) throw ScriptError("that cat is not in the town");
@@ -74,6 +78,44 @@ Finding IsToyCatInMiddleOfView(Driver&, const Arguments&) {
 }
 QM_CONDITION("toy-cat-in-view", "the cat that plays with a toy stands in the middle half of the town's view",
              IsToyCatInMiddleOfView);
+
+Finding IsTownCameraAtRest(Driver&, const Arguments&) {
+    Finding finding(!View().IsFocusing() && View().HasReachedTarget());
+    finding.Seen = View().IsFocusing() ? "it follows something" : "it is still on its way";
+    return finding;
+}
+QM_CONDITION("town-camera-at-rest", "the town's camera follows nothing and has come to where it was going",
+             IsTownCameraAtRest);
+
+/// Whether the cat is drawn whole on the screen, clear of the buttons and counters of the screen over the town and of
+/// the main screen's bottom bar.
+Finding IsCatWholeInView(Driver&, const Arguments& arguments) {
+    const auto followed = View().LastFocusTarget();
+    const auto followedCat = followed ? followed->GetComponent<CatBehaviorController>() : nullptr;
+    if (arguments.Text(0) == "followed" && !followedCat) return {false, "the camera followed no cat"};
+    const CatBehaviorController& cat = arguments.Text(0) == "followed" ? *followedCat : ReadCat(arguments);
+    const auto figure = cat.Object().GetComponentInChildren<SkeletonAnimation>();
+    if (!figure) return {false, "the cat draws no figure"};
+    const Camera& camera = *View().TargetCamera();
+    const Rect bounds = figure->Bounds();
+    const Vec2 a = camera.WorldToScreenPoint(bounds.Min), b = camera.WorldToScreenPoint(bounds.Max);
+    const Rect seen{glm::min(a, b), glm::max(a, b)};
+    const std::string where = fmt::format("{} at ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", cat.Object().Name(), seen.Min.x,
+                                          seen.Min.y, seen.Max.x, seen.Max.y);
+    const Rect screen{Vec2(0), Vec2(Screen::Size())};
+    if (glm::any(glm::lessThan(seen.Min, screen.Min)) || glm::any(glm::greaterThan(seen.Max, screen.Max)))
+        return {false, where + " is cut by the screen's edge"};
+    if (HudCover::Overlaps(seen)) return {false, where + " lies under the screen's buttons or counters"};
+    if (const auto bar = Scenes::FindObject("BottomBar"); bar && bar->IsActive()) {
+        if (const auto rect = bar->GetComponent<UIRect>(); rect && rect->ScreenBounds().Overlaps(seen))
+            return {false, where + " lies under the bottom bar"};
+    }
+    return {true, where + " is whole and clear"};
+}
+QM_CONDITION("cat-whole",
+             "CAT|newest|followed: the cat (or the one the camera followed last) is drawn whole on the screen, clear "
+             "of the buttons, counters and bar",
+             IsCatWholeInView);
 
 }  // namespace
 }  // namespace qm

@@ -17,6 +17,7 @@
 #include "town/land/TownTilemapSystem.h"
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/placement/TownPlacementSystem.h"
+#include "town/registry/TownCat.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/visuals/TownObjectVisualSystem.h"
 
@@ -146,6 +147,22 @@ Finding IsPlaced(Driver&, const Arguments& arguments) {
     return finding;
 }
 QM_CONDITION("placed", "ID X Y [flipped]: such an object has its origin on that cell", IsPlaced);
+
+Finding IsTakenByCat(Driver&, const Arguments& arguments) {
+    const auto& records = CurrentSave().PlacedTiles();
+    const auto newest = std::ranges::find(records.rbegin(), records.rend(), arguments.Integer(0),
+                                          &TownTilePlacementSaveRecord::TileObjectId);
+    if (newest == records.rend()) return {false, "the town has no such object"};
+    const TownRuntimeSet& town = Town<TownRuntimeSet>();
+    const auto object = town.TryGetTileObjectControllerByOrigin({(*newest)->CellX, (*newest)->CellY, 0});
+    if (!object) return {false, "the object is not in the town"};
+    for (const auto& cat : town.ActiveCats()) {
+        if (cat && cat->CurrentTarget().TargetId == object->TargetId())
+            return {true, fmt::format("{} goes to it or sits on it", cat->Object().Name())};
+    }
+    return {false, "no cat goes to it or sits on it"};
+}
+QM_CONDITION("taken", "ID: a cat goes to the newest object of that kind, or sits on it", IsTakenByCat);
 
 }  // namespace
 }  // namespace qm

@@ -15,6 +15,7 @@
 #include "engine/text/WorldLabel.h"
 #include "town/bubbles/UnlockRegionBubble.h"
 #include "town/bubbles/WorldBubble.h"
+#include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldUiSystem.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
 
@@ -168,6 +169,41 @@ QM_CONDITION("region-bubble-clear-or-away",
              "the bubble of the region on offer is whole on the screen, clear of the main screen's buttons and can be "
              "tapped, or out of view",
              [](Driver&, const Arguments&) { return JudgeRegionBubble(true); });
+
+/// Whether no two of the town's bubbles in view lie over each other, and each stands near where its owner put it.
+Finding AreTownBubblesApart(Driver&, const Arguments&) {
+    const auto worldUi = Scenes::FindComponent<TownWorldUiSystem>();
+    const auto root = worldUi ? worldUi->WorldSpawnRoot() : nullptr;
+    const Handle<Camera> camera = worldUi ? worldUi->WorldCamera() : nullptr;
+    if (!root || !camera) return {false, "no town is shown"};
+    struct Shown {
+        std::string Name;
+        Rect Box;
+    };
+    std::vector<Shown> shown;
+    const Rect screen{Vec2(0), Vec2(Screen::Size())};
+    for (const auto& bubble : root->GetComponentsInChildren<WorldBubbleBase>()) {
+        const auto fades = bubble->Object().GetComponent<FadesUnderHud>();
+        const Rect box = fades ? fades->ScreenBounds() : Rect{};
+        if (box.IsEmpty() || !box.Overlaps(screen)) continue;
+        const float moved = glm::distance(camera->WorldToScreenPoint(Vec2(bubble->Object().Position())),
+                                          camera->WorldToScreenPoint(Vec2(bubble->Anchor())));
+        // Its larger side and a quarter: as far as a bubble may move aside and still be read as its owner's.
+        if (moved > 1.25f * std::max(box.Width(), box.Height()) + 1)
+            return {false, fmt::format("{} stands {:.0f} px from its place", bubble->Object().Name(), moved)};
+        for (const Shown& other : shown) {
+            if (other.Box.Overlaps(box))
+                return {false,
+                        fmt::format("{} at ({:.0f}, {:.0f}) to ({:.0f}, {:.0f}) lies over {}", bubble->Object().Name(),
+                                    box.Min.x, box.Min.y, box.Max.x, box.Max.y, other.Name)};
+        }
+        shown.push_back({bubble->Object().Name(), box});
+    }
+    return {true, fmt::format("the {} bubbles in view lie apart, each near its place", shown.size())};
+}
+QM_CONDITION("town-bubbles-apart",
+             "no two of the town's bubbles in view lie over each other, and each stands near where its owner put it",
+             AreTownBubblesApart);
 
 }  // namespace
 }  // namespace qm

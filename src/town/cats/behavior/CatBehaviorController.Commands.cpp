@@ -62,6 +62,15 @@ void CatBehaviorController::EnterCatPlayActionState(int catPlayActionId) {
     _animationController->PlayCatPlayActionLoop(catPlayActionId);
 }
 
+void CatBehaviorController::StayAWhile(float seconds) {
+    if (_isCatPlayLocked || seconds <= 0) return;
+    // Held by a flow now, it stays once the flow lets it go.
+    _stayUntil = Time::Now() + seconds;
+    if (!IsFreeToObey() || !IsStrollingOrResting() || IsSleepSequenceRunning()) return;
+    if (_state == CatFsmState::Move) return EnterIdleAction(CatActionId::Idle, seconds);
+    _stateEndTime = std::max(_stateEndTime, _stayUntil);
+}
+
 void CatBehaviorController::ExitCatPlayActionState() {
     if (std::exchange(_isCatPlayLocked, false)) SetAutonomousBehaviorEnabled(true);
 }

@@ -217,7 +217,7 @@ void CatBehaviorController::TickMove() {
 }
 
 void CatBehaviorController::TickInteractionAttempt() {
-    if (!IsStrollingOrResting()) return;
+    if (!IsStrollingOrResting() || Time::Now() < _stayUntil) return;
     const double crowding = CatInteractionCadence::CalculateCrowdMultiplier(
         _townRuntimeSet ? _townRuntimeSet->RegisteredCatCount() : 0, _targetingCadenceCrowdThresholdCatCount);
     if (!_arbiter->TryBeginInteractionAttempt(CadenceTime(), _actionId, SecondsInState(), _happinessValue, crowding)) {
@@ -254,6 +254,9 @@ CatContext CatBehaviorController::BuildCatContext() {
 }
 
 void CatBehaviorController::DecideAndEnterNextAction() {
+    // Asked to stay, it rests where its last action left it.
+    if (const double now = Time::Now(); now < _stayUntil)
+        return EnterIdleAction(CatActionId::Idle, static_cast<float>(_stayUntil - now));
     CollectCandidates();
     const CatActionDecision decision = _arbiter->DecideNextAction(BuildCatContext(), _personality);
     switch (decision.ActionId) {

@@ -117,6 +117,9 @@ public:
     /// Shows off a new trail.
     bool TryStartImmediateRunAfterMoveEffectPurchase();
     /// Holds the cat at a toy, deaf to everything else. A second call only changes the toy.
+    /// Stays where it is for so long, while the camera shows it to the player: a strolling cat stops and rests, a
+    /// resting one rests on, and neither goes off to play; a busy one finishes what it does and then rests.
+    void StayAWhile(float seconds);
     void EnterCatPlayActionState(int catPlayActionId);
     void ExitCatPlayActionState();
 
@@ -257,6 +260,7 @@ private:
     CatActionId _actionId = CatActionId::None;
     double _stateStartTime = 0;
     double _stateEndTime = 0;
+    double _stayUntil = 0;
     float _stateSpeed = 0;
     bool _isAutonomous = true;
     bool _isCatPlayLocked = false;

@@ -25,6 +25,8 @@ namespace {
 
 constexpr float FocusViewportY = 0.45f;
 constexpr float FocusOrthoSize = 3.5f;
+/// How long a new cat stays where it was welcomed once the welcome is over.
+constexpr float NewCatStaysSeconds = 4;
 
 /// Who the cat is, without its costumes, its mood or the favourite's mark.
 std::shared_ptr<CatSaveRecord> CloneCatSaveData(const CatSaveRecord& source) {
@@ -138,6 +140,7 @@ Task<bool> CatAcquisitionFarewellSystem::RunArrivalSequenceAsync(Record record, 
 
 void CatAcquisitionFarewellSystem::BeginArrival(const Cat& cat) {
     _isArrivalRunning = true;
+    _arrivingCat = cat;
     if (const auto spectate = SceneServices::TryGet<ISpectateModeControl>()) spectate->CancelForExternalFocus();
     if (_townCameraController) {
         _townCameraController->SetExternalInputLocked(true);
@@ -151,12 +154,16 @@ void CatAcquisitionFarewellSystem::BeginArrival(const Cat& cat) {
 void CatAcquisitionFarewellSystem::EndArrival() {
     if (!std::exchange(_isArrivalRunning, false)) return;
     if (_townCameraController) {
-        _townCameraController->FocusOff();
+        // The new cat goes into town life and may walk off at once: the camera rests where it stops.
+        _townCameraController->FocusOffOnceSettled();
         _townCameraController->SetExternalInputLocked(false);
     }
     _arrivalPointerLock.Run();
     _arrivalHiddenMainWindow.Run();
     if (_townRuntimeSet && IsActiveAndEnabled()) _townRuntimeSet->ActivateCatsAfterInviteFlow();
+    // The new cat stays a moment where the player was shown it, whole in the view where the camera rests.
+    if (_arrivingCat) _arrivingCat->StayAWhile(NewCatStaysSeconds);
+    _arrivingCat = nullptr;
 }
 
 Task<> CatAcquisitionFarewellSystem::GreetAsync(Record record, Cat cat, Greeting greeting) {

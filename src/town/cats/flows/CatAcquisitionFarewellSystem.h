@@ -113,6 +113,7 @@ private:
     bool _enableDebugLog = true;
 
     bool _isArrivalRunning = false;
+    Cat _arrivingCat;
     ScopeGuard _arrivalPointerLock;
     ScopeGuard _arrivalHiddenMainWindow;
     Routine _abandonQuestion;

@@ -4,6 +4,7 @@
 
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
@@ -48,6 +49,16 @@ void PlayEntryView::Refresh() {
     SetActive(_playHardOutlineObject, isHard);
     SetActive(_playNewCatTagObject, offersCat);
     if (offersCat) RefreshNewCatTag();
+    StandNewCatTag(isHard);
+}
+
+void PlayEntryView::StandNewCatTag(bool isHard) {
+    const auto tag = _playNewCatTagObject->GetComponent<UIRect>();
+    if (!tag) return;
+    if (!_playNewCatTagFoot) _playNewCatTagFoot = tag->AnchoredPosition();
+    const auto outline = isHard && _playHardOutlineObject ? _playHardOutlineObject->GetComponent<UIRect>() : nullptr;
+    const float rise = outline ? std::max(0.f, outline->OffsetMax().y) : 0;
+    tag->SetAnchoredPosition(*_playNewCatTagFoot + Vec2(0, rise));
 }
 
 void PlayEntryView::Bind(Fields& fields) {

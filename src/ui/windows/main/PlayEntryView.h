@@ -25,6 +25,8 @@ private:
     void Update() override;
 
     void RefreshNewCatTag();
+    /// Stands the cat on the button's top edge, or on a hard level's outline, which rises above it.
+    void StandNewCatTag(bool isHard);
     Task<> EnterLevelAsync();
 
     Handle<Button> _playButton;
@@ -39,6 +41,8 @@ private:
 
     double _nextPlayButtonRefreshTime = 0;
     std::optional<CatBusCatAppearance> _appliedPlayNewCatTagAppearance;
+    /// Where the template stands the cat, over a button with no outline.
+    std::optional<Vec2> _playNewCatTagFoot;
 };
 
 }  // namespace qm

@@ -68,17 +68,32 @@ void GrantLevelRewards(const ResultFlow::ClearedLevel& cleared, const ResultWind
     LevelClearRewards::ReportLevelClear();
 }
 
+/// How long the cat that earned the coins stays where the camera came to it.
+constexpr float CatStaysSeconds = 4;
+
+/// It waits for its coins where the camera shows it, rather than walking off as they land.
+void KeepCatStill(const std::string& catInstanceId) {
+    const auto cats = SceneServices::TryGet<ICatLifecycleQuery>();
+    if (const auto cat = cats ? cats->TryGetSpawnedCat(catInstanceId) : nullptr) cat->StayAWhile(CatStaysSeconds);
+}
+
 void FocusTownCameraOnCat(const std::string& catInstanceId) {
     const auto camera = SceneServices::TryGet<ITownCamera>();
     const auto cats = SceneServices::TryGet<ICatLifecycleQuery>();
     if (!camera || !cats) return;
-    if (const auto cat = cats->TryGetSpawnedCat(catInstanceId)) camera->FocusOnKeepingViewportY(cat);
+    const auto cat = cats->TryGetSpawnedCat(catInstanceId);
+    if (!cat) return;
+    camera->FocusOnKeepingViewportY(cat);
+    KeepCatStill(catInstanceId);
 }
 
-void ReleaseTownCameraUnlessCatIsInFocus() {
+/// The camera comes to rest with the cat whole in view: it lets go once the cat stands still, and the cat stays a
+/// while after.
+void ReleaseTownCameraUnlessCatIsInFocus(const std::string& catInstanceId) {
     const auto camera = SceneServices::TryGet<ITownCamera>();
     if (camera && camera->IsFocusing() && !UIManager::Instance()->IsWindowInStack(WindowIds::CatFocus)) {
-        camera->FocusOff();
+        KeepCatStill(catInstanceId);
+        camera->FocusOffOnceSettled();
     }
 }
 
@@ -157,7 +172,7 @@ Task<> PlayArrowCoreWindow::FinishLevelAsync(int level, int coins) {
     if (!self) co_return;
     PlayCoinPopEffect(rewardCatInstanceId);
     co_await ShowMainWindowAsync();
-    ReleaseTownCameraUnlessCatIsInFocus();
+    ReleaseTownCameraUnlessCatIsInFocus(rewardCatInstanceId);
 }
 
 std::string PlayArrowCoreWindow::ResolveRewardCatInstanceId() const {
@@ -189,7 +204,7 @@ Task<> PlayArrowCoreWindow::OnCatPlayActionLevelClearAsync(int catPlayActionId) 
     if (!self) co_return;
     if (gems.Amount > 0 && CollectEffectManager::HasInstance())
         CollectEffectManager::Instance()->PlayCollectEffect(gems);
-    ReleaseTownCameraUnlessCatIsInFocus();
+    ReleaseTownCameraUnlessCatIsInFocus(_catInstanceId);
 }
 
 }  // namespace qm
