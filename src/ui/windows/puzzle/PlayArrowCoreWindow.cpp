@@ -62,6 +62,7 @@ void PlayArrowCoreWindow::Bind(Fields& fields) {
     fields.Required("_rightEdgeCue", _boardEdgeCues[1]);
     fields.Required("_bottomEdgeCue", _boardEdgeCues[2]);
     fields.Required("_topEdgeCue", _boardEdgeCues[3]);
+    fields.Required("_edgeRowMark", _edgeRowMark);
     fields.Value("_dragThreshold", _dragThreshold);
     fields.Value("_mouseZoomSpeed", _mouseZoomSpeed);
 

@@ -173,6 +173,7 @@ private:
     void CleanupRenderTextureInput();
     /// A tab at each edge of the frame past which the view crops the board.
     void RefreshBoardEdgeCues();
+    void RefreshEdgeRowMarks(const bool (&isCropped)[4], const Rect& view);
     void HandleInputTapDetected(Vec2 screenPosition);
     void HandleInputArrowInteractionDetected();
     void PlayTapParticleAtScreenPosition(Vec2 screenPosition);
@@ -248,6 +249,9 @@ private:
     Handle<CatPlayTargetPreview> _catPlayActionTargetView;
     /// Left, right, bottom and top.
     std::array<Handle<SceneObject>, 4> _boardEdgeCues;
+    /// Copied for each row and column that an arrow goes on along past a cut edge; those not needed are hidden.
+    Handle<SceneObject> _edgeRowMark;
+    std::vector<Handle<SceneObject>> _edgeRowMarks;
     /// Where the camera's picture was shown, and on how large a screen.
     Rect _shownGameViewRect{{0, 0}, {0, 0}};
     Vec2 _shownScreenSize{0, 0};
