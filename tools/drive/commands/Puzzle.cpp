@@ -128,7 +128,8 @@ public:
         _driver.Run(seconds);
         const int lives = _session->RemainingLife();
         Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(second->CurrentHeadPoint()));
-        if (second && second->State() == ArrowState::Idle) throw ScriptError("the tap did not reach the arrow held back");
+        if (second && second->State() == ArrowState::Idle)
+            throw ScriptError("the tap did not reach the arrow held back");
         _driver.WaitFor("the arrow held back to leave or bump", [&] {
             return !second || second->State() != ArrowState::Moving || _session->RemainingLife() < lives;
         });
@@ -157,7 +158,8 @@ private:
 
     /// A free arrow and one that only it blocks, both in view.
     std::optional<std::pair<Handle<ArrowCore>, Handle<ArrowCore>>> ChooseInTurn() const {
-        const ArrowDependencyGraph graph = ArrowLevelGenerator::BuildDependencyGraph(_session->GeneratedResult().Arrows);
+        const ArrowDependencyGraph graph =
+            ArrowLevelGenerator::BuildDependencyGraph(_session->GeneratedResult().Arrows);
         std::map<int, Handle<ArrowCore>> live;
         for (const auto& arrow : _scene.GameController->SpawnedArrows()) {
             if (arrow && !_session->RemovedArrowIds().contains(arrow->ArrowId())) live[arrow->ArrowId()] = arrow;
@@ -165,13 +167,17 @@ private:
         const auto isInView = [&](const ArrowCore& arrow) {
             return _scene.Input->IsInsideGameView(_scene.Input->ArrowWorldToScreen(arrow.CurrentHeadPoint()));
         };
-        const auto blocks = [&](int holder, int arrow) { return std::ranges::find(graph[holder], arrow) != graph[holder].end(); };
+        const auto blocks = [&](int holder, int arrow) {
+            return std::ranges::find(graph[holder], arrow) != graph[holder].end();
+        };
         for (const auto& [id, first] : live) {
             if (!first->WouldEscape() || !isInView(*first)) continue;
             for (const int held : graph[id]) {
                 const auto second = live.find(held);
                 if (second == live.end() || !isInView(*second->second)) continue;
-                const auto isOtherHolder = [&](const auto& other) { return other.first != id && blocks(other.first, held); };
+                const auto isOtherHolder = [&](const auto& other) {
+                    return other.first != id && blocks(other.first, held);
+                };
                 if (std::ranges::none_of(live, isOtherHolder)) return std::pair(first, second->second);
             }
         }
