@@ -23,6 +23,8 @@
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "ui/cats/WorldCatSpine.h"
+#include "ui/stack/UIManager.h"
+#include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 
 namespace qm {
 namespace {
@@ -99,8 +101,10 @@ public:
             return _session->IsCleared() || _session->IsGameOver() || (IsAtRest() && (arrow = Choose(isFree)));
         });
         if (!arrow) return;
-        BringIntoView(arrow->CurrentHeadPoint());
-        if (arrow) Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(PointToTap(*arrow)));
+        // The cell aimed at after a miss may lie outside the view, where the tap would land on a button instead.
+        const Vec2 aim = PointToTap(*arrow);
+        BringIntoView(aim);
+        Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(aim));
         const bool hasMoved = !arrow || arrow->State() != ArrowState::Idle;
         _missedTaps = hasMoved ? 0 : _missedTaps + 1;
         if (_missedTaps > MaxMissedTaps) throw ScriptError("taps do not reach the arrows");
@@ -141,8 +145,14 @@ private:
     /// An intro, a tutorial or the cat may take a few.
     static constexpr int MaxMissedTaps = 30;
 
+    /// As a player sees it: the board hears a finger, the look at a hard level's whole board, which a tap only ends,
+    /// is over, and no arrow is still growing in or on its way.
     bool IsAtRest() const {
         if (!_scene.Input || !_scene.Input->IsInputEnabled()) return false;
+        if (_scene.CameraController && _scene.CameraController->IsPlayingEntryZoomOutIntro()) return false;
+        const auto window =
+            UIManager::HasInstance() ? UIManager::Instance()->GetWindow<PlayArrowCoreWindow>() : nullptr;
+        if (window && window->IsVisible() && !window->IsHearingBoard()) return false;
         return std::ranges::all_of(_scene.GameController->SpawnedArrows(), [this](const auto& arrow) {
             return !arrow || arrow->CanProcessClickInput() || _session->RemovedArrowIds().contains(arrow->ArrowId());
         });

@@ -162,8 +162,7 @@ void PlayArrowCoreWindow::OnDestroy() {
 void PlayArrowCoreWindow::Update() {
     if (!_scene.Input) return;
     SetupRenderTexture();
-    // The board reads fingers by itself, so it would also hear those meant for a dialog above.
-    if (!_isCatOpportunityIntroPlaying && IsInteractable()) _scene.Input->ProcessRenderTextureInput();
+    if (IsHearingBoard()) _scene.Input->ProcessRenderTextureInput();
 }
 
 void PlayArrowCoreWindow::LateUpdate() {

@@ -42,6 +42,9 @@ public:
     /// Takes over a loaded scene, in place of any other.
     void BindArrowScene(const ArrowScene& scene, const std::string& sessionKey) override;
     bool IsEndingSequenceInProgress() const { return _isEndingSequenceInProgress; }
+    /// Whether a finger on the board is heard: not while the cat that the level offers shows on it before play
+    /// begins, nor while a dialog lies over the window, which the board would otherwise hear through it.
+    bool IsHearingBoard() const { return !_isCatOpportunityIntroPlaying && IsInteractable(); }
 
     /// Names the town cat that is about to be played with. Comes before the binding.
     void SetCatPlayActionContext(std::string catInstanceId) { _catInstanceId = std::move(catInstanceId); }
