@@ -38,6 +38,8 @@ public:
 
     /// In the dye works and the workshop, the piece whose badge (the brush or hammer over it) is drawn at that point.
     virtual std::optional<LayerCell> FindPieceByBadgeAt(Vec2 /*world*/) const { return std::nullopt; }
+    /// What the piece at that origin draws, in the world; none for a piece that is not shown.
+    virtual std::optional<Rect> PictureBoundsOf(const LayerCell& /*key*/) const { return std::nullopt; }
 
 protected:
     ~ITownObjectVisual() = default;

@@ -139,6 +139,16 @@ std::optional<Rect> TownObjectVisualSystem::BadgeBoundsOf(const LayerCell& key) 
     return bounds;
 }
 
+std::optional<Rect> TownObjectVisualSystem::PictureBoundsOf(const LayerCell& key) const {
+    const VisualInstance* visual = _instancesByKey.Find(key);
+    if (!visual || !visual->Anchor) return std::nullopt;
+    std::optional<Rect> bounds;
+    for (const auto& renderer : visual->Anchor->Object().GetComponentsInChildren<Renderer>()) {
+        if (renderer->IsActiveAndEnabled()) bounds = bounds ? bounds->Union(renderer->Bounds()) : renderer->Bounds();
+    }
+    return bounds;
+}
+
 std::optional<LayerCell> TownObjectVisualSystem::FindPieceByBadgeAt(Vec2 world) const {
     for (const auto& [key, visual] : _instancesByKey) {
         if (const auto bounds = visual.Mark ? BadgeBoundsOf(key) : std::nullopt; bounds && bounds->Contains(world))

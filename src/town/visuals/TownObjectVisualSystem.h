@@ -48,6 +48,7 @@ public:
     void RestorePalette(TileObjectLayer layer, Vec3Int origin) override;
     void UpdateSavedPalette(TileObjectLayer layer, Vec3Int origin, PaintColorRef colorRef) override;
     std::optional<LayerCell> FindPieceByBadgeAt(Vec2 world) const override;
+    std::optional<Rect> PictureBoundsOf(const LayerCell& key) const override;
     /// Where the badge of that piece is drawn, while the mode marks it.
     std::optional<Rect> BadgeBoundsOf(const LayerCell& key) const;
 

@@ -222,6 +222,44 @@ TEST_F(Play, AHintComesAfterAPauseAndStaysOnAFreeArrowUntilItLeaves) {
     EXPECT_TRUE(Await(third, 1));
 }
 
+TEST_F(Play, AnArrowWhoseWayIsFreeOnlyWhileItsBlockerIsAwayIsNoHint) {
+    // On some board, a blocked arrow that bumps and comes back leaves the way of an arrow behind it for a while.
+    bool isSeen = false;
+    for (int level = 6; level <= 10 && !isSeen; ++level) {
+        Enter(level);
+        ASSERT_TRUE(RunUntil([this] { return IsDrawnIn(); }, 10));
+        const std::vector<Handle<ArrowCore>> arrows = Game().SpawnedArrows();
+        for (const auto& away : arrows) {
+            if (isSeen || away->WouldEscape()) continue;
+            std::vector<Handle<ArrowCore>> behind;
+            for (const auto& arrow : arrows) {
+                if (arrow->CalculatePath().CollidedArrow == away) behind.push_back(arrow);
+            }
+            if (behind.empty()) continue;
+            ASSERT_TRUE(away->TryLaunch());
+            const auto freed = [&] { return std::ranges::find_if(behind, &ArrowCore::WouldEscape); };
+            RunUntil([&] { return freed() != behind.end() || away->State() == ArrowState::Idle; }, 3);
+            Handle<ArrowCore> seen;
+            if (const auto arrow = freed(); arrow != behind.end()) {
+                isSeen = true;
+                seen = *arrow;
+                EXPECT_FALSE(Game().WouldEscapeAtRest(**arrow)) << "level " << level;
+                const auto hint = Game().PlayHintPresentationAsync({});
+                ASSERT_EQ(Game().Session()->HintedArrowIds().size(), 1u);
+                EXPECT_NE(Arrow(*Game().Session()->HintedArrowIds().begin()), *arrow);
+                Game().ResetHintState(true);
+                EXPECT_TRUE(Await(hint, 1));
+            }
+            ASSERT_TRUE(RunUntil([&] { return away->State() == ArrowState::Idle; }, 3));
+            if (seen) EXPECT_FALSE(seen->WouldEscape()) << "it was blocked all along";
+        }
+        Leave();
+        RunFor(0.1f);
+        ArrowSessionManager::RemoveSession(fmt::format("level_{}", level));
+    }
+    EXPECT_TRUE(isSeen);
+}
+
 TEST_F(Play, BeginnersGetNoHints) {
     Enter(4);
     RunFor(6);

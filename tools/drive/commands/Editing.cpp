@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
@@ -20,6 +23,8 @@
 #include "town/registry/TownCat.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/visuals/TownObjectVisualSystem.h"
+#include "ui/windows/peddler/PeddlerResellModeWindow.h"
+#include "ui/windows/peddler/PeddlerResellPriceLabel.h"
 
 namespace qm {
 namespace {
@@ -147,6 +152,48 @@ Finding IsPlaced(Driver&, const Arguments& arguments) {
     return finding;
 }
 QM_CONDITION("placed", "ID X Y [flipped]: such an object has its origin on that cell", IsPlaced);
+
+// The resale mode's prices, each clear of the others and of every piece that it prices, so that none hides one.
+Finding ArePriceLabelsClear(Driver&, const Arguments&) {
+    std::vector<PeddlerResellModeWindow::PriceLabelCandidate> priced;
+    PeddlerResellModeWindow::ChoosePriceLabelCandidates(
+        CurrentSave().PlacedTiles(), TileObjectLayer::Object, Town<TownPlacementSystem>(),
+        Town<TownCameraController>().TargetCamera().Get(), Vec2(Screen::Size()), priced);
+    std::vector<std::pair<std::string, Rect>> pieces;
+    for (const auto& candidate : priced) {
+        const auto object = Town<TownRuntimeSet>().TryGetTileObjectControllerByOrigin(candidate.Origin);
+        if (!object) continue;
+        std::optional<Rect> picture;
+        for (const auto& renderer : object->Object().GetComponentsInChildren<Renderer>()) {
+            if (renderer->IsActiveAndEnabled())
+                picture = picture ? picture->Union(renderer->Bounds()) : renderer->Bounds();
+        }
+        if (!picture) continue;
+        const Vec2 a = ToScreen(Vec3(picture->Min, 0)), b = ToScreen(Vec3(picture->Max, 0));
+        pieces.emplace_back(candidate.InstanceId, Rect{glm::min(a, b), glm::max(a, b)});
+    }
+    std::vector<Rect> labels;
+    for (const auto& label : Scenes::FindComponents<PeddlerResellPriceLabel>()) {
+        if (!label->Object().IsActive()) continue;
+        const Rect box = label->ScreenBounds();
+        if (box.IsEmpty() || !box.Overlaps({Vec2(0), Vec2(Screen::Size())})) continue;
+        for (const Rect& other : labels) {
+            if (other.Overlaps(box))
+                return {false, fmt::format("two prices lie over each other at ({:.0f}, {:.0f})", box.Center().x,
+                                           box.Center().y)};
+        }
+        for (const auto& [piece, picture] : pieces) {
+            if (picture.Overlaps(box))
+                return {false, fmt::format("the price at ({:.0f}, {:.0f}) lies over {}", box.Center().x, box.Center().y,
+                                           piece)};
+        }
+        labels.push_back(box);
+    }
+    if (labels.empty()) return {false, "no price shows"};
+    return {true, fmt::format("{} prices, each clear of the others and of the pieces", labels.size())};
+}
+QM_CONDITION("price-labels-clear", "the resale mode's prices lie over neither each other nor any piece it prices",
+             ArePriceLabelsClear);
 
 Finding IsTakenByCat(Driver&, const Arguments& arguments) {
     const auto& records = CurrentSave().PlacedTiles();

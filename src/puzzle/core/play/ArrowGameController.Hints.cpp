@@ -1,5 +1,7 @@
 // When a hint is on offer, and how it is shown.
 
+#include <algorithm>
+#include <span>
 #include <utility>
 
 #include "core/Random.h"
@@ -17,6 +19,24 @@ constexpr float HintCameraFocusDurationSeconds = 0.5f;
 constexpr int HintPulseRepeatCount = 2;
 constexpr float HintPulseDelaySeconds = 0.2f;
 constexpr float HintColorTransitionDurationSeconds = 0.5f;
+
+float DistanceToSegment(Vec2 point, Vec2 from, Vec2 to) {
+    const Vec2 along = to - from;
+    const float length = glm::dot(along, along);
+    const float t = length > 0 ? Clamp01(glm::dot(point - from, along) / length) : 0;
+    return glm::distance(point, from + along * t);
+}
+
+/// Whether any of the dots of `way` lies on the line through `rest`, to within `tolerance`.
+bool Crosses(std::span<const Vec2> way, std::span<const Vec2> rest, float tolerance) {
+    return std::ranges::any_of(way, [&](Vec2 dot) {
+        if (rest.size() == 1) return glm::distance(dot, rest[0]) <= tolerance;
+        for (size_t i = 1; i < rest.size(); ++i) {
+            if (DistanceToSegment(dot, rest[i - 1], rest[i]) <= tolerance) return true;
+        }
+        return false;
+    });
+}
 
 }  // namespace
 
@@ -67,12 +87,30 @@ void ArrowGameController::StopHintPresentation() {
     ApplyPersistentColors();
 }
 
+bool ArrowGameController::WouldEscapeAtRest(const ArrowCore& arrow) const {
+    if (!arrow.WouldEscape()) return false;
+    const std::vector<Vec2> way = arrow.CalculatePath().Path;
+    if (way.empty()) return true;
+    // A quarter of the step between two dots.
+    const float tolerance = 0.25f * glm::distance(way[0], arrow.OccupiedPoints().front());
+    // One on the move has taken its body out of the way for now: bumped, it comes back; a player's tap while it is
+    // away would meet it.
+    return std::ranges::none_of(SpawnedArrows(), [&](const Handle<ArrowCore>& other) {
+        const bool isAway =
+            other && other.Get() != &arrow && (other->State() != ArrowState::Idle || !other->CanProcessClickInput());
+        return isAway && Crosses(way, other->OccupiedPoints(), tolerance);
+    });
+}
+
 Handle<ArrowCore> ArrowGameController::ChooseHintTarget() const {
-    std::vector<Handle<ArrowCore>> free;
+    std::vector<Handle<ArrowCore>> free, freeAtRest;
     for (const auto& arrow : SpawnedArrows()) {
         // While the arrows are still being drawn in, none blocks another and all would seem free.
-        if (arrow && arrow->CanProcessClickInput() && arrow->WouldEscape()) free.push_back(arrow);
+        if (!arrow || !arrow->CanProcessClickInput() || !arrow->WouldEscape()) continue;
+        free.push_back(arrow);
+        if (WouldEscapeAtRest(*arrow)) freeAtRest.push_back(arrow);
     }
+    if (!freeAtRest.empty()) return Random::Shared().Pick(freeAtRest);
     return free.empty() ? nullptr : Random::Shared().Pick(free);
 }
 

@@ -70,6 +70,10 @@ public:
 
     /// The player has been stuck for a while and has no hint on the board.
     bool ShouldShowHint() const;
+    /// Whether the arrow would escape now and still will once the board is at rest: its way crosses no place where
+    /// an arrow rests that is on the move or still being drawn in, and so no obstacle of the board is missing from it.
+    /// The hint points out only such arrows while it has any.
+    bool WouldEscapeAtRest(const ArrowCore& arrow) const;
     bool HasHintedArrows() const { return _session && !_session->HintedArrowIds().empty(); }
     bool IsHintPresentationActive() const { return _isHintPresentationActive; }
     void NotifyHintArrowTouched();

@@ -1,5 +1,7 @@
 #include "ui/windows/cats/CatPlayActionEntryCell.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "data/gamedata/rows/CatCareData.h"
@@ -37,8 +39,14 @@ std::string ResolveRemainingText(int actionId, CatPlayActionEntryState state) {
     if (state == CatPlayActionEntryState::Ad)
         return fmt::format("{} {}/{}", AdRichText, rules.GetRemainingAdWatchCount(actionId),
                            CatPlayActionLogic::DailyAdWatchMaxCount);
-    return fmt::format("{} {}/{}", GameItemLogic::GetRichText(GameItemType::CatPlayAction, actionId),
-                       rules.GetTicketCount(actionId), FormatMaxCount());
+    // Plays beyond the day's refill (a pass reward, a bought ticket) show apart, so the count never reads as more
+    // than its whole: 4 plays against a daily 2 read "2/2 +2".
+    const int tickets = rules.GetTicketCount(actionId);
+    const int target = CatPlayActionLogic::ResolveDailyTicketTarget();
+    std::string text = fmt::format("{} {}/{}", GameItemLogic::GetRichText(GameItemType::CatPlayAction, actionId),
+                                   std::min(tickets, target), FormatMaxCount());
+    if (tickets > target) text += fmt::format(" <color={}>+{}</color>", MaxCountColorHex, tickets - target);
+    return text;
 }
 
 }  // namespace

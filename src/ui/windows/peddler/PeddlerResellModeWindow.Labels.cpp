@@ -3,16 +3,55 @@
 
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/SceneServices.h"
+#include "town/bubbles/BubbleSeparation.h"
 #include "town/camera/ITownCamera.h"
 #include "town/placement/ITownPlacement.h"
+#include "town/visuals/ITownObjectVisual.h"
 #include "town/worldui/TownWorldUiSystem.h"
 #include "ui/windows/peddler/PeddlerResellModeWindow.h"
 #include "ui/windows/peddler/PeddlerResellPriceLabel.h"
 
 namespace qm {
+namespace {
+
+/// How far apart the labels stand, and above the piece each prices, in screen pixels.
+constexpr float PriceLabelGap = 4;
+/// How far a label may move to stand clear, in its own larger sides; one that cannot stays over its piece.
+constexpr float PriceLabelReach = 2.5f;
+
+Rect ToScreen(const Camera& camera, const Rect& world) {
+    const Vec2 a = camera.WorldToScreenPoint(world.Min), b = camera.WorldToScreenPoint(world.Max);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+Rect Shifted(const Rect& rect, Vec2 shift) {
+    return {rect.Min + shift, rect.Max + shift};
+}
+
+/// How far up the screen `label` goes to stand above the top of `picture`, a world rectangle; 0 where it does already.
+Vec2 LiftAbove(const Camera& camera, const Rect& label, const Rect& picture) {
+    const float top = camera.WorldToScreenPoint(Vec2(picture.Center().x, picture.Max.y)).y;
+    const float bottom = camera.WorldToScreenPoint(Vec2(picture.Center().x, picture.Min.y)).y;
+    // A hair more than the gap, so that the separation sees it clear of its piece.
+    const float gap = PriceLabelGap + 1;
+    if (top >= bottom) return {0, std::max(0.f, top + gap - label.Min.y)};
+    return {0, std::min(0.f, top - gap - label.Max.y)};
+}
+
+std::optional<Rect> DrawnBounds(const SceneObject& object) {
+    std::optional<Rect> bounds;
+    for (const auto& renderer : object.GetComponentsInChildren<Renderer>()) {
+        if (renderer->IsActiveAndEnabled()) bounds = bounds ? bounds->Union(renderer->Bounds()) : renderer->Bounds();
+    }
+    return bounds;
+}
+
+}  // namespace
 
 void PeddlerResellModeWindow::ChoosePriceLabelCandidates(const RecordList<Placement>& placements, TileObjectLayer layer,
                                                          const ITownPlacement& placement, const Camera* camera,
@@ -28,7 +67,8 @@ void PeddlerResellModeWindow::ChoosePriceLabelCandidates(const RecordList<Placem
                                                                  {record->CellX, record->CellY, 0});
         if (!center) continue;
         const Vec2 offset = camera ? camera->WorldToScreenPoint(Vec2(*center)) - screenCenter : Vec2(0);
-        candidates.push_back({record->InstanceId, *center, price, glm::dot(offset, offset)});
+        candidates.push_back(
+            {record->InstanceId, *center, price, glm::dot(offset, offset), {record->CellX, record->CellY, 0}});
     }
     // Only the nearest are shown, so only they need to be in order.
     const auto shown = candidates.begin() + std::min<std::ptrdiff_t>(std::ssize(candidates), MaxVisiblePriceLabels);
@@ -43,6 +83,8 @@ void PeddlerResellModeWindow::Update() {
     // piece being placed, and come back with it.
     if (std::exchange(_wereLabelsSteppedAside, IsSteppedAside()) != IsSteppedAside()) return RefreshPriceLabels();
     if (_selectedInstanceId || IsSteppedAside()) return;
+    // A label new from its template knows its size only once it has been laid out.
+    if (std::exchange(_arePriceLabelsToArrange, false)) ArrangePriceLabels();
     const auto camera = SceneServices::TryGet<ITownCamera>();
     const Handle<Camera> view = camera ? camera->TargetCamera() : nullptr;
     if (!view) return;
@@ -76,6 +118,54 @@ void PeddlerResellModeWindow::RefreshPriceLabels() {
         const auto found = _priceLabelByInstanceId.find(instanceId);
         ReleasePriceLabel(found->second);
         _priceLabelByInstanceId.erase(found);
+    }
+    ArrangePriceLabels();
+    _arePriceLabelsToArrange = true;
+}
+
+void PeddlerResellModeWindow::ArrangePriceLabels() {
+    const auto camera = SceneServices::TryGet<ITownCamera>();
+    const Handle<Camera> view = camera ? camera->TargetCamera() : nullptr;
+    const auto visual = SceneServices::TryGet<ITownObjectVisual>();
+    if (!view || !visual) return;
+
+    // The pieces priced and the lesson's arrow stay where they are, and the labels keep off them where they can.
+    std::vector<BubbleFootprint> footprints;
+    std::vector<std::optional<Rect>> pictures;
+    for (const PriceLabelCandidate& candidate : _priceLabelCandidateBuffer) {
+        pictures.push_back(visual->PictureBoundsOf({_activeLayer, candidate.Origin}));
+        if (pictures.back()) footprints.push_back({ToScreen(*view, *pictures.back()), true});
+    }
+    if (_spawnedTutorialTargetMarker && _spawnedTutorialTargetMarker->IsActive()) {
+        if (const auto marker = DrawnBounds(*_spawnedTutorialTargetMarker))
+            footprints.push_back({ToScreen(*view, *marker), true});
+    }
+
+    struct Moved {
+        Handle<PeddlerResellPriceLabel> Label;
+        Vec2 Lift;
+    };
+    std::vector<Moved> labels;
+    const size_t fixedCount = footprints.size();
+    // Nearest the screen's centre first, as the candidates are, so those keep their places.
+    for (size_t i = 0; i < _priceLabelCandidateBuffer.size(); ++i) {
+        const auto found = _priceLabelByInstanceId.find(_priceLabelCandidateBuffer[i].InstanceId);
+        if (found == _priceLabelByInstanceId.end() || !found->second) continue;
+        const Handle<PeddlerResellPriceLabel>& label = found->second;
+        label->Object().SetPosition(label->Home());
+        const Rect bounds = label->ScreenBounds();
+        if (bounds.IsEmpty()) continue;
+        const Vec2 lift = pictures[i] ? LiftAbove(*view, bounds, *pictures[i]) : Vec2(0);
+        labels.push_back({label, lift});
+        footprints.push_back({Shifted(bounds, lift), false});
+    }
+    const std::vector<Vec2> shifts = SeparateBubbles(footprints, PriceLabelGap, PriceLabelReach);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Vec2 shift = labels[i].Lift + shifts[fixedCount + i];
+        if (shift == Vec2(0)) continue;
+        const Vec3 home = labels[i].Label->Home();
+        const Vec2 moved = view->ScreenToWorldPoint(view->WorldToScreenPoint(Vec2(home)) + shift);
+        labels[i].Label->Object().SetPosition(Vec3(moved, home.z));
     }
 }
 

@@ -60,6 +60,7 @@ public:
         Vec3 CenterWorld{0};
         int Price = 0;
         float ScreenDistanceSqr = 0;
+        Vec3Int Origin{0};
     };
 
     TileObjectLayer ActiveLayer() const override { return _activeLayer; }
@@ -121,6 +122,9 @@ private:
     void ClearPriceLabels();
     Handle<PeddlerResellPriceLabel> AcquirePriceLabel(const std::string& instanceId);
     void ReleasePriceLabel(const Handle<PeddlerResellPriceLabel>& label);
+    /// Lifts each shown label off the piece it prices and moves the labels apart, the nearest the screen's centre
+    /// keeping their places first.
+    void ArrangePriceLabels();
 
     // PeddlerResellModeWindow.Entry.cpp
     void HandlePendingRewardAdded();
@@ -163,6 +167,7 @@ private:
 
     bool _isProcessingEntryPlacement = false;
     bool _wereLabelsSteppedAside = false;
+    bool _arePriceLabelsToArrange = false;
     bool _hasFocusedTutorialTarget = false;
     Handle<SceneObject> _spawnedTutorialTargetMarker;
 };

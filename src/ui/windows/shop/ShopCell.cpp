@@ -199,7 +199,7 @@ void ShopCell::RefreshTutorialArrow() {
     if (_data->Index == TutorialFreeCushionShopProductIndex) tutorial = TutorialInstallFacilityIndex;
     if (_data->Index == TutorialFreeCostumeShopProductIndex) tutorial = TutorialBuyCostumeIndex;
     _tutorialArrowIndicator->SetTargetTutorialIndex(tutorial);
-    _tutorialArrowIndicator->SetContextVisible(tutorial != 0);
+    _tutorialArrowIndicator->SetContextVisible(tutorial != 0 && tutorial == Wares::GuidedTutorialIndex());
 }
 
 void PredefinedShopCell::Bind(Fields& fields) {

@@ -7,11 +7,10 @@
 #include "engine/canvas/controls/ScrollView.h"
 #include "engine/tasks/Waits.h"
 #include "logic/GameConstants.h"
-#include "logic/GameLogic.h"
-#include "logic/progress/TutorialProgressLogic.h"
 #include "ui/windows/shop/PeddlerShopSection.h"
 #include "ui/windows/shop/ShopCell.h"
 #include "ui/windows/shop/ShopTab.h"
+#include "ui/windows/shop/Wares.h"
 
 namespace qm {
 namespace {
@@ -108,14 +107,14 @@ void ShopWindow::ApplyPendingFocus() {
 }
 
 void ShopWindow::ScrollToTutorial() {
-    const TutorialProgressLogic& tutorials = GameLogic::TutorialProgress();
-    if (tutorials.IsPeddlerBuyTutorialActive() && _peddlerSection->HasTutorialFreeEntry() &&
-        ScrollToHeader(_peddlerHeaderTransform, Peddler, true))
-        return;
-    if (tutorials.IsInstallFacilityTutorialActive()) {
-        TryScrollToProduct(GameConstants::TutorialFreeCushionShopProductIndex, true);
-    } else if (tutorials.IsBuyCostumeTutorialActive()) {
-        TryScrollToProduct(GameConstants::TutorialFreeCostumeShopProductIndex, true);
+    using namespace GameConstants;
+    switch (Wares::GuidedTutorialIndex()) {
+        case TutorialPeddlerBuyIndex:
+            if (_peddlerSection->HasTutorialFreeEntry()) ScrollToHeader(_peddlerHeaderTransform, Peddler, true);
+            break;
+        case TutorialInstallFacilityIndex: TryScrollToProduct(TutorialFreeCushionShopProductIndex, true); break;
+        case TutorialBuyCostumeIndex: TryScrollToProduct(TutorialFreeCostumeShopProductIndex, true); break;
+        default: break;
     }
 }
 

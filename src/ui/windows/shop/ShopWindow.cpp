@@ -12,6 +12,7 @@
 #include "engine/canvas/controls/ScrollView.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
+#include "logic/GameConstants.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
@@ -48,11 +49,13 @@ std::optional<size_t> SlotIndexOf(const ShopProductData& product) {
 }
 
 std::string TutorialGuideMessage() {
-    const TutorialProgressLogic& tutorials = GameLogic::TutorialProgress();
-    if (tutorials.IsInstallFacilityTutorialActive()) return Localize("UI/Tutorial/InstallFacilityMessage");
-    if (tutorials.IsBuyCostumeTutorialActive()) return Localize("UI/Tutorial/BuyCostumeMessage");
-    if (tutorials.IsPeddlerBuyTutorialActive()) return Localize("UI/Tutorial/PeddlerBuyMessage");
-    return {};
+    using namespace GameConstants;
+    switch (Wares::GuidedTutorialIndex()) {
+        case TutorialInstallFacilityIndex: return Localize("UI/Tutorial/InstallFacilityMessage");
+        case TutorialBuyCostumeIndex: return Localize("UI/Tutorial/BuyCostumeMessage");
+        case TutorialPeddlerBuyIndex: return Localize("UI/Tutorial/PeddlerBuyMessage");
+        default: return {};
+    }
 }
 
 void SetAllActive(std::initializer_list<ObjectRef> objects, bool active) {

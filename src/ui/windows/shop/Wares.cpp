@@ -9,7 +9,12 @@
 #include "data/gamedata/rows/CatCareData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/UIRect.h"
+#include "logic/GameConstants.h"
+#include "logic/GameLogic.h"
 #include "logic/items/GameItemLogic.h"
+#include "logic/peddler/PeddlerLogic.h"
+#include "logic/progress/TutorialProgressLogic.h"
+#include "logic/time/ServerTimeProvider.h"
 #include "town/rules/care/FeedLogic.h"
 #include "ui/cells/GameItemVisual.h"
 #include "ui/collect/CollectEffectManager.h"
@@ -33,6 +38,17 @@ std::string FormatHappinessGain(int feedIndex) {
     const auto [least, most] = FeedLogic::GetHappinessGainRange(*feed);
     const std::string text = fmt::format(R"(<sprite="spr_happiness_up" index=0> +{})", least);
     return least == most ? text : fmt::format("{} ~ {}", text, most);
+}
+
+int GuidedTutorialIndex() {
+    using namespace GameConstants;
+    const TutorialProgressLogic& tutorials = GameLogic::TutorialProgress();
+    PlayerSaveData* save = FindCurrentSave();
+    if (save && GameLogic::Peddler().TryGetTutorialFreePoolEntry(*save, ServerTimeProvider::UtcNow()))
+        return TutorialPeddlerBuyIndex;
+    if (tutorials.IsInstallFacilityTutorialActive()) return TutorialInstallFacilityIndex;
+    if (tutorials.IsBuyCostumeTutorialActive()) return TutorialBuyCostumeIndex;
+    return tutorials.IsPeddlerBuyTutorialActive() ? TutorialPeddlerBuyIndex : 0;
 }
 
 void ShowToast(std::string message, Seconds duration) {
