@@ -63,8 +63,17 @@ protected:
     }
     static size_t PendingCount(GameItemType type) { return PendingRewardProcessor::GetPendingByType(type).size(); }
 
-    void Down(Vec2Int at) { Editor().HandleEditModePointerDown(Vec2(at) * 50.f, Finger, Cell(at)); }
-    void Over(Vec2Int at) { Editor().HandlePointerMove(Vec2(at) * 50.f, Finger, Cell(at)); }
+    /// A finger on the middle of a cell, or, given in cells from there, anywhere.
+    void Down(Vec2Int at, Vec2 within = {}) {
+        Editor().HandleEditModePointerDown(Vec2(at) * 50.f, Finger, Cell(at), WorldAt(Vec2(at) + within));
+    }
+    void Over(Vec2Int at, Vec2 within = {}) {
+        const Vec3 world = WorldAt(Vec2(at) + within);
+        Editor().HandlePointerMove((Vec2(at) + within) * 50.f, Finger, Land().WorldToCell(world), world);
+    }
+    static Vec3 WorldAt(Vec2 at) {
+        return Land().GetCellCenterWorld(Cell({0, 0})) + at.x * Land().XStep() + at.y * Land().YStep();
+    }
     void Up() {
         Editor().HandlePointerUp({}, Finger);
         Tick();
@@ -175,6 +184,22 @@ TEST_F(EditMode, ADragShowsWhatFitsAndABlockedDropSlipsAside) {
     Up();
     EXPECT_EQ(carried->CellX, Corner.x + 3);
     EXPECT_TRUE(StandsAt(other, {5, 5}));
+}
+
+TEST_F(EditMode, APieceMovesByTheCellsNearestTheFingersTravelWhereverItIsHeld) {
+    const Record cushion = Put(Cushion, {4, 4});
+    TapCell({4, 4});
+    for (const Vec2 grip : {Vec2(-0.4f, -0.4f), Vec2(0.4f, -0.4f), Vec2(-0.4f, 0.4f), Vec2(0.4f, 0.4f)}) {
+        for (const auto [travel, cells] :
+             {std::pair(Vec2(1.6f, 0.7f), Vec2Int(2, 1)), std::pair(Vec2(-0.7f, -1.6f), Vec2Int(-1, -2))}) {
+            SCOPED_TRACE(fmt::format("held at ({}, {}), carried by ({}, {})", grip.x, grip.y, travel.x, travel.y));
+            Down({4, 4}, grip);
+            Over({4, 4}, grip + travel);
+            Up();
+            EXPECT_TRUE(StandsAt(cushion, Vec2Int(4, 4) + cells));
+            Push("CancelButton");
+        }
+    }
 }
 
 TEST_F(EditMode, LeavingInMidDragShowsTheObjectWhereItStands) {
