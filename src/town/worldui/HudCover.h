@@ -22,8 +22,14 @@ class WorldLabel;
 namespace HudCover {
 
 void Set(std::span<const Rect> screenRects, const void* owner = nullptr);
+/// Takes away what the owner said, of both kinds.
 void Clear(const void* owner = nullptr);
 bool Overlaps(const Rect& screenRect);
+
+/// Where the town's bubbles are shown, once they have been moved apart: the names, signposts and prices under them give
+/// way, since a bubble is there to be read and tapped.
+void SetBubbles(std::span<const Rect> screenRects, const void* owner);
+bool OverlapsBubble(const Rect& screenRect);
 
 }  // namespace HudCover
 
@@ -58,12 +64,13 @@ private:
 
 /// Anything written over the town (a signpost, a name, a price, a bubble) fades while the screen's buttons or counters
 /// lie over it, so that it never seems to slide under them; a name, a signpost or a price also while the screen's edge
-/// cuts it, so that no word is read in part. A canvas piece faded there takes no taps, so that nothing that can still
-/// be tapped is ever hidden.
+/// cuts it, so that no word is read in part, and while a bubble lies over it. A canvas piece faded there takes no taps,
+/// so that nothing that can still be tapped is ever hidden.
 class FadesUnderHud final : public Component {
 public:
     /// Whether the piece is shown at all, as its owner says; hidden, it is invisible and takes no taps.
     void SetShown(bool isShown);
+    bool IsShown() const { return _isShown; }
     /// What it draws, in screen pixels: where it fades when the screen's buttons or counters lie over it.
     Rect ScreenBounds() const;
 
@@ -82,6 +89,8 @@ private:
     float _fadeSeconds = 0.2f;
     /// Whether the screen's edge counts as a cover.
     bool _fadesAtScreenEdge = false;
+    /// Whether a bubble counts as one: writing gives way to them, and a bubble to none.
+    bool _fadesUnderBubbles = false;
     Handle<WorldLabel> _label;
     Handle<Tilemap> _post;
     Handle<CanvasGroup> _group;
