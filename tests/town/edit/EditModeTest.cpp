@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "core/Random.h"
+
 #include "engine/canvas/UIRect.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
@@ -343,6 +345,27 @@ TEST_F(EditMode, ABoughtObjectIsEitherPendingOrPlaced) {
     RunFor(2);
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
     EXPECT_TRUE(Editor().IsMultiSelectAvailable());
+}
+
+TEST_F(EditMode, ABoughtObjectComesWhereNothingInFrontHidesIt) {
+    // Free ground for the cushion only right behind the cat tower, which stands nearer the viewer, and far from it.
+    Tilemap& ground = *Land().GroundTilemap();
+    ground.ClearAllTiles();
+    for (const Vec2Int at : {Vec2Int(4, 4), Vec2Int(6, 6), Vec2Int(0, 8)})
+        ForEachFootprintCell(Cell(at), {2, 2}, [&](Vec3Int cell) { ground.SetTile(cell, {}); });
+    Put(1004, {4, 4});
+    RunFor(1);
+    for (int seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(fmt::format("seed {}", seed));
+        Random::SeedProcess(seed);
+        const auto origin = Placement().TryAutoPlaceInSight(Cushion, PaintPaletteIds::Grayscale);
+        ASSERT_TRUE(origin);
+        EXPECT_EQ(*origin, Cell({0, 8}));
+        EXPECT_TRUE(Scenes::FindComponent<TownObjectVisualSystem>()->IsPictureHiddenAt(
+            {TileObjectLayer::Object, *origin}, Cell({6, 6})));
+        ASSERT_TRUE(Placement().TryRemoveAtCell(*origin));
+        Save().PlacedTiles().pop_back();
+    }
 }
 
 TEST_F(EditMode, ABoughtFloorSwitchesTheLayerAndItsTab) {
