@@ -5,6 +5,7 @@
 #include "support/CrowdedTown.h"
 #include "town/edit/TownEditInputHandler.h"
 #include "town/input/TownPointerInputRouter.h"
+#include "town/land/TownTilemapSystem.h"
 #include "town/placement/TownPlacementSystem.h"
 #include "ui/stack/UIManager.h"
 
@@ -56,13 +57,16 @@ void DragAmongObjects(benchmark::State& state) {
     const auto editor = Scenes::FindComponent<TownEditInputHandler>();
     Scenes::FindComponent<TownPointerInputRouter>()->SetEnabled(false);
     const Vec3Int cushion = CrowdedTown::SuburbOrigin + Vec3Int(0, 1, 0);
-    editor->HandleEditModePointerDown({0, 0}, 0, cushion);
+    const auto land = Scenes::FindComponent<TownTilemapSystem>();
+    const auto middleOf = [&](Vec3Int cell) { return land->GetCellCenterWorld(cell); };
+    editor->HandleEditModePointerDown({0, 0}, 0, cushion, middleOf(cushion));
     editor->HandlePointerUp({0, 0}, 0);
-    editor->HandleEditModePointerDown({0, 0}, 0, cushion);
+    editor->HandleEditModePointerDown({0, 0}, 0, cushion, middleOf(cushion));
     int frame = 0;
     for (auto _ : state) {
         const int step = frame++ / static_cast<int>(state.range()) % 25;
-        editor->HandlePointerMove({100, 100}, 0, cushion + Vec3Int(step, step, 0));
+        const Vec3Int cell = cushion + Vec3Int(step, step, 0);
+        editor->HandlePointerMove({100, 100}, 0, cell, middleOf(cell));
         town.Engine.Tick();
     }
     if (!editor->IsEditDragActive()) state.SkipWithError("Nothing was carried.");

@@ -208,6 +208,13 @@ std::array<Vec2, 4> Tilemap::CellOutline(Vec3Int cell) const {
             toWorld * Vec2(-half.x, 0)};
 }
 
+std::optional<Rect> Tilemap::TileBounds(Vec3Int cell) const {
+    const Tile* tile = GetTile(cell);
+    if (!tile || !tile->Sprite) return std::nullopt;
+    const Affine2 transform = DrawTransform() * Affine2::Translation(Layout().CellCenter(cell)) * tile->Matrix;
+    return transform.Enclose(tile->Sprite->Bounds());
+}
+
 void Tilemap::Draw(DrawList& list) {
     const IsometricLayout layout = Layout();
     const Affine2 toWorld = DrawTransform();

@@ -60,6 +60,8 @@ public:
     Vec3 GetCellCenterWorld(Vec3Int cell) const;
     /// The corners of a cell in the world, anticlockwise from the lowest, reshaped by its tile's matrix.
     std::array<Vec2, 4> CellOutline(Vec3Int cell) const;
+    /// The upright box in the world round what the cell's tile draws; none where it draws nothing.
+    std::optional<Rect> TileBounds(Vec3Int cell) const;
 
     void Draw(DrawList& list) override;
 

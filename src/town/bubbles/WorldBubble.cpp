@@ -30,6 +30,8 @@ ProcessState<std::vector<const void*>> hideRequesters;
 constexpr float ApartGap = 4;
 /// How far a bubble moves aside at most, in its own larger side: near enough to be read as its owner's.
 constexpr float ApartReach = 1.25f;
+/// Where the bubbles are shown, kept between frames so that each frame makes nothing new.
+ProcessState<std::vector<Rect>> shownBubbles;
 
 }  // namespace
 
@@ -50,9 +52,13 @@ void WorldBubbleSpacing::LateUpdate() {
     if (_worldUi) WorldBubbleBase::KeepApart(*_worldUi);
 }
 
+void WorldBubbleSpacing::OnDisable() {
+    if (_worldUi) HudCover::Clear(_worldUi.Get());
+}
+
 void WorldBubbleBase::KeepApart(const TownWorldUiSystem& worldUi) {
     const Handle<Camera> camera = worldUi.WorldCamera();
-    if (!camera || !AreAllBubblesVisible()) return;
+    if (!camera || !AreAllBubblesVisible()) return HudCover::SetBubbles({}, &worldUi);
     std::vector<WorldBubbleBase*> bubbles;
     for (WorldBubbleBase* bubble : *activeBubbles) {
         if (bubble->_worldUi.Get() != &worldUi) continue;
@@ -77,6 +83,8 @@ void WorldBubbleBase::KeepApart(const TownWorldUiSystem& worldUi) {
             {bounds.IsEmpty() ? Rect{Vec2(-1e9f), Vec2(-1e9f)} : bounds, bubble->KeepsItsPlace() || bounds.IsEmpty()});
     }
     const std::vector<Vec2> shifts = SeparateBubbles(footprints, ApartGap, ApartReach);
+    std::vector<Rect>& shown = *shownBubbles;
+    shown.clear();
     for (size_t i = 0; i < bubbles.size(); ++i) {
         WorldBubbleBase& bubble = *bubbles[i];
         Vec3 placed = bubble._anchor;
@@ -86,7 +94,11 @@ void WorldBubbleBase::KeepApart(const TownWorldUiSystem& worldUi) {
             bubble.Object().SetPosition(placed);
         }
         bubble._placed = placed;
+        const auto fades = bubble.Object().GetComponent<FadesUnderHud>();
+        if (fades && fades->IsShown() && !footprints[i].Bounds.IsEmpty())
+            shown.push_back({footprints[i].Bounds.Min + shifts[i], footprints[i].Bounds.Max + shifts[i]});
     }
+    HudCover::SetBubbles(shown, &worldUi);
 }
 
 void WorldBubbleBase::Bind(Fields& fields) {

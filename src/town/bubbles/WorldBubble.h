@@ -60,6 +60,7 @@ private:
 class WorldBubbleSpacing final : public Component {
 private:
     void LateUpdate() override;
+    void OnDisable() override;
     /// After the owners have placed their bubbles.
     int ExecutionOrder() const override { return 300; }
 

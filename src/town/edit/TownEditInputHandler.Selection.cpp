@@ -284,7 +284,7 @@ bool TownEditInputHandler::TryAutoPlaceAndSelectFromPending(int tileObjectId) {
 
     const auto pending = PendingRewardProcessor::FindPending(GameItemType::TileObject, tileObjectId);
     const auto origin =
-        _placementSystem->TryAutoPlace(tileObjectId, {}, pending ? pending->PaletteId : PaintPaletteIds::Grayscale);
+        _placementSystem->TryAutoPlaceInSight(tileObjectId, pending ? pending->PaletteId : PaintPaletteIds::Grayscale);
     if (!origin) return false;
     if (pending) PendingRewardProcessor::MarkCompleted(pending);
     TownWorldParticleSystem::FindOrCreateInstance()->PlayFirework(_placementSystem->CellToWorld(*origin));

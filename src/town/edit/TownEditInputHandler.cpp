@@ -122,9 +122,10 @@ bool TownEditInputHandler::TryHandleNonEditTap(Vec3Int cell) {
 
 // Fingers.
 
-void TownEditInputHandler::HandleEditModePointerDown(Vec2 screenPosition, int pointerId, Vec3Int cell) {
+void TownEditInputHandler::HandleEditModePointerDown(Vec2 screenPosition, int pointerId, Vec3Int cell,
+                                                     Vec3 worldPosition) {
     if (!_isEditMode) return;
-    Press press{pointerId, screenPosition, cell};
+    Press press{pointerId, screenPosition, cell, worldPosition - _tilemapSystem->GetCellCenterWorld(cell)};
     if (_packageSession && _packageSession->ContainsCell(cell)) {
         ClearSelection();
         ApplyEditModeVisualState();
@@ -141,7 +142,7 @@ void TownEditInputHandler::HandleEditModePointerDown(Vec2 screenPosition, int po
     }
 }
 
-void TownEditInputHandler::HandlePointerMove(Vec2 screenPosition, int pointerId, Vec3Int cell) {
+void TownEditInputHandler::HandlePointerMove(Vec2 screenPosition, int pointerId, Vec3Int cell, Vec3 worldPosition) {
     const auto hasMoved = [&](const PressSlot& press) {
         return IsHeldBy(press, pointerId) && (press->IsDragging || HasLeftPressPoint(*press, screenPosition));
     };
@@ -154,19 +155,22 @@ void TownEditInputHandler::HandlePointerMove(Vec2 screenPosition, int pointerId,
             RefreshCameraLock();
             ApplyEditModeVisualState();
         }
-        return RefreshDragPreviewToCell(cell);
+        return RefreshDragPreviewToCell(cell, worldPosition);
     }
 }
 
-void TownEditInputHandler::RefreshDragPreviewToCell(Vec3Int cell) {
+void TownEditInputHandler::RefreshDragPreviewToCell(Vec3Int cell, Vec3 worldPosition) {
+    const auto carriedTo = [&](const Press& press) {
+        return _tilemapSystem->WorldToCell(worldPosition - press.Grip) + press.DragOffset;
+    };
     if (IsDragging(_packagePress)) {
-        MovePackageTo(cell + _packagePress->DragOffset);
+        MovePackageTo(carriedTo(*_packagePress));
     } else if (IsDragging(_groupPress)) {
-        MoveGroupBy(cell + _groupPress->DragOffset);
+        MoveGroupBy(carriedTo(*_groupPress));
     } else if (_sweepPress) {
         HandleMultiSelectPick(cell);
     } else if (IsDragging(_selectionPress)) {
-        UpdateDragPreview(cell + _selectionPress->DragOffset);
+        UpdateDragPreview(carriedTo(*_selectionPress));
     }
 }
 

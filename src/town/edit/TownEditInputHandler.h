@@ -48,10 +48,10 @@ public:
     // For the pointer router.
 
     bool IsEditDragActive() const override;
-    void HandleEditModePointerDown(Vec2 screenPosition, int pointerId, Vec3Int cell) override;
-    void HandlePointerMove(Vec2 screenPosition, int pointerId, Vec3Int cell) override;
+    void HandleEditModePointerDown(Vec2 screenPosition, int pointerId, Vec3Int cell, Vec3 worldPosition) override;
+    void HandlePointerMove(Vec2 screenPosition, int pointerId, Vec3Int cell, Vec3 worldPosition) override;
     void HandlePointerUp(Vec2 screenPosition, int pointerId) override;
-    void RefreshDragPreviewToCell(Vec3Int cell) override;
+    void RefreshDragPreviewToCell(Vec3Int cell, Vec3 worldPosition) override;
     /// Outside edit mode a tapped object only wobbles.
     bool TryHandleNonEditTap(Vec3Int cell) override;
 
@@ -63,6 +63,10 @@ private:
         int PointerId = 0;
         Vec2 ScreenPosition{0};
         Vec3Int Cell{0};
+        /// Where in its cell the finger came down, from the cell's middle. A carried piece goes to the cell under the
+        /// finger less this grip, so that it moves by the cells nearest the finger's own travel, wherever it is held:
+        /// counted from the press's cell alone, a press near a cell's edge threw it a cell further along each axis.
+        Vec3 Grip{0};
         /// From the finger's cell to the position of what it holds.
         Vec3Int DragOffset{0};
         bool IsDragging = false;

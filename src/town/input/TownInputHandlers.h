@@ -13,12 +13,14 @@ class ITownEditInput {
 public:
     virtual bool IsEditMode() const = 0;
     virtual bool IsEditDragActive() const = 0;
-    virtual void HandleEditModePointerDown(Vec2 screenPosition, int pointerId, Vec3Int cell) = 0;
+    /// The cell is the one under the world point, which a drag needs as well: a piece is carried from where in its
+    /// cell the finger holds it.
+    virtual void HandleEditModePointerDown(Vec2 screenPosition, int pointerId, Vec3Int cell, Vec3 worldPosition) = 0;
     /// These two come in every mode.
-    virtual void HandlePointerMove(Vec2 screenPosition, int pointerId, Vec3Int cell) = 0;
+    virtual void HandlePointerMove(Vec2 screenPosition, int pointerId, Vec3Int cell, Vec3 worldPosition) = 0;
     virtual void HandlePointerUp(Vec2 screenPosition, int pointerId) = 0;
     /// Each frame of a drag, since the camera may move under a finger that does not.
-    virtual void RefreshDragPreviewToCell(Vec3Int cell) = 0;
+    virtual void RefreshDragPreviewToCell(Vec3Int cell, Vec3 worldPosition) = 0;
     virtual bool TryHandleNonEditTap(Vec3Int cell) = 0;
 
 protected:

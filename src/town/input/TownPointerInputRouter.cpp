@@ -71,7 +71,8 @@ void TownPointerInputRouter::HandlePointerDown(Vec2 screenPosition, int pointerI
     const TownInteractionMode mode = ResolveMode();
     if (mode == TownInteractionMode::Edit) {
         if (!_editInputHandler) return;
-        _editInputHandler->HandleEditModePointerDown(screenPosition, pointerId, ScreenToCell(screenPosition));
+        const Vec3 world = ScreenToWorld(screenPosition);
+        _editInputHandler->HandleEditModePointerDown(screenPosition, pointerId, WorldToCell(world), world);
         return;
     }
     _press = Press{pointerId, screenPosition, Time::UnscaledNow()};
@@ -91,7 +92,8 @@ void TownPointerInputRouter::HandlePointerMove(Vec2 screenPosition, int pointerI
     if (IsTracked(pointerId) && _catGrip == CatGrip::Dragging) {
         _catInputHandler->UpdateCatDrag(ScreenToWorld(screenPosition));
     } else if (_editInputHandler) {
-        _editInputHandler->HandlePointerMove(screenPosition, pointerId, ScreenToCell(screenPosition));
+        const Vec3 world = ScreenToWorld(screenPosition);
+        _editInputHandler->HandlePointerMove(screenPosition, pointerId, WorldToCell(world), world);
     }
 }
 
@@ -148,7 +150,8 @@ void TownPointerInputRouter::Update() {
         if (isCarryingCat) {
             _catInputHandler->UpdateCatDrag(ScreenToWorld(pointer));
         } else {
-            _editInputHandler->RefreshDragPreviewToCell(ScreenToCell(pointer));
+            const Vec3 world = ScreenToWorld(pointer);
+            _editInputHandler->RefreshDragPreviewToCell(WorldToCell(world), world);
         }
     } else if (_catGrip == CatGrip::Candidate) {
         TryPickUpCat();
@@ -196,7 +199,11 @@ Vec3 TownPointerInputRouter::ScreenToWorld(Vec2 screenPosition) const {
 }
 
 Vec3Int TownPointerInputRouter::ScreenToCell(Vec2 screenPosition) const {
-    return _tilemapSystem->WorldToCell(ScreenToWorld(screenPosition));
+    return WorldToCell(ScreenToWorld(screenPosition));
+}
+
+Vec3Int TownPointerInputRouter::WorldToCell(Vec3 worldPosition) const {
+    return _tilemapSystem->WorldToCell(worldPosition);
 }
 
 }  // namespace qm

@@ -51,6 +51,7 @@ private:
     Handle<TownCameraController> CameraController() const;
     Vec3 ScreenToWorld(Vec2 screenPosition) const;
     Vec3Int ScreenToCell(Vec2 screenPosition) const;
+    Vec3Int WorldToCell(Vec3 worldPosition) const;
 
     Handle<TownPointerInputSystem> _pointerInputSystem;
     Handle<TownInteractionModeController> _modeController;

@@ -246,12 +246,38 @@ std::vector<Vec3Int> TownPlacementSystem::CollectAutoPlaceCandidates(TileObjectL
 
 std::optional<Vec3Int> TownPlacementSystem::TryAutoPlace(int tileObjectId, std::optional<Vec3Int> nearCell,
                                                          int paletteId) {
+    return AutoPlace(tileObjectId, nearCell, paletteId, false);
+}
+
+std::optional<Vec3Int> TownPlacementSystem::TryAutoPlaceInSight(int tileObjectId, int paletteId) {
+    return AutoPlace(tileObjectId, {}, paletteId, true);
+}
+
+std::optional<Vec3Int> TownPlacementSystem::AutoPlace(int tileObjectId, std::optional<Vec3Int> nearCell, int paletteId,
+                                                      bool inSight) {
     const TileObjectData* row = FindRow(tileObjectId);
     if (!row) return std::nullopt;
     const Vec2Int size = TileObjectFootprintUtils::GetFootprintSize(row, false);
-    for (const Vec3Int cell : CollectAutoPlaceCandidates(row->Layer, nearCell)) {
-        if (!CanPlace(row->Layer, cell, size) || !IsClearOfTheWayIn(cell, size)) continue;
+    const std::vector<Vec3Int> candidates = CollectAutoPlaceCandidates(row->Layer, nearCell);
+    const auto fits = [&](Vec3Int cell) { return CanPlace(row->Layer, cell, size) && IsClearOfTheWayIn(cell, size); };
+    for (auto next = candidates.begin(); next != candidates.end(); ++next) {
+        Vec3Int cell = *next;
+        if (!fits(cell)) continue;
         if (!TryPlace({tileObjectId, cell, false, {}, PaintColorRef(paletteId)}, {.Animate = true})) continue;
+        // Only once it is drawn is it known what would hide it; it moves on to the first free place where nothing does.
+        const LayerCell drawn{row->Layer, cell};
+        if (inSight && _visualSystem->IsPictureHiddenAt(drawn, cell)) {
+            const auto seen = std::find_if(next + 1, candidates.end(), [&](Vec3Int other) {
+                return fits(other) && !_visualSystem->IsPictureHiddenAt(drawn, other);
+            });
+            if (seen != candidates.end() && TryRemoveAtCell(cell, row->Layer, false)) {
+                if (!TryPlace({tileObjectId, *seen, false, {}, PaintColorRef(paletteId)}, {.Animate = true})) {
+                    TryPlace({tileObjectId, cell, false, {}, PaintColorRef(paletteId)}, {.Animate = true});
+                } else {
+                    cell = *seen;
+                }
+            }
+        }
         if (PlayerSaveData* save = FindCurrentSave()) {
             const auto record =
                 TownPlacementSaveWriter::AppendOrRestorePlacement(*save, tileObjectId, cell, row->Layer, paletteId);

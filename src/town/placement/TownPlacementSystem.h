@@ -47,6 +47,9 @@ public:
     bool TryPlaceBatch(std::span<const TilePlacementRequest> requests, bool animate);
     std::optional<Vec3Int> TryAutoPlace(int tileObjectId, std::optional<Vec3Int> nearCell = {},
                                         int paletteId = PaintPaletteIds::Grayscale) override;
+    /// As `TryAutoPlace`, for a piece that the player is to see at once: where nothing drawn in front of it hides part
+    /// of it, as a building's arch would, while such a place is free.
+    std::optional<Vec3Int> TryAutoPlaceInSight(int tileObjectId, int paletteId);
     bool TryRemoveAtCell(Vec3Int cell, TileObjectLayer layer = TileObjectLayer::Object,
                          bool rebuildNavMesh = true) override;
     /// Tells a placed object its save record. A floor has no controller, and leaves the object above it alone.
@@ -92,6 +95,7 @@ private:
     /// New objects keep off the ground kept clear; the player may still put one there by hand.
     bool IsClearOfTheWayIn(Vec3Int originCell, Vec2Int size) const;
     std::vector<Vec3Int> CollectAutoPlaceCandidates(TileObjectLayer layer, std::optional<Vec3Int> nearCell) const;
+    std::optional<Vec3Int> AutoPlace(int tileObjectId, std::optional<Vec3Int> nearCell, int paletteId, bool inSight);
     void PaintObstacle(const TilePlacementEntry& entry);
     void EvacuateCats(const TilePlacementEntry& entry);
     /// The nearest cell that no object covers and that is not among the cells taken.

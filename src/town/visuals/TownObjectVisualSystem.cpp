@@ -7,7 +7,9 @@
 #include "data/gamedata/TileObjectFootprintUtils.h"
 #include "engine/render/draw/Renderer.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
 #include "engine/templates/Template.h"
+#include "engine/tilemap/Tilemap.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "town/land/TownTilemapSystem.h"
@@ -24,6 +26,15 @@ namespace {
 
 const TileObjectData* FindRow(int tileObjectId) {
     return GameDataContainer::TileObjectsByIndex().Find(tileObjectId);
+}
+
+/// What a piece draws, in the world.
+std::optional<Rect> PictureOf(const SceneObject& piece) {
+    std::optional<Rect> picture;
+    for (const auto& renderer : piece.GetComponentsInChildren<Renderer>()) {
+        if (renderer->IsActiveAndEnabled()) picture = picture ? picture->Union(renderer->Bounds()) : renderer->Bounds();
+    }
+    return picture;
 }
 
 /// None, with a warning that says why.
@@ -128,12 +139,42 @@ void TownObjectVisualSystem::Spawn(int tileObjectId, Vec3Int originCell, bool is
         controller->Initialize(tileObjectId, originCell, std::move(tileInstanceId));
     }
     RefreshGhost(key, visual);
+    if (const auto picture = PictureOf(instance)) {
+        const Vec2 middle(_tilemapSystem->GetCellCenterWorld(originCell));
+        visual.RestingPicture = Rect{picture->Min - middle, picture->Max - middle};
+    }
 
     if (animate && _spawnAnimationDuration > 0) {
         const Vec3 fullScale = instance.LocalScale();
         instance.SetLocalScale(0);
         visual.SpawnAnimation = Tween::Scale(instance, fullScale, _spawnAnimationDuration).SetEase(_spawnAnimationEase);
     }
+}
+
+bool TownObjectVisualSystem::IsPictureHiddenAt(const LayerCell& key, Vec3Int origin) const {
+    const VisualInstance* visual = _instancesByKey.Find(key);
+    if (!visual || !visual->Anchor || !visual->RestingPicture) return false;
+    const Vec2 middle(_tilemapSystem->GetCellCenterWorld(origin));
+    const Rect picture{visual->RestingPicture->Min + middle, visual->RestingPicture->Max + middle};
+    const TileObjectDepthSorter::Entry placed(origin, visual->Footprint);
+    for (const auto& [otherKey, other] : _instancesByKey) {
+        if (otherKey == key || otherKey.Layer != TileObjectLayer::Object || !other.Anchor) continue;
+        if (!TileObjectDepthSorter::IsInFrontOf({other.RenderedOrigin, other.Footprint}, placed)) continue;
+        if (const auto drawn = PictureOf(other.Anchor->Object()); drawn && drawn->Overlaps(picture)) return true;
+    }
+    // Scenery on the piece's own layer, drawn over it wherever it stands.
+    const auto renderers = visual->Anchor->Object().GetComponentsInChildren<Renderer>();
+    if (renderers.empty()) return false;
+    const Renderer& own = *renderers.front();
+    for (const auto& scenery : Scenes::FindComponents<Tilemap>()) {
+        if (!scenery->IsActiveAndEnabled() || scenery->SortingLayer() != own.SortingLayer() ||
+            scenery->SortingOrder() <= own.SortingOrder() || !scenery->Bounds().Overlaps(picture))
+            continue;
+        for (const Vec3Int cell : scenery->Cells()) {
+            if (const auto drawn = scenery->TileBounds(cell); drawn && drawn->Overlaps(picture)) return true;
+        }
+    }
+    return false;
 }
 
 void TownObjectVisualSystem::Despawn(TileObjectLayer layer, Vec3Int originCell) {

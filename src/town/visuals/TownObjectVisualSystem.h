@@ -62,6 +62,11 @@ public:
     bool BeginGhost(TileObjectLayer layer, Vec3Int originCell);
     void EndGhost();
 
+    /// Whether something drawn in front of the piece would hide part of it, were it standing at `origin`: a piece
+    /// nearer the viewer, or the fences and gate drawn over the whole town. Judged by the piece as it first came,
+    /// whole.
+    bool IsPictureHiddenAt(const LayerCell& key, Vec3Int origin) const;
+
 private:
     struct KeyHash {
         size_t operator()(const LayerCell& key) const {
@@ -78,6 +83,8 @@ private:
         Vec3Int RenderedOrigin{0};
         Vec2Int Footprint{1};
         PaintColorRef SavedColor;
+        /// What it drew when it came, about the middle of its origin cell, before any growing in.
+        std::optional<Rect> RestingPicture;
         Tween SpawnAnimation;
         std::unique_ptr<qm::Ghost> Ghost;
         /// In the dye works and the workshop, the ring and badge that say a tap acts on it.

@@ -34,23 +34,41 @@ struct Cover {
 };
 
 ProcessState<std::vector<Cover>> Covered;
+ProcessState<std::vector<Cover>> Bubbles;
+
+void Put(std::vector<Cover>& covers, std::span<const Rect> screenRects, const void* owner) {
+    const auto found = std::ranges::find(covers, owner, &Cover::Owner);
+    Cover& cover = found != covers.end() ? *found : covers.emplace_back(Cover{owner, {}});
+    cover.Rects.assign(screenRects.begin(), screenRects.end());
+}
+
+bool AnyOverlaps(const std::vector<Cover>& covers, const Rect& screenRect) {
+    return std::ranges::any_of(covers, [&](const Cover& cover) {
+        return std::ranges::any_of(cover.Rects, [&](const Rect& rect) { return rect.Overlaps(screenRect); });
+    });
+}
 
 }  // namespace
 
 void Set(std::span<const Rect> screenRects, const void* owner) {
-    const auto found = std::ranges::find(*Covered, owner, &Cover::Owner);
-    Cover& cover = found != Covered->end() ? *found : Covered->emplace_back(Cover{owner, {}});
-    cover.Rects.assign(screenRects.begin(), screenRects.end());
+    Put(*Covered, screenRects, owner);
 }
 
 void Clear(const void* owner) {
-    std::erase_if(*Covered, [&](const Cover& cover) { return cover.Owner == owner; });
+    for (std::vector<Cover>* covers : {&*Covered, &*Bubbles})
+        std::erase_if(*covers, [&](const Cover& cover) { return cover.Owner == owner; });
 }
 
 bool Overlaps(const Rect& screenRect) {
-    return std::ranges::any_of(*Covered, [&](const Cover& cover) {
-        return std::ranges::any_of(cover.Rects, [&](const Rect& rect) { return rect.Overlaps(screenRect); });
-    });
+    return AnyOverlaps(*Covered, screenRect);
+}
+
+void SetBubbles(std::span<const Rect> screenRects, const void* owner) {
+    Put(*Bubbles, screenRects, owner);
+}
+
+bool OverlapsBubble(const Rect& screenRect) {
+    return AnyOverlaps(*Bubbles, screenRect);
 }
 
 }  // namespace HudCover
@@ -129,7 +147,9 @@ void FadesUnderHud::SetShown(bool isShown) {
 void FadesUnderHud::LateUpdate() {
     if (_isWriting && _group) MoveIn();
     const Rect bounds = ScreenBounds();
-    const bool wasCovered = std::exchange(_isCovered, _isShown && (HudCover::Overlaps(bounds) || IsCut(bounds)));
+    const bool isUnderBubble = _isWriting && HudCover::OverlapsBubble(bounds);
+    const bool wasCovered =
+        std::exchange(_isCovered, _isShown && (HudCover::Overlaps(bounds) || IsCut(bounds) || isUnderBubble));
     // A word read in part, however faintly, is still read wrong.
     const float wanted = _isCovered ? (_isWriting ? 0 : _coveredAlpha) : 1;
     if (_alpha == wanted && _isCovered == wasCovered) return;

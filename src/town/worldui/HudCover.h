@@ -23,8 +23,14 @@ class WorldLabel;
 namespace HudCover {
 
 void Set(std::span<const Rect> screenRects, const void* owner = nullptr);
+/// Takes away what the owner said, of both kinds.
 void Clear(const void* owner = nullptr);
 bool Overlaps(const Rect& screenRect);
+
+/// Where the town's bubbles are shown, once they have been moved apart: the names, signposts and prices under them give
+/// way, since a bubble is there to be read and tapped.
+void SetBubbles(std::span<const Rect> screenRects, const void* owner);
+bool OverlapsBubble(const Rect& screenRect);
 
 }  // namespace HudCover
 
@@ -64,10 +70,12 @@ private:
 /// Writing (a name, a signpost or a price) is never shown in part, so that no word is misread: cut by a button or by
 /// the screen's edge, its words fade out wholly, and a signpost's board, which its words are painted on, stays faint. A
 /// name or a price moves in from the screen's edge first, as far as its words still lie over the point that it names.
+/// Writing gives way to a bubble in the same way, since a bubble is there to be read and tapped.
 class FadesUnderHud final : public Component {
 public:
     /// Whether the piece is shown at all, as its owner says; hidden, it is invisible and takes no taps.
     void SetShown(bool isShown);
+    bool IsShown() const { return _isShown; }
     /// What it draws, in screen pixels: where it fades when the screen's buttons or counters lie over it.
     Rect ScreenBounds() const;
     /// Where on the screen its owner put it, which its words keep lying over when it moves in from the edge.

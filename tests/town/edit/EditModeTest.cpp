@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "core/Random.h"
+
 #include "engine/canvas/UIRect.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
@@ -63,8 +65,17 @@ protected:
     }
     static size_t PendingCount(GameItemType type) { return PendingRewardProcessor::GetPendingByType(type).size(); }
 
-    void Down(Vec2Int at) { Editor().HandleEditModePointerDown(Vec2(at) * 50.f, Finger, Cell(at)); }
-    void Over(Vec2Int at) { Editor().HandlePointerMove(Vec2(at) * 50.f, Finger, Cell(at)); }
+    /// A finger on the middle of a cell, or, given in cells from there, anywhere.
+    void Down(Vec2Int at, Vec2 within = {}) {
+        Editor().HandleEditModePointerDown(Vec2(at) * 50.f, Finger, Cell(at), WorldAt(Vec2(at) + within));
+    }
+    void Over(Vec2Int at, Vec2 within = {}) {
+        const Vec3 world = WorldAt(Vec2(at) + within);
+        Editor().HandlePointerMove((Vec2(at) + within) * 50.f, Finger, Land().WorldToCell(world), world);
+    }
+    static Vec3 WorldAt(Vec2 at) {
+        return Land().GetCellCenterWorld(Cell({0, 0})) + at.x * Land().XStep() + at.y * Land().YStep();
+    }
     void Up() {
         Editor().HandlePointerUp({}, Finger);
         Tick();
@@ -175,6 +186,22 @@ TEST_F(EditMode, ADragShowsWhatFitsAndABlockedDropSlipsAside) {
     Up();
     EXPECT_EQ(carried->CellX, Corner.x + 3);
     EXPECT_TRUE(StandsAt(other, {5, 5}));
+}
+
+TEST_F(EditMode, APieceMovesByTheCellsNearestTheFingersTravelWhereverItIsHeld) {
+    const Record cushion = Put(Cushion, {4, 4});
+    TapCell({4, 4});
+    for (const Vec2 grip : {Vec2(-0.4f, -0.4f), Vec2(0.4f, -0.4f), Vec2(-0.4f, 0.4f), Vec2(0.4f, 0.4f)}) {
+        for (const auto [travel, cells] :
+             {std::pair(Vec2(1.6f, 0.7f), Vec2Int(2, 1)), std::pair(Vec2(-0.7f, -1.6f), Vec2Int(-1, -2))}) {
+            SCOPED_TRACE(fmt::format("held at ({}, {}), carried by ({}, {})", grip.x, grip.y, travel.x, travel.y));
+            Down({4, 4}, grip);
+            Over({4, 4}, grip + travel);
+            Up();
+            EXPECT_TRUE(StandsAt(cushion, Vec2Int(4, 4) + cells));
+            Push("CancelButton");
+        }
+    }
 }
 
 TEST_F(EditMode, LeavingInMidDragShowsTheObjectWhereItStands) {
@@ -318,6 +345,27 @@ TEST_F(EditMode, ABoughtObjectIsEitherPendingOrPlaced) {
     RunFor(2);
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
     EXPECT_TRUE(Editor().IsMultiSelectAvailable());
+}
+
+TEST_F(EditMode, ABoughtObjectComesWhereNothingInFrontHidesIt) {
+    // Free ground for the cushion only right behind the cat tower, which stands nearer the viewer, and far from it.
+    Tilemap& ground = *Land().GroundTilemap();
+    ground.ClearAllTiles();
+    for (const Vec2Int at : {Vec2Int(4, 4), Vec2Int(6, 6), Vec2Int(0, 8)})
+        ForEachFootprintCell(Cell(at), {2, 2}, [&](Vec3Int cell) { ground.SetTile(cell, {}); });
+    Put(1004, {4, 4});
+    RunFor(1);
+    for (int seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(fmt::format("seed {}", seed));
+        Random::SeedProcess(seed);
+        const auto origin = Placement().TryAutoPlaceInSight(Cushion, PaintPaletteIds::Grayscale);
+        ASSERT_TRUE(origin);
+        EXPECT_EQ(*origin, Cell({0, 8}));
+        EXPECT_TRUE(Scenes::FindComponent<TownObjectVisualSystem>()->IsPictureHiddenAt(
+            {TileObjectLayer::Object, *origin}, Cell({6, 6})));
+        ASSERT_TRUE(Placement().TryRemoveAtCell(*origin));
+        Save().PlacedTiles().pop_back();
+    }
 }
 
 TEST_F(EditMode, ABoughtFloorSwitchesTheLayerAndItsTab) {

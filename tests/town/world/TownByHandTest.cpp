@@ -57,10 +57,10 @@ private:
     bool TryClearFocus(Handle<TownCameraController>) override { return Hear("clear"); }
     bool IsEditMode() const override { return IsEditing; }
     bool IsEditDragActive() const override { return false; }
-    void HandleEditModePointerDown(Vec2, int, Vec3Int) override { Hear("edit"); }
-    void HandlePointerMove(Vec2, int, Vec3Int) override {}
+    void HandleEditModePointerDown(Vec2, int, Vec3Int, Vec3) override { Hear("edit"); }
+    void HandlePointerMove(Vec2, int, Vec3Int, Vec3) override {}
     void HandlePointerUp(Vec2, int) override {}
-    void RefreshDragPreviewToCell(Vec3Int) override {}
+    void RefreshDragPreviewToCell(Vec3Int, Vec3) override {}
     bool TryHandleNonEditTap(Vec3Int) override { return Hear("editor"); }
 
     std::string _heard;

@@ -34,6 +34,7 @@ struct Writing {
     float Alpha;
     /// A name, a signpost or a price, rather than the words or the picture of a bubble.
     bool IsLabel = true;
+    bool IsBubblePicture = false;
 };
 
 Rect Ordered(Vec2 a, Vec2 b) {
@@ -71,7 +72,7 @@ std::vector<Writing> TownWriting() {
             // A guiding arrow that hangs over the bubble is not the bubble.
             if (image->Object().GetComponentInParent<TutorialArrowIndicator>(Inactive::Include)) continue;
             found.push_back({"the picture of " + bubble->Object().Name(), image->Rect().ScreenBounds(),
-                             seen(*image, image->Alpha()), false});
+                             seen(*image, image->Alpha()), false, true});
         }
     }
     return found;
@@ -145,6 +146,20 @@ QM_CONDITION(
     "no name, signpost or price over the town is cut by the screen's edge, and each that moved in from it still "
     "lies over what it names",
     IsTownWritingWhole);
+
+Finding IsTownWritingClearOfBubbles(Driver&, const Arguments&) {
+    const std::vector<Writing> writing = TownWriting();
+    for (const Writing& label : writing) {
+        if (!label.IsLabel || label.Alpha <= ReadableAlpha) continue;
+        for (const Writing& bubble : writing) {
+            if (bubble.IsBubblePicture && bubble.Alpha > ReadableAlpha && bubble.Screen.Overlaps(label.Screen))
+                return {false, fmt::format("\"{}\" shows under {}", label.Text, bubble.Text)};
+        }
+    }
+    return {true, "no name, signpost or price over the town shows under a bubble"};
+}
+QM_CONDITION("town-writing-clear-of-bubbles", "no name, signpost or price over the town shows under a bubble unfaded",
+             IsTownWritingClearOfBubbles);
 
 /// Whether the bubble of the region on offer is whole, clear of the main screen's buttons and in a finger's reach; or,
 /// where `mayBeAway`, out of view.
