@@ -396,6 +396,19 @@ TEST_F(Dialogs, TheAdTutorialShowsOnceAndStartsTheAdOnce) {
     EXPECT_EQ(_runs, 1);
 }
 
+// Its one button starts the ad; the back key puts it away and says the ad is not wanted, so that what waits for the
+// ad hears back and nothing starts.
+TEST_F(Dialogs, TheBackKeyPutsTheAdTutorialAwayWithoutTheAd) {
+    int declines = 0;
+    ASSERT_TRUE(AdTutorialWindow::TryShowBeforeRewardedAd(_count, [&declines] { ++declines; }));
+    Settle();
+    InputFeed::Back();
+    Tick();
+    Settle();
+    EXPECT_EQ(Top(), "Home");
+    EXPECT_EQ(std::pair(_runs, declines), std::pair(0, 1));
+}
+
 TEST_F(Dialogs, AnAdButtonShowsTicketsOnlyWhereTheyCount) {
     const auto marks = R"(<Label name="AdCouponContent"/><Object name="NotReadyContainer"/>)";
     Show(fmt::format(R"(<AdReadyButton name="Reward" adCouponCountText="AdCouponContent">{0}</AdReadyButton>
