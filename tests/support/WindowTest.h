@@ -40,11 +40,11 @@ protected:
         Settle();
         return window;
     }
-    /// Runs frames until every request and the top window's transition have ended.
+    /// Runs frames until every request and the top window's transition have ended, and it takes input.
     void Settle() {
         RunUntil([] {
             const auto top = UI().GetTopVisibleStackWindow();
-            return !UI().IsNavigating() && !(top && top->IsInTransition());
+            return !UI().IsNavigating() && !(top && (top->IsInTransition() || top->IsHoldingInputUntilSeen()));
         });
         Tick();
     }

@@ -161,6 +161,13 @@ Vec2 AwaitPointOn(Driver& driver, std::string_view name) {
     return *point;
 }
 
+std::optional<Vec2> WhereDrawn(std::string_view name) {
+    for (const auto& object : ActiveObjectsNamed(name)) {
+        if (const UIRect* rect = UIRect::Of(*object)) return rect->ScreenBounds().Center();
+    }
+    return std::nullopt;
+}
+
 std::vector<TapTarget> TapTargets() {
     std::vector<TapTarget> targets;
     for (const auto& object : ActiveObjects()) {

@@ -27,6 +27,8 @@ std::optional<Vec2> PointOn(const SceneObject& object);
 std::optional<Vec2> PointOn(std::string_view name);
 /// Gives a transition a moment to end; throws when the object still cannot be reached.
 Vec2 AwaitPointOn(Driver& driver, std::string_view name);
+/// The middle of where the first such object on a canvas is drawn, whatever lies over it or takes the finger there.
+std::optional<Vec2> WhereDrawn(std::string_view name);
 
 struct TapTarget {
     Handle<SceneObject> Object;

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "engine/canvas/controls/Button.h"
+#include "framework/core/BackActionInputDriver.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
 
@@ -9,13 +10,13 @@ namespace qm {
 
 QM_COMPONENT(AdTutorialWindow);
 
-bool AdTutorialWindow::TryShowBeforeRewardedAd(std::function<void()> onClosed) {
+bool AdTutorialWindow::TryShowBeforeRewardedAd(std::function<void()> onClosed, std::function<void()> onDeclined) {
     if (!UIManager::HasInstance() || !FirstEntryGuide::TryConsume(ShownKey)) return false;
-    OpenAsync(std::move(onClosed)).Forget();
+    OpenAsync(std::move(onClosed), std::move(onDeclined)).Forget();
     return true;
 }
 
-Task<> AdTutorialWindow::OpenAsync(std::function<void()> onClosed) {
+Task<> AdTutorialWindow::OpenAsync(std::function<void()> onClosed, std::function<void()> onDeclined) {
     Handle<AdTutorialWindow> window;
     try {
         window = co_await UIManager::Instance()->Push<AdTutorialWindow>(WindowIds::AdTutorial);
@@ -24,6 +25,7 @@ Task<> AdTutorialWindow::OpenAsync(std::function<void()> onClosed) {
     }
     if (window) {
         window->_onClosed = std::move(onClosed);
+        window->_onDeclined = std::move(onDeclined);
         co_return;
     }
     Log::Error("[AdTutorialWindow] Failed to open the window. Continuing to the rewarded ad.");
@@ -36,7 +38,21 @@ void AdTutorialWindow::Bind(Fields& fields) {
 }
 
 void AdTutorialWindow::OnInitialize() {
-    _continueButton->OnClick.Subscribe(this, &AdTutorialWindow::ContinueAsync);
+    _continueButton->OnClick.Subscribe(this, [this] { CloseAsync(true).Forget(); });
+}
+
+void AdTutorialWindow::OnShow() {
+    _isClosing = false;
+    BackActionInputDriver::Instance();  // Nothing else starts listening to the back key.
+    _backKey = BackActionManager::RegisterHandler(Handle<AdTutorialWindow>(this));
+}
+
+bool AdTutorialWindow::TryHandleBackAction(BackActionSource) {
+    // A window opened over it hears the back key first.
+    if (!IsVisible() || !UIManager::IsTopWindow(WindowId())) return false;
+    // Without anyone to tell, the ad still starts, as it did before there was a way to decline.
+    CloseAsync(!_onDeclined).Forget();
+    return true;
 }
 
 void AdTutorialWindow::OnDestroy() {
@@ -44,15 +60,17 @@ void AdTutorialWindow::OnDestroy() {
     Log::Warning("[AdTutorialWindow] Destroyed before closing. The pending rewarded ad is dropped.");
 }
 
-Task<> AdTutorialWindow::ContinueAsync() {
+Task<> AdTutorialWindow::CloseAsync(bool startsAd) {
     if (std::exchange(_isClosing, true)) co_return;
     const auto startAd = std::exchange(_onClosed, nullptr);
+    const auto decline = std::exchange(_onDeclined, nullptr);
     try {
         co_await PopIfTop();
     } catch (const std::exception& error) {
         Log::Exception(error);
     }
-    if (startAd) startAd();
+    const auto& answer = startsAd ? startAd : decline;
+    if (answer) answer();
 }
 
 }  // namespace qm

@@ -14,6 +14,9 @@ namespace qm {
 
 void UIManager::LateUpdate() {
     _townOcclusionSuspender.Tick(IsWorldFullyOccluded());
+    for (const LiveWindow& live : _liveWindows) {
+        if (live.Instance) live.Instance->TickInputHold(Time::UnscaledDelta());
+    }
     if (IsNavigating()) return;
     PruneCinematicHiddenMarks();
     TickCinematicHiddenMarkTimeout();

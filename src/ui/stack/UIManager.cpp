@@ -4,7 +4,9 @@
 
 #include "core/Log.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/input/Input.h"
 #include "engine/templates/Template.h"
+#include "framework/core/BackActionInputDriver.h"
 
 namespace qm {
 namespace {
@@ -69,7 +71,12 @@ Task<UIManager::Window> UIManager::Push(std::string windowId, bool animate, bool
 }
 
 Task<UIManager::Window> UIManager::Push(std::string windowId, std::string prefabName, bool animate, bool hideCurrent) {
-    const PushRequest request{std::move(windowId), std::move(prefabName), animate, hideCurrent, _navigationEpoch};
+    const PushRequest request{.WindowId = std::move(windowId),
+                              .PrefabName = std::move(prefabName),
+                              .Animate = animate,
+                              .HideCurrent = hideCurrent,
+                              .Epoch = _navigationEpoch,
+                              .IsAskedByPlayer = IsPlayerAskingNow()};
     return RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
 }
 
@@ -145,6 +152,12 @@ bool UIManager::MayPush(const PushRequest& request) const {
     return false;
 }
 
+bool UIManager::IsPlayerAskingNow() {
+    // A window opens in the frame of the tap that asks for it, be it on a button, in the town or on a board.
+    const auto isLifted = [](const Touch& touch) { return touch.Phase == TouchPhase::Ended; };
+    return BackActionInputDriver::IsHardwareBackPressedThisFrame() || std::ranges::any_of(Input::Touches(), isLifted);
+}
+
 bool UIManager::IsTownScreenOpen() const {
     return IsWindowInStack(WindowIds::Main) &&
            std::ranges::none_of(WindowIds::TownReplacingWindows,
@@ -185,6 +198,11 @@ Task<UIManager::Window> UIManager::PushInternal(PushRequest request) {
         if (IsExclusiveModeWindowId(id)) co_await CloseWindowsUnderExclusiveModeAsync(window);
     }
     _currentContext = {previousId, id, !std::exchange(_hasPushAtLeastOnce, true)};
+    // What opens by itself, a result, a loss or an offer, must not take the tap that the player meant for what was
+    // there before it. The home screen, a level's and a town mode's are ways in that the player takes, and lie beneath
+    // such cards.
+    const bool isScreen = IsMainWindowId(id) || IsExclusiveModeWindowId(id) || id == WindowIds::PlayArrowCore;
+    if (!request.IsAskedByPlayer && !isOverlay && !isScreen) window->HoldInputUntilSeen();
     ShowPushed(window, request.Animate);
     co_return window;
 }

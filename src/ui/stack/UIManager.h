@@ -128,6 +128,8 @@ private:
         bool Animate;
         bool HideCurrent;
         int Epoch;
+        /// Asked for by the player's own tap or back key, so looked for as it opens.
+        bool IsAskedByPlayer;
     };
     struct LiveWindow {
         std::string Id;
@@ -153,6 +155,7 @@ private:
     Task<T> RunNavigationAsync(std::function<Task<T>()> action);
     Task<> CompleteNavigationAsync();
     bool MayPush(const PushRequest& request) const;
+    static bool IsPlayerAskingNow();
     /// The main window is in the stack and no level lies over it.
     bool IsTownScreenOpen() const;
     Task<Window> PushInternal(PushRequest request);

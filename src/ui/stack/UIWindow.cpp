@@ -87,7 +87,26 @@ void UIWindow::EndClosing() {
 }
 
 bool UIWindow::IsInteractable() const {
-    return _group->IsInteractable();
+    return _group->IsInteractable() && !IsHoldingInputUntilSeen();
+}
+
+void UIWindow::HoldInputUntilSeen() {
+    _unseenSeconds = SeenAfterSeconds;
+    // Off at the canvas, a finger finds the window in its way and goes no further: not even to the board beneath,
+    // which reads fingers by itself.
+    _canvas->SetAcceptsInput(false);
+    Log::Debug("[UIWindow] {} takes no input until it has been seen", _windowId);
+}
+
+void UIWindow::TickInputHold(float unscaledDelta) {
+    if (!_unseenSeconds || !_isVisible || IsSteppedAside() || !Object().IsActive()) return;
+    *_unseenSeconds -= unscaledDelta;
+    if (*_unseenSeconds <= 0 && !IsInTransition()) EndInputHold();
+}
+
+void UIWindow::EndInputHold() {
+    if (!std::exchange(_unseenSeconds, std::nullopt)) return;
+    _canvas->SetAcceptsInput(true);
 }
 
 TransitionRef UIWindow::GetMatchingTransition(bool isShow) const {
@@ -157,6 +176,8 @@ Task<> UIWindow::PostShowAfter(Task<> transition) {
 }
 
 Task<> UIWindow::StartHide(bool animate) {
+    // Going, it catches fingers as every closing window does.
+    EndInputHold();
     OnHide();
     if (const auto transition = GetMatchingTransition(false)) {
         return _transitionRun = transition->PlayHideAsync(this, animate && !IsSteppedAside());

@@ -25,6 +25,9 @@ QM_ENUM(WindowOcclusionMode, Auto, ForceOpaque, ForceTransparent);
 /// times; a subclass fills it in the hooks. See docs/windows.md.
 class UIWindow : public Component, public ITransitionTarget {
 public:
+    /// About how long a card takes to appear and be read as there.
+    static constexpr float SeenAfterSeconds = 1.f / 3;
+
     /// Switches it off and runs `OnInitialize`; only the first call does anything.
     void Initialize();
 
@@ -52,7 +55,15 @@ public:
     void SetSortOrder(int sortOrder);
     /// Off, its controls do nothing and fingers pass through it. A window that has stepped aside stays off.
     void SetInteractable(bool interactable);
+    /// False also while it holds input until it has been seen.
     bool IsInteractable() const;
+    /// For a window that opens by itself, while the player's finger may be on its way to something else: until it has
+    /// been in sight for `SeenAfterSeconds` and its show has ended, a finger that comes down on it reaches nothing,
+    /// neither the window nor what lies beneath.
+    void HoldInputUntilSeen();
+    /// Counts a frame of the hold; the stack calls it once a frame.
+    void TickInputHold(float unscaledDelta);
+    bool IsHoldingInputUntilSeen() const { return _unseenSeconds.has_value(); }
     /// As it goes its controls do nothing, and it catches every finger that lands on it until it has gone: the window
     /// beneath takes input only then.
     void BeginClosing();
@@ -109,6 +120,7 @@ private:
     Task<> StartShow(bool animate);
     Task<> StartHide(bool animate);
     Task<> PostShowAfter(Task<> transition);
+    void EndInputHold();
 
     std::string _windowId;
     bool _playOpenSound = true;
@@ -128,6 +140,8 @@ private:
     int _stepAsideCount = 0;
     Task<> _transitionRun;
     bool _isClosing = false;
+    /// While input is held: how long it has still to be in sight.
+    std::optional<float> _unseenSeconds;
     mutable std::optional<bool> _isFullScreenOpaque;
 };
 

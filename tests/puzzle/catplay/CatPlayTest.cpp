@@ -112,6 +112,27 @@ TEST_F(CatPlay, YarnWindsOnlyFromTheInsideOutAndIsWonOnce) {
     EXPECT_EQ(Wins, 1);
 }
 
+// Wound out of order, the rings leave an inner strand with nowhere to go; a tap anywhere on a wound ring unwinds it,
+// so the player can always make room and finish.
+TEST_F(CatPlay, AnyWoundRingUnwindsAtATapOnItsYarnSoAnOrderMistakeCanBeMended) {
+    Play(Yarn);
+    const auto strands = Strands();
+    ASSERT_EQ(strands.size(), 8u);
+    for (const size_t ring : {0u, 1u, 2u, 4u, 5u, 6u, 7u}) TapAndWait(strands[ring]);
+    TapAndWait(strands[3]);
+    EXPECT_EQ(strands[3]->State(), ArrowState::Idle) << "shut in by the wider rings";
+
+    const Vec2 center = Puzzle.Board->Bounds().Center();
+    for (const size_t ring : {7u, 6u, 5u, 4u}) {
+        // Across the ball from where its strand came in.
+        TapAt(2.f * center - strands[ring]->CurrentHeadPoint());
+        RunFor(4);
+        EXPECT_EQ(strands[ring]->State(), ArrowState::Idle) << ring;
+    }
+    for (const size_t ring : {3u, 4u, 5u, 6u, 7u}) TapAndWait(strands[ring]);
+    EXPECT_EQ(Wins, 1);
+}
+
 TEST_F(CatPlay, StartingAgainReplacesThePlayInProgress) {
     Play(Yarn);
     const auto before = Strands();

@@ -14,6 +14,7 @@
 #include "support/RecordedAnalytics.h"
 #include "support/RulesTest.h"
 #include "town/rules/cats/CatFavoriteLogic.h"
+#include "town/rules/cats/CatNames.h"
 #include "town/rules/cats/CatPlayActionLogic.h"
 #include "town/rules/cats/CatPlayActionRedDotService.h"
 #include "town/rules/cats/CatSkinLogic.h"
@@ -45,11 +46,13 @@ TEST_F(CatRulesTest, LevelsOfferEveryStageKindOnceBeforeAnyAgain) {
     for (const auto& [id, kind] : GameDataContainer::CatsByIndex()) {
         if (kind.IsStageCat()) stageKinds.insert(id);
     }
-    const int missingKind = *stageKinds.begin();
+    const int missingKind = *stageKinds.begin(), waitingKind = *std::next(stageKinds.begin());
     Save().CatBus().MissingCats().push_back(std::make_shared<MissingCatSaveRecord>(
         MissingCatSaveRecord{1, 1, std::make_shared<CatSaveRecord>(missingKind)}));
+    // Taken home from a full town, it waits for room.
+    Save().PendingRewardsDomain().AddPendingReward(GameItemType::Cat, 1, waitingKind);
 
-    std::set<int> held{missingKind};
+    std::set<int> held{missingKind, waitingKind};
     while (held != stageKinds) {
         const auto cat = Spawn().TryCreateAdoptionOpportunityCatSaveData(Save());
         ASSERT_TRUE(stageKinds.contains(cat->CatId) && held.insert(cat->CatId).second) << cat->CatId;
@@ -58,6 +61,23 @@ TEST_F(CatRulesTest, LevelsOfferEveryStageKindOnceBeforeAnyAgain) {
     EXPECT_TRUE(stageKinds.contains(Spawn().TryPickAdoptionOpportunityCatId(Save()).value()));
     EXPECT_FALSE(Spawn().HasAvailableCatCapacity(Save(), 1));
     EXPECT_TRUE(Spawn().HasAvailableCatCapacity(Save(), 0));
+}
+
+// Where a kind comes a second time, the newcomer is offered a name of its own, so that no list shows two alike.
+TEST_F(CatRulesTest, ASecondCatOfAKindIsOfferedANameOfItsOwn) {
+    const std::string kind = GetCatName(1000);
+    ASSERT_FALSE(kind.empty());
+    const auto first = std::make_shared<CatSaveRecord>(1000), second = std::make_shared<CatSaveRecord>(1000);
+    const auto third = std::make_shared<CatSaveRecord>(1000);
+    EXPECT_EQ(SuggestCatName(Save(), *first), kind);
+    Spawn().TryAddOwnedCat(Save(), first);
+    EXPECT_EQ(SuggestCatName(Save(), *first), kind) << "its own name is not its rival";
+    EXPECT_EQ(SuggestCatName(Save(), *second), kind + " 2");
+    second->CatName = kind + " 2";
+    Spawn().TryAddOwnedCat(Save(), second);
+    EXPECT_EQ(SuggestCatName(Save(), *third), kind + " 3");
+    third->CatName = "Pudding";
+    EXPECT_EQ(SuggestCatName(Save(), *third), "Pudding");
 }
 
 TEST_F(CatRulesTest, ACatIsAdoptedOnceAndItsKindRememberedAfterItLeaves) {

@@ -281,6 +281,39 @@ TEST_F(Dialogs, AClosingCardCatchesTapsUntilItHasGoneAndNothingBeneathIsClicked)
     EXPECT_EQ(ground.Count, 2) << "the card has gone";
 }
 
+// A card that opens by itself, as a loss or a result does, under a finger that was busy with what lay there before,
+// takes no tap until it has been seen, and neither does what lies beneath it; one that the player's tap asked for takes
+// the next tap at once.
+TEST_F(Dialogs, ACardThatOpensByItselfTakesNoTapUntilItHasBeenSeen) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)");
+    const EventCounter ground(Get<Button>("Ground")->OnClick);
+    Open("Card");
+    const Vec2 goAt = CenterOf("Card/Go");
+    const EventCounter go(Get<Button>("Card/Go")->OnClick);
+    UI().Pop().Forget();
+    Settle();
+
+    UI().Push("Card").Forget();
+    for (const Seconds after : {0.f, 0.1f}) {
+        SCOPED_TRACE(after);
+        RunFor(after);
+        Tap(goAt);
+        Tap(Corner);
+        EXPECT_EQ(go.Count + ground.Count, 0);
+    }
+    RunFor(UIWindow::SeenAfterSeconds);
+    Tap(goAt);
+    EXPECT_EQ(go.Count, 1) << "it has been seen";
+    UI().Pop().Forget();
+    Settle();
+
+    const auto opens = Get<Button>("Ground")->OnClick.Watch([] { UI().Push("Card").Forget(); });
+    Tap(Corner);
+    Tick();
+    Tap(goAt);
+    EXPECT_EQ(go.Count, 2) << "asked for by a tap";
+}
+
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {
     Await(SystemMessageWindow::ShowMessageAsync("Locked", Color::FromHex(0x11131A)));
     EXPECT_EQ(Get<Image>("Banner")->Sprite(), Sprite::Load("UI/Felt/butter/Large"));
@@ -361,6 +394,19 @@ TEST_F(Dialogs, TheAdTutorialShowsOnceAndStartsTheAdOnce) {
     Click("ContinueButton");
     EXPECT_FALSE(AdTutorialWindow::TryShowBeforeRewardedAd(_count));
     EXPECT_EQ(_runs, 1);
+}
+
+// Its one button starts the ad; the back key puts it away and says the ad is not wanted, so that what waits for the
+// ad hears back and nothing starts.
+TEST_F(Dialogs, TheBackKeyPutsTheAdTutorialAwayWithoutTheAd) {
+    int declines = 0;
+    ASSERT_TRUE(AdTutorialWindow::TryShowBeforeRewardedAd(_count, [&declines] { ++declines; }));
+    Settle();
+    InputFeed::Back();
+    Tick();
+    Settle();
+    EXPECT_EQ(Top(), "Home");
+    EXPECT_EQ(std::pair(_runs, declines), std::pair(0, 1));
 }
 
 TEST_F(Dialogs, AnAdButtonShowsTicketsOnlyWhereTheyCount) {

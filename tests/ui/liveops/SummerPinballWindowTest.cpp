@@ -182,6 +182,7 @@ TEST_F(SummerPinballWindow, ATapThatCannotBecomeABallSpendsNothing) {
     Tab->HandleFireClicked();
     EXPECT_EQ(BeachBalls(), 3);
     ASSERT_TRUE(RunUntil([&] { return Tab->SceneController() != nullptr; }));
+    Settle();
     // A board that has lost its launcher cannot make a ball either.
     Board()->Shooter()->DestroyNow();
     Fire();

@@ -323,6 +323,8 @@ TEST_F(SignedInSettings, ASecondConfirmDuringThePopStartsNoSecondSignOut) {
     Settle();
     EXPECT_EQ(Top(), WindowIds::Confirm);
     EXPECT_EQ(TextOf("DescriptionText"), Localize("UI/Setting/Account/SignOutBackupFailed"));
+    // It opened by itself, so it takes a tap once it has been seen.
+    Settle();
     Click("CancelButton");
     EXPECT_EQ(Top(), WindowIds::Setting);
     EXPECT_EQ(_backup->Count, 1);

@@ -1,5 +1,7 @@
 // Fingers and the keyboard. A PLACE is "X Y", in pixels from the bottom left, or an object's NAME or PARENT/NAME.
 
+#include <fmt/format.h>
+
 #include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "drive/Gestures.h"
@@ -31,6 +33,13 @@ void Tap(Driver& driver, const Arguments& arguments) {
     Gestures::Tap(driver, point, NumberOr(arguments, next, 0));
 }
 QM_COMMAND("tap", "NAME|X Y [SECONDS held]: fails if the object is hidden or covered; y counts from the bottom", Tap);
+
+void Poke(Driver& driver, const Arguments& arguments) {
+    const auto point = Gestures::WhereDrawn(arguments.Text(0));
+    if (!point) throw ScriptError(fmt::format("'{}' is not drawn", arguments.Text(0)));
+    Gestures::Tap(driver, *point);
+}
+QM_COMMAND("poke", "NAME: tap the middle of where it is drawn, at once, whether or not it takes the finger", Poke);
 
 void Drag(Driver& driver, const Arguments& arguments) {
     size_t next = 0;

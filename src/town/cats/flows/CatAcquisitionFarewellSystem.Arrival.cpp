@@ -48,7 +48,7 @@ void PlayAdoptFirework(const Handle<CatBehaviorController>& cat) {
 
 void ApplyName(CatSaveRecord& record, std::string_view typedName) {
     std::string name = CatNameInputRules::Normalize(typedName);
-    if (name.empty()) name = CatNameInputRules::Normalize(GetCatName(record));
+    if (name.empty()) name = CatNameInputRules::Normalize(SuggestCatName(CurrentSave(), record));
     if (name == record.CatName) return;
     record.CatName = std::move(name);
     CurrentSave().MarkDirty();
@@ -186,7 +186,7 @@ Routine CatAcquisitionFarewellSystem::AwaitName(Handle<NamingCatWindow> window, 
     const ScopeGuard end([this] { EndArrival(); });
     const auto name = std::make_shared<std::optional<std::string>>();
     if (window) {
-        window->SetCatName(GetCatName(*record));
+        window->SetCatName(SuggestCatName(CurrentSave(), *record));
         const Subscription confirm = window->OnConfirmClicked.Watch([name](const std::string& text) { *name = text; });
         co_await WaitWhileOpen(WindowIds::NamingCat, [name] { return name->has_value(); });
     }

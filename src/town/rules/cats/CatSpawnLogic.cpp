@@ -52,6 +52,10 @@ std::optional<int> CatSpawnLogic::TryPickAdoptionOpportunityCatId(PlayerSaveData
     save.InitializeRuntimeState();
     std::set<int> heldIds = CollectOwnedCatIds(save);
     heldIds.merge(CatBusLogic::CollectAwayCatIds(save));
+    // A cat taken home while the town is full waits for room, and is the player's as much as one at home.
+    for (const auto& reward : save.PendingRewards()) {
+        if (reward->Is(GameItemType::Cat) && reward->Index > 0) heldIds.insert(reward->Index);
+    }
     const auto newKind = PickKind(true, heldIds);
     return newKind ? newKind : TryPickAnyStageCatId();
 }

@@ -28,7 +28,8 @@ public:
 
     std::optional<int> TryPickAnyCatId(bool stageOnly = false);
     std::optional<int> TryPickAnyStageCatId() { return TryPickAnyCatId(true); }
-    /// The kind that a level offers: one that the player has neither at home nor away, for as long as there is one.
+    /// The kind that a level offers: one that the player has neither at home, nor away, nor waiting for room, for as
+    /// long as there is one.
     std::optional<int> TryPickAdoptionOpportunityCatId(PlayerSaveData& save);
     // A new cat of such a kind, not yet the player's.
     std::shared_ptr<CatSaveRecord> TryCreateRandomCatSaveData();

@@ -24,7 +24,7 @@ QM_COMPONENT(CatPlayActionEntryCell);
 
 namespace {
 
-constexpr std::string_view AdRichText = R"(<sprite="spr_ui_icon_ad" index=0>)";
+constexpr std::string_view AdRichText = R"(<sprite="spr_ui_icon_watch" index=0>)";
 constexpr std::string_view MaxCountColorHex = "#CAA40C";
 
 std::string FormatMaxCount() {
