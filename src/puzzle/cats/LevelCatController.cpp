@@ -268,9 +268,13 @@ bool LevelCatController::IsFigureUnder(Vec2 worldPoint) const {
     // The box round the figure also takes in the bare corners beside its tail, ears and paws. Where an arrow shows
     // under the finger, the press is the cat's only on one of its pictures; its thin tail and the shadow on the ground
     // leave the arrow beneath them in plain view.
+    const bool isArrowUnder = _inputController && _inputController->FindBestArrowForClick(worldPoint);
+    return !isArrowUnder || IsFigureDrawnAt(worldPoint);
+}
+
+bool LevelCatController::IsFigureDrawnAt(Vec2 worldPoint) const {
     const auto body = _previewCat ? _previewCat->Animation() : nullptr;
-    if (!body || !body->Skeleton() || !_inputController || !_inputController->FindBestArrowForClick(worldPoint))
-        return true;
+    if (!body || !body->Skeleton()) return true;
     const Skeleton& skeleton = *body->Skeleton();
     const SkeletonData& data = skeleton.Data();
     const Vec2 local = body->Object().InverseTransformPoint(worldPoint);

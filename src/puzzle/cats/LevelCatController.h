@@ -42,6 +42,8 @@ public:
     /// Where it may walk or be carried: the board and five cells round it, as far as the framed board's picture shows
     /// all of the cat.
     Rect GetActivityBounds() const;
+    /// One of its pictures covers that point of the world; its thin tail and its shadow on the ground do not count.
+    bool IsFigureDrawnAt(Vec2 worldPoint) const;
 
 private:
     struct Drag {

@@ -182,6 +182,12 @@ void ArrowCameraController::SetOrthoSize(float size, bool immediate) {
     _zoomVelocity = 0;
 }
 
+bool ArrowCameraController::HasReachedTarget() const {
+    const Pose now = CurrentPose();
+    return !_isEffectActive && !_intro && !_pendingIntro && now.OrthoSize == _target.OrthoSize &&
+           now.Position == _target.Position;
+}
+
 void ArrowCameraController::SetEntryOrthoSize(float size) {
     _entryOrthoSize = std::max(size, Least);
 }

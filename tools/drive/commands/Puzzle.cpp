@@ -342,6 +342,14 @@ Finding IsBoardUnmoved(Driver&, const Arguments& arguments) {
                        glm::all(glm::lessThanEqual(glm::abs(now.Max - NotedBoard()->Max), Vec2(tolerance)));
     return {holds, fmt::format("the board stands at {}, noted at {}", Describe(now), Describe(*NotedBoard()))};
 }
+Finding IsBoardCameraAtRest(Driver&, const Arguments&) {
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.CameraController) throw ScriptError("no board is shown");
+    return {scene.CameraController->HasReachedTarget(), "it is still on its way"};
+}
+QM_CONDITION("board-camera-at-rest", "the board's camera has come to where it was going, its settle over",
+             IsBoardCameraAtRest);
+
 QM_CONDITION("board-unmoved",
              "[PIXELS]: the board's grid stands where 'note-board' saw it, to within 1 pixel or so many",
              IsBoardUnmoved);
@@ -395,6 +403,49 @@ QM_CONDITION("board-cat",
              "sitting|walking|pawing|STATE: the cat on the board sits, is on its way somewhere, has its paw out at an "
              "arrow, or is in that state, as TouchReaction",
              IsBoardCat);
+
+/// A point of a blocked arrow at rest that shows inside the box round the board cat's figure, yet a little way off
+/// every picture of the figure but its tail and shadow: in a bare corner beside its tail, ears or paws.
+std::optional<Vec2> PointBesideBoardCat(const ArrowScene& scene) {
+    // As far as the cat may move between this frame and the press.
+    constexpr float Margin = 0.15f;
+    const LevelCatController& cat = BoardCat();
+    const Rect box = cat.Figure()->Animation()->Bounds().Expanded(-Margin);
+    const auto isClearOfFigure = [&](Vec2 point) {
+        for (const Vec2 step : {Vec2(0, 0), Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+            if (cat.IsFigureDrawnAt(point + step * Margin)) return false;
+        }
+        return true;
+    };
+    for (const auto& arrow : scene.GameController->SpawnedArrows()) {
+        if (!arrow || !arrow->CanProcessClickInput() || arrow->WouldEscape() ||
+            scene.GameController->IsFailedArrow(*arrow))
+            continue;
+        const auto& corners = arrow->OccupiedPoints();
+        for (size_t i = 0; i + 1 < corners.size(); ++i) {
+            for (int step = 0; step < 8; ++step) {
+                const Vec2 point = Lerp(corners[i], corners[i + 1], step / 8.f);
+                if (box.Contains(point) && scene.Input->FindBestArrowForClick(point) == arrow && isClearOfFigure(point))
+                    return point;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void TapBesideBoardCat(Driver& driver, const Arguments& arguments) {
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.Input || !scene.GameController) throw ScriptError("no board is shown");
+    std::optional<Vec2> point;
+    driver.WaitFor("a blocked arrow showing beside the board cat",
+                   [&] { return (point = PointBesideBoardCat(scene)).has_value(); });
+    Script::Print(Json::Object({{"pressed beside the cat", fmt::format("({:.2f} {:.2f})", point->x, point->y)}}));
+    Gestures::Tap(driver, scene.Input->ArrowWorldToScreen(*point), arguments.Count() > 0 ? arguments.Number(0) : 0);
+}
+QM_COMMAND("tap-beside-board-cat",
+           "[SECONDS held]: press a blocked arrow where it shows inside the box round the board cat's figure but off "
+           "the figure, as beside its tail; waits for one",
+           TapBesideBoardCat);
 
 void CarryBoardCat(Driver& driver, const Arguments& arguments) {
     const ArrowScene scene = ArrowScene::Find();
