@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/TextField.h"
 #include "engine/render/draw/Renderer.h"
@@ -119,6 +121,21 @@ TEST_F(CatFlowsTest, ANewCatIsNamedAndWelcomedWhereItCameInClearOfTheGate) {
             << window;
         EXPECT_FALSE(cat->Object().GetComponentInChildren<SkeletonAnimation>()->Bounds().Overlaps(gate)) << window;
         if (window == WindowIds::NamingCat) Click("NamingCatWindow/ConfirmButton");
+    }
+}
+
+// More of them than the town has spots to wake on, as a grown town has.
+TEST_F(CatFlowsTest, CatsWakeApartNotDrawnOverEachOther) {
+    OpenTown(0);
+    std::vector<Vec2> woken;
+    for (int kind = 1000; kind < 1016; ++kind) {
+        CatSaveRecord record(kind);
+        record.EnsureDefaults();
+        const auto cat = Scenes::FindComponent<CatLifecycleSystem>()->TrySpawnOwnedCat(record);
+        ASSERT_TRUE(cat);
+        const Vec2 at(cat->Object().Position());
+        for (const Vec2 other : woken) EXPECT_GE(glm::distance(at, other), 1.2f) << kind;
+        woken.push_back(at);
     }
 }
 
