@@ -25,6 +25,13 @@ namespace qm {
 QM_COMPONENT(CoversTownWriting);
 QM_COMPONENT(FadesUnderHud);
 
+namespace {
+
+/// The gap, as a share of the screen's width, that the town's words keep from the buttons and counters over it.
+constexpr float WritingClearanceOfWidth = 0.02f;
+
+}  // namespace
+
 namespace HudCover {
 namespace {
 
@@ -127,7 +134,9 @@ void FadesUnderHud::SetShown(bool isShown) {
 
 void FadesUnderHud::LateUpdate() {
     const Rect bounds = ScreenBounds();
-    const bool wasCovered = std::exchange(_isCovered, _isShown && (HudCover::Overlaps(bounds) || IsCut(bounds)));
+    // A word against a button reads as its caption: a name, a signpost or a price keeps a gap from them, or fades.
+    const Rect kept = _fadesAtScreenEdge ? bounds.Expanded(Screen::Size().x * WritingClearanceOfWidth) : bounds;
+    const bool wasCovered = std::exchange(_isCovered, _isShown && (HudCover::Overlaps(kept) || IsCut(bounds)));
     const float wanted = _isCovered ? _coveredAlpha : 1;
     if (_alpha == wanted && _isCovered == wasCovered) return;
     const float step = Time::UnscaledDelta() / std::max(_fadeSeconds, 0.01f);
