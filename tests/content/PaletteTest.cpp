@@ -27,6 +27,8 @@ constexpr std::pair<Color, float> Tones[] = {{Color::FromHex(0x5A2810), 0.14f}, 
 const std::map<std::string, std::string_view> Meant = {
     {"4A8AFB", "links in text wear the game's link blue, as the order number's help link does"},
     {"8ACDE3", "the arrows' blue felt leans to green, well apart from the deep blue of a hinted arrow"},
+    {"5B7FD1",
+     "the yarn toy's eight strands need a deep blue beside the sky's, which the felt lacks, to be told apart"},
     {"2E2747",
      "the spooky street's night sky, which its guide dims the street in so that the lit spot reads as lamplight"},
 };

@@ -477,14 +477,22 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
                                     << ink.Min.y << ".." << ink.Max.y << " in " << inner.Min.x << ".." << inner.Max.x
                                     << " x " << inner.Min.y << ".." << inner.Max.y;
             }
-            // A badge grows with its text; where it is set in a box, not pinned over a corner, it keeps to that box.
+            // A badge grows with its text; where it is set in a box, not stuck on askew over a corner, it keeps to
+            // that box, unless its words are held to a width of their own that the room beside the box was made for.
+            const auto isHeldByHand = [](const Label& words) {
+                const auto element = words.Object().GetComponent<LayoutElement>();
+                return element && element->MaxSize().x > 0;
+            };
             if (const SceneObject* badge = label.Object().ParentPointer();
                 badge && badge->GetComponent<Row>() && badge->ParentPointer() &&
-                !LayoutElement::Floats(*UIRect::Of(*badge))) {
+                !LayoutElement::Floats(*UIRect::Of(*badge)) && badge->LocalRotation() == Vec3(0) &&
+                !isHeldByHand(label)) {
                 const SceneObject& holder = *badge->ParentPointer();
-                const bool isPill = std::ranges::any_of(badge->Children(), [](const Handle<SceneObject>& child) {
-                    return AsFrame(*child, true) != nullptr;
-                });
+                // The kit's badge wears its pill on the row itself; others lay a pill behind the words.
+                const bool isPill = AsFrame(*badge, false) ||
+                                    std::ranges::any_of(badge->Children(), [](const Handle<SceneObject>& child) {
+                                        return AsFrame(*child, true) != nullptr;
+                                    });
                 const Rect area = UIRect::Of(*badge)->BoundsIn(holder);
                 const Rect room = UIRect::Of(holder) ? UIRect::Of(holder)->LocalRect() : Rect{};
                 const bool isBoxed = !holder.GetComponent<LayoutGroup>() && !room.IsEmpty();

@@ -9,6 +9,9 @@ namespace {
 
 constexpr Color HeldShade{0.9f, 0.88f, 0.86f};
 constexpr float DisabledGrayscale = 0.85f;
+/// Grey alone leaves a cream, linen or white button as it was: faded too, a switched-off one reads as off in any
+/// colour.
+constexpr float DisabledAlpha = 0.55f;
 
 }  // namespace
 
@@ -31,7 +34,10 @@ void CanvasState::Enter(const UIRect::Parts& parts) {
     if (parts.Selectable) {
         const ControlLook look = parts.Selectable->Look();
         if (look == ControlLook::Held) Tint = Tint * HeldShade;
-        if (look == ControlLook::Disabled) Grayscale = DisabledGrayscale;
+        if (look == ControlLook::Disabled) {
+            Grayscale = DisabledGrayscale;
+            Tint.A *= DisabledAlpha;
+        }
     }
 }
 

@@ -160,6 +160,11 @@ void TextBlock::BuildQuads(int rasterSize) const {
     AddSprites();
 }
 
+Rect TextBlock::DrawnBounds() const {
+    const float size = _style.Format.Size;
+    return size > 0 ? Bounds().Expanded(_style.Outline.Width * Layout().FontSize / size) : Bounds();
+}
+
 void TextBlock::AddLetters(float outlineInEms) const {
     const TextLayout& layout = Layout();
     for (const ShapedGlyph& glyph : Shaped().Glyphs()) {

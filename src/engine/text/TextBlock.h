@@ -61,6 +61,8 @@ public:
     Vec2 PreferredSize(float width = 0) const;
     const TextLayout& Layout() const;
     const Rect& Bounds() const { return Layout().Bounds; }
+    /// The lines' box with the band of the outline round it: what the letters cover as drawn.
+    Rect DrawnBounds() const;
 
     /// The id of the link at a point of the box's space; empty when there is none.
     std::string LinkAt(Vec2 point) const;

@@ -113,7 +113,8 @@ void CoversTownWriting::OnDestroy() {
 void FadesUnderHud::Bind(Fields& fields) {
     fields.Value("_coveredAlpha", _coveredAlpha);
     fields.Value("_fadeSeconds", _fadeSeconds);
-    fields.Value("_fadesAtScreenEdge", _fadesAtScreenEdge);
+    fields.Value("_isWriting", _isWriting);
+    fields.Value("_edgeMargin", _edgeMargin);
 }
 
 void FadesUnderHud::Awake() {
@@ -133,22 +134,60 @@ void FadesUnderHud::SetShown(bool isShown) {
 }
 
 void FadesUnderHud::LateUpdate() {
+    if (_isWriting && _group) MoveIn();
     const Rect bounds = ScreenBounds();
     // A word against a button reads as its caption: a name, a signpost or a price keeps a gap from them, or fades.
-    const Rect kept = _fadesAtScreenEdge ? bounds.Expanded(Screen::Size().x * WritingClearanceOfWidth) : bounds;
+    const Rect kept = _isWriting ? bounds.Expanded(Screen::Size().x * WritingClearanceOfWidth) : bounds;
     const bool wasCovered = std::exchange(_isCovered, _isShown && (HudCover::Overlaps(kept) || IsCut(bounds)));
-    const float wanted = _isCovered ? _coveredAlpha : 1;
+    // A word read in part, however faintly, is still read wrong.
+    const float wanted = _isCovered ? (_isWriting ? 0 : _coveredAlpha) : 1;
     if (_alpha == wanted && _isCovered == wasCovered) return;
     const float step = Time::UnscaledDelta() / std::max(_fadeSeconds, 0.01f);
     Show(_alpha < wanted ? std::min(wanted, _alpha + step) : std::max(wanted, _alpha - step));
 }
 
+void FadesUnderHud::MoveIn() {
+    const UIRect* rect = UIRect::Of(Object());
+    if (!rect) return;
+    if (const Vec3 at = Object().Position(); at != _movedTo) {
+        _home = at;
+        _movedTo.reset();
+    }
+    const Rect words = ScreenBounds();
+    if (words.Width() <= 0 || words.Height() <= 0) return;
+    const Vec2 anchor = ScreenAnchor();
+    const Vec2 moved = rect->LocalToScreen(Vec2(0)) - anchor;
+    const Rect atHome{words.Min - moved, words.Max - moved};
+    const Rect inside = Rect{Vec2(0), Vec2(Screen::Size())}.Expanded(-_edgeMargin);
+    Vec2 shift(0);
+    for (const int axis : {0, 1}) {
+        const float wanted =
+            std::max(0.f, inside.Min[axis] - atHome.Min[axis]) - std::max(0.f, atHome.Max[axis] - inside.Max[axis]);
+        // No farther than keeps the named point inside its words.
+        const float least = std::min(0.f, anchor[axis] + _edgeMargin - atHome.Max[axis]);
+        const float most = std::max(0.f, anchor[axis] - _edgeMargin - atHome.Min[axis]);
+        shift[axis] = std::clamp(wanted, least, std::max(least, most));
+    }
+    if (glm::all(glm::lessThan(glm::abs(shift - moved), Vec2(0.5f)))) return;
+    const Vec3 target =
+        shift == Vec2(0) ? _home : Vec3(Vec2(Object().TransformPoint(rect->ScreenToLocal(anchor + shift))), _home.z);
+    Object().SetPosition(target);
+    _movedTo = Object().Position();
+}
+
 bool FadesUnderHud::IsCut(const Rect& screenBounds) const {
     // Half a pixel over is drawn as within.
     const Rect screen = Rect{Vec2(0), Vec2(Screen::Size())}.Expanded(0.5f);
-    if (!_fadesAtScreenEdge || !screenBounds.Overlaps(screen)) return false;
+    if (!_isWriting || !screenBounds.Overlaps(screen)) return false;
     return glm::any(glm::lessThan(screenBounds.Min, screen.Min)) ||
            glm::any(glm::greaterThan(screenBounds.Max, screen.Max));
+}
+
+Vec2 FadesUnderHud::ScreenAnchor() const {
+    if (_label) return SignpostScreenBounds().Center();
+    const UIRect* rect = UIRect::Of(Object());
+    if (!rect) return {};
+    return _movedTo ? rect->LocalToScreen(Vec2(Object().InverseTransformPoint(_home))) : rect->LocalToScreen(Vec2(0));
 }
 
 Rect FadesUnderHud::ScreenBounds() const {
@@ -158,7 +197,7 @@ Rect FadesUnderHud::ScreenBounds() const {
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
         // A text's box is often wider than its words; only the words count.
         if (text && text->Text().empty()) continue;
-        const Rect local = text ? text->Block().Bounds() : graphic->Rect().LocalRect();
+        const Rect local = text ? text->Block().DrawnBounds() : graphic->Rect().LocalRect();
         if (local.Width() <= 0 || local.Height() <= 0) continue;
         const Vec2 a = graphic->Rect().LocalToScreen(local.Min), b = graphic->Rect().LocalToScreen(local.Max);
         const Rect screen{glm::min(a, b), glm::max(a, b)};
@@ -180,7 +219,8 @@ Rect FadesUnderHud::SignpostScreenBounds() const {
 void FadesUnderHud::Show(float alpha) {
     _alpha = alpha;
     if (_label) _label->SetColor(_label->Color().WithAlpha(alpha));
-    if (_post) _post->SetColor(_post->Color().WithAlpha(alpha));
+    // Its words leave the board, which stays as faint as under the buttons.
+    if (_post) _post->SetColor(_post->Color().WithAlpha(std::max(alpha, _coveredAlpha)));
     if (!_group) return;
     // Faded under the screen's buttons, a piece lets taps through to them.
     const bool answers = _isShown && !_isCovered;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -57,15 +58,21 @@ private:
 };
 
 /// Anything written over the town (a signpost, a name, a price, a bubble) fades while the screen's buttons or counters
-/// lie over it, so that it never seems to slide under them; a name, a signpost or a price also while the screen's edge
-/// cuts it, so that no word is read in part. A canvas piece faded there takes no taps, so that nothing that can still
-/// be tapped is ever hidden.
+/// lie over it, so that it never seems to slide under them. A canvas piece faded there takes no taps, so that nothing
+/// that can still be tapped is ever hidden.
+///
+/// Writing (a name, a signpost or a price) is never shown in part, so that no word is misread: cut by a button or by
+/// the screen's edge, its words fade out wholly, and a signpost's board, which its words are painted on, stays faint. A
+/// name or a price moves in from the screen's edge first, as far as its words still lie over the point that it names.
 class FadesUnderHud final : public Component {
 public:
     /// Whether the piece is shown at all, as its owner says; hidden, it is invisible and takes no taps.
     void SetShown(bool isShown);
     /// What it draws, in screen pixels: where it fades when the screen's buttons or counters lie over it.
     Rect ScreenBounds() const;
+    /// Where on the screen its owner put it, which its words keep lying over when it moves in from the edge.
+    Vec2 ScreenAnchor() const;
+    bool IsWriting() const { return _isWriting; }
 
 private:
     void Bind(Fields& fields) override;
@@ -76,12 +83,17 @@ private:
     Rect SignpostScreenBounds() const;
     void Show(float alpha);
 
+    /// Moves a canvas piece in from the screen's edge as far as it may.
+    void MoveIn();
     bool IsCut(const Rect& screenBounds) const;
 
     float _coveredAlpha = 0.15f;
     float _fadeSeconds = 0.2f;
-    /// Whether the screen's edge counts as a cover.
-    bool _fadesAtScreenEdge = false;
+    /// Whether it is writing, as said above.
+    bool _isWriting = false;
+    /// How far inside the screen's edge a piece that moves in stops, and how far inside its words the point that it
+    /// names stays, in screen pixels.
+    float _edgeMargin = 8;
     Handle<WorldLabel> _label;
     Handle<Tilemap> _post;
     Handle<CanvasGroup> _group;
@@ -91,6 +103,10 @@ private:
         Handle<Label> Text;
     };
     std::vector<Drawn> _drawn;
+    /// Where its owner put it, and where it was last put to keep clear of the edge: any other place is a new one from
+    /// its owner.
+    Vec3 _home{0};
+    std::optional<Vec3> _movedTo;
     float _alpha = 1;
     bool _isShown = true;
     bool _isCovered = false;

@@ -165,5 +165,14 @@ TEST_F(CanvasDrawingTest, OnlyAButtonsOwnSwitchTurnsItGrey) {
     EXPECT_LT(PixelAt({0, 0}).R - PixelAt({0, 0}).G, 50);
 }
 
+TEST_F(CanvasDrawingTest, ASwitchedOffButtonOfNoColourStillLooksOff) {
+    // A cream back button, which grey alone would leave as it was, over a dark header.
+    Show(R"(<Image name="Header" anchor="stretch" color="ink" raycast="false"/>
+            <Button name="Back" size="400"><Image name="Face" margin="0" color="cream"/></Button>)");
+    const Color32 on = PixelAt({0, 0});
+    Get<Button>("Back")->SetInteractable(false);
+    EXPECT_GT(on.R - PixelAt({0, 0}).R, 60);
+}
+
 }  // namespace
 }  // namespace qm

@@ -125,6 +125,26 @@ TEST_F(Play, AnArrowLaunchedFreeClearsTheWayAtOnce) {
     EXPECT_FALSE(Arrow(1));
 }
 
+TEST_F(Play, AFailedArrowLooksAsItDidOnceItIsFreeAndStillCostsNothing) {
+    Enter(4);
+    const Color plain = Arrow(1)->GetVisualColor();
+    Bump(1);
+    // As the failure's feedback paints it.
+    Game().RefreshPersistentArrowVisual(*Arrow(1));
+    EXPECT_EQ(Arrow(1)->GetVisualColor(), ArrowGameSession::NatureFailureArrowColor);
+    TapArrow(0);
+    EXPECT_EQ(Arrow(1)->GetVisualColor(), plain);
+    EXPECT_EQ(Arrow(2)->GetVisualColor(), Arrow(2)->OriginalColor());
+
+    // One that is still blocked stays red.
+    Bump(3);
+    Game().RefreshPersistentArrowVisual(*Arrow(3));
+    EXPECT_EQ(Arrow(3)->GetVisualColor(), ArrowGameSession::NatureFailureArrowColor);
+    TapArrow(1);
+    EXPECT_EQ(Arrow(3)->GetVisualColor(), Arrow(3)->OriginalColor());
+    EXPECT_EQ(Game().CurrentFailCount(), 2);
+}
+
 TEST_F(Play, AnArrowBlocksWhereItIsNow) {
     Enter(4);
     Arrow(0)->SetOccupiedPoints({{3, 4}, {2, 4}});

@@ -3,6 +3,8 @@
 
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/text/WorldLabel.h"
 #include "engine/tilemap/Tilemap.h"
 #include "support/EngineTest.h"
@@ -60,20 +62,71 @@ TEST_F(HudCoverTest, ANameFadesByItsWordsAloneNotByItsWiderBox) {
     HudCover::Clear();
 }
 
-TEST_F(HudCoverTest, ASignpostThatTheScreensSideCutsFadesWhereItIsMadeTo) {
+TEST_F(HudCoverTest, ASignpostThatTheScreensSideOrAButtonCutsLosesItsWordsWhereItIsWriting) {
     Make(R"(<Camera main="true" position="0 0 -10" orthographicSize="5"/>)");
     // The view reaches 2.8 to either side at 9:16: the second and third stand on its right edge.
-    const auto sign = [&](std::string_view x, std::string_view fades) {
-        return Make(fmt::format(R"(<Tilemap position="{} 0"><FadesUnderHud fadesAtScreenEdge="{}"/>
+    const auto sign = [&](std::string_view x, std::string_view keepsClear) {
+        return Make(fmt::format(R"(<Tilemap position="{} 0"><FadesUnderHud isWriting="{}"/>
                                      <WorldLabel text="Marktgasse" box="140 36"/></Tilemap>)",
-                                x, fades))
-            ->GetComponentInChildren<WorldLabel>();
+                                x, keepsClear));
     };
     const auto inView = sign("0", "true"), atTheEdge = sign("2.8", "true"), keptWhole = sign("2.8", "false");
     RunFor(0.5f);
-    EXPECT_EQ(inView->Color().A, 1);
-    EXPECT_FLOAT_EQ(atTheEdge->Color().A, 0.15f);
-    EXPECT_EQ(keptWhole->Color().A, 1);
+    EXPECT_EQ(inView->GetComponentInChildren<WorldLabel>()->Color().A, 1);
+    // Its words are gone; its board, which cannot leave its block, stays faint.
+    EXPECT_EQ(atTheEdge->GetComponentInChildren<WorldLabel>()->Color().A, 0);
+    EXPECT_FLOAT_EQ(atTheEdge->GetComponent<Tilemap>()->Color().A, 0.15f);
+    EXPECT_EQ(keptWhole->GetComponentInChildren<WorldLabel>()->Color().A, 1);
+
+    // A button over one end of the words leaves the other end as unreadable as the screen's edge does.
+    const Rect words = inView->GetComponent<FadesUnderHud>()->ScreenBounds();
+    const Rect overItsEnd{words.Min, {words.Min.x + 10, words.Max.y}};
+    HudCover::Set(std::span(&overItsEnd, 1));
+    RunFor(0.5f);
+    EXPECT_EQ(inView->GetComponentInChildren<WorldLabel>()->Color().A, 0);
+    EXPECT_FLOAT_EQ(inView->GetComponent<Tilemap>()->Color().A, 0.15f);
+    HudCover::Clear();
+}
+
+TEST_F(HudCoverTest, ANameAtTheScreensSideMovesInWhileItStillNamesItsObjectAndFadesOutBeyond) {
+    struct Case {
+        float X;
+        bool Shown;
+    };
+    // The view reaches 2.8 to the right: the first is whole, the second's end is cut, the third's middle stands on the
+    // edge, so that no place inside the screen keeps its words over it.
+    const Case cases[] = {{0, true}, {2.4f, true}, {2.8f, false}};
+    std::string names;
+    for (const Case& each : cases) {
+        names += fmt::format(R"(<Object name="{}" position="{} 0" size="0"><FadesUnderHud isWriting="true"/>
+                                  <Label name="Text" text="Peddler's wagon" style="NoteOnColor" size="420 56"/></Object>)",
+                             each.X, each.X * 100);
+    }
+    const auto town =
+        Make(fmt::format(R"(<Object><Camera name="Eye" main="true" position="0 0 -10" orthographicSize="5"/>
+                                          <Canvas name="Names" mode="World" camera="Eye" scale="0.01">{}</Canvas></Object>)",
+                         names));
+    const Vec2 screen(Screen::Size());
+    RunFor(0.5f);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.X);
+        const auto name = town->Find(fmt::format("{}", each.X));
+        const auto fades = name->GetComponent<FadesUnderHud>();
+        const Rect words = fades->ScreenBounds();
+        const Vec2 anchor = fades->ScreenAnchor();
+        EXPECT_NEAR(anchor.x, Camera::Main()->WorldToScreenPoint({each.X, 0}).x, 0.5f);
+        EXPECT_EQ(name->GetComponent<CanvasGroup>()->Alpha(), each.Shown ? 1 : 0);
+        if (!each.Shown) continue;
+        EXPECT_LE(words.Max.x, screen.x);
+        EXPECT_GE(words.Min.x, 0);
+        EXPECT_LT(words.Min.x, anchor.x);
+        EXPECT_GT(words.Max.x, anchor.x);
+    }
+    // Its owner putting it back in view takes it from where it was moved.
+    const auto moved = town->Find("2.4");
+    moved->SetPosition(Vec2(0, 0));
+    RunFor(0.1f);
+    EXPECT_NEAR(moved->GetComponent<FadesUnderHud>()->ScreenBounds().Center().x, screen.x / 2, 0.5f);
 }
 
 TEST_F(HudCoverTest, EachScreenOverTheTownSpeaksForItsOwnButtonsOnly) {

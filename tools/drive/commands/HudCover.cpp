@@ -22,8 +22,11 @@
 namespace qm {
 namespace {
 
-/// Above this a word reads as lying on top of a button.
+/// Above this a bubble reads as lying on top of a button.
 constexpr float ReadableAlpha = 0.5f;
+/// Above this a word can be made out: a name, signpost or price cut in part by a button or the screen's edge is
+/// misread.
+constexpr float VisibleAlpha = 0.01f;
 /// The gap that the game keeps between the town's words and the buttons, as a share of the screen's width.
 constexpr float LabelClearanceOfWidth = 0.02f;
 
@@ -58,7 +61,7 @@ std::vector<Writing> TownWriting() {
     };
     for (const auto& label : root->GetComponentsInChildren<Label>()) {
         if (label->Text().empty()) continue;
-        const Rect words = label->Block().Bounds();
+        const Rect words = label->Block().DrawnBounds();
         found.push_back({label->Text(),
                          Ordered(label->Rect().LocalToScreen(words.Min), label->Rect().LocalToScreen(words.Max)),
                          seen(*label, label->Alpha()), !label->Object().GetComponentInParent<WorldBubbleBase>()});
@@ -99,7 +102,7 @@ Finding IsTownWritingClearOfHud(Driver&, const Arguments&) {
         }
     }
     for (const Writing& writing : TownWriting()) {
-        if (writing.Alpha <= ReadableAlpha) continue;
+        if (writing.Alpha <= (writing.IsLabel ? VisibleAlpha : ReadableAlpha)) continue;
         // A name, a signpost or a price against a button reads as its caption.
         const Rect nearby =
             writing.IsLabel ? writing.Screen.Expanded(Screen::Size().x * LabelClearanceOfWidth) : writing.Screen;
@@ -124,17 +127,30 @@ QM_CONDITION("town-writing-clear",
 Finding IsTownWritingWhole(Driver&, const Arguments&) {
     const Rect screen{Vec2(0), Vec2(Screen::Size())};
     for (const Writing& writing : TownWriting()) {
-        if (!writing.IsLabel || writing.Alpha <= ReadableAlpha || !writing.Screen.Overlaps(screen)) continue;
+        if (!writing.IsLabel || writing.Alpha <= VisibleAlpha || !writing.Screen.Overlaps(screen)) continue;
         if (glm::any(glm::lessThan(writing.Screen.Min, screen.Min)) ||
             glm::any(glm::greaterThan(writing.Screen.Max, screen.Max)))
             return {false, fmt::format("\"{}\" at ({:.0f}, {:.0f}) to ({:.0f}, {:.0f}) is cut by the screen's edge",
                                        writing.Text, writing.Screen.Min.x, writing.Screen.Min.y, writing.Screen.Max.x,
                                        writing.Screen.Max.y)};
     }
+    // One moved in from the edge still names what it stands for: its words lie over the point that it was put at.
+    for (const auto& piece : Scenes::FindComponents<FadesUnderHud>()) {
+        if (!piece->IsWriting()) continue;
+        const Rect words = piece->ScreenBounds();
+        const Vec2 anchor = piece->ScreenAnchor();
+        if (words.Width() <= 0 || !words.Overlaps(screen) || words.Contains(anchor)) continue;
+        return {false, fmt::format("the words at ({:.0f}, {:.0f}) to ({:.0f}, {:.0f}) have left the point ({:.0f}, "
+                                   "{:.0f}) that they name",
+                                   words.Min.x, words.Min.y, words.Max.x, words.Max.y, anchor.x, anchor.y)};
+    }
     return {true, "no name, signpost or price over the town is cut by the screen's edge"};
 }
-QM_CONDITION("town-writing-whole", "no name, signpost or price over the town is cut by the screen's edge unfaded",
-             IsTownWritingWhole);
+QM_CONDITION(
+    "town-writing-whole",
+    "no name, signpost or price over the town is cut by the screen's edge, and each that moved in from it still "
+    "lies over what it names",
+    IsTownWritingWhole);
 
 /// Whether the bubble of the region on offer is whole, clear of the main screen's buttons and in a finger's reach; or,
 /// where `mayBeAway`, out of view.

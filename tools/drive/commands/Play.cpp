@@ -1,6 +1,8 @@
 // Playing the game as a willing player would, by taps alone.
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <span>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "drive/Script.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/GameLogic.h"
@@ -106,14 +109,37 @@ void TakeTurn(Driver& driver) {
 /// way home from a visit to another town.
 constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton", "BtnImage - Back"};
 
+/// The words of a button's name, or of a name within it, that tell of a price, a purchase or an ad, as the hint's
+/// cost, "Buy", a gem offer or an ad's coupon do.
+constexpr std::array SpendingWords{"Buy", "Purchase", "Price", "Cost", "Gem", "Ad", "Hint", "Upgrade"};
+
+bool NameSpends(std::string_view name) {
+    // A word begins with a capital and runs to the next, so that "Ad" is not found in "AdoptFreeButton".
+    for (size_t start = 0; start < name.size();) {
+        size_t end = start + 1;
+        while (end < name.size() && !std::isupper(static_cast<unsigned char>(name[end]))) ++end;
+        if (std::ranges::find(SpendingWords, name.substr(start, end - start)) != SpendingWords.end()) return true;
+        start = end;
+    }
+    return false;
+}
+
+/// Whether pressing it would spend what the player has or show an ad, which no way out does.
+bool Spends(const SceneObject& button) {
+    if (NameSpends(button.Name())) return true;
+    return std::ranges::any_of(button.Children(), [](const auto& child) { return child && Spends(*child); });
+}
+
 /// For what no answer closes: a dialog by its close button, a cat's play by its back button, and the town's views by
 /// a tap on the ground. Where none of those is in reach, every other try presses what is, as a first walk's bubble
-/// that waits for the one button it points at.
+/// that waits for the one button it points at, but never what spends.
 void BackOut(Driver& driver, bool pressesAnyButton) {
     const Vec2 anywhere = Vec2{driver.Chance().Value(), driver.Chance().Value()} * Vec2(Screen::Size());
     std::optional<Vec2> point = FirstReachable(WaysOut);
     if (!point && pressesAnyButton) {
-        if (const auto targets = Gestures::TapTargets(); !targets.empty()) point = driver.Chance().Pick(targets).Point;
+        auto targets = Gestures::TapTargets();
+        std::erase_if(targets, [](const auto& target) { return !target.Object || Spends(*target.Object); });
+        if (!targets.empty()) point = driver.Chance().Pick(targets).Point;
     }
     Gestures::Tap(driver, point.value_or(anywhere));
     // Watching the town ends only on a second tap.

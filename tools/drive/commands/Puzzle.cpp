@@ -23,6 +23,8 @@
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "ui/cats/WorldCatSpine.h"
+#include "ui/stack/UIManager.h"
+#include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 
 namespace qm {
 namespace {
@@ -99,8 +101,10 @@ public:
             return _session->IsCleared() || _session->IsGameOver() || (IsAtRest() && (arrow = Choose(isFree)));
         });
         if (!arrow) return;
-        BringIntoView(arrow->CurrentHeadPoint());
-        if (arrow) Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(PointToTap(*arrow)));
+        // The cell aimed at after a miss may lie outside the view, where the tap would land on a button instead.
+        const Vec2 aim = PointToTap(*arrow);
+        BringIntoView(aim);
+        Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(aim));
         const bool hasMoved = !arrow || arrow->State() != ArrowState::Idle;
         _missedTaps = hasMoved ? 0 : _missedTaps + 1;
         if (_missedTaps > MaxMissedTaps) throw ScriptError("taps do not reach the arrows");
@@ -116,12 +120,39 @@ public:
         return true;
     }
 
+    /// Taps a free arrow and, so many seconds later while it may still be on its way out, the arrow that only it held
+    /// back. False when no such pair is in view; fails when the second arrow costs a life.
+    bool LaunchInTurn(float seconds) {
+        _driver.WaitFor("the arrows at rest", [&] { return _session->IsCleared() || IsAtRest(); });
+        const auto pair = ChooseInTurn();
+        if (!pair) return false;
+        const auto [first, second] = *pair;
+        Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(first->CurrentHeadPoint()));
+        if (first && first->State() == ArrowState::Idle) throw ScriptError("the tap did not reach the free arrow");
+        _driver.Run(seconds);
+        const int lives = _session->RemainingLife();
+        Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(second->CurrentHeadPoint()));
+        if (second && second->State() == ArrowState::Idle)
+            throw ScriptError("the tap did not reach the arrow held back");
+        _driver.WaitFor("the arrow held back to leave or bump", [&] {
+            return !second || second->State() != ArrowState::Moving || _session->RemainingLife() < lives;
+        });
+        if (_session->RemainingLife() < lives) throw ScriptError("the arrow held back cost a life");
+        return true;
+    }
+
 private:
     /// An intro, a tutorial or the cat may take a few.
     static constexpr int MaxMissedTaps = 30;
 
+    /// As a player sees it: the board hears a finger, the look at a hard level's whole board, which a tap only ends,
+    /// is over, and no arrow is still growing in or on its way.
     bool IsAtRest() const {
         if (!_scene.Input || !_scene.Input->IsInputEnabled()) return false;
+        if (_scene.CameraController && _scene.CameraController->IsPlayingEntryZoomOutIntro()) return false;
+        const auto window =
+            UIManager::HasInstance() ? UIManager::Instance()->GetWindow<PlayArrowCoreWindow>() : nullptr;
+        if (window && window->IsVisible() && !window->IsHearingBoard()) return false;
         return std::ranges::all_of(_scene.GameController->SpawnedArrows(), [this](const auto& arrow) {
             return !arrow || arrow->CanProcessClickInput() || _session->RemovedArrowIds().contains(arrow->ArrowId());
         });
@@ -133,6 +164,34 @@ private:
             if (isFree || !_scene.GameController->IsFailedArrow(*arrow)) return arrow;
         }
         return nullptr;
+    }
+
+    /// A free arrow and one that only it blocks, both in view.
+    std::optional<std::pair<Handle<ArrowCore>, Handle<ArrowCore>>> ChooseInTurn() const {
+        const ArrowDependencyGraph graph =
+            ArrowLevelGenerator::BuildDependencyGraph(_session->GeneratedResult().Arrows);
+        std::map<int, Handle<ArrowCore>> live;
+        for (const auto& arrow : _scene.GameController->SpawnedArrows()) {
+            if (arrow && !_session->RemovedArrowIds().contains(arrow->ArrowId())) live[arrow->ArrowId()] = arrow;
+        }
+        const auto isInView = [&](const ArrowCore& arrow) {
+            return _scene.Input->IsInsideGameView(_scene.Input->ArrowWorldToScreen(arrow.CurrentHeadPoint()));
+        };
+        const auto blocks = [&](int holder, int arrow) {
+            return std::ranges::find(graph[holder], arrow) != graph[holder].end();
+        };
+        for (const auto& [id, first] : live) {
+            if (!first->WouldEscape() || !isInView(*first)) continue;
+            for (const int held : graph[id]) {
+                const auto second = live.find(held);
+                if (second == live.end() || !isInView(*second->second)) continue;
+                const auto isOtherHolder = [&](const auto& other) {
+                    return other.first != id && blocks(other.first, held);
+                };
+                if (std::ranges::none_of(live, isOtherHolder)) return std::pair(first, second->second);
+            }
+        }
+        return std::nullopt;
     }
 
     /// The head, and after a miss the next cell along.
@@ -227,6 +286,19 @@ Finding HasLives(Driver&, const Arguments& arguments) {
     return {lives == arguments.Integer(0), fmt::format("{} are left", lives)};
 }
 QM_CONDITION("lives", "COUNT: the level on screen has so many lives left", HasLives);
+
+void TapInTurn(Driver& driver, const Arguments& arguments) {
+    Table table(driver);
+    const int count = arguments.Count() > 1 ? arguments.Integer(1) : 1;
+    for (int done = 0; done < count; ++done) {
+        if (!table.LaunchInTurn(arguments.Number(0)))
+            throw ScriptError(fmt::format("after {}, no free arrow in view is all that holds back another", done));
+    }
+}
+QM_COMMAND("tap-in-turn",
+           "SECONDS [COUNT]: tap a free arrow, and so long after, while it may still be leaving, one that only it held "
+           "back; fails if that costs a life; so many times",
+           TapInTurn);
 
 void ShowBoard(Driver& driver, const Arguments& arguments) {
     EnsureTables(driver);

@@ -118,6 +118,10 @@ void ArrowCore::SetCollidersEnabled(bool enabled) {
     _clickCollider->SetEnabled(enabled);
 }
 
+bool ArrowCore::IsObstacle() const {
+    return _bodyCollider->IsActiveAndEnabled();
+}
+
 void ArrowCore::Freeze() {
     StopAllRoutines();
     for (const auto& collider : Object().GetComponentsInChildren<Collider>(Inactive::Include))

@@ -88,6 +88,8 @@ public:
     /// It is at rest and nothing lies in its way.
     bool WouldEscape() const { return _state == ArrowState::Idle && !CalculatePath().IsCollision; }
     bool CanProcessClickInput() const;
+    /// Others bump into it: false while it is drawn in, once it is on its way out, and once the board is frozen.
+    bool IsObstacle() const;
     bool TryLaunch() { return TryLaunch(StopOnCollision); }
     bool TryLaunch(bool stopOnCollision);
     /// Brings back an arrow that has stopped on its way.

@@ -125,14 +125,24 @@ bool ArrowGameController::IsHintedArrow(const ArrowCore& arrow) const {
     return _session && _session->HintedArrowIds().contains(arrow.ArrowId());
 }
 
+bool ArrowGameController::IsFreedFailedArrow(const ArrowCore& arrow) const {
+    // Red says that the way is blocked; once what blocked it has gone, it would tell the player a lie.
+    return IsFailedArrow(arrow) && !IsHintedArrow(arrow) && arrow.IsObstacle() && arrow.WouldEscape();
+}
+
 std::optional<Color> ArrowGameController::TryGetPersistentArrowColor(const ArrowCore& arrow) const {
-    return _session ? _session->PersistentColor(arrow.ArrowId()) : std::nullopt;
+    if (!_session || IsFreedFailedArrow(arrow)) return std::nullopt;
+    return _session->PersistentColor(arrow.ArrowId());
 }
 
 void ArrowGameController::RefreshPersistentArrowVisual(ArrowCore& arrow) const {
     // A colour never brings back an arrow that a lost level has faded out.
-    if (const auto color = TryGetPersistentArrowColor(arrow))
-        arrow.SetVisualColor(color->WithAlpha(arrow.GetVisualColor().A));
+    const float alpha = arrow.GetVisualColor().A;
+    if (const auto color = TryGetPersistentArrowColor(arrow)) {
+        arrow.SetVisualColor(color->WithAlpha(alpha));
+    } else if (IsFreedFailedArrow(arrow)) {
+        arrow.SetVisualColor(arrow.OriginalColor().WithAlpha(alpha));
+    }
     arrow.SetHintedLook(IsHintedArrow(arrow));
 }
 

@@ -56,6 +56,8 @@ public:
 
     bool IsFailedArrow(const ArrowCore& arrow) const;
     bool IsHintedArrow(const ArrowCore& arrow) const;
+    /// None for a failed arrow that is free to go now: it looks as it did before it failed, though it still costs
+    /// nothing when it strikes again.
     std::optional<Color> TryGetPersistentArrowColor(const ArrowCore& arrow) const;
     void RefreshPersistentArrowVisual(ArrowCore& arrow) const;
 
@@ -87,6 +89,7 @@ private:
     void HandleEscape(Handle<ArrowCore> arrow);
     void HandleCollision(Handle<ArrowCore> arrow, Handle<ArrowCore> hitArrow);
     void ApplyPersistentColors();
+    bool IsFreedFailedArrow(const ArrowCore& arrow) const;
 
     bool IsHintTargetSession() const;
     void TrackHintAvailability();

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "app/notifications/LocalNotificationManager.h"
 #include "app/time/TimeManager.h"
 #include "core/Math.h"
@@ -59,8 +57,9 @@ bool CatPlayActionLogic::IsActionUnlocked(int actionId) const {
     return action && IsActionUnlocked(*action);
 }
 
-std::string CatPlayActionLogic::ResolveUnlockGuideText(const CatPlayActionData& action) const {
-    return action.RequiredLevel > 0 ? fmt::format("{} Level", std::max(1, action.RequiredLevel - 1)) : "";
+std::optional<int> CatPlayActionLogic::ResolveUnlockGuideLevel(const CatPlayActionData& action) const {
+    if (action.RequiredLevel <= 0) return std::nullopt;
+    return std::max(1, action.RequiredLevel - 1);
 }
 
 CatPlayActionEntryState CatPlayActionLogic::ResolveEntryState(int actionId) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "core/Enum.h"
@@ -27,8 +27,8 @@ public:
 
     bool IsActionUnlocked(const CatPlayActionData& action) const;
     bool IsActionUnlocked(int actionId) const;
-    /// "5 Level": the one to clear. Empty for a toy that is open from the start.
-    std::string ResolveUnlockGuideText(const CatPlayActionData& action) const;
+    /// The level to clear before the toy opens, which its locked entry names; none for a toy open from the start.
+    std::optional<int> ResolveUnlockGuideLevel(const CatPlayActionData& action) const;
     CatPlayActionEntryState ResolveEntryState(int actionId) const;
 
     int GetTicketCount(int actionId) const;

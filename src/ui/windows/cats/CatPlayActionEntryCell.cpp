@@ -13,6 +13,7 @@
 #include "logic/reddot/RedDotContainer.h"
 #include "town/rules/cats/CatPlayActionRedDotService.h"
 #include "town/rules/cats/GameplayLogic.h"
+#include "ui/text/FeatureUnlockGuideText.h"
 #include "ui/text/ScriptLocalization.h"
 
 namespace qm {
@@ -69,7 +70,10 @@ void CatPlayActionEntryCell::Setup(const CatPlayActionData& action) {
     _nameText->SetText(GameItemLogic::GetRichText(GameItemType::Gem) + " " + (name.empty() ? action.Name : name));
     ShowSprite(_iconImage, Sprite::Load(action.IconPath));
     _remainingPlayCountText->SetText(ResolveRemainingText(_actionId, _entryState));
-    _unlockGuideText->SetText(_entryState == Locked ? rules.ResolveUnlockGuideText(action) : "");
+    const std::optional<int> unlockLevel = rules.ResolveUnlockGuideLevel(action);
+    // Each language puts the number where its own name of a level has it.
+    _unlockGuideText->SetText(
+        _entryState == Locked && unlockLevel ? FeatureUnlockGuideText::FormatLevelText(*unlockLevel) : "");
     SetActive(_remainingPlayCountText, _entryState != Locked);
     SetActive(_lockedObject, _entryState == Locked);
     SetActive(_playButton, _entryState == Ticket);

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <utility>
 
 #include "engine/canvas/RawImage.h"
@@ -6,6 +9,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
+#include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
@@ -52,17 +56,65 @@ void PlayArrowCoreWindow::SetupRenderTexture() {
 
 void PlayArrowCoreWindow::RefreshBoardEdgeCues() {
     bool isCropped[4] = {};
+    Rect view{{0, 0}, {0, 0}};
     // Not while the level's cat shows alone before its board is drawn, nor at the level's end.
     if (_scene.Camera && _scene.Board && !_scene.Board->Bounds().IsEmpty() && _gameView->IsEnabled() &&
         !_isCatOpportunityIntroPlaying && !_isEndingSequenceInProgress) {
         const Rect board = _scene.Board->Bounds();
-        const Rect view = _scene.Camera->WorldRect().Expanded(-CroppedBoardMargin * _scene.Board->GridSpacing());
+        view = _scene.Camera->WorldRect().Expanded(-CroppedBoardMargin * _scene.Board->GridSpacing());
         for (int axis = 0; axis < 2; ++axis) {
             isCropped[2 * axis] = board.Min[axis] < view.Min[axis];
             isCropped[2 * axis + 1] = board.Max[axis] > view.Max[axis];
         }
     }
     for (int edge = 0; edge < 4; ++edge) SetActive(_boardEdgeCues[edge], isCropped[edge]);
+    RefreshEdgeRowMarks(isCropped, view);
+}
+
+void PlayArrowCoreWindow::RefreshEdgeRowMarks(const bool (&isCropped)[4], const Rect& view) {
+    // Each line of dots that runs out of the view is marked at its edge when an arrow lies on it out there, so that a
+    // head pointing that way is not taken for free.
+    std::set<float> lines[4];
+    if (std::ranges::any_of(isCropped, std::identity()) && _scene.GameController) {
+        const ArrowSessionRef& session = _scene.GameController->Session();
+        for (const auto& arrow : _scene.GameController->SpawnedArrows()) {
+            if (!arrow || (session && session->RemovedArrowIds().contains(arrow->ArrowId()))) continue;
+            for (const Vec2 point : arrow->OccupiedPoints()) {
+                for (int axis = 0; axis < 2; ++axis) {
+                    const int across = 1 - axis;
+                    if (point[across] < view.Min[across] || point[across] > view.Max[across]) continue;
+                    if (isCropped[2 * axis] && point[axis] < view.Min[axis]) lines[2 * axis].insert(point[across]);
+                    if (isCropped[2 * axis + 1] && point[axis] > view.Max[axis])
+                        lines[2 * axis + 1].insert(point[across]);
+                }
+            }
+        }
+    }
+
+    constexpr float Facing[4] = {180, 0, -90, 90};
+    const UIRect& area = *UIRect::Of(*_edgeRowMark->Parent());
+    const Rect bounds = area.LocalRect();
+    size_t used = 0;
+    for (int edge = 0; edge < 4; ++edge) {
+        const int axis = edge / 2;
+        for (const float line : lines[edge]) {
+            if (used == _edgeRowMarks.size()) {
+                _edgeRowMarks.push_back(_edgeRowMark->Clone(_edgeRowMark->Parent()));
+                _edgeRowMarks.back()->SetName("RowMark");
+            }
+            const Handle<SceneObject>& mark = _edgeRowMarks[used++];
+            Vec2 world;
+            world[axis] = edge % 2 == 0 ? view.Min[axis] : view.Max[axis];
+            world[1 - axis] = line;
+            Vec2 at = area.ScreenToLocal(_scene.Input->ArrowWorldToScreen(world));
+            const float inset = UIRect::Of(*mark)->LocalRect().Size().x / 2;
+            at[axis] = edge % 2 == 0 ? bounds.Min[axis] + inset : bounds.Max[axis] - inset;
+            mark->SetLocalPosition(at);
+            mark->SetLocalRotation(Facing[edge]);
+            SetActive(mark, true);
+        }
+    }
+    for (; used < _edgeRowMarks.size(); ++used) SetActive(_edgeRowMarks[used], false);
 }
 
 void PlayArrowCoreWindow::CleanupRenderTexture() {

@@ -62,6 +62,7 @@ void PlayArrowCoreWindow::Bind(Fields& fields) {
     fields.Required("_rightEdgeCue", _boardEdgeCues[1]);
     fields.Required("_bottomEdgeCue", _boardEdgeCues[2]);
     fields.Required("_topEdgeCue", _boardEdgeCues[3]);
+    fields.Required("_edgeRowMark", _edgeRowMark);
     fields.Value("_dragThreshold", _dragThreshold);
     fields.Value("_mouseZoomSpeed", _mouseZoomSpeed);
 
@@ -161,8 +162,7 @@ void PlayArrowCoreWindow::OnDestroy() {
 void PlayArrowCoreWindow::Update() {
     if (!_scene.Input) return;
     SetupRenderTexture();
-    // The board reads fingers by itself, so it would also hear those meant for a dialog above.
-    if (!_isCatOpportunityIntroPlaying && IsInteractable()) _scene.Input->ProcessRenderTextureInput();
+    if (IsHearingBoard()) _scene.Input->ProcessRenderTextureInput();
 }
 
 void PlayArrowCoreWindow::LateUpdate() {

@@ -42,6 +42,9 @@ public:
     /// Takes over a loaded scene, in place of any other.
     void BindArrowScene(const ArrowScene& scene, const std::string& sessionKey) override;
     bool IsEndingSequenceInProgress() const { return _isEndingSequenceInProgress; }
+    /// Whether a finger on the board is heard: not while the cat that the level offers shows on it before play
+    /// begins, nor while a dialog lies over the window, which the board would otherwise hear through it.
+    bool IsHearingBoard() const { return !_isCatOpportunityIntroPlaying && IsInteractable(); }
 
     /// Names the town cat that is about to be played with. Comes before the binding.
     void SetCatPlayActionContext(std::string catInstanceId) { _catInstanceId = std::move(catInstanceId); }
@@ -173,6 +176,7 @@ private:
     void CleanupRenderTextureInput();
     /// A tab at each edge of the frame past which the view crops the board.
     void RefreshBoardEdgeCues();
+    void RefreshEdgeRowMarks(const bool (&isCropped)[4], const Rect& view);
     void HandleInputTapDetected(Vec2 screenPosition);
     void HandleInputArrowInteractionDetected();
     void PlayTapParticleAtScreenPosition(Vec2 screenPosition);
@@ -248,6 +252,9 @@ private:
     Handle<CatPlayTargetPreview> _catPlayActionTargetView;
     /// Left, right, bottom and top.
     std::array<Handle<SceneObject>, 4> _boardEdgeCues;
+    /// Copied for each row and column that an arrow goes on along past a cut edge; those not needed are hidden.
+    Handle<SceneObject> _edgeRowMark;
+    std::vector<Handle<SceneObject>> _edgeRowMarks;
     /// Where the camera's picture was shown, and on how large a screen.
     Rect _shownGameViewRect{{0, 0}, {0, 0}};
     Vec2 _shownScreenSize{0, 0};
