@@ -25,6 +25,13 @@ namespace qm {
 QM_COMPONENT(CoversTownWriting);
 QM_COMPONENT(FadesUnderHud);
 
+namespace {
+
+/// The gap, as a share of the screen's width, that the town's words keep from the buttons and counters over it.
+constexpr float WritingClearanceOfWidth = 0.02f;
+
+}  // namespace
+
 namespace HudCover {
 namespace {
 
@@ -147,9 +154,11 @@ void FadesUnderHud::SetShown(bool isShown) {
 void FadesUnderHud::LateUpdate() {
     if (_isWriting && _group) MoveIn();
     const Rect bounds = ScreenBounds();
+    // A word against a button reads as its caption: a name, a signpost or a price keeps a gap from them, or fades.
+    const Rect kept = _isWriting ? bounds.Expanded(Screen::Size().x * WritingClearanceOfWidth) : bounds;
     const bool isUnderBubble = _isWriting && HudCover::OverlapsBubble(bounds);
     const bool wasCovered =
-        std::exchange(_isCovered, _isShown && (HudCover::Overlaps(bounds) || IsCut(bounds) || isUnderBubble));
+        std::exchange(_isCovered, _isShown && (HudCover::Overlaps(kept) || IsCut(bounds) || isUnderBubble));
     // A word read in part, however faintly, is still read wrong.
     const float wanted = _isCovered ? (_isWriting ? 0 : _coveredAlpha) : 1;
     if (_alpha == wanted && _isCovered == wasCovered) return;
