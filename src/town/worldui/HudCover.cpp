@@ -85,28 +85,23 @@ void CoversTownWriting::Update() {
 
 namespace {
 
-/// A piece faded out wholly, as a lesson's arrow waiting for its lesson is, covers nothing though it is still there.
-/// The window's own fade is judged apart (`IsSeen`).
-bool IsDrawn(const SceneObject& piece, const SceneObject* window) {
-    if (!piece.IsActive()) return false;
-    for (const SceneObject* at = &piece; at && at != window; at = at->Parent().Get()) {
-        if (const auto group = at->GetComponent<CanvasGroup>(); group && group->Alpha() <= 0) return false;
-    }
-    return true;
+/// A lesson's arrow that waits for its lesson is there, but clear, and covers nothing.
+bool Covers(const SceneObject& panel) {
+    if (!panel.IsActive()) return false;
+    const auto arrow = panel.GetComponent<TutorialArrowIndicator>();
+    return !arrow || arrow->IsShown();
 }
 
 }  // namespace
 
 void CoversTownWriting::Publish() {
     if (!IsSeen()) return HudCover::Clear(this);
-    const SceneObject* window = _window ? &_window->Object() : nullptr;
     _rects.clear();
     for (const auto& panel : _panels) {
-        if (panel && IsDrawn(panel->Object(), window)) _rects.push_back(panel->ScreenBounds());
+        if (panel && Covers(panel->Object())) _rects.push_back(panel->ScreenBounds());
     }
     for (const auto& button : _buttonsFound) {
-        if (button && button->IsActiveAndEnabled() && IsDrawn(button->Object(), window))
-            _rects.push_back(button->Rect().ScreenBounds());
+        if (button && button->IsActiveAndEnabled()) _rects.push_back(button->Rect().ScreenBounds());
     }
     HudCover::Set(_rects, this);
 }
