@@ -108,11 +108,22 @@ void CoversTownWriting::Update() {
     Publish();
 }
 
+namespace {
+
+/// A lesson's arrow that waits for its lesson is there, but clear, and covers nothing.
+bool Covers(const SceneObject& panel) {
+    if (!panel.IsActive()) return false;
+    const auto arrow = panel.GetComponent<TutorialArrowIndicator>();
+    return !arrow || arrow->IsShown();
+}
+
+}  // namespace
+
 void CoversTownWriting::Publish() {
     if (!IsSeen()) return HudCover::Clear(this);
     _rects.clear();
     for (const auto& panel : _panels) {
-        if (panel && panel->Object().IsActive()) _rects.push_back(panel->ScreenBounds());
+        if (panel && Covers(panel->Object())) _rects.push_back(panel->ScreenBounds());
     }
     for (const auto& button : _buttonsFound) {
         if (button && button->IsActiveAndEnabled()) _rects.push_back(button->Rect().ScreenBounds());
