@@ -131,6 +131,27 @@ bool PartsAShortPiece(const ShapedText& text, size_t end) {
     return std::min(lettersFrom(end - 2, -1), lettersFrom(end, 1)) < 3;
 }
 
+size_t CountClusters(const ShapedText& text, size_t first, size_t end) {
+    size_t count = 0;
+    for (size_t i = first; i < end; ++i) count += text.StartsCluster(i) ? 1 : 0;
+    return count;
+}
+
+/// Where a word too long for its line is split, at `end` or a little before it: neither piece is a single letter
+/// (ラベンダーのし|げみ, not ラベンダーのしげ|み), where the word is long enough to spare one.
+size_t SplitPoint(const ShapedText& text, size_t first, size_t end) {
+    size_t wordEnd = end + 1;
+    while (wordEnd < text.Count() && !text.CanBreakBefore(wordEnd) && !text.IsBlank(wordEnd) &&
+           !text.IsNewline(wordEnd))
+        ++wordEnd;
+    if (CountClusters(text, end, wordEnd) >= 2) return end;
+    for (size_t earlier = end - 1; earlier > first; --earlier) {
+        if (!text.StartsCluster(earlier)) continue;
+        return CountClusters(text, first, earlier) >= 2 ? earlier : end;
+    }
+    return end;
+}
+
 /// Where the line that begins at `first` ends.
 size_t FindLineEnd(const ShapedText& text, size_t first, float width, bool& splitsAWord) {
     float pen = 0.0f;
@@ -150,7 +171,7 @@ size_t FindLineEnd(const ShapedText& text, size_t first, float width, bool& spli
             }
         }
         splitsAWord = true;
-        return i;
+        return SplitPoint(text, first, i);
     }
     return text.Count();
 }

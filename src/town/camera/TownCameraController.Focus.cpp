@@ -35,6 +35,14 @@ constexpr float CatStaysAtRestSeconds = 3;
 /// Less than this in a frame is standing still, in world units.
 constexpr float StillDistance = 0.002f;
 
+/// A cat that pauses to get ready for where it goes, or on the way there, has not come to rest.
+bool IsOnItsWay(const CatBehaviorController& cat) {
+    using enum CatInteractionPhase;
+    if (cat.CurrentState() == CatFsmState::Targeting) return true;
+    const CatInteractionPhase phase = cat.CurrentInteractionPhase();
+    return cat.CurrentState() == CatFsmState::Interaction && (phase == Preparing || phase == MovingToTarget);
+}
+
 }  // namespace
 
 void TownCameraController::FocusOn(ObjectRef target, float viewportY) {
@@ -116,13 +124,14 @@ void TownCameraController::UpdateSettlingRelease() {
     const double now = Time::Now();
     if (!_focusTarget) return FocusOff();
     const Vec2 seen(_focusTarget->Position());
-    if (glm::distance(seen, _settlingRelease->LastSeen) > StillDistance) {
+    const auto cat = _focusTarget->GetComponent<CatBehaviorController>();
+    if (glm::distance(seen, _settlingRelease->LastSeen) > StillDistance || (cat && IsOnItsWay(*cat))) {
         _settlingRelease->LastSeen = seen;
         _settlingRelease->StillSince = now;
     }
     if (now - _settlingRelease->StillSince < SettledSeconds && now < _settlingRelease->Deadline) return;
     // A cat stays a while where the view came to rest on it, so that it does not walk out of it at once.
-    if (const auto cat = _focusTarget->GetComponent<CatBehaviorController>()) cat->StayAWhile(CatStaysAtRestSeconds);
+    if (cat) cat->StayAWhile(CatStaysAtRestSeconds);
     FocusOff();
     // The view stays over it until the player moves it, even where the town's edge would push it off what it showed.
     _isBoundsIgnoredUntilUserInput = true;

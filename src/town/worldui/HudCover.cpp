@@ -25,6 +25,13 @@ namespace qm {
 QM_COMPONENT(CoversTownWriting);
 QM_COMPONENT(FadesUnderHud);
 
+namespace {
+
+/// The gap, as a share of the screen's width, that the town's words keep from the buttons and counters over it.
+constexpr float WritingClearanceOfWidth = 0.02f;
+
+}  // namespace
+
 namespace HudCover {
 namespace {
 
@@ -101,11 +108,22 @@ void CoversTownWriting::Update() {
     Publish();
 }
 
+namespace {
+
+/// A lesson's arrow that waits for its lesson is there, but clear, and covers nothing.
+bool Covers(const SceneObject& panel) {
+    if (!panel.IsActive()) return false;
+    const auto arrow = panel.GetComponent<TutorialArrowIndicator>();
+    return !arrow || arrow->IsShown();
+}
+
+}  // namespace
+
 void CoversTownWriting::Publish() {
     if (!IsSeen()) return HudCover::Clear(this);
     _rects.clear();
     for (const auto& panel : _panels) {
-        if (panel && panel->Object().IsActive()) _rects.push_back(panel->ScreenBounds());
+        if (panel && Covers(panel->Object())) _rects.push_back(panel->ScreenBounds());
     }
     for (const auto& button : _buttonsFound) {
         if (button && button->IsActiveAndEnabled()) _rects.push_back(button->Rect().ScreenBounds());
@@ -147,9 +165,11 @@ void FadesUnderHud::SetShown(bool isShown) {
 void FadesUnderHud::LateUpdate() {
     if (_isWriting && _group) MoveIn();
     const Rect bounds = ScreenBounds();
+    // A word against a button reads as its caption: a name, a signpost or a price keeps a gap from them, or fades.
+    const Rect kept = _isWriting ? bounds.Expanded(Screen::Size().x * WritingClearanceOfWidth) : bounds;
     const bool isUnderBubble = _isWriting && HudCover::OverlapsBubble(bounds);
     const bool wasCovered =
-        std::exchange(_isCovered, _isShown && (HudCover::Overlaps(bounds) || IsCut(bounds) || isUnderBubble));
+        std::exchange(_isCovered, _isShown && (HudCover::Overlaps(kept) || IsCut(bounds) || isUnderBubble));
     // A word read in part, however faintly, is still read wrong.
     const float wanted = _isCovered ? (_isWriting ? 0 : _coveredAlpha) : 1;
     if (_alpha == wanted && _isCovered == wasCovered) return;

@@ -193,6 +193,9 @@ TEST(TextLayout, JapaneseBreaksBetweenPhrases) {
                 EXPECT_FALSE(line.starts_with(part)) << width << " " << line;
         }
     }
+    // A name split for want of room leaves no single kana alone.
+    const float lavender = Block("ラベンダーのしげ", {0, 0}).PreferredSize().x + 2;
+    EXPECT_THAT(Lines("ラベンダーのしげみ", lavender), ElementsAre("ラベンダーのし", "げみ"));
     Localization::SetLanguage("Chinese (Traditional)");
     EXPECT_THAT(Lines("ありがとう", 125), ElementsAre("ありが", "とう"));
 }

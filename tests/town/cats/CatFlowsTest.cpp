@@ -1,6 +1,9 @@
+#include <limits>
+
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/TextField.h"
 #include "engine/render/draw/Renderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/Tilemap.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/items/GameItemLogic.h"
@@ -101,6 +104,39 @@ TEST_F(CatFlowsTest, ACatOutsideTheGateIsDrawnOverTheFrontFenceAndAmongTheTownOn
     EXPECT_GT(catOrder(), fence);
     WaitFor(WindowIds::NamingCat);
     EXPECT_LT(catOrder(), fence);
+}
+
+TEST_F(CatFlowsTest, ANewCatIsNamedAndWelcomedWhereItCameInClearOfTheGate) {
+    OpenTown(1);
+    const Tilemap& fences = *Get<Tilemap>("NearFences");
+    const Vec3 gateCell = fences.GetCellCenterWorld(fences.WorldToCell(Flows().GetEntryWorldPosition()));
+    const Rect gateSprite = fences.GetTile(fences.WorldToCell(gateCell))->Sprite->Bounds();
+    const Rect gate{Vec2(gateCell) + gateSprite.Min, Vec2(gateCell) + gateSprite.Max};
+    ASSERT_TRUE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003))));
+    for (const std::string window : {WindowIds::NamingCat, WindowIds::WelcomCat}) {
+        WaitFor(window);
+        RunFor(8);
+        const auto cat = CatAt(1);
+        EXPECT_LT(glm::distance(Vec2(cat->Object().Position()), Vec2(Flows().GetEntryInsideNavWorldPosition())), 0.05f)
+            << window;
+        EXPECT_FALSE(cat->Object().GetComponentInChildren<SkeletonAnimation>()->Bounds().Overlaps(gate)) << window;
+        if (window == WindowIds::NamingCat) Click("NamingCatWindow/ConfirmButton");
+    }
+}
+
+// More of them than the town has spots to wake on, as a grown town has.
+TEST_F(CatFlowsTest, CatsWakeApartNotDrawnOverEachOther) {
+    OpenTown(0);
+    std::vector<Vec2> woken;
+    for (int kind = 1000; kind < 1016; ++kind) {
+        CatSaveRecord record(kind);
+        record.EnsureDefaults();
+        const auto cat = Scenes::FindComponent<CatLifecycleSystem>()->TrySpawnOwnedCat(record);
+        ASSERT_TRUE(cat);
+        const Vec2 at(cat->Object().Position());
+        for (const Vec2 other : woken) EXPECT_GE(glm::distance(at, other), 1.2f) << kind;
+        woken.push_back(at);
+    }
 }
 
 TEST_F(CatFlowsTest, ClosingEitherDialogFromOutsideGivesTheTownBack) {

@@ -136,6 +136,10 @@ TEST_F(CostumeWindow, DuringTheCostumeTutorialArrowsLeadToTheFirstFaceCostumeAnd
     RunFor(1);
     EXPECT_FALSE(Get<TutorialArrowIndicator>("FaceSlotArrow")->IsShown());
     EXPECT_TRUE(Get<TutorialArrowIndicator>("Skin2001/TutorialArrowIndicator")->IsShown());
+    // It points from inside the cell, off the names of the tabs above the list.
+    const Rect arrow = BoundsOf("Skin2001/TutorialArrowIndicator");
+    EXPECT_LE(arrow.Max.y, BoundsOf("Skin2001").Max.y);
+    EXPECT_LT(arrow.Max.y, BoundsOf("SlotTabs").Min.y);
     Click("Skin2001");
     EXPECT_TRUE(GameLogic::TutorialProgress().IsTutorialCompleted(CatSkinWindow::EquipCostumeTutorialIndex));
 }

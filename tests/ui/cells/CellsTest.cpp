@@ -4,6 +4,7 @@
 #include "engine/canvas/UIRect.h"
 #include "engine/text/Label.h"
 #include "engine/text/Localization.h"
+#include "logic/reddot/RedDotWiring.h"
 #include "support/WindowTest.h"
 #include "ui/cells/GameItemCell.h"
 #include "ui/cells/ProfileCell.h"
@@ -162,15 +163,16 @@ TEST_F(CellsTest, TheBottomBarAppearsAtLevelFourAndALockedButtonSaysWhy) {
 }
 
 TEST_F(CellsTest, ALockedBarButtonShowsItsIconWholeWithItsLockAndWhatUnlocksItUnderIt) {
+    RedDotWiring::Start(Save());
     Save().SetLevel(4);
     for (const std::string& language : Localization::Languages()) {
         Localization::SetLanguage(language);
         for (const Vec2Int size : {Vec2Int(540, 960), Vec2Int(540, 1260), Vec2Int(720, 1280)}) {
             Screen::SetSize(size);
-            const auto root = Show(R"(<BottomBar name="Bar" cats="true"/>)");
+            const auto root = Show(R"(<BottomBar name="Bar" cats="true" friends="true"/>)");
             RunFor(0.6f);
             const Rect bar = BoundsOf("Bar");
-            for (const char* button : {"OwnedCatButton", "CatPlayButton"}) {
+            for (const char* button : {"OwnedCatButton", "CatPlayButton", "FriendButton"}) {
                 const std::string at = fmt::format("{} in {} at {}x{}", button, language, size.x, size.y);
                 const std::string path(button);
                 ASSERT_TRUE(Shows(path + "/LockedObject")) << at;
@@ -185,6 +187,7 @@ TEST_F(CellsTest, ALockedBarButtonShowsItsIconWholeWithItsLockAndWhatUnlocksItUn
                 const auto label = Get<Label>(path + "/LockedObject/LockedHint/LockedHintText");
                 EXPECT_LE(label->Block().Layout().LineCount, 2u) << at;
             }
+            EXPECT_EQ(TextOf("FriendButton/LockedObject/LockedHint"), Localize("UI/TownHall/Title")) << language;
             root->Destroy();
             Tick();
         }

@@ -14,6 +14,7 @@
 #include "events/frame/windows/LiveOpsEventWarnWindow.h"
 #include "events/frame/windows/LiveOpsEventWindow.h"
 #include "events/pinball/SummerPinballEventLogic.h"
+#include "framework/core/BackActionManager.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/reddot/RedDotServices.h"
@@ -125,6 +126,20 @@ TEST_F(EventFrame, AfterThePeriodTheCloseAsksEachTimeAndOneExitClosesOnceAndClea
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::LiveOpsEventWarn4));
     EXPECT_EQ(Events().GetTokenAmount(CardShow), 0);
     EXPECT_EQ(_tokenEvents, 1);
+}
+
+TEST_F(EventFrame, TheBackKeyOnTheNoticeStaysInTheEventWithItsTokens) {
+    const auto window = OpenEvent();
+    EndPeriod();
+    window->HandleCloseClicked();
+    Settle();
+    ASSERT_TRUE(IsOnTop(WindowIds::LiveOpsEventWarn4));
+
+    EXPECT_TRUE(BackActionManager::RequestBackAction(BackActionSource::HardwareBack));
+    Settle();
+    EXPECT_TRUE(IsOnTop(WindowIds::LiveOpsEvent4));
+    EXPECT_EQ(Events().GetTokenAmount(CardShow), 3);
+    EXPECT_EQ(Warn()->OnExitConfirmed.SubscriberCount(), 0u);
 }
 
 TEST_F(EventFrame, AfterThePeriodAnEventAlreadyCompletedClosesAtOnce) {

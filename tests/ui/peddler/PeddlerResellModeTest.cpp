@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/render/view/Camera.h"
+#include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameConstants.h"
@@ -13,6 +14,7 @@
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/windows/facilities/TownFacilityEntry.h"
 #include "ui/windows/peddler/PeddlerResellModeWindow.h"
+#include "ui/windows/peddler/PeddlerResellPriceLabel.h"
 #include "ui/windows/townmodes/PendingTileObjectInstall.h"
 
 namespace qm {
@@ -299,6 +301,26 @@ TEST_F(ResaleEntryOnScreen, TheWindowStaysOutOfSightWhileTheCameraShowsTheTownTh
     EXPECT_NEAR(runs[0].second, 0.5, 0.05);
     EXPECT_EQ(runs[1].first, 1);
     EXPECT_EQ(_camera.Framings, 2);
+}
+
+TEST_F(ResaleEntryOnScreen, ThePricesLeaveWhileTheModeStepsAsideForAPieceAndComeBackWithIt) {
+    // They stand in the town, outside the window's canvas: the window's fade alone would leave them over the piece.
+    Save().PlacedTiles() = Placements({{1000, 0, 0}, {1000, 2, 0}});
+    Save().PendingRewardsDomain().AddPendingReward(GameItemType::TileObject, 1, 1000, 0);
+    const auto push = UI().Push(WindowIds::PeddlerResellMode);
+    const auto shownPrices = [] { return Scenes::FindComponents<PeddlerResellPriceLabel>().size(); };
+    int asideFrames = 0, asideFramesWithPrices = 0;
+    for (int frame = 0; frame < CeilToInt(2 / FrameTime); ++frame) {
+        Tick();
+        const auto window = UI().GetWindow(WindowIds::PeddlerResellMode);
+        if (!window || !window->IsSteppedAside()) continue;
+        ++asideFrames;
+        asideFramesWithPrices += shownPrices() > 0;
+    }
+    EXPECT_TRUE(push.IsDone());
+    EXPECT_GT(asideFrames, 0);
+    EXPECT_EQ(asideFramesWithPrices, 0) << "of " << asideFrames << " frames aside";
+    EXPECT_EQ(shownPrices(), 2u);
 }
 
 }  // namespace

@@ -370,13 +370,66 @@ TEST_F(SeasonEnd, TwoEndedPeriodsShowEachClaimWindowOnceAndPayBoth) {
     const auto missed = UI().GetWindow<ClaimMissedRewardWindow>();
     EXPECT_EQ(missed->SpawnedCells().size(), 1u);
     EXPECT_EQ(TextOf("ClaimMissedRewardWindow/ItemCellRoot"), "13");
-    Click("TapToClaimButton");
+    Click("ClaimMissedRewardWindow/TapToClaimButton");
     RunFor(2);
     EXPECT_EQ(Save().Coin(), 3 + 2 + 3 + 5);
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
     EXPECT_EQ(TestLog::Count(LogLevel::Info, "Pushed 'ClaimBonusBankWindow'"), 1);
     EXPECT_EQ(TestLog::Count(LogLevel::Info, "Pushed 'ClaimMissedRewardWindow'"), 1);
     EXPECT_TRUE(Save().Season().SeasonBonusBanks().empty());
+}
+
+/// A season that ended with `count` levels unclaimed, each paying a piece of furniture of its own.
+class SeasonEndWithManyRewards : public SeasonPassTest {
+protected:
+    explicit SeasonEndWithManyRewards(int count) : SeasonPassTest(Levels(count)) {
+        auto ended = std::make_shared<PassBonusBankSaveRecord>();
+        ended->SeasonIndex = 1;
+        ended->MaxLevel = count;
+        Save().Season().SeasonBonusBanks().push_back(ended);
+    }
+
+    static std::string Levels(int count) {
+        std::string levels;
+        for (int level = 1; level <= count; ++level)
+            levels += fmt::format("{{0}},{},1,TileObject,1,{},Coin,1,-1\n", level, 1000 + level);
+        return levels;
+    }
+
+    /// How many of the cells lie whole inside the part of the list that shows.
+    int CountWholeCells(const ClaimMissedRewardWindow& window) {
+        Settle();
+        const Rect shown = Get<UIRect>("ClaimMissedRewardWindow/Rewards")->ScreenBounds();
+        return static_cast<int>(std::ranges::count_if(window.SpawnedCells(), [&](const Handle<GameItemCell>& cell) {
+            const Rect drawn = UIRect::Of(cell->Object())->ScreenBounds();
+            return shown.Expanded(0.5f).Contains(drawn.Min) && shown.Expanded(0.5f).Contains(drawn.Max);
+        }));
+    }
+};
+
+class TenMissedRewards : public SeasonEndWithManyRewards {
+protected:
+    TenMissedRewards() : SeasonEndWithManyRewards(10) {}
+};
+
+TEST_F(TenMissedRewards, ShowEveryRowWhole) {
+    const auto window = Open<ClaimMissedRewardWindow>(WindowIds::ClaimMissedReward);
+    ASSERT_EQ(window->SpawnedCells().size(), 10u);
+    EXPECT_EQ(CountWholeCells(*window), 10);
+}
+
+class SixteenMissedRewards : public SeasonEndWithManyRewards {
+protected:
+    SixteenMissedRewards() : SeasonEndWithManyRewards(16) {}
+};
+
+TEST_F(SixteenMissedRewards, ShowThreeRowsWholeAndPartOfTheFourthToScrollTo) {
+    const auto window = Open<ClaimMissedRewardWindow>(WindowIds::ClaimMissedReward);
+    ASSERT_EQ(window->SpawnedCells().size(), 16u);
+    EXPECT_EQ(CountWholeCells(*window), 12);
+    const Rect shown = Get<UIRect>("ClaimMissedRewardWindow/Rewards")->ScreenBounds();
+    EXPECT_TRUE(UIRect::Of(window->SpawnedCells().back()->Object())->ScreenBounds().Overlaps(shown))
+        << "the last row shows in part, so that the list is seen to go on";
 }
 
 }  // namespace

@@ -84,6 +84,21 @@ TEST_F(FullShop, OnlyTheFirstCostumeRequestGlides) {
     }
 }
 
+TEST_F(FullShop, TheFirstCostumesLessonShowsItsShelfAndNothingOfTheHatsAbove) {
+    Save().Progress().SetCompletedTutorialIndices({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    ASSERT_TRUE(GameLogic::TutorialProgress().IsBuyCostumeTutorialActive());
+    Open(WindowIds::Shop);
+    RunFor(1);
+    const Rect list = BoundsOf("List");
+    const Rect gift = BoundsOf("Product52000");
+    EXPECT_TRUE(list.Contains(gift.Min) && list.Contains(gift.Max));
+    EXPECT_LE(BoundsOf("FaceHeader").Max.y, list.Max.y);
+
+    for (const auto& cell : Named("HeadShelf")->Children()) {
+        if (cell->IsActiveSelf()) EXPECT_GE(UIRect::Of(*cell)->ScreenBounds().Min.y, list.Max.y) << cell->Name();
+    }
+}
+
 /// The peddler's stall, while costumes can or cannot be worn.
 class PeddlerStall : public WindowTest, public testing::WithParamInterface<bool> {
 protected:

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/Json.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
@@ -77,6 +78,37 @@ Finding IsCellInMiddleOfView(Driver&, const Arguments& arguments) {
 QM_CONDITION("seen", "X Y|on ID|on NAME: that cell of the town lies in the middle half of the view",
              IsCellInMiddleOfView);
 
+std::optional<Vec3>& NotedTownCamera() {
+    static std::optional<Vec3> noted;
+    return noted;
+}
+
+void NoteTownCamera(Driver& driver, const Arguments&) {
+    driver.Tick();
+    const Vec3 camera = Town<TownCameraController>().TargetCamera()->Object().Position();
+    NotedTownCamera() = camera;
+    Json noted = Json::Object({{"town camera", fmt::format("({:.2f}, {:.2f})", camera.x, camera.y)}});
+    if (!Input::Touches().empty()) {
+        const Vec2 finger = Input::Touches().front().Position;
+        noted.Set("finger", fmt::format("({:.0f}, {:.0f})", finger.x, finger.y));
+    }
+    Script::Print(noted);
+}
+QM_COMMAND("note-town-camera", ": remember where the town's camera stands, for 'town-camera-unmoved'", NoteTownCamera);
+
+Finding IsTownCameraUnmoved(Driver&, const Arguments& arguments) {
+    if (!NotedTownCamera()) throw ScriptError("no 'note-town-camera' came before");
+    const float tolerance = arguments.Count() > 0 ? arguments.Number(0) : 0.01f;
+    const Vec3 now = Town<TownCameraController>().TargetCamera()->Object().Position();
+    const Vec3 noted = *NotedTownCamera();
+    return {glm::distance(Vec2(now), Vec2(noted)) <= tolerance,
+            fmt::format("the camera stands at ({:.2f}, {:.2f}), noted at ({:.2f}, {:.2f})", now.x, now.y, noted.x,
+                        noted.y)};
+}
+QM_CONDITION("town-camera-unmoved",
+             "[UNITS]: the town's camera stands where 'note-town-camera' saw it, to within a hundredth or so many",
+             IsTownCameraUnmoved);
+
 void TapCell(Driver& driver, const Arguments& arguments) {
     Gestures::Tap(driver, ScreenPointOf(arguments));
 }
@@ -122,6 +154,18 @@ void FingerTo(Driver& driver, const Arguments& arguments) {
     }
 }
 QM_COMMAND("finger to", "X Y|on ID: slide it to another cell", FingerTo);
+
+void FingerSlide(Driver& driver, const Arguments& arguments) {
+    if (Input::Touches().empty()) throw ScriptError("no finger is down");
+    const Vec2 from = Input::Touches().front().Position;
+    const Vec2 to(arguments.Number(0), arguments.Number(1));
+    for (int frame = 1; frame <= SlideFrames; ++frame) {
+        InputFeed::Move(glm::mix(from, to, static_cast<float>(frame) / SlideFrames));
+        driver.Tick();
+    }
+}
+QM_COMMAND("finger slide", "X Y: slide it to that point of the screen, in pixels; y counts from the bottom",
+           FingerSlide);
 
 void FingerUp(Driver& driver, const Arguments&) {
     InputFeed::Release();

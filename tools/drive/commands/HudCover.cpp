@@ -27,6 +27,8 @@ constexpr float ReadableAlpha = 0.5f;
 /// Above this a word can be made out: a name, signpost or price cut in part by a button or the screen's edge is
 /// misread.
 constexpr float VisibleAlpha = 0.01f;
+/// The gap that the game keeps between the town's words and the buttons, as a share of the screen's width.
+constexpr float LabelClearanceOfWidth = 0.02f;
 
 struct Writing {
     std::string Text;
@@ -102,9 +104,12 @@ Finding IsTownWritingClearOfHud(Driver&, const Arguments&) {
     }
     for (const Writing& writing : TownWriting()) {
         if (writing.Alpha <= (writing.IsLabel ? VisibleAlpha : ReadableAlpha)) continue;
+        // A name, a signpost or a price against a button reads as its caption.
+        const Rect nearby =
+            writing.IsLabel ? writing.Screen.Expanded(Screen::Size().x * LabelClearanceOfWidth) : writing.Screen;
         for (const auto& button : buttons) {
-            if (button->Rect().ScreenBounds().Overlaps(writing.Screen))
-                return {false, fmt::format("\"{}\" shows over {}", writing.Text, button->Object().Name())};
+            if (button->Rect().ScreenBounds().Overlaps(nearby))
+                return {false, fmt::format("\"{}\" shows over or against {}", writing.Text, button->Object().Name())};
         }
         for (const auto& hint : hints) {
             const Rect words = hint->Block().Bounds();
@@ -116,7 +121,8 @@ Finding IsTownWritingClearOfHud(Driver&, const Arguments&) {
     return {true, fmt::format("nothing written over the town shows over a button or hint of {}", screen->Name())};
 }
 QM_CONDITION("town-writing-clear",
-             "nothing written over the town shows through the buttons of the screen shown over it, nor its hints",
+             "nothing written over the town shows through the buttons of the screen shown over it, nor its hints; no "
+             "name, signpost or price stands against a button",
              IsTownWritingClearOfHud);
 
 Finding IsTownWritingWhole(Driver&, const Arguments&) {

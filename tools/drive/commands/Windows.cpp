@@ -9,6 +9,7 @@
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "ui/stack/UIManager.h"
+#include "ui/widgets/indicators/TutorialArrowIndicator.h"
 #include "ui/widgets/input/ToggleSwitch.h"
 
 namespace qm {
@@ -96,6 +97,14 @@ void Open(Driver& driver, const Arguments& arguments) {
 }
 QM_COMMAND("open", "WINDOW_ID [TEMPLATE]: push a window to look at it, ending the first-launch tutorial if need be",
            Open);
+
+Finding IsLessonArrowPointing(Driver&, const Arguments& arguments) {
+    const auto object = Scenes::FindObject(arguments.Text(0));
+    const auto arrow = object && object->IsActive() ? object->GetComponent<TutorialArrowIndicator>() : nullptr;
+    if (!arrow) return {false, "no such lesson arrow is about"};
+    return {arrow->IsShown(), arrow->IsShown() ? "it points" : "it waits, hidden"};
+}
+QM_CONDITION("lesson-arrow", "NAME or PARENT/NAME: that lesson's arrow shows, pointing", IsLessonArrowPointing);
 
 }  // namespace
 }  // namespace qm

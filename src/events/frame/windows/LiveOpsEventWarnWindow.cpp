@@ -7,6 +7,7 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
+#include "framework/core/BackActionInputDriver.h"
 #include "logic/items/GameItemLogic.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
@@ -37,8 +38,25 @@ void LiveOpsEventWarnWindowBase::OnInitialize() {
     if (_exitButton) _exitButton->OnClick.Subscribe(this, &LiveOpsEventWarnWindowBase::HandleExitClicked);
 }
 
+void LiveOpsEventWarnWindowBase::OnShow() {
+    BackActionInputDriver::Instance();  // Nothing else starts listening to the back key.
+    _backKey = BackActionManager::RegisterHandler(Handle<LiveOpsEventWarnWindowBase>(this));
+}
+
 void LiveOpsEventWarnWindowBase::OnHide() {
+    _backKey.Run();
     OnExitConfirmed.Clear();
+}
+
+bool LiveOpsEventWarnWindowBase::TryHandleBackAction(BackActionSource) {
+    // A window opened over the notice hears the back key first.
+    if (!IsVisible() || !UIManager::IsTopWindow(WindowId())) return false;
+    if (_stayButton && _stayButton->Object().IsActive()) {
+        HandleStayClicked();
+    } else {
+        HandleExitClicked();
+    }
+    return true;
 }
 
 void LiveOpsEventWarnWindowBase::OnDestroy() {

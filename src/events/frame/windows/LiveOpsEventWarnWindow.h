@@ -6,6 +6,7 @@
 #include "core/Event.h"
 #include "core/time/TimeSpan.h"
 #include "data/types/GameItem.h"
+#include "framework/core/BackActionManager.h"
 #include "ui/stack/UIWindow.h"
 
 namespace qm {
@@ -28,7 +29,7 @@ QM_ENUM(LiveOpsEventSeasonWarnMode,
         /// The shop closed while the player was away; all that is left is to confirm.
         ShopClosed);
 
-class LiveOpsEventWarnWindowBase : public UIWindow {
+class LiveOpsEventWarnWindowBase : public UIWindow, public IBackActionHandler {
 public:
     /// Raised by the exit button, before the window asks to be taken off the stack.
     Event<> OnExitConfirmed;
@@ -39,11 +40,17 @@ public:
 protected:
     void Bind(Fields& fields) override;
     void OnInitialize() override;
+    void OnShow() override;
     void OnHide() override;
     void OnDestroy() override;
+    int Priority() const override { return 0; }
+    /// The back key answers as the notice's cancel does: it stays, or where staying is not offered, it takes the one
+    /// answer there is.
+    bool TryHandleBackAction(BackActionSource source) override;
 
     Handle<Button> _stayButton;
     Handle<Button> _exitButton;
+    BackActionRegistration _backKey;
 };
 
 /// Asks before leaving the dig, the fish merge or the card show with tokens that the ended period takes away. Its

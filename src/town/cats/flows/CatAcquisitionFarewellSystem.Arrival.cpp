@@ -27,6 +27,8 @@ constexpr float FocusViewportY = 0.45f;
 constexpr float FocusOrthoSize = 3.5f;
 /// How long a new cat stays where it was welcomed once the welcome is over.
 constexpr float NewCatStaysSeconds = 4;
+/// Longer than any naming and welcome; the end of the arrival cuts it to the stay above.
+constexpr float GreetedCatStaysSeconds = 3600;
 
 /// Who the cat is, without its costumes, its mood or the favourite's mark.
 std::shared_ptr<CatSaveRecord> CloneCatSaveData(const CatSaveRecord& source) {
@@ -128,6 +130,8 @@ Task<bool> CatAcquisitionFarewellSystem::RunArrivalSequenceAsync(Record record, 
         for (const Walk& walk : walks) co_await MoveWithTween(cat, walk);
         walkEnd.Run();
         if (cat && _isArrivalRunning) {
+            // Named and welcomed where it came in, clear of the gate, which is drawn over the town's cats.
+            cat->StayAWhile(GreetedCatStaysSeconds);
             co_await GreetAsync(record, cat, greeting);
             co_return true;
         }

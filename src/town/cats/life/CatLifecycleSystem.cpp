@@ -1,5 +1,8 @@
 #include "town/cats/life/CatLifecycleSystem.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -27,6 +30,13 @@
 
 namespace qm {
 namespace {
+
+/// About the width of a cat as drawn, tail and all, in world units: closer than this, two cats overlap.
+constexpr float SpawnApartDistance = 2;
+/// The places round a spawn point, one and two cats' widths off it, where the cats outnumber the points.
+constexpr std::array<Vec2, 12> SpawnSteps{Vec2(2, 0), Vec2(-2, 0), Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1),
+                                          Vec2(4, 0), Vec2(-4, 0), Vec2(2, 2), Vec2(-2, 2), Vec2(2, -2), Vec2(-2, -2)};
+constexpr float SpawnStepSampleRadius = 0.7f;
 
 bool IsRepresentativeIconUnlocked() {
     return GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::Profile);
@@ -208,7 +218,34 @@ Vec3 CatLifecycleSystem::GetSpawnPosition() const {
         }
     }
     if (points.empty()) return (_catRoot ? *_catRoot : Object()).Position();
-    return Random::Shared().Pick(walkable.empty() ? points : walkable);
+    return PickApartFromCats(walkable.empty() ? points : walkable);
+}
+
+Vec3 CatLifecycleSystem::PickApartFromCats(const std::vector<Vec3>& points) const {
+    const auto roomAt = [this](const Vec3& place) {
+        float nearest = std::numeric_limits<float>::max();
+        for (const auto& [id, cat] : _spawnedCatsByInstanceId) {
+            if (cat) nearest = std::min(nearest, glm::distance(Vec2(cat->Object().Position()), Vec2(place)));
+        }
+        return nearest;
+    };
+    const Vec3 drawn = Random::Shared().Pick(points);
+    if (roomAt(drawn) >= SpawnApartDistance) return drawn;
+
+    // Cats that wake on one spot stand drawn over each other, on the title above all, where the camera looks at one:
+    // the nearest place with room, on the other spots or beside them, or else the one with the most.
+    std::vector<Vec3> places = points;
+    for (const Vec3& point : points) {
+        for (const Vec2 step : SpawnSteps) {
+            if (const auto ground = Navigation::SamplePosition(point + Vec3(step, 0), SpawnStepSampleRadius))
+                places.push_back(*ground);
+        }
+    }
+    const auto distanceFromDrawn = [&drawn](const Vec3& place) { return glm::distance(Vec2(place), Vec2(drawn)); };
+    std::ranges::sort(places, {}, distanceFromDrawn);
+    const auto roomy =
+        std::ranges::find_if(places, [&](const Vec3& place) { return roomAt(place) >= SpawnApartDistance; });
+    return roomy != places.end() ? *roomy : *std::ranges::max_element(places, {}, roomAt);
 }
 
 bool CatLifecycleSystem::TryDespawnCat(std::string catInstanceId, bool removeFromSaveData) {

@@ -53,6 +53,8 @@ private:
     Handle<CatBehaviorController> Spawn(const TownCatView& view, bool applyAppearance);
     Handle<CatBehaviorController> Instantiate(const CatData& data);
     Vec3 GetSpawnPosition() const;
+    /// One of the points at random, or where a cat stands there already, the nearest place with room for one.
+    Vec3 PickApartFromCats(const std::vector<Vec3>& points) const;
     void CleanupNullEntries();
     void WatchRepresentativeCat();
     void RefreshRepresentativeCat();

@@ -241,9 +241,10 @@ Task<> MainWindow::ProcessRegionUnlockTutorialAsync() {
     const bool hasSize = glm::dot(size, size) > 0.01f;
     co_await camera->FrameWorldAreaAsync(Vec2(*center), hasSize ? size : DefaultFramingSize, FramingMargin,
                                          FramingTimeout);
-    if (const auto regions = SceneServices::TryGet<ITownRegionTutorial>()) {
+    if (SceneServices::TryGet<ITownRegionTutorial>()) {
         _regionUnlockTutorialRegionIndex = region;
-        regions->SetRegionTutorialIndicatorActive(region, true);
+        _isRegionArrowShown = false;
+        RefreshRegionArrow();
     }
 }
 

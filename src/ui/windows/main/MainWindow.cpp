@@ -212,6 +212,7 @@ void MainWindow::RefreshState() {
     RefreshPromotionEntries();
     RefreshShopArrow();
     RefreshPlayArrow();
+    RefreshRegionArrow();
 }
 
 void MainWindow::RefreshSeasonPassEntry() {
@@ -255,13 +256,40 @@ void MainWindow::RefreshInviteEntry() {
         fmt::format("{}/{}", invite.GetClaimedMissionCount(CurrentSave()), InviteLogic::DataMissionCount));
 }
 
+bool MainWindow::IsShopLessonUsable() {
+    return MainBottomBarButton::ShouldShowExpandedButtons() && IsUnlocked(FeatureType::Shop);
+}
+
+bool MainWindow::IsRegionLessonUp() const {
+    return _regionUnlockTutorialRegionIndex >= 0 && GameLogic::TutorialProgress().ShouldShowRegionUnlockTutorial();
+}
+
+int MainWindow::LessonToGuide() const {
+    int first = 0;
+    const auto consider = [&first](int lesson, bool isUp) {
+        if (lesson > 0 && isUp && (first == 0 || lesson < first)) first = lesson;
+    };
+    consider(ShopTutorial(), IsShopLessonUsable());
+    consider(PlayTutorial(), IsUnlocked(FeatureType::CorePlay));
+    consider(GameConstants::TutorialRegionUnlockIndex, IsRegionLessonUp());
+    return first;
+}
+
 void MainWindow::RefreshShopArrow() {
-    Aim(*_shopButtonTutorialArrowIndicator, ShopTutorial(),
-        MainBottomBarButton::ShouldShowExpandedButtons() && IsUnlocked(FeatureType::Shop));
+    const int lesson = ShopTutorial();
+    Aim(*_shopButtonTutorialArrowIndicator, lesson, IsShopLessonUsable() && lesson == LessonToGuide());
 }
 
 void MainWindow::RefreshPlayArrow() {
-    Aim(*_playButtonTutorialArrowIndicator, PlayTutorial(), IsUnlocked(FeatureType::CorePlay));
+    const int lesson = PlayTutorial();
+    Aim(*_playButtonTutorialArrowIndicator, lesson, IsUnlocked(FeatureType::CorePlay) && lesson == LessonToGuide());
+}
+
+void MainWindow::RefreshRegionArrow() {
+    const bool isShown = IsRegionLessonUp() && LessonToGuide() == GameConstants::TutorialRegionUnlockIndex;
+    if (_regionUnlockTutorialRegionIndex < 0 || std::exchange(_isRegionArrowShown, isShown) == isShown) return;
+    if (const auto regions = SceneServices::TryGet<ITownRegionTutorial>())
+        regions->SetRegionTutorialIndicatorActive(_regionUnlockTutorialRegionIndex, isShown);
 }
 
 void MainWindow::RefreshPiggybankText() {

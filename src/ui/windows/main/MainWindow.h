@@ -51,8 +51,14 @@ private:
     void RefreshAll();
     void RefreshState();
     void RefreshInviteEntry();
+    static bool IsShopLessonUsable();
+    bool IsRegionLessonUp() const;
+    /// Of the lessons that would point at something on this screen, the first in the lessons' order: the only one
+    /// whose arrow shows, so that two arrows never ask for two things at once. 0 for none.
+    int LessonToGuide() const;
     void RefreshShopArrow();
     void RefreshPlayArrow();
+    void RefreshRegionArrow();
     void RefreshPiggybankText();
     void RefreshSeasonPassEntry();
     void RefreshTownRankEntry();
@@ -135,6 +141,7 @@ private:
     bool _hasShownLevelPromotionThisSession = false;
     /// The region that it has put an arrow on; -1 for none.
     int _regionUnlockTutorialRegionIndex = -1;
+    bool _isRegionArrowShown = false;
 };
 
 }  // namespace qm

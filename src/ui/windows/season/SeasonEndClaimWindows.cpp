@@ -4,7 +4,9 @@
 
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/offers/PassSaveDomain.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/layout/GridLayout.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "events/frame/LiveOpsMissedRewardLogic.h"
@@ -94,6 +96,8 @@ bool ClaimMissedRewardWindow::ShouldShowClaimWindow() {
 void ClaimMissedRewardWindow::Bind(Fields& fields) {
     UIWindow::Bind(fields);
     fields.Optional("_itemCellRoot", _itemCellRoot);
+    fields.Optional("_rewards", _rewards);
+    fields.Value("_mostRewardsHeight", _mostRewardsHeight);
     fields.Value("_itemCellPrefab", _itemCellPrefab);
     fields.Optional("_tapToClaimButton", _tapToClaimButton);
 }
@@ -133,6 +137,13 @@ void ClaimMissedRewardWindow::BuildCells() {
         cell->SetInteractable(true);
         _spawnedCells.push_back(cell);
     }
+    FitRewardsToRows();
+}
+
+void ClaimMissedRewardWindow::FitRewardsToRows() {
+    const auto grid = _itemCellRoot->GetComponent<GridLayout>();
+    if (!_rewards || !grid) return;
+    _rewards->SetHeight(std::min(grid->PreferredHeight(_rewards->Width()), _mostRewardsHeight));
 }
 
 void ClaimMissedRewardWindow::OnTapToClaim() {

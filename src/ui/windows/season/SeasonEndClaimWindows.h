@@ -10,6 +10,7 @@ namespace qm {
 class Button;
 class GameItemCell;
 class Label;
+class UIRect;
 
 /// After a season with the premium track active: the gems that its bonus bank saved, with those of any season before
 /// it that is still to pay.
@@ -44,10 +45,14 @@ private:
     void OnHide() override { DestroyCells(); }
     void OnDestroy() override;
     void BuildCells();
+    /// Every row shows, up to `_mostRewardsHeight`, where the part row that it cuts says that the rest scroll.
+    void FitRewardsToRows();
     void DestroyCells();
     void OnTapToClaim();
 
     Handle<SceneObject> _itemCellRoot;
+    Handle<UIRect> _rewards;
+    float _mostRewardsHeight = 706;
     TemplateRef _itemCellPrefab;
     Handle<Button> _tapToClaimButton;
     std::vector<Handle<GameItemCell>> _spawnedCells;

@@ -391,7 +391,8 @@ void SettingWindow::RunAbTestDeviceDiagnostics() {
             [self, isCopied](const std::optional<std::string>& summary) {
                 if (self) self->_isAbTestDiagnosticsRunning = false;
                 Log::Info("[AbTest] 강제 갱신 결과: {}", summary ? *summary : std::string("실패"));
-                AccountDialogs::Toast(isCopied ? "code copied" : "code error");
+                AccountDialogs::Toast(
+                    Localize(isCopied ? "UI/Setting/Diagnostics/CodeCopied" : "UI/Setting/Diagnostics/CodeError"));
             });
     });
 }
@@ -399,7 +400,7 @@ void SettingWindow::RunAbTestDeviceDiagnostics() {
 void SettingWindow::ToggleVerboseLogging() {
     const bool isVerbose = !LogPolicy::IsVerbose();
     LogPolicy::SetVerbose(isVerbose);
-    AccountDialogs::Toast(isVerbose ? "log on" : "log off");
+    AccountDialogs::Toast(Localize(isVerbose ? "UI/Setting/Diagnostics/LogOn" : "UI/Setting/Diagnostics/LogOff"));
 }
 
 }  // namespace qm

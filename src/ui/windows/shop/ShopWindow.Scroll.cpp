@@ -145,7 +145,34 @@ void ShopWindow::TryScrollToProduct(int shopIndex, bool animate) {
     const auto cell = _shopCells.Find(shopIndex);
     if (!cell) return;
     const ShopCategory category = GameDataContainer::ShopProductsByIndex().At(shopIndex).Category;
+    // A product that shows whole under its section's title comes to rest as the title does, so that no sliver of the
+    // section above is left peeking out under the tabs.
+    const UIRect* cellRect = UIRect::Of(cell->Object());
+    const Handle<SceneObject> shelf = cell->Object().Parent();
+    if (const auto header = shelf ? HeaderOfShelf(*shelf) : nullptr;
+        cellRect && header && IsShown(header) && ShowsWholeUnderHeader(*cellRect, *header) &&
+        ScrollToTarget(header, _scrollHeaderPivotOffset.y, animate, TabOf(category)))
+        return;
     ScrollToTarget(cell, _scrollProductPivotOffset.y, animate, TabOf(category));
+}
+
+Handle<UIRect> ShopWindow::HeaderOfShelf(const SceneObject& shelf) const {
+    const auto is = [&](const Handle<UIRect>& section) { return section && &section->Object() == &shelf; };
+    if (is(_tileObjectCategoryTransform)) return _tileObjectHeaderTransform;
+    if (is(_feedCategoryTransform)) return _feedHeaderTransform;
+    for (size_t slot = 0; slot < _catSkinSlotCategoryTransforms.size(); ++slot) {
+        if (is(_catSkinSlotCategoryTransforms[slot])) return _catSkinSlotHeaderTransforms.at(slot);
+    }
+    return nullptr;
+}
+
+bool ShopWindow::ShowsWholeUnderHeader(const UIRect& cell, const UIRect& header) const {
+    WindowRect().RebuildLayout();
+    _scrollRect->Content()->RebuildLayout();
+    const UIRect& viewport = _scrollRect->Viewport();
+    const float headerY = viewport.Object().InverseTransformPoint(header.Object().Position()).y;
+    const float cellBottomAtRest = cell.BoundsIn(viewport.Object()).Min.y - headerY + _scrollHeaderPivotOffset.y;
+    return cellBottomAtRest >= viewport.LocalRect().Min.y;
 }
 
 bool ShopWindow::ScrollToHeader(const Handle<UIRect>& header, ShopTabType tab, bool animate) {

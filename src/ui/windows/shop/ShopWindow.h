@@ -63,6 +63,8 @@ private:
     Task<> RetryCatSkinFocusAsync(CatSkinSlotType slotType, bool animate);
     Handle<UIRect> FirstCatSkinHeader() const;
     void TryScrollToProduct(int shopIndex, bool animate);
+    Handle<UIRect> HeaderOfShelf(const SceneObject& shelf) const;
+    bool ShowsWholeUnderHeader(const UIRect& cell, const UIRect& header) const;
     bool ScrollToHeader(const Handle<UIRect>& header, ShopTabType tab, bool animate);
     bool ScrollToTarget(ObjectRef target, float pivotOffsetY, bool animate, std::optional<ShopTabType> tab);
     void StopScrollAnimation();
