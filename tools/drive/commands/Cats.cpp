@@ -1,9 +1,12 @@
 // Fingers on the town's cats. A CAT is its place among the player's cats, from 0.
 
+#include <optional>
+
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
@@ -17,8 +20,12 @@
 namespace qm {
 namespace {
 
-constexpr Vec2 PawsToBelly{0, 0.4f};
+/// Where a finger may touch a cat, from its paws: its belly first, then round it, within the reach of a touch.
+constexpr Vec2 PawsToTouch[] = {{0, 0.4f}, {0, 0.75f},     {-0.3f, 0.5f}, {0.3f, 0.5f},
+                                {0, 0.2f}, {-0.25f, 0.8f}, {0.25f, 0.8f}};
 constexpr int FramesToLift = 12;
+/// The bubbles over the town take their places once the view has stood still for a frame.
+constexpr int FramesToSettle = 2;
 
 CatBehaviorController& ReadCat(const Arguments& arguments) {
     const auto town = Scenes::FindComponent<CatLifecycleSystem>();
@@ -34,11 +41,27 @@ TownCameraController& View() {
     return *Scenes::FindComponent<TownCameraController>();
 }
 
-/// Brings the cat to the middle of the screen, and gives the point to touch.
+/// A point of the cat on the screen that nothing drawn over the town, as a bubble, covers.
+std::optional<Vec2> UncoveredPointOn(const CatBehaviorController& cat) {
+    const Camera& camera = *View().TargetCamera();
+    const Rect screen{Vec2(0), Vec2(Screen::Size())};
+    for (const Vec2 offset : PawsToTouch) {
+        const Vec2 point = camera.WorldToScreenPoint(Vec2(cat.Object().Position()) + offset);
+        if (screen.Contains(point) && !UIRaycast::IsOverUI(point)) return point;
+    }
+    return std::nullopt;
+}
+
+/// Brings the cat to the middle of the screen and, once the view and what floats over the town stand still, gives a
+/// point of it that a finger can reach.
 Vec2 AimAt(Driver& driver, const CatBehaviorController& cat) {
     View().FrameWorldAreaOnce(cat.Object().Position(), Vec2(6), true, 1);
-    driver.Tick();
-    return View().TargetCamera()->WorldToScreenPoint(Vec2(cat.Object().Position()) + PawsToBelly);
+    driver.WaitFor("the town's camera", [] { return View().HasReachedTarget(); });
+    driver.Tick(FramesToSettle);
+    std::optional<Vec2> point;
+    driver.WaitFor("a part of the cat that nothing covers",
+                   [&] { return (point = UncoveredPointOn(cat)).has_value(); });
+    return *point;
 }
 
 void TapCat(Driver& driver, const Arguments& arguments) {
