@@ -184,7 +184,7 @@ void ArrowCameraController::SetOrthoSize(float size, bool immediate) {
 
 bool ArrowCameraController::HasReachedTarget() const {
     const Pose now = CurrentPose();
-    return !_isEffectActive && !_intro && !_pendingIntro && now.OrthoSize == _target.OrthoSize &&
+    return _hasFittedBoard && !_isEffectActive && !_intro && !_pendingIntro && now.OrthoSize == _target.OrthoSize &&
            now.Position == _target.Position;
 }
 

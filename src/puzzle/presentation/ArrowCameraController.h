@@ -52,7 +52,7 @@ public:
     /// What a fit of the board shows on this shape of view once it is within the zoom limits, before any zoom-in.
     Rect GetFittedWorldViewRect() const;
     void SetOrthoSize(float size, bool immediate);
-    /// No move, look or settle is under way: the view shows what it eases to.
+    /// The board has been framed, and no move, look or settle is under way: the view shows what it eases to.
     bool HasReachedTarget() const;
     /// The size that a focus returns to.
     void SetEntryOrthoSize(float size);

@@ -165,6 +165,25 @@ TEST_F(Presentation, TheIntroPullsBackHoldsAndReturns) {
     EXPECT_NEAR(Zoom(), rest, 0.01f);
 }
 
+TEST_F(Presentation, TheCameraIsAtRestOnlyOnceAPanALookOrAMoveHasEnded) {
+    RunFor(3);
+    EXPECT_TRUE(Lens().HasReachedTarget());
+    const auto isAtRestAfter = [&](Seconds seconds) {
+        RunFor(seconds);
+        return Lens().HasReachedTarget();
+    };
+    Lens().HandlePanDelta({-30, 0});
+    EXPECT_FALSE(isAtRestAfter(0.1f));
+    EXPECT_TRUE(isAtRestAfter(3));
+    Lens().PlayEntryZoomOutIntro(1, 1, 1.5f);
+    EXPECT_FALSE(isAtRestAfter(3));
+    EXPECT_TRUE(isAtRestAfter(1));
+    const auto focus = Lens().PlayFocusOnWorldPositionAsync({0, 0}, 0.5f);
+    EXPECT_FALSE(isAtRestAfter(0.1f));
+    Await(focus);
+    EXPECT_TRUE(Lens().HasReachedTarget());
+}
+
 /// Where the camera stands after a hand or a move has had it for some frames, as it stood before its sums moved to the
 /// engine: centre, size, widest size and the width of a fit, each to the last bit.
 struct CameraCase {

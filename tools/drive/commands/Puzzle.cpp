@@ -141,10 +141,6 @@ public:
         return true;
     }
 
-private:
-    /// An intro, a tutorial or the cat may take a few.
-    static constexpr int MaxMissedTaps = 30;
-
     /// As a player sees it: the board hears a finger, the look at a hard level's whole board, which a tap only ends,
     /// is over, and no arrow is still growing in or on its way.
     bool IsAtRest() const {
@@ -157,6 +153,10 @@ private:
             return !arrow || arrow->CanProcessClickInput() || _session->RemovedArrowIds().contains(arrow->ArrowId());
         });
     }
+
+private:
+    /// An intro, a tutorial or the cat may take a few.
+    static constexpr int MaxMissedTaps = 30;
 
     Handle<ArrowCore> Choose(bool isFree) const {
         for (const auto& arrow : _scene.GameController->SpawnedArrows()) {
@@ -434,17 +434,20 @@ std::optional<Vec2> PointBesideBoardCat(const ArrowScene& scene) {
 }
 
 void TapBesideBoardCat(Driver& driver, const Arguments& arguments) {
+    const Table table(driver);
     const ArrowScene scene = ArrowScene::Find();
-    if (!scene.Input || !scene.GameController) throw ScriptError("no board is shown");
+    if (!scene.Input || !scene.CameraController) throw ScriptError("no board is shown");
+    // The point is found in the world, so the view must stand still until the finger comes down.
+    const auto isSteady = [&] { return table.IsAtRest() && scene.CameraController->HasReachedTarget(); };
     std::optional<Vec2> point;
-    driver.WaitFor("a blocked arrow showing beside the board cat",
-                   [&] { return (point = PointBesideBoardCat(scene)).has_value(); });
+    driver.WaitFor("a blocked arrow showing beside the board cat, on a board at rest",
+                   [&] { return isSteady() && (point = PointBesideBoardCat(scene)).has_value(); });
     Script::Print(Json::Object({{"pressed beside the cat", fmt::format("({:.2f} {:.2f})", point->x, point->y)}}));
     Gestures::Tap(driver, scene.Input->ArrowWorldToScreen(*point), arguments.Count() > 0 ? arguments.Number(0) : 0);
 }
 QM_COMMAND("tap-beside-board-cat",
            "[SECONDS held]: press a blocked arrow where it shows inside the box round the board cat's figure but off "
-           "the figure, as beside its tail; waits for one",
+           "the figure, as beside its tail; waits for one, on a board that hears a finger and stands still",
            TapBesideBoardCat);
 
 void CarryBoardCat(Driver& driver, const Arguments& arguments) {
