@@ -10,6 +10,7 @@
 #include "events/spooky/windows/SpookyCatTownTables.h"
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
+#include "ui/stack/UIWindow.h"
 #include "ui/text/ScriptLocalization.h"
 
 namespace qm {
@@ -249,6 +250,22 @@ TEST_F(SpookyGameView, TheKnockButtonTakesTheGhostsOfferAndThePassButtonTurnsItD
         EXPECT_FALSE(Named("Exchange")->IsActiveSelf());
         View.Exit();
     }
+}
+
+// The trade comes onto the knock button as the cat reaches the ghost: a tap meant for the knock, landing just then,
+// traded the player's candy unasked.
+TEST_F(SpookyGameView, TheGhostsTradeTakesNoTapUntilItHasBeenSeen) {
+    Rules.AddSeasonToken(1000);
+    View.Enter();
+    KnockAndPick(0);
+    Progress()->CurrentEncounterType = EncounterType::SurpriseExchange;
+    ASSERT_TRUE(PlayUntil(Phase::SurpriseExchange));
+    const int candy = Rules.GetSeasonToken();
+    Press("Knock");
+    EXPECT_EQ(Rules.GetSeasonToken(), candy) << "the trade as it comes";
+    Play(UIWindow::SeenAfterSeconds);
+    Press("Knock");
+    EXPECT_EQ(Rules.GetSeasonToken(), candy - Rules.GetExchangeCost()) << "the trade once seen";
 }
 
 TEST_F(SpookyGameView, LeavingTheTabStopsTheTimedStepSoTheReturnShowsWhatTheRulesSay) {

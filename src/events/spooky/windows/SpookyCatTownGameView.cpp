@@ -17,6 +17,7 @@
 #include "logic/rank/TownScoreLogic.h"
 #include "town/rules/cats/CatSkinLogic.h"
 #include "ui/cats/UICatSpine.h"
+#include "ui/stack/UIWindow.h"
 #include "ui/text/ScriptLocalization.h"
 
 namespace qm {
@@ -158,6 +159,7 @@ void SpookyCatTownGameView::Exit() {
 }
 
 void SpookyCatTownGameView::Tick(float unscaledDeltaTime) {
+    if (_isActive) _tradeUnseenSeconds = std::max(0.f, _tradeUnseenSeconds - unscaledDeltaTime);
     if (!_isActive || _phaseTimer <= 0) return;
     _phaseTimer -= unscaledDeltaTime;
     if (_phaseTimer > 0) return;
@@ -224,7 +226,10 @@ void SpookyCatTownGameView::RefreshActionButtons() {
 // The knock, the door and the boxes.
 
 void SpookyCatTownGameView::HandleKnockClicked() {
-    if (_phase == Phase::SurpriseExchange) return HandleExchangeClicked();
+    if (_phase == Phase::SurpriseExchange) {
+        if (_tradeUnseenSeconds > 0) return;
+        return HandleExchangeClicked();
+    }
     if (!_rules.CanKnock()) {
         if (_rules.GetBasketCount() < SpookyCatTownEventLogic::KnockTokenCost) OnKnockRejectedByBasket.Raise();
         return;
@@ -465,6 +470,7 @@ void SpookyCatTownGameView::LeaveTreeStop() {
 // The ghost's stand.
 
 void SpookyCatTownGameView::EnterExchangeStand() {
+    _tradeUnseenSeconds = UIWindow::SeenAfterSeconds;
     TransitionTo(Phase::SurpriseExchange);
     PresentExchangeOffer();
     OnStateChanged.Raise();

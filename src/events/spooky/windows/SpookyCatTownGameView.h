@@ -171,6 +171,9 @@ private:
 
     SpookyCatTownPhase _phase = SpookyCatTownPhase::HouseAppear;
     float _phaseTimer = 0;
+    /// The ghost's trade takes the knock button's place under a finger that may be on its way to knock: until it has
+    /// been in sight this long, a tap on the button trades nothing.
+    float _tradeUnseenSeconds = 0;
     bool _isActive = false;
     SpookyCatTownKnockResult _pendingKnock;
     SpookyCatTownEncounterResult _pendingEncounter;
