@@ -7,6 +7,7 @@
 #include "backend/fake/FakeInviteBackend.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Application.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/TextField.h"
 #include "logic/GameLogic.h"
@@ -78,6 +79,31 @@ TEST_F(InviteTest, FiveNamingsOpenTheThreeInviteMissionsAndEachCoverLiftsWhenIts
     RunFor(3);
     EXPECT_FALSE(Shows("Covers/Cover2"));
     EXPECT_TRUE(Shows("Covers/Cover3"));
+}
+
+// A claim's coins used to rise and fade over the cell, while the town's coin counter stood in sight above.
+TEST_F(InviteTest, AClaimsCoinsLandOnTheCoinCounterInSight) {
+    Make("<CollectEffectManager/>");
+    AddWindow(
+        WindowIds::Main,
+        R"(<UIWindow><Image name="CoinIcon" size="96" anchor="top" at="0 -60"><CollectEffectTarget/></Image></UIWindow>)");
+    Open(WindowIds::Main);
+    Invites->SetState(Me, "", 5);
+    Open<InviteWindow>(WindowIds::Invite);
+    const auto icon = Named("CoinIcon");
+    ASSERT_TRUE(icon);
+    const Vec2 counter = icon->GetComponent<UIRect>()->ScreenBounds().Center();
+    Click("Mission2/ActionButton");
+    const auto reachesTheCounter = [&] {
+        return std::ranges::any_of(
+            Named("CollectEffectRoot")->ChildList(), [&](const std::shared_ptr<SceneObject>& flying) {
+                return flying->IsActive() &&
+                       glm::distance(flying->GetComponent<UIRect>()->ScreenBounds().Center(), counter) < 48;
+            });
+    };
+    EXPECT_TRUE(RunUntil(reachesTheCounter, 3)) << "a coin flies to the counter";
+    RunFor(3);
+    EXPECT_FALSE(Shows("Covers/Cover2")) << "and the picture's cover still lifts";
 }
 
 TEST_F(InviteTest, ASharedLinkCountsOnlyIfTheGameWasLeftWhileTheSheetWasUp) {

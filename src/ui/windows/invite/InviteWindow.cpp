@@ -15,6 +15,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
@@ -234,7 +235,8 @@ void InviteWindow::PlayClaimEffect(int cellIndex, const GameItem& reward) {
     if (!CollectEffectManager::HasInstance()) return;
     CollectEffectManager& effects = *CollectEffectManager::Instance();
     const std::optional<Vec2> start = CellScreenPoint(cellIndex);
-    start ? effects.PlayFloatUpEffect(reward, *start) : effects.PlayFloatUpEffect(reward);
+    // To its counter where one is in sight; otherwise it rises and fades.
+    effects.PlayCollectEffect(reward, start.value_or(Screen::Center()));
 
     if (!start || cellIndex >= std::ssize(_tileShadowImages) || !_tileShadowImages[cellIndex]) return;
     const auto shadowRect = _tileShadowImages[cellIndex]->GetComponent<UIRect>();
