@@ -3,6 +3,7 @@
 #include "app/sound/SoundManager.h"
 #include "data/savedata/events/SpookyCatTownProgress.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/particles/ParticleSystem.h"
 #include "events/frame/LiveOpsEventLogic.h"
@@ -11,6 +12,7 @@
 #include "events/spooky/windows/SpookyCatTownGameTab.h"
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
+#include "ui/collect/CollectEffectManager.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/WindowIds.h"
 
@@ -147,6 +149,29 @@ TEST_F(SpookyWindow, AGhostTreeOfTicketsShowsATicketOnItsBranch) {
     const auto ticket = Get<Image>("BranchReward");
     EXPECT_TRUE(ticket->Object().IsActive());
     EXPECT_TRUE(ticket->Sprite()) << "tickets have no sprite of their own: the branch shows its authored one";
+}
+
+TEST_F(SpookyWindow, AMilestonesCoinsFlyFromTheTreeToTheCoinCounter) {
+    Make("<CollectEffectManager/>");
+    Frame.GetOrCreateProgress<SpookyCatTownProgress>(Rules.EventIndex)->CumulativeKnocks = 9;
+    OpenStreet(5);
+    const auto icon = Named("CoinCounter/Currency (Coin)/IconImage");
+    ASSERT_TRUE(icon);
+    const Vec2 counter = icon->GetComponent<UIRect>()->ScreenBounds().Center();
+    const int coins = Save().Currency().Coin();
+    ASSERT_TRUE(PlayUntil(Phase::AwaitingChoice));
+    Press("KnockButton");
+    ASSERT_TRUE(PlayUntil(Phase::MysteryBox));
+    Press("Box1");
+    EXPECT_GT(Save().Currency().Coin(), coins);
+    const auto reachesTheCounter = [&] {
+        const auto root = Named("CollectEffectRoot");
+        return root && std::ranges::any_of(root->ChildList(), [&](const std::shared_ptr<SceneObject>& flying) {
+                   return flying->IsActive() &&
+                          glm::distance(flying->GetComponent<UIRect>()->ScreenBounds().Center(), counter) < 48;
+               });
+    };
+    EXPECT_TRUE(RunUntil(reachesTheCounter, 20)) << "a coin flies to the counter";
 }
 
 TEST_F(SpookyWindow, TheStreetHasItsOwnTuneAndGivesTheTownsBack) {
