@@ -349,6 +349,7 @@ Finding IsBoardCameraAtRest(Driver&, const Arguments&) {
     if (!scene.CameraController) throw ScriptError("no board is shown");
     return {scene.CameraController->HasReachedTarget(), "it is still on its way"};
 }
+
 /// Whether the picture shows the arrow's own colour near a point of the screen: a little to each side of the stitches
 /// that run down its middle.
 bool ShowsColourNear(const Bitmap& picture, Vec2 at, float pixelsPerCell, Color colour) {
