@@ -9,7 +9,9 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
+#include "engine/render/image/Bitmap.h"
 #include "engine/render/image/Sprite.h"
+#include "engine/render/view/Display.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/arrows/ArrowCore.h"
@@ -347,6 +349,60 @@ Finding IsBoardCameraAtRest(Driver&, const Arguments&) {
     if (!scene.CameraController) throw ScriptError("no board is shown");
     return {scene.CameraController->HasReachedTarget(), "it is still on its way"};
 }
+
+/// Whether the picture shows the arrow's own colour near a point of the screen: a little to each side of the stitches
+/// that run down its middle.
+bool ShowsColourNear(const Bitmap& picture, Vec2 at, float pixelsPerCell, Color colour) {
+    constexpr int Tolerance = 48;
+    const Color32 wanted = colour.ToBytes();
+    for (const Vec2 side : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+        const Vec2Int pixel = glm::round(at + side * 0.12f * pixelsPerCell);
+        if (pixel.x < 0 || pixel.y < 0 || pixel.x >= picture.Width() || pixel.y >= picture.Height()) continue;
+        const Color32 seen = picture.At(pixel.x, pixel.y);
+        if (std::abs(seen.R - wanted.R) <= Tolerance && std::abs(seen.G - wanted.G) <= Tolerance &&
+            std::abs(seen.B - wanted.B) <= Tolerance)
+            return true;
+    }
+    return false;
+}
+
+/// Each cell of an arrow in view that a press may send, at the point of the screen where a press picks it, is drawn in
+/// that arrow's colour on the picture that the player sees.
+Finding AreArrowsDrawnWherePicked(Driver& driver, const Arguments&) {
+    driver.Tick();
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.Board || !scene.Input || !scene.GameController) throw ScriptError("no board is shown");
+    const Bitmap picture = Display::Capture();
+    const ArrowInputController& input = *scene.Input;
+    const float cell =
+        glm::distance(input.ArrowWorldToScreen(Vec2(0)), input.ArrowWorldToScreen(Vec2(scene.Board->GridSpacing(), 0)));
+    const ArrowSessionRef& session = scene.GameController->Session();
+    int cells = 0, drawn = 0;
+    std::string missed;
+    for (const auto& arrow : scene.GameController->SpawnedArrows()) {
+        if (!arrow || !arrow->CanProcessClickInput()) continue;
+        if (session && session->RemovedArrowIds().contains(arrow->ArrowId())) continue;
+        for (const Vec2 point : arrow->OccupiedPoints()) {
+            const Vec2 at = input.ArrowWorldToScreen(point);
+            // Clear of the frame's edges, where the tabs and marks of a board that runs on are drawn over it.
+            if (!input.IsInsideGameView(at - Vec2(cell)) || !input.IsInsideGameView(at + Vec2(cell))) continue;
+            ++cells;
+            if (ShowsColourNear(picture, at, cell, arrow->GetVisualColor())) {
+                ++drawn;
+            } else if (missed.size() < 200) {
+                missed += fmt::format(" ({:.0f} {:.0f})", at.x, at.y);
+            }
+        }
+    }
+    if (cells == 0) throw ScriptError("no arrow is in view");
+    // A few cells lie under the cat, a heart's flight or the hint's glow.
+    return {drawn >= cells * 9 / 10,
+            fmt::format("{} of {} cells show their arrow where a press picks it; not at{}", drawn, cells, missed)};
+}
+QM_CONDITION("arrows-drawn-where-picked",
+             "each cell of an arrow in view that a press may send shows that arrow at the point where a press picks it",
+             AreArrowsDrawnWherePicked);
+
 QM_CONDITION("board-camera-at-rest", "the board's camera has come to where it was going, its settle over",
              IsBoardCameraAtRest);
 
