@@ -11,6 +11,7 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/scene/Fields.h"
+#include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/RegionUnlockLogic.h"
@@ -35,6 +36,8 @@ constexpr const char* RegionUnlockWorldSoundKey = "World/sfx_world_region_open_1
 /// The land just bought is framed as the region lesson frames it before the purchase.
 constexpr float BoughtLandFramingMargin = 1.5f;
 constexpr Seconds BoughtLandFramingTimeout = 2;
+/// How long the land stays in view once framed, before a cat waiting at the gate comes in.
+constexpr Seconds BoughtLandShownSeconds = 1.5f;
 
 std::vector<int> ResolveUnlockedRegions() {
     if (const auto source = SceneServices::TryGet<ITownRenderSource>()) return source->UnlockedRegions();
@@ -79,10 +82,12 @@ void TownRegionController::Bind(Fields& fields) {
 
 void TownRegionController::OnEnable() {
     SceneServices::Register<ITownRegionTutorial>(this);
+    SceneServices::Register<ITownBoughtLand>(this);
 }
 
 void TownRegionController::OnDisable() {
     SceneServices::Unregister<ITownRegionTutorial>(this);
+    SceneServices::Unregister<ITownBoughtLand>(this);
 }
 
 void TownRegionController::Start() {
@@ -151,15 +156,16 @@ void TownRegionController::UnlockRegion(int regionIndex) {
     GameLogic::TutorialProgress().TryCompleteRegionUnlockTutorial();
     if (center) {
         PlayRegionUnlockEffect(*center);
-        // The player sees what they bought open up.
-        if (const auto camera = SceneServices::TryGet<ITownCamera>()) {
-            camera
-                ->FrameWorldAreaAsync(*center, size.value_or(Vec2(4)), BoughtLandFramingMargin,
-                                      BoughtLandFramingTimeout)
-                .Forget();
-        }
+        _boughtLandShowing = ShowBoughtLand(*center, size.value_or(Vec2(4)));
     }
     OnRegionUnlocked.Raise(regionIndex);
+}
+
+Routine TownRegionController::ShowBoughtLand(Vec2 center, Vec2 size) {
+    // The player sees what they bought open up, and only then does anyone else move the camera.
+    if (const auto camera = SceneServices::TryGet<ITownCamera>())
+        co_await camera->FrameWorldAreaAsync(center, size, BoughtLandFramingMargin, BoughtLandFramingTimeout);
+    co_await DelayUnscaled(BoughtLandShownSeconds);
 }
 
 }  // namespace qm

@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "core/Event.h"
+#include "core/Math.h"
 #include "core/async/Task.h"
 #include "engine/scene/Component.h"
+#include "engine/tasks/Routine.h"
 
 namespace qm {
 
@@ -21,8 +23,17 @@ protected:
     ~ITownRegionTutorial() = default;
 };
 
+class ITownBoughtLand {
+public:
+    /// Whether land just bought is still being shown, so that nothing else takes the camera from it yet.
+    virtual bool IsShowingBoughtLand() const = 0;
+
+protected:
+    ~ITownBoughtLand() = default;
+};
+
 /// Uncovers the regions that the town owns, and runs a purchase from the tap on the bubble to the fanfare.
-class TownRegionController final : public Component, public ITownRegionTutorial {
+class TownRegionController final : public Component, public ITownRegionTutorial, public ITownBoughtLand {
 public:
     Event<int> OnRegionUnlocked;
 
@@ -31,6 +42,7 @@ public:
     /// Presents an unlock that the save already holds.
     void UnlockRegion(int regionIndex);
     void SetRegionTutorialIndicatorActive(int regionIndex, bool isActive) override;
+    bool IsShowingBoughtLand() const override { return _boughtLandShowing.IsRunning(); }
 
 private:
     void Bind(Fields& fields) override;
@@ -42,6 +54,7 @@ private:
     Task<> CloseConfirmAndExecuteUnlock();
     void ForgetOffer() { _offeredRegionIndex.reset(); }
     void ExecuteUnlock(int regionIndex);
+    Routine ShowBoughtLand(Vec2 center, Vec2 size);
 
     Handle<TownTilemapSystem> _tilemapSystem;
     Handle<NavSurface> _surface2D;
@@ -52,6 +65,7 @@ private:
     bool _isConfirmPopupOpen = false;
     /// Until the player has answered.
     std::optional<int> _offeredRegionIndex;
+    Routine _boughtLandShowing;
 };
 
 }  // namespace qm

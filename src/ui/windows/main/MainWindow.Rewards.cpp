@@ -14,6 +14,7 @@
 #include "logic/items/ThemePackageShopLogic.h"
 #include "town/camera/ITownCamera.h"
 #include "town/cats/flows/ICatAcquisitionFlow.h"
+#include "town/land/TownRegionController.h"
 #include "town/placement/ITownPlacement.h"
 #include "town/rules/bus/CatBusRescuePresentationQueue.h"
 #include "town/rules/cats/CatSpawnLogic.h"
@@ -60,10 +61,13 @@ void DropAlreadyOwnedCat(const Pending::Entry& entry) {
     Analytics::Diagnostics::ReportCrashAsync(std::make_exception_ptr(Error(message))).Forget();
 }
 
-/// The gate takes one cat at a time, and the last one may still be getting its name.
+/// The gate takes one cat at a time, and the last one may still be getting its name. Land just bought is shown
+/// before a cat that it makes room for comes in.
 Task<> WaitForFreeGateAsync() {
     const auto arrivals = SceneServices::TryGet<ICatAcquisitionFlow>();
-    while (arrivals && arrivals->IsAcquisitionSequenceActive()) co_await NextFrame();
+    const auto land = SceneServices::TryGet<ITownBoughtLand>();
+    while ((arrivals && arrivals->IsAcquisitionSequenceActive()) || (land && land->IsShowingBoughtLand()))
+        co_await NextFrame();
 }
 
 Task<> AdoptPendingCatAsync(Pending::Entry entry) {
