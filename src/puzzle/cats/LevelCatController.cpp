@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/image/Sprite.h"
+#include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "puzzle/cats/LevelCatAnimations.h"
@@ -162,9 +163,10 @@ Rect LevelCatController::GetActivityBounds() const {
     const Rect around = _board->Bounds().Expanded(ExtraCellsPerAxis / 2 * std::max(_board->GridSpacing(), 0.f));
     const auto camera = _board->CameraController();
     if (!camera || !camera->TargetCamera()) return around;
-    // Never where the framed board's picture does not reach: the player could neither see it nor pick it up.
+    // Never where the view does not reach, as the player has panned and zoomed it: the player could neither see it
+    // nor pick it up, and a carried cat would be pulled away from the finger.
     const Rect reach = _drawnReach;
-    const Rect view = camera->GetFittedWorldViewRect();
+    const Rect view = camera->TargetCamera()->WorldRect();
     Rect shown = Rect{view.Min - reach.Min, view.Max - reach.Max}.Intersection(around);
     for (int axis = 0; axis < 2; ++axis) {
         if (shown.Min[axis] <= shown.Max[axis]) continue;

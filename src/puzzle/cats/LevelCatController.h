@@ -39,8 +39,7 @@ public:
     Handle<WorldCatSpine> Figure() const { return _previewCat; }
     /// Empty while no cat is on the board.
     const std::string& CatInstanceId() const { return _catInstanceId; }
-    /// Where it may walk or be carried: the board and five cells round it, as far as the framed board's picture shows
-    /// all of the cat.
+    /// Where it may walk or be carried: the board and five cells round it, as far as the view shows all of the cat.
     Rect GetActivityBounds() const;
     /// One of its pictures covers that point of the world; its thin tail and its shadow on the ground do not count.
     bool IsFigureDrawnAt(Vec2 worldPoint) const;

@@ -86,6 +86,19 @@ TEST_F(LevelCat, StartsAtATappedArrowThatFliesPast) {
     EXPECT_EQ(Cat().State(), LevelCatState::TouchReaction);
 }
 
+TEST_F(LevelCat, LyingInAnArrowsWayBlocksNothing) {
+    EnterWithCatAt(2, {0, 0});
+    const Handle<ArrowCore> arrow = FreeArrow();
+    const Vec2 head = arrow->CurrentHeadPoint();
+    Cat().Object().SetPosition(head + Normalized(head - arrow->CurrentTailPoint()));
+    Cat().PauseActions();
+    EXPECT_TRUE(arrow->WouldEscape());
+    EXPECT_TRUE(arrow->TryLaunch());
+    RunFor(2);
+    EXPECT_FALSE(arrow);
+    EXPECT_EQ(Game().CurrentFailCount(), 0);
+}
+
 TEST_F(LevelCat, LetsTapsThroughWhilePausedAndLeavesNothingBehind) {
     EnterWithCatAt(2, {0, 0});
     const Handle<ArrowCore> arrow = FreeArrow();

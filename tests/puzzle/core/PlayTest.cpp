@@ -145,6 +145,22 @@ TEST_F(Play, AFailedArrowLooksAsItDidOnceItIsFreeAndStillCostsNothing) {
     EXPECT_EQ(Game().CurrentFailCount(), 2);
 }
 
+TEST_F(Play, AFailedArrowWhoseWayIsClearComesBackPlainAfterARevive) {
+    Enter(4);
+    Bump(1);
+    Bump(2);
+    Bump(3);
+    TapArrow(0);
+    RunFor(2);
+    Game().Revive();
+    Game().RebuildFromSession(Game().Session(), true);
+    // Its blocker has gone: once it has been drawn in, nothing says red.
+    ASSERT_TRUE(RunUntil([&] { return IsDrawnIn(); }, 5));
+    EXPECT_EQ(Arrow(1)->GetVisualColor(), Arrow(1)->OriginalColor());
+    TapArrow(1);
+    EXPECT_EQ(Arrow(1)->State(), ArrowState::Moving);
+}
+
 TEST_F(Play, AnArrowBlocksWhereItIsNow) {
     Enter(4);
     Arrow(0)->SetOccupiedPoints({{3, 4}, {2, 4}});

@@ -9,8 +9,10 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
+#include "engine/input/Input.h"
 #include "engine/render/image/Bitmap.h"
 #include "engine/render/image/Sprite.h"
+#include "engine/render/view/Camera.h"
 #include "engine/render/view/Display.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "puzzle/cats/LevelCatController.h"
@@ -508,26 +510,73 @@ QM_COMMAND("tap-beside-board-cat",
 
 void CarryBoardCat(Driver& driver, const Arguments& arguments) {
     const ArrowScene scene = ArrowScene::Find();
+    LevelCatController& cat = BoardCat();
     const Vec2 grip = PointOnBoardCat(arguments.Text(0));
     const Vec2 from = scene.Input->ArrowWorldToScreen(grip);
-    const Rect drawn = BoardCat().Figure()->Animation()->Bounds();
+    const Rect drawn = cat.Figure()->Animation()->Bounds();
     Script::Print(
         Json::Object({{"pressed", fmt::format("{} at ({:.2f} {:.2f}) of the figure's ({:.2f} {:.2f})-({:.2f} {:.2f})",
                                               arguments.Text(0), grip.x, grip.y, drawn.Min.x, drawn.Min.y, drawn.Max.x,
                                               drawn.Max.y)}}));
-    const Vec2 start = BoardCat().Object().Position();
-    // Two cells toward the middle of the board, where it may always go.
-    const Vec2 way = scene.Board->Bounds().Center() - start;
-    const Vec2 by = SqrLength(way) > 0.01f ? Normalized(way) * 2.f : Vec2(0, 2);
-    Gestures::Drag(driver, from, scene.Input->ArrowWorldToScreen(grip + by), 0.3f);
-    const Vec2 carried = Vec2(BoardCat().Object().Position()) - start;
-    if (glm::distance(carried, by) > 0.25f)
-        throw ScriptError(fmt::format("the cat went by ({:.2f} {:.2f}), not with the finger", carried.x, carried.y));
+    const Vec2 start = cat.Object().Position();
+    Vec2 by;
+    if (arguments.Count() > 1) {
+        constexpr Vec2 Ways[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+        by = Ways[arguments.Choice(1, {"up", "down", "left", "right"})] * arguments.Number(2) *
+             scene.Board->GridSpacing();
+    } else {
+        // Two cells toward the middle of the board, where it may always go.
+        const Vec2 way = scene.Board->Bounds().Center() - start;
+        by = SqrLength(way) > 0.01f ? Normalized(way) * 2.f : Vec2(0, 2);
+    }
+    const Rect view0 = scene.CameraController->TargetCamera()->WorldRect();
+    // How far its figure reaches from its feet, to either side as it may turn and below and above it,
+    // with room for other poses.
+    const Vec2 spread = Vec2(drawn.Max) - start, back = start - Vec2(drawn.Min);
+    const float room = 0.25f * drawn.Size().y + 0.3f;
+    const Vec2 reach(std::max(spread.x, back.x) + room, std::max(back.y, 0.f) + room);
+    const float top = spread.y + room;
+    // Where its feet belong with the finger at that point of the world, when they may go there: on the board or
+    // five cells round it, and far enough inside the view as it is shown now for the whole cat to show.
+    const auto wanted = [&](Vec2 finger) -> std::optional<Vec2> {
+        const Vec2 feet = start + finger - grip;
+        const Rect around = scene.Board->Bounds().Expanded(5 * scene.Board->GridSpacing());
+        const Rect shown{view0.Min + reach, view0.Max - Vec2(reach.x, top)};
+        if (!around.Contains(feet) || !shown.Contains(feet)) return std::nullopt;
+        return feet;
+    };
+    InputFeed::Press(from);
+    driver.Tick();
+    // Held up, it hangs the same way over the finger all along.
+    std::optional<Vec2> hang;
+    constexpr int Frames = 24;
+    for (int frame = 1; frame <= Frames; ++frame) {
+        const Vec2 finger = grip + by * (static_cast<float>(frame) / Frames);
+        InputFeed::Move(scene.Input->ArrowWorldToScreen(finger));
+        driver.Tick();
+        const auto feet = wanted(finger);
+        if (!feet) continue;
+        const Vec2 offset = Vec2(cat.Object().Position()) - *feet;
+        if (!hang) hang = offset;
+        if (glm::distance(offset, *hang) > 0.25f)
+            throw ScriptError(
+                fmt::format("with the finger at ({:.2f} {:.2f}) the cat stood ({:.2f} {:.2f}) off its "
+                            "place under it",
+                            finger.x, finger.y, offset.x - hang->x, offset.y - hang->y));
+    }
+    InputFeed::Release();
+    driver.Tick();
+    const Vec2 carried = Vec2(cat.Object().Position()) - start;
+    if (const auto feet = wanted(grip + by); feet && glm::distance(carried, *feet - start) > 0.25f)
+        throw ScriptError(fmt::format("the cat went by ({:.2f} {:.2f}), not with the finger by ({:.2f} {:.2f})",
+                                      carried.x, carried.y, feet->x - start.x, feet->y - start.y));
 }
-QM_COMMAND("carry-board-cat",
-           "head|middle|feet: press the board cat there and carry it two cells; fails unless it goes with "
-           "the finger",
-           CarryBoardCat);
+QM_COMMAND(
+    "carry-board-cat",
+    "head|middle|feet [up|down|left|right CELLS]: press the board cat there and carry it two cells toward the "
+    "middle of the board, or that many cells that way; fails unless it goes with the finger wherever the whole cat "
+    "shows on the board or five cells round it",
+    CarryBoardCat);
 
 }  // namespace
 }  // namespace qm

@@ -153,6 +153,7 @@ Routine ArrowCore::PlaySpawnRevealSequence(float duration) {
     SetHeadLocalScale(_initialHeadLocalScale);
     SetCollidersEnabled(true);
     _isPlayingSpawnReveal = false;
+    OnSpawnRevealCompleted.Raise(this);
 }
 
 }  // namespace qm

@@ -53,6 +53,8 @@ public:
     /// At the launch of a plain escape; after the way of a validated launch; at the end of a custom path.
     Event<Handle<ArrowCore>> OnEscapeConfirmed;
     Event<Handle<ArrowCore>> OnReturnCompleted;
+    /// Drawn in at its spawn, it blocks and takes taps from now on.
+    Event<Handle<ArrowCore>> OnSpawnRevealCompleted;
 
     // How the cat plays bend the rules.
 
@@ -87,6 +89,8 @@ public:
     PathResult CalculatePath() const;
     /// It is at rest and nothing lies in its way.
     bool WouldEscape() const { return _state == ArrowState::Idle && !CalculatePath().IsCollision; }
+    /// Being drawn in at its spawn: it neither blocks nor takes a tap yet.
+    bool IsPlayingSpawnReveal() const { return _isPlayingSpawnReveal; }
     bool CanProcessClickInput() const;
     /// Others bump into it: false while it is drawn in, once it is on its way out, and once the board is frozen.
     bool IsObstacle() const;

@@ -1,5 +1,7 @@
 #include "puzzle/core/play/ArrowGameController.h"
 
+#include <algorithm>
+
 #include "app/sound/SoundManager.h"
 #include "core/Random.h"
 #include "data/gamedata/GameDataContainer.h"
@@ -62,13 +64,22 @@ void ArrowGameController::RefreshArrowBindings() {
         ++_remainingArrowCount;
         arrow->OnEscapeConfirmed.Subscribe(this, &ArrowGameController::HandleEscape);
         arrow->OnCollisionConfirmed.Subscribe(this, &ArrowGameController::HandleCollision);
+        arrow->OnSpawnRevealCompleted.Subscribe(this, &ArrowGameController::HandleDrawnIn);
     }
     ApplyPersistentColors();
+}
+
+void ArrowGameController::HandleDrawnIn(Handle<ArrowCore> arrow) {
+    arrow->OnSpawnRevealCompleted.Unsubscribe(this);
+    // While arrows are drawn in they block nothing, so whether a failed arrow's way is clear is told once all are in.
+    const auto isDrawingIn = [](const auto& other) { return other && other->IsPlayingSpawnReveal(); };
+    if (std::ranges::none_of(SpawnedArrows(), isDrawingIn)) ApplyPersistentColors();
 }
 
 void ArrowGameController::HandleEscape(Handle<ArrowCore> arrow) {
     arrow->OnEscapeConfirmed.Unsubscribe(this);
     arrow->OnCollisionConfirmed.Unsubscribe(this);
+    arrow->OnSpawnRevealCompleted.Unsubscribe(this);
     PlayArrowHitSfx();
     if (_session) _session->RecordEscape(arrow->ArrowId());
 

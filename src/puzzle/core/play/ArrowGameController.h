@@ -91,6 +91,7 @@ private:
     Routine BindArrowsOnceSpawned();
     void RefreshArrowBindings();
     void HandleEscape(Handle<ArrowCore> arrow);
+    void HandleDrawnIn(Handle<ArrowCore> arrow);
     void HandleCollision(Handle<ArrowCore> arrow, Handle<ArrowCore> hitArrow);
     void ApplyPersistentColors();
     bool IsFreedFailedArrow(const ArrowCore& arrow) const;
