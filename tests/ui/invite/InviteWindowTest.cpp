@@ -162,5 +162,20 @@ TEST_F(ReferralTest, ALinkOverTheMainWindowFillsTheUidInAndConfirmingAsksTheInvi
     EXPECT_EQ(GameLogic::Friend().GetRelation(Inviter), FriendRelationState::Requested);
 }
 
+TEST_F(ReferralTest, NoFriendRequestIsOfferedToAnInviterWhoIsAFriendOrAlreadyAsked) {
+    Make("<FriendRequestSenderAdapter/>");
+    for (const bool isAccepted : {true, false}) {
+        SCOPED_TRACE(isAccepted ? "friends" : "asked");
+        Friends->SeedEdge(Me, Inviter, isAccepted, {});
+        Invites->SetState(Me, "", 0);
+        ShowReferral();
+        Type(Inviter);
+        Click("ConfirmButton");
+        Settle();
+        EXPECT_NE(UI().GetTopWindowId(), WindowIds::Confirm);
+        EXPECT_NE(UI().GetTopWindowId(), WindowIds::InviteReferral) << "the naming itself went through";
+    }
+}
+
 }  // namespace
 }  // namespace qm
