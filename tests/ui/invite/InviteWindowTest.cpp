@@ -16,6 +16,7 @@
 #include "support/CloudTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
+#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/prompts/NativeShareGateway.h"
 #include "ui/windows/friends/FriendRequestSender.h"
 #include "ui/windows/invite/InviteReferralWindow.h"
@@ -175,6 +176,21 @@ TEST_F(ReferralTest, NoFriendRequestIsOfferedToAnInviterWhoIsAFriendOrAlreadyAsk
         EXPECT_NE(UI().GetTopWindowId(), WindowIds::Confirm);
         EXPECT_NE(UI().GetTopWindowId(), WindowIds::InviteReferral) << "the naming itself went through";
     }
+}
+
+TEST_F(ReferralTest, ARequestToAFriendTheListHadNotYetShownIsNotReportedAsSent) {
+    Make("<FriendRequestSenderAdapter/>");
+    GameLogic::Friend().SetServerState({});
+    Friends->SeedEdge(Me, Inviter, true, {});
+    ShowReferral();
+    Type(Inviter);
+    Click("ConfirmButton");
+    Settle();
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
+    Await(SystemMessageWindow::DismissAsync());
+    Click("ConfirmWindow/ConfirmButton");
+    Settle();
+    EXPECT_FALSE(Named("SystemMessageWindow") && Named("SystemMessageWindow")->IsActive());
 }
 
 }  // namespace

@@ -207,7 +207,11 @@ Task<> InviteReferralWindow::HandleFriendRequestConfirmedAsync(Handle<IFriendReq
                                                                std::string targetUid) {
     co_await ConfirmWindow::PopIfTopAsync();
     if (!sender) co_return;
-    if (co_await sender->SendFriendRequestAsync(std::move(targetUid))) {
+    // The sender also answers true for a friend or a player asked before; only a request that changed how the two
+    // stand was sent now.
+    const FriendLogic& friends = GameLogic::Friend();
+    const std::optional<FriendRelationState> before = friends.GetRelation(targetUid);
+    if (co_await sender->SendFriendRequestAsync(targetUid) && friends.GetRelation(targetUid) != before) {
         co_await SystemMessageWindow::ShowMessageAsync(Localize("UI/Invite/FriendRequestSent"),
                                                        SocialWindows::ToastTextColor,
                                                        SocialWindows::ToastDurationSeconds, true);
