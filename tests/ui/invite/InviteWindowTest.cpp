@@ -17,6 +17,7 @@
 #include "support/CloudTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
+#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/prompts/NativeShareGateway.h"
 #include "ui/windows/friends/FriendRequestSender.h"
 #include "ui/windows/invite/InviteReferralWindow.h"
@@ -186,6 +187,36 @@ TEST_F(ReferralTest, ALinkOverTheMainWindowFillsTheUidInAndConfirmingAsksTheInvi
     Click("ConfirmWindow/ConfirmButton");
     Settle();
     EXPECT_EQ(GameLogic::Friend().GetRelation(Inviter), FriendRelationState::Requested);
+}
+
+TEST_F(ReferralTest, NoFriendRequestIsOfferedToAnInviterWhoIsAFriendOrAlreadyAsked) {
+    Make("<FriendRequestSenderAdapter/>");
+    for (const bool isAccepted : {true, false}) {
+        SCOPED_TRACE(isAccepted ? "friends" : "asked");
+        Friends->SeedEdge(Me, Inviter, isAccepted, {});
+        Invites->SetState(Me, "", 0);
+        ShowReferral();
+        Type(Inviter);
+        Click("ConfirmButton");
+        Settle();
+        EXPECT_NE(UI().GetTopWindowId(), WindowIds::Confirm);
+        EXPECT_NE(UI().GetTopWindowId(), WindowIds::InviteReferral) << "the naming itself went through";
+    }
+}
+
+TEST_F(ReferralTest, ARequestToAFriendTheListHadNotYetShownIsNotReportedAsSent) {
+    Make("<FriendRequestSenderAdapter/>");
+    GameLogic::Friend().SetServerState({});
+    Friends->SeedEdge(Me, Inviter, true, {});
+    ShowReferral();
+    Type(Inviter);
+    Click("ConfirmButton");
+    Settle();
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
+    Await(SystemMessageWindow::DismissAsync());
+    Click("ConfirmWindow/ConfirmButton");
+    Settle();
+    EXPECT_FALSE(Named("SystemMessageWindow") && Named("SystemMessageWindow")->IsActive());
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "ui/windows/invite/InviteReferralWindow.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "analytics/Analytics.h"
 #include "analytics/generated/AnalyticsEvents.h"
 #include "app/social/DeeplinkManager.h"
 #include "backend/services/BackendProviders.h"
+#include "backend/services/IFriendBackend.h"
 #include "backend/services/IInviteBackend.h"
 #include "core/Log.h"
 #include "core/ScopeGuard.h"
@@ -15,6 +19,7 @@
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "logic/items/GameItemLogic.h"
+#include "logic/social/FriendLogic.h"
 #include "logic/social/InviteLogic.h"
 #include "ui/dialogs/ConfirmWindow.h"
 #include "ui/dialogs/SystemMessageWindow.h"
@@ -26,6 +31,32 @@
 namespace qm {
 
 QM_COMPONENT(InviteReferralWindow);
+
+namespace {
+
+/// Whether the inviter is a friend already or has been asked. The friend list may not have been read yet in this
+/// run; then the server is asked, and a failed read counts as neither.
+Task<bool> IsFriendOrAskedAsync(std::string uid) {
+    const FriendLogic& friends = GameLogic::Friend();
+    std::optional<FriendRelationState> relation = friends.GetRelation(uid);
+    if (!relation && !friends.HasServerState()) {
+        IFriendBackend& backend = FriendBackendProvider::Instance();
+        const std::string myUid = SocialWindows::SignedInUid();
+        try {
+            if (!myUid.empty() && co_await backend.InitializeAsync()) {
+                if (const auto edges = co_await backend.ReadMyEdgesAsync(myUid)) {
+                    const auto edge = std::ranges::find(*edges, uid, &FriendEdgeDto::OtherUid);
+                    if (edge != edges->end()) relation = edge->State;
+                }
+            }
+        } catch (const std::exception& error) {
+            Log::Warning("[InviteReferralWindow] Could not read the friend list: {}", error.what());
+        }
+    }
+    co_return relation == FriendRelationState::Mutual || relation == FriendRelationState::Requested;
+}
+
+}  // namespace
 
 Task<> InviteReferralWindow::OpenPrefilledAsync(std::string referrerUid) {
     if (!UIManager::HasInstance()) co_return;
@@ -165,6 +196,7 @@ Task<> InviteReferralWindow::HandleReferralSucceededAsync(std::string referrerUi
 Task<> InviteReferralWindow::ShowFriendRequestPromptAsync(std::string referrerUid) {
     const auto sender = SceneServices::TryGet<IFriendRequestSender>();
     if (!sender || !UIManager::HasInstance()) co_return;
+    if (co_await IsFriendOrAskedAsync(referrerUid)) co_return;
     const auto dialog = co_await ConfirmWindow::TryOpenAsync(Localize("UI/Invite/FriendRequestConfirm"));
     if (!dialog) co_return;
     dialog->OnConfirmClicked.Subscribe(
@@ -175,7 +207,11 @@ Task<> InviteReferralWindow::HandleFriendRequestConfirmedAsync(Handle<IFriendReq
                                                                std::string targetUid) {
     co_await ConfirmWindow::PopIfTopAsync();
     if (!sender) co_return;
-    if (co_await sender->SendFriendRequestAsync(std::move(targetUid))) {
+    // The sender also answers true for a friend or a player asked before; only a request that changed how the two
+    // stand was sent now.
+    const FriendLogic& friends = GameLogic::Friend();
+    const std::optional<FriendRelationState> before = friends.GetRelation(targetUid);
+    if (co_await sender->SendFriendRequestAsync(targetUid) && friends.GetRelation(targetUid) != before) {
         co_await SystemMessageWindow::ShowMessageAsync(Localize("UI/Invite/FriendRequestSent"),
                                                        SocialWindows::ToastTextColor,
                                                        SocialWindows::ToastDurationSeconds, true);
