@@ -11,6 +11,7 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/input/Input.h"
 #include "engine/render/draw/Renderer.h"
 #include "engine/render/view/Camera.h"
@@ -24,6 +25,7 @@
 #include "town/registry/TownCat.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/visuals/TownObjectVisualSystem.h"
+#include "ui/widgets/indicators/TutorialArrowIndicator.h"
 #include "ui/windows/peddler/PeddlerResellModeWindow.h"
 #include "ui/windows/peddler/PeddlerResellPriceLabel.h"
 
@@ -216,6 +218,14 @@ Finding ArePriceLabelsClear(Driver&, const Arguments&) {
         const Vec2 a = ToScreen(Vec3(picture->Min, 0)), b = ToScreen(Vec3(picture->Max, 0));
         pieces.emplace_back(candidate.InstanceId, Rect{glm::min(a, b), glm::max(a, b)});
     }
+    // Where the arrows are drawn at this moment, wherever they are in their bob.
+    std::vector<Rect> arrows;
+    for (const auto& arrow : Scenes::FindComponents<TutorialArrowIndicator>()) {
+        if (!arrow->IsShown() || !arrow->IsActiveAndEnabled()) continue;
+        for (const auto& graphic : arrow->Object().GetComponentsInChildren<Graphic>()) {
+            if (graphic->IsActiveAndEnabled() && graphic->Alpha() > 0) arrows.push_back(graphic->Rect().ScreenBounds());
+        }
+    }
     std::vector<Rect> labels;
     for (const auto& label : Scenes::FindComponents<PeddlerResellPriceLabel>()) {
         if (!label->Object().IsActive()) continue;
@@ -231,12 +241,18 @@ Finding ArePriceLabelsClear(Driver&, const Arguments&) {
                 return {false, fmt::format("the price at ({:.0f}, {:.0f}) lies over {}", box.Center().x, box.Center().y,
                                            piece)};
         }
+        for (const Rect& arrow : arrows) {
+            if (arrow.Overlaps(box))
+                return {false, fmt::format("the lesson's arrow lies over the price at ({:.0f}, {:.0f})", box.Center().x,
+                                           box.Center().y)};
+        }
         labels.push_back(box);
     }
     if (labels.empty()) return {false, "no price shows"};
     return {true, fmt::format("{} prices, each clear of the others and of the pieces", labels.size())};
 }
-QM_CONDITION("price-labels-clear", "the resale mode's prices lie over neither each other nor any piece it prices",
+QM_CONDITION("price-labels-clear",
+             "the resale mode's prices lie over neither each other, nor any piece it prices, nor the lesson's arrow",
              ArePriceLabelsClear);
 
 Finding IsTakenByCat(Driver&, const Arguments& arguments) {

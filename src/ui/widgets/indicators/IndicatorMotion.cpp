@@ -26,6 +26,8 @@ void IndicatorMotion::Appear(SceneObject& target) {
 
 void IndicatorMotion::Bounce(SceneObject& target) {
     if (_bounce || _pingPongDistance <= 0.001f) return;
+    _bounced = &target;
+    _restPosition = target.LocalPosition();
     _bounce = Tween::MoveBy(target, {0, _pingPongDistance}, std::max(_pingPongDuration, 0.05f))
                   .SetEase(_pingPongEase)
                   .SetLoops(Tween::Forever, LoopType::Yoyo)
@@ -34,6 +36,7 @@ void IndicatorMotion::Bounce(SceneObject& target) {
 
 void IndicatorMotion::Stop() {
     _bounce.Rewind();
+    _bounced = nullptr;
     StopAppearing();
 }
 

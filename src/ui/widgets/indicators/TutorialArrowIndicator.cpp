@@ -1,8 +1,11 @@
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
 
+#include <optional>
+
 #include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/Fields.h"
 #include "logic/GameLogic.h"
@@ -69,6 +72,19 @@ void TutorialArrowIndicator::Refresh() {
     if (!isShown || !_targetObject || !_targetObject->IsActive()) return;
     if (!wasShown) _motion.Appear(*_targetObject);
     _motion.Bounce(*_targetObject);
+}
+
+Rect TutorialArrowIndicator::SweptScreenBounds() const {
+    if (!_isShown || !IsActiveAndEnabled()) return {};
+    return _motion.Swept([this] {
+        std::optional<Rect> bounds;
+        for (const auto& graphic : Object().GetComponentsInChildren<Graphic>()) {
+            if (!graphic->IsActiveAndEnabled()) continue;
+            const Rect drawn = graphic->Rect().ScreenBounds();
+            bounds = bounds ? bounds->Union(drawn) : drawn;
+        }
+        return bounds.value_or(Rect{});
+    });
 }
 
 bool TutorialArrowIndicator::PassShowDelay(bool isRequested) {

@@ -22,6 +22,9 @@ public:
     void SetContextVisible(bool visible);
     void SetTargetTutorialIndex(int index);
     bool IsShown() const { return _isShown; }
+    /// All that the arrow covers on the screen while it shows, as it lands and over the whole of its bob; empty while
+    /// it is hidden.
+    Rect SweptScreenBounds() const;
 
 private:
     void Bind(Fields& fields) override;

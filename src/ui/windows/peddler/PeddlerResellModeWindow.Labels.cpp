@@ -13,6 +13,7 @@
 #include "town/placement/ITownPlacement.h"
 #include "town/visuals/ITownObjectVisual.h"
 #include "town/worldui/TownWorldUiSystem.h"
+#include "ui/widgets/indicators/TutorialArrowIndicator.h"
 #include "ui/windows/peddler/PeddlerResellModeWindow.h"
 #include "ui/windows/peddler/PeddlerResellPriceLabel.h"
 
@@ -41,14 +42,6 @@ Vec2 LiftAbove(const Camera& camera, const Rect& label, const Rect& picture) {
     const float gap = PriceLabelGap + 1;
     if (top >= bottom) return {0, std::max(0.f, top + gap - label.Min.y)};
     return {0, std::min(0.f, top - gap - label.Max.y)};
-}
-
-std::optional<Rect> DrawnBounds(const SceneObject& object) {
-    std::optional<Rect> bounds;
-    for (const auto& renderer : object.GetComponentsInChildren<Renderer>()) {
-        if (renderer->IsActiveAndEnabled()) bounds = bounds ? bounds->Union(renderer->Bounds()) : renderer->Bounds();
-    }
-    return bounds;
 }
 
 }  // namespace
@@ -83,8 +76,10 @@ void PeddlerResellModeWindow::Update() {
     // piece being placed, and come back with it.
     if (std::exchange(_wereLabelsSteppedAside, IsSteppedAside()) != IsSteppedAside()) return RefreshPriceLabels();
     if (_selectedInstanceId || IsSteppedAside()) return;
-    // A label new from its template knows its size only once it has been laid out.
-    if (std::exchange(_arePriceLabelsToArrange, false)) ArrangePriceLabels();
+    // A label new from its template knows its size only once it has been laid out, and the lesson's arrow shows a
+    // moment after it is placed.
+    if (std::exchange(_arePriceLabelsToArrange, false) || TutorialMarkerBounds() != _arrangedMarkerBounds)
+        ArrangePriceLabels();
     const auto camera = SceneServices::TryGet<ITownCamera>();
     const Handle<Camera> view = camera ? camera->TargetCamera() : nullptr;
     if (!view) return;
@@ -136,10 +131,9 @@ void PeddlerResellModeWindow::ArrangePriceLabels() {
         pictures.push_back(visual->PictureBoundsOf({_activeLayer, candidate.Origin}));
         if (pictures.back()) footprints.push_back({ToScreen(*view, *pictures.back()), true});
     }
-    if (_spawnedTutorialTargetMarker && _spawnedTutorialTargetMarker->IsActive()) {
-        if (const auto marker = DrawnBounds(*_spawnedTutorialTargetMarker))
-            footprints.push_back({ToScreen(*view, *marker), true});
-    }
+    // The arrow is drawn on the canvas, and it bobs: the labels keep off all that it sweeps.
+    _arrangedMarkerBounds = TutorialMarkerBounds();
+    if (!_arrangedMarkerBounds.IsEmpty()) footprints.push_back({_arrangedMarkerBounds, true});
 
     struct Moved {
         Handle<PeddlerResellPriceLabel> Label;
@@ -167,6 +161,12 @@ void PeddlerResellModeWindow::ArrangePriceLabels() {
         const Vec2 moved = view->ScreenToWorldPoint(view->WorldToScreenPoint(Vec2(home)) + shift);
         labels[i].Label->Object().SetPosition(Vec3(moved, home.z));
     }
+}
+
+Rect PeddlerResellModeWindow::TutorialMarkerBounds() const {
+    if (!_spawnedTutorialTargetMarker || !_spawnedTutorialTargetMarker->IsActive()) return {};
+    const auto arrow = _spawnedTutorialTargetMarker->GetComponentInChildren<TutorialArrowIndicator>();
+    return arrow ? arrow->SweptScreenBounds() : Rect{};
 }
 
 void PeddlerResellModeWindow::HidePriceLabels() {

@@ -125,6 +125,8 @@ private:
     /// Lifts each shown label off the piece it prices and moves the labels apart, the nearest the screen's centre
     /// keeping their places first.
     void ArrangePriceLabels();
+    /// All that the lesson's arrow covers on the screen; empty while it does not show.
+    Rect TutorialMarkerBounds() const;
 
     // PeddlerResellModeWindow.Entry.cpp
     void HandlePendingRewardAdded();
@@ -168,6 +170,8 @@ private:
     bool _isProcessingEntryPlacement = false;
     bool _wereLabelsSteppedAside = false;
     bool _arePriceLabelsToArrange = false;
+    /// The lesson's arrow as the labels last kept off it.
+    Rect _arrangedMarkerBounds;
     bool _hasFocusedTutorialTarget = false;
     Handle<SceneObject> _spawnedTutorialTargetMarker;
 };
