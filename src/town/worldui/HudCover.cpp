@@ -70,6 +70,14 @@ bool Overlaps(const Rect& screenRect) {
     return AnyOverlaps(*Covered, screenRect);
 }
 
+std::vector<Rect> KeptClearRects() {
+    std::vector<Rect> rects;
+    for (const Cover& cover : *Covered) {
+        for (const Rect& rect : cover.Rects) rects.push_back(rect.Expanded(Screen::Size().x * WritingClearanceOfWidth));
+    }
+    return rects;
+}
+
 void SetBubbles(std::span<const Rect> screenRects, const void* owner) {
     Put(*Bubbles, screenRects, owner);
 }

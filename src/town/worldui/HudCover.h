@@ -26,6 +26,8 @@ void Set(std::span<const Rect> screenRects, const void* owner = nullptr);
 /// Takes away what the owner said, of both kinds.
 void Clear(const void* owner = nullptr);
 bool Overlaps(const Rect& screenRect);
+/// All that the screens said, widened by the gap that the town's words keep from them.
+std::vector<Rect> KeptClearRects();
 
 /// Where the town's bubbles are shown, once they have been moved apart: the names, signposts and prices under them give
 /// way, since a bubble is there to be read and tapped.

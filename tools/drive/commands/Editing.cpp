@@ -25,6 +25,7 @@
 #include "town/registry/TownCat.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/visuals/TownObjectVisualSystem.h"
+#include "town/worldui/HudCover.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
 #include "ui/windows/peddler/PeddlerResellModeWindow.h"
 #include "ui/windows/peddler/PeddlerResellPriceLabel.h"
@@ -227,6 +228,7 @@ Finding ArePriceLabelsClear(Driver&, const Arguments&) {
         }
     }
     std::vector<Rect> labels;
+    int readable = 0;
     for (const auto& label : Scenes::FindComponents<PeddlerResellPriceLabel>()) {
         if (!label->Object().IsActive()) continue;
         const Rect box = label->ScreenBounds();
@@ -247,8 +249,10 @@ Finding ArePriceLabelsClear(Driver&, const Arguments&) {
                                            box.Center().y)};
         }
         labels.push_back(box);
+        if (!HudCover::Overlaps(box)) ++readable;
     }
     if (labels.empty()) return {false, "no price shows"};
+    if (readable == 0) return {false, "every price fades under the screen's buttons"};
     return {true, fmt::format("{} prices, each clear of the others and of the pieces", labels.size())};
 }
 QM_CONDITION("price-labels-clear",

@@ -12,6 +12,7 @@
 #include "town/camera/ITownCamera.h"
 #include "town/placement/ITownPlacement.h"
 #include "town/visuals/ITownObjectVisual.h"
+#include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldUiSystem.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
 #include "ui/windows/peddler/PeddlerResellModeWindow.h"
@@ -131,6 +132,8 @@ void PeddlerResellModeWindow::ArrangePriceLabels() {
         pictures.push_back(visual->PictureBoundsOf({_activeLayer, candidate.Origin}));
         if (pictures.back()) footprints.push_back({ToScreen(*view, *pictures.back()), true});
     }
+    // The buttons and counters over the town, under which a label would fade.
+    for (const Rect& hud : HudCover::KeptClearRects()) footprints.push_back({hud, true});
     // The arrow is drawn on the canvas, and it bobs: the labels keep off all that it sweeps.
     _arrangedMarkerBounds = TutorialMarkerBounds();
     if (!_arrangedMarkerBounds.IsEmpty()) footprints.push_back({_arrangedMarkerBounds, true});
