@@ -3,7 +3,6 @@
 
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
-#include "engine/render/draw/Renderer.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/SceneObject.h"
