@@ -91,7 +91,10 @@ void Monkey(Driver& driver, const Arguments& arguments) {
         if (Application::IsQuitRequested()) driver.Restart();
     }
 }
-QM_COMMAND("monkey", "COUNT: that many random taps, drags, back presses and pauses", Monkey);
+QM_COMMAND("monkey",
+           "COUNT: that many random taps, drags, back presses and pauses, each logged at debug level (--verbose shows "
+           "them) with its number in the run and what lay topmost where it landed",
+           Monkey);
 
 }  // namespace
 }  // namespace qm
