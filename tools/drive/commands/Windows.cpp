@@ -61,8 +61,11 @@ Finding IsWindowReady(Driver&, const Arguments& arguments) {
                  : window->IsInteractable() ? ""
                                             : " (taking no input)");
     }
-    Finding finding{IsReady(arguments.Text(0)), seen};
-    finding.HoldsWhenNegated = IsGone(arguments.Text(0));
+    const std::string& id = arguments.Text(0);
+    const bool isGone = IsGone(id);
+    if (!isGone && !UIManager::Instance()->IsWindowInStack(id)) seen += " " + id + " (closing)";
+    Finding finding{IsReady(id), seen};
+    finding.HoldsWhenNegated = isGone;
     return finding;
 }
 QM_CONDITION("window",
