@@ -362,9 +362,16 @@ Task<> ArrowCameraController::PlayCenteringAsync(Seconds duration, CancellationT
 }
 
 Task<> ArrowCameraController::PlayZoomToCenterAsync(float targetZoomScale, Seconds zoomDuration, Seconds moveDuration,
-                                                    CancellationToken token) {
+                                                    CancellationToken token, Rect keepWhole) {
     const Pose from = CurrentPose();
-    const float size = std::max(from.OrthoSize * targetZoomScale, Least);
+    float size = std::max(from.OrthoSize * targetZoomScale, Least);
+    if (!keepWhole.IsEmpty()) {
+        // A view zoomed in already, or a narrow screen, would otherwise cut off what the zoom is there to show.
+        constexpr float Room = 1.08f;
+        const Vec2 center = CenteredPosition(size);
+        const Vec2 reach = glm::max(glm::abs(keepWhole.Min - center), glm::abs(keepWhole.Max - center)) * Room;
+        size = std::max({size, reach.y, reach.x / Aspect()});
+    }
     const Vec2 center = CenteredPosition(size);
     const float movePace = std::max<float>(zoomDuration, Least) / std::max<float>(moveDuration, Least);
     const auto poseAt = [&](float progress) {

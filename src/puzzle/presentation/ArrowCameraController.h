@@ -79,8 +79,10 @@ public:
     Task<> PlayNudgeAsync(Vec2 direction, float distance, Seconds duration, CancellationToken token = {});
     Task<> PlayFocusOnWorldPositionAsync(Vec2 position, Seconds duration, CancellationToken token = {});
     Task<> PlayCenteringAsync(Seconds duration, CancellationToken token = {});
+    /// Zooms to that part of the view about the board's centre, but never so close that `keepWhole` (in the world)
+    /// leaves the view.
     Task<> PlayZoomToCenterAsync(float targetZoomScale, Seconds zoomDuration, Seconds moveDuration,
-                                 CancellationToken token = {});
+                                 CancellationToken token = {}, Rect keepWhole = {});
     /// Gives the camera back to the player where it stands.
     void CancelCameraEffect();
 

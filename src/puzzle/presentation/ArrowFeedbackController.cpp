@@ -4,6 +4,7 @@
 
 #include "app/sound/SoundManager.h"
 #include "engine/Time.h"
+#include "engine/render/draw/Renderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
@@ -121,11 +122,24 @@ Routine ArrowFeedbackController::PlayNatureFailureFrameBlink(int visualVersion) 
 
 Task<> ArrowFeedbackController::PlayFinalFailureSequenceAsync(CancellationToken token) {
     PlaySfx(LevelFailedZoomSfxKey);
+    // The cat as it will stand once grown, which the zoom keeps whole: its tail and tangle too.
+    Rect grownCat;
+    if (const Handle<SceneObject> cat = _catPreview ? _catPreview->TryGetPreviewVisualTransform() : nullptr) {
+        const Vec2 pivot(cat->Position());
+        for (const auto& renderer : cat->GetComponentsInChildren<Renderer>()) {
+            if (!renderer->IsActiveAndEnabled()) continue;
+            const Rect drawn = renderer->Bounds();
+            if (drawn.IsEmpty()) continue;
+            const Rect grown{pivot + (drawn.Min - pivot) * NatureFinalFailureCatPreviewScaleMultiplier,
+                             pivot + (drawn.Max - pivot) * NatureFinalFailureCatPreviewScaleMultiplier};
+            grownCat = grownCat.IsEmpty() ? grown : grownCat.Union(grown);
+        }
+    }
     std::vector<Task<>> parts{FadeArrowsAsync(token), _board->PlayPointPulseAsync(), GrowCatPreviewAsync(token)};
     if (_cameraController) {
         parts.push_back(_cameraController->PlayZoomToCenterAsync(
             NatureFinalFailureCameraZoomScale, NatureFinalFailureCameraZoomDurationSeconds,
-            NatureFinalFailureCameraCenterMoveDurationSeconds, token));
+            NatureFinalFailureCameraCenterMoveDurationSeconds, token, grownCat));
     }
     co_await WhenAll(std::move(parts));
 }

@@ -144,6 +144,8 @@ void TownEditInputHandler::RefreshSelectionWorldUi() {
     row->OnConfirmClicked.Subscribe(this, &TownEditInputHandler::HandleSelectionWorldUiConfirmClicked);
     row->OnCancelClicked.Subscribe(this, &TownEditInputHandler::HandleSelectionWorldUiCancelClicked);
     PlaceActionRow(*row, _selection->DisplayedOrigin, _selection->Footprint(), _selection->Footprint(false));
+    const auto picture = _visualSystem->PictureBoundsOf({_selection->Layer, _selection->OriginCell});
+    row->KeepActionRowAbove(picture ? std::optional(picture->Max.y) : std::nullopt);
 
     const bool isAtRest = !IsDragging(_selectionPress);
     const bool hasMoved = _selection->DisplayedOrigin != _selection->ConfirmedOriginCell;

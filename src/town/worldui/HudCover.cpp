@@ -176,8 +176,9 @@ void FadesUnderHud::LateUpdate() {
     // A word against a button reads as its caption: a name, a signpost or a price keeps a gap from them, or fades.
     const Rect kept = _isWriting ? bounds.Expanded(Screen::Size().x * WritingClearanceOfWidth) : bounds;
     const bool isUnderBubble = _isWriting && HudCover::OverlapsBubble(bounds);
+    _isCut = IsCut(bounds);
     const bool wasCovered =
-        std::exchange(_isCovered, _isShown && (HudCover::Overlaps(kept) || IsCut(bounds) || isUnderBubble));
+        std::exchange(_isCovered, _isShown && (HudCover::Overlaps(kept) || _isCut || isUnderBubble));
     // A word read in part, however faintly, is still read wrong.
     const float wanted = _isCovered ? (_isWriting ? 0 : _coveredAlpha) : 1;
     if (_alpha == wanted && _isCovered == wasCovered) return;
@@ -258,8 +259,9 @@ Rect FadesUnderHud::SignpostScreenBounds() const {
 void FadesUnderHud::Show(float alpha) {
     _alpha = alpha;
     if (_label) _label->SetColor(_label->Color().WithAlpha(alpha));
-    // Its words leave the board, which stays as faint as under the buttons.
-    if (_post) _post->SetColor(_post->Color().WithAlpha(std::max(alpha, _coveredAlpha)));
+    // Its words leave the board, which stays as faint as under the buttons; at the screen's edge, where nothing
+    // stands over it, the board goes with them, or it would stand there as an empty box.
+    if (_post) _post->SetColor(_post->Color().WithAlpha(_isCut ? alpha : std::max(alpha, _coveredAlpha)));
     if (!_group) return;
     // Faded under the screen's buttons, a piece lets taps through to them.
     const bool answers = _isShown && !_isCovered;

@@ -120,6 +120,8 @@ private:
     float _alpha = 1;
     bool _isShown = true;
     bool _isCovered = false;
+    /// By the screen's edge, where a faint board without its words would stand as an empty box.
+    bool _isCut = false;
 };
 
 }  // namespace qm

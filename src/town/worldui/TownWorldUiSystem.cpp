@@ -5,6 +5,8 @@
 #include "core/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/render/view/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +15,7 @@
 #include "town/bubbles/WorldBubble.h"
 #include "town/scene/TownSimulationGate.h"
 #include "town/visuals/TileObjectNameLabelView.h"
+#include "town/worldui/HudCover.h"
 #include "town/worldui/WorldIconViews.h"
 
 namespace qm {
@@ -90,6 +93,7 @@ int TownWorldUiSystem::PlayCatThinking(ObjectRef followTarget, Vec2 worldPositio
     const auto view = ViewOf<CatThinkingIconView>(
         handle, "'cat_thinking' 프리팹에 CatThinkingIconView가 없습니다. 생각풍선 연출 불가.");
     if (!view) return NoHandle;
+    _spawnedUiByHandle[handle].KeepsClearOfBubbles = true;
     // Zoomed right in, as after a toy game, a full-sized thought would reach the card with the cat's name.
     const auto camera = WorldCamera();
     const float sizeFactor =
@@ -153,7 +157,8 @@ int TownWorldUiSystem::PlayTransientWorldUi(const TemplateRef& prefab, ObjectRef
 
     const int handle = _nextHandle++;
     const Routine timer = lifeTime > 0 ? AutoDespawnAfterDelay(handle, lifeTime) : Routine();
-    _spawnedUiByHandle[handle] = {prefab, instance, followTarget.Get(), worldOffset, timer};
+    _spawnedUiByHandle[handle] = {prefab,      instance, followTarget.Get(),
+                                  worldOffset, timer,    worldPosition + worldOffset};
     return handle;
 }
 
@@ -184,7 +189,34 @@ void TownWorldUiSystem::LateUpdate() {
     if (TownSimulationGate::IsSuspended()) return;
     std::erase_if(_spawnedUiByHandle, [](const auto& entry) { return !entry.second.Instance; });
     for (const auto& [handle, piece] : _spawnedUiByHandle) {
-        if (piece.FollowTarget) piece.Instance->SetPosition(Vec2(piece.FollowTarget->Position()) + piece.WorldOffset);
+        if (!piece.FollowTarget && !piece.KeepsClearOfBubbles) continue;
+        piece.Instance->SetPosition(piece.FollowTarget ? Vec2(piece.FollowTarget->Position()) + piece.WorldOffset
+                                                       : piece.Home);
+        if (piece.KeepsClearOfBubbles) RiseOverBubbles(*piece.Instance);
+    }
+}
+
+void TownWorldUiSystem::RiseOverBubbles(SceneObject& piece) const {
+    // A land's price or a place's bubble keeps its spot; a thought that would lie under one rises over it, by steps of
+    // a quarter of its height, so far as twice its height.
+    const auto drawn = [&piece] {
+        std::optional<Rect> bounds;
+        for (const auto& graphic : piece.GetComponentsInChildren<Graphic>()) {
+            if (!graphic->IsActiveAndEnabled()) continue;
+            const Rect rect = graphic->Rect().ScreenBounds();
+            bounds = bounds ? bounds->Union(rect) : rect;
+        }
+        return bounds;
+    };
+    std::optional<Rect> bounds = drawn();
+    if (!bounds || bounds->IsEmpty()) return;
+    const Handle<Camera> camera = WorldCamera();
+    if (!camera) return;
+    const float step = bounds->Height() / 4;
+    for (int lifts = 0; lifts < 8 && HudCover::OverlapsBubble(*bounds); ++lifts) {
+        const Vec2 foot = camera->WorldToScreenPoint(Vec2(piece.Position()));
+        piece.SetPosition(Vec3(camera->ScreenToWorldPoint(foot + Vec2(0, step)), piece.Position().z));
+        bounds = Rect{bounds->Min + Vec2(0, step), bounds->Max + Vec2(0, step)};
     }
 }
 

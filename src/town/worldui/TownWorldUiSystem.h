@@ -28,6 +28,10 @@ public:
         Handle<SceneObject> FollowTarget;
         Vec2 WorldOffset;
         Routine AutoDespawnRoutine;
+        /// Where it stands without a target to follow.
+        Vec2 Home{0};
+        /// Rises over the town's bubbles rather than lie under one, as a cat's thought does.
+        bool KeepsClearOfBubbles = false;
     };
 
     static Handle<TownWorldUiSystem> FindOrCreateInstance();
@@ -66,6 +70,7 @@ private:
     void Awake() override;
     void OnDestroy() override { _spawnedUiByHandle.clear(); }
     void LateUpdate() override;
+    void RiseOverBubbles(SceneObject& piece) const;
     /// After whatever moves the cats.
     int ExecutionOrder() const override { return 100; }
 

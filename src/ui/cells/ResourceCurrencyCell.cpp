@@ -1,5 +1,7 @@
 #include "ui/cells/ResourceCurrencyCell.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
@@ -30,7 +32,7 @@ void ResourceCurrencyCell::SetBuyAction(std::function<void()> buyAction) {
 
 void ResourceCurrencyCell::Refresh(const PlayerSaveData* playerData) {
     const int amount = playerData ? GameItemLogic::TryGetOwnedAmount(*playerData, _currencyType).value_or(0) : 0;
-    if (_amountText) _amountText->SetText(TextUtils::FormatNumber(amount));
+    if (_amountText) _amountText->SetText(TextUtils::FormatNumber(std::max(0, amount - _heldBack)));
 }
 
 void ResourceCurrencyCell::Bind(Fields& fields) {

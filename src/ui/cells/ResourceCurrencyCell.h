@@ -22,6 +22,8 @@ public:
     void SetBuyAction(std::function<void()> buyAction);
     /// No save shows 0.
     void Refresh(const PlayerSaveData* playerData);
+    /// Shows so much less, or more again, than the save holds: a prize granted whose icons have yet to land.
+    void AddHeldBack(int amount) { _heldBack += amount; }
 
 private:
     void Bind(Fields& fields) override;
@@ -35,6 +37,7 @@ private:
 
     GameItemType _currencyType = GameItemType::Coin;
     std::function<void()> _buyAction;
+    int _heldBack = 0;
 };
 
 }  // namespace qm

@@ -40,6 +40,19 @@ void ResourcePanel::Refresh() {
     }
 }
 
+ScopeGuard ResourcePanel::HoldBack(GameItemType currencyType, int amount) {
+    EnsureBuilt();
+    const auto cell = FindCell(currencyType);
+    if (!cell || amount < 1) return {};
+    cell->AddHeldBack(amount);
+    Refresh();
+    return ScopeGuard([panel = Handle<ResourcePanel>(this), cell, amount] {
+        if (!cell) return;
+        cell->AddHeldBack(-amount);
+        if (panel) panel->Refresh();
+    });
+}
+
 void ResourcePanel::SetBuyHandler(GameItemType currencyType, std::function<void()> handler) {
     _buyHandlers[currencyType] = std::move(handler);
     EnsureBuilt();

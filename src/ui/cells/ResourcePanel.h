@@ -24,6 +24,9 @@ public:
     void Refresh();
     /// Replaces what the currency's plus button does; none brings the default back.
     void SetBuyHandler(GameItemType currencyType, std::function<void()> handler);
+    /// Counts so much of a currency out until the guard ends: a prize already in the save that is still on its way to
+    /// the counter. Nothing for a currency that the panel does not count.
+    ScopeGuard HoldBack(GameItemType currencyType, int amount);
 
 private:
     void Bind(Fields& fields) override;

@@ -379,5 +379,19 @@ TEST_F(Presentation, TheLastFailureFadesTheBoardAndClosesIn) {
     EXPECT_EQ(Arrow(1)->GetVisualColor(), ArrowGameSession::NatureFailureArrowColor.WithAlpha(0));
 }
 
+// The close-up of the last failure keeps the grown cat whole, however close the view stood, on a narrow screen too.
+TEST_F(Presentation, TheCloseUpNeverCutsOffWhatItMustShow) {
+    const float rest = Zoom();
+    const Vec2 middle = Eye();
+    const Rect cat{middle - Vec2(0.3f * rest * Puzzle.Camera->Aspect(), 0.2f * rest),
+                   middle + Vec2(0.45f * rest * Puzzle.Camera->Aspect(), 0.25f * rest)};
+    Await(Lens().PlayZoomToCenterAsync(1.f / 3, 2, 0.28f, {}, cat), 2.2f);
+    const Vec2 reach(Zoom() * Puzzle.Camera->Aspect(), Zoom());
+    const Rect view{Eye() - reach, Eye() + reach};
+    EXPECT_TRUE(view.Contains(cat.Min) && view.Contains(cat.Max))
+        << view.Min.x << ".." << view.Max.x << " shows " << cat.Min.x << ".." << cat.Max.x;
+    EXPECT_LT(Zoom(), rest * 0.6f);
+}
+
 }  // namespace
 }  // namespace qm

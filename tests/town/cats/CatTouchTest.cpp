@@ -27,6 +27,7 @@
 #include "town/rules/care/CatThinkingGuideLogic.h"
 #include "town/rules/care/FeedLogic.h"
 #include "town/spectate/TownSpectateModeController.h"
+#include "town/visuals/ITownObjectVisual.h"
 #include "town/worldui/WorldIconViews.h"
 #include "ui/stack/ModeEntry.h"
 #include "ui/windows/facilities/TownFacilityEntry.h"
@@ -236,6 +237,14 @@ TEST_F(CatTouch, EachModePicksWhatItMayWorkOn) {
     Cushion->State = TileObjectState::Upgrading;
     EXPECT_TRUE(Hand().TryHandleTileObjectTap(CushionCell));
     Settle();
+    EXPECT_EQ(management->Picked, Cushion->InstanceId);
+    // Its picture takes a tap where it rises over other cells, as a bench's back does, and the ground beside it none.
+    Hand().TryHandleManagementModeTap({100, 100, 0}, nowhere);
+    EXPECT_EQ(management->Picked, "ground");
+    const auto picture =
+        SceneServices::TryGet<ITownObjectVisual>()->PictureBoundsOf({TileObjectLayer::Object, CushionCell});
+    ASSERT_TRUE(picture);
+    Hand().TryHandleManagementModeTap({100, 100, 0}, Vec3(picture->Center().x, picture->Max.y - 0.05f, 0));
     EXPECT_EQ(management->Picked, Cushion->InstanceId);
 }
 

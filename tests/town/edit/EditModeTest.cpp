@@ -260,6 +260,19 @@ TEST_F(EditMode, TheButtonsStandOverTheMiddleOfTheUnflippedFootprintAndStayThere
                 middleOf("CancelButton").x - middleOf("ConfirmButton").x, 0.01f);
 }
 
+// A tall piece's buttons stand over its top, not on it.
+TEST_F(EditMode, TheButtonsStandClearOfATallPiecesPicture) {
+    Put(Post, {3, 4});
+    TapCell({3, 4});
+    Named("TownEditWorldUICanvas/ActionRow")->GetComponent<KeepOnScreen>()->SetEnabled(false);
+    Tick();
+    const auto picture =
+        Scenes::FindComponent<TownObjectVisualSystem>()->PictureBoundsOf({TileObjectLayer::Object, Cell({3, 4})});
+    ASSERT_TRUE(picture);
+    const Rect row = UIRect::Of(*Named("TownEditWorldUICanvas/ActionRow"))->WorldBounds();
+    EXPECT_GE(row.Min.y, picture->Max.y) << row.Min.y << " under the top at " << picture->Max.y;
+}
+
 TEST_F(EditMode, ADropWithNoRoomAnywhereIsAConflict) {
     SetGround({4, 2});
     const Record carried = Put(Cushion, {0, 0});

@@ -73,9 +73,9 @@ TEST_F(HudCoverTest, ASignpostThatTheScreensSideOrAButtonCutsLosesItsWordsWhereI
     const auto inView = sign("0", "true"), atTheEdge = sign("2.8", "true"), keptWhole = sign("2.8", "false");
     RunFor(0.5f);
     EXPECT_EQ(inView->GetComponentInChildren<WorldLabel>()->Color().A, 1);
-    // Its words are gone; its board, which cannot leave its block, stays faint.
+    // Its words are gone, and its board, which cannot leave its block, with them: no empty box stands at the edge.
     EXPECT_EQ(atTheEdge->GetComponentInChildren<WorldLabel>()->Color().A, 0);
-    EXPECT_FLOAT_EQ(atTheEdge->GetComponent<Tilemap>()->Color().A, 0.15f);
+    EXPECT_EQ(atTheEdge->GetComponent<Tilemap>()->Color().A, 0);
     EXPECT_EQ(keptWhole->GetComponentInChildren<WorldLabel>()->Color().A, 1);
 
     // A button over one end of the words leaves the other end as unreadable as the screen's edge does.

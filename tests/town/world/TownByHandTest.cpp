@@ -463,6 +463,15 @@ TEST_F(TownByHand, AThoughtBesideTheRopeNeverHidesTheLandsPrice) {
     const SortKey wish = ui.TryGetSpawnedUi(thought)->Instance->GetComponentInParent<Canvas>()->Sorting();
     EXPECT_EQ(price.Layer, wish.Layer);
     EXPECT_GT(price.Order, wish.Order);
+    // Nor does it lie under the price: one that would stand right on it rises over it.
+    const Vec2 onThePrice =
+        Vec2(sign) + Vec2(bubble->Object().Position() - ui.TryGetSpawnedUi(thought)->Instance->Position());
+    const int under = ui.PlayCatThinking(nullptr, onThePrice, Sprite::Load("UI/Icons/Cat"), false);
+    RunFor(0.5f);
+    for (const auto& graphic : ui.TryGetSpawnedUi(under)->Instance->GetComponentsInChildren<Graphic>()) {
+        if (graphic->IsActiveAndEnabled())
+            EXPECT_FALSE(graphic->Rect().ScreenBounds().Overlaps(BoundsOf("UnlockRegionBubble_1/Button")));
+    }
     // It stays a bubble of the town's world canvas, seen and touched through the town's camera.
     EXPECT_EQ(bubble->Mode(), CanvasMode::World);
     Click("UnlockRegionBubble_1/Button");

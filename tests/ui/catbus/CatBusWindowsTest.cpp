@@ -3,7 +3,12 @@
 #include "core/time/Clock.h"
 #include "data/gamedata/rows/CatCareData.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/ScrollView.h"
+#include "engine/render/view/Screen.h"
+#include "engine/text/Label.h"
+#include "engine/text/Localization.h"
+#include "engine/text/TextLayout.h"
 #include "framework/core/SceneServices.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
@@ -283,6 +288,36 @@ TEST_F(CatBusWindows, TheMissingListShowsEachPlaceAndGivingUpTheHeadMakesTheNext
     EXPECT_EQ(list->Cells()[0]->CatInstanceId(), "lost1");
     EXPECT_TRUE(Named("Missing1/HeadHighlightRoot")->IsActiveSelf());
     EXPECT_EQ(TextOf("Missing1/RecoveryLevelText"), homeAt(firstHome)) << "the new head comes home first";
+}
+
+// The missing list's dot stands on its button's corner, off the caption's last letters, in every language.
+TEST_F(CatBusWindows, TheMissingListsDotLeavesItsCaptionClear) {
+    AddMissing(1);
+    for (const std::string& language : Localization::Languages()) {
+        Localization::SetLanguage(language);
+        for (const Vec2Int size : {Vec2Int(540, 960), Vec2Int(540, 1260), Vec2Int(720, 1280)}) {
+            Screen::SetSize(size);
+            Open(WindowIds::CatBus);
+            Settle();
+            const std::string at = fmt::format("{} at {}x{}", language, size.x, size.y);
+            const std::string button = "CatBusWindow/MissingListButton";
+            ASSERT_TRUE(Named(button + "/MissingListRedDot/Dot")->IsActive()) << at;
+            const Rect dot = BoundsOf(button + "/MissingListRedDot/Dot");
+            const auto caption = Get<Label>(button + "/Text");
+            for (const PlacedCharacter& letter : caption->Block().Layout().Characters) {
+                if (letter.Cell.Width() <= 0) continue;
+                const Vec2 a = caption->Rect().LocalToScreen(letter.Cell.Min);
+                const Vec2 b = caption->Rect().LocalToScreen(letter.Cell.Max);
+                EXPECT_FALSE(dot.Overlaps(Rect{glm::min(a, b), glm::max(a, b)})) << at;
+            }
+            // On the corner of the button's face, as on every other button.
+            const Rect face = BoundsOf(button + "/Face");
+            EXPECT_NEAR(dot.Center().x, face.Max.x, dot.Width()) << at;
+            EXPECT_NEAR(dot.Center().y, face.Max.y, dot.Height()) << at;
+            Await(UI().Pop(false));
+        }
+    }
+    Localization::SetLanguage("English");
 }
 
 TEST_F(CatBusWindows, ARescueBringsOnlyTheHeadHomeAndReportsItThroughTheBus) {

@@ -8,11 +8,15 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/text/Label.h"
+#include "engine/text/Localization.h"
+#include "engine/text/TextLayout.h"
 #include "support/WindowTest.h"
 #include "town/rules/cats/CatSkinLogic.h"
 #include "ui/cats/CatSkinSprites.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/indicators/TutorialArrowIndicator.h"
+#include "ui/widgets/layout/BannerAdSpacerConfig.h"
 #include "ui/windows/catskin/CatSkinWindow.h"
 #include "ui/windows/ownedcat/OwnedCatCell.h"
 #include "ui/windows/ownedcat/OwnedCatListView.h"
@@ -219,6 +223,37 @@ TEST_F(CostumesOnlyForTheHead, OfferTheShopOnlyWhereItSellsOne) {
     EXPECT_TRUE(Shows("GotoShopButton"));
     Click("FaceTab");
     EXPECT_FALSE(Shows("GotoShopButton"));
+}
+
+// The note of an empty slot stands clear of the shop's button in the corner of the same well, in every language, also
+// where the banner ad leaves the well no more than its least height.
+TEST_F(CostumesOnlyForTheHead, TheNoteOfAnEmptySlotStandsClearOfTheShopsButton) {
+    const ScopeGuard noBanner([] { BannerAdSpacerConfig::Clear(); });
+    for (const std::string& language : Localization::Languages()) {
+        Localization::SetLanguage(language);
+        for (const auto [size, banner] : {std::pair(Vec2Int(540, 960), 0.0f), std::pair(Vec2Int(540, 1260), 150.0f),
+                                          std::pair(Vec2Int(720, 1280), 0.0f), std::pair(Vec2Int(720, 1280), 150.0f)}) {
+            Screen::SetSize(size);
+            BannerAdSpacerConfig::SetBannerHeight(banner);
+            OpenOn(_first);
+            Settle();
+            const std::string at = fmt::format("{} at {}x{} with a banner of {}", language, size.x, size.y, banner);
+            ASSERT_TRUE(Shows("EmptyInventoryObject") && Shows("GotoShopButton")) << at;
+            const auto note = Get<Label>("EmptyInventoryObject");
+            const Rect button = BoundsOf("GotoShopButton");
+            const Rect well = BoundsOf("Inventory");
+            for (const PlacedCharacter& character : note->Block().Layout().Characters) {
+                if (character.Cell.Width() <= 0) continue;
+                const Vec2 a = note->Rect().LocalToScreen(character.Cell.Min);
+                const Vec2 b = note->Rect().LocalToScreen(character.Cell.Max);
+                const Rect drawn{glm::min(a, b), glm::max(a, b)};
+                EXPECT_FALSE(drawn.Overlaps(button)) << at;
+                EXPECT_TRUE(well.Contains(drawn.Min) && well.Contains(drawn.Max)) << at;
+            }
+            Await(UI().Pop(false));
+        }
+    }
+    Localization::SetLanguage("English");
 }
 
 }  // namespace

@@ -186,6 +186,11 @@ TEST_F(CellsTest, ALockedBarButtonShowsItsIconWholeWithItsLockAndWhatUnlocksItUn
                 EXPECT_FALSE(hint.Overlaps(icon)) << at << ": the hint covers the icon";
                 const auto label = Get<Label>(path + "/LockedObject/LockedHint/LockedHintText");
                 EXPECT_LE(label->Block().Layout().LineCount, 2u) << at;
+                // The words stay on their pill, two lines as well as one.
+                const Rect words = label->Block().DrawnBounds();
+                const Vec2 low = label->Rect().LocalToScreen(words.Min), high = label->Rect().LocalToScreen(words.Max);
+                EXPECT_TRUE(hint.Expanded(0.5f).Contains(low) && hint.Expanded(0.5f).Contains(high))
+                    << at << ": " << low.y << ".." << high.y << " on a pill of " << hint.Min.y << ".." << hint.Max.y;
             }
             EXPECT_EQ(TextOf("FriendButton/LockedObject/LockedHint"), Localize("UI/TownHall/Title")) << language;
             root->Destroy();

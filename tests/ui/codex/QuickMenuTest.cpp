@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/render/view/Display.h"
 #include "logic/reddot/RedDotContainer.h"
 #include "logic/reddot/RedDotWiring.h"
+#include "logic/reddot/UnreadRedDotServices.h"
 #include "support/WindowTest.h"
 #include "ui/windows/quickmenu/QuickMenuCatalog.h"
 #include "ui/windows/quickmenu/QuickMenuCell.h"
@@ -21,11 +24,12 @@ constexpr const char* Rows = R"(Index,Comment,SortOrder,UnlockFeature,FocusTileO
 1,Codex,5,CodexBook,4001,UI/QuickMenu/CodexBook,Art/Sprite/TileObject/Icon/spr_tile_obj_4001_128
 )";
 
+constexpr const char* CodexOpen = "UnlockFeature,ConditionType,ConditionValue\nCodexBook,Always,0\n";
+
 class QuickMenu : public WindowTest {
 protected:
-    QuickMenu()
-        : WindowTest({{"data_quick_menu", Rows},
-                      {"data_feature_unlock", "UnlockFeature,ConditionType,ConditionValue\nCodexBook,Always,0\n"}}) {
+    explicit QuickMenu(const char* unlocks = CodexOpen)
+        : WindowTest({{"data_quick_menu", Rows}, {"data_feature_unlock", unlocks}}) {
         TestLog::AllowErrors("Index=11(Not yet)");
         Open(WindowIds::Main);
         RedDotWiring::Start(Save());
@@ -60,13 +64,13 @@ TEST_F(QuickMenu, AnEntryFocusesOnlyOnAPresetObject) {
     EXPECT_TRUE(entries[1].RedDotPath().empty());
 }
 
-TEST_F(QuickMenu, ALockedEntryShowsItsLockAndNoBadgeAndCannotBePressed) {
+TEST_F(QuickMenu, ALockedEntryShowsItsLockAndCannotBePressed) {
     Open(WindowIds::QuickMenu);
     ASSERT_EQ(Menu()->Cells().size(), 2u);
     const auto hall = Cell(QuickMenuCatalog::Indices::TownHall);
     EXPECT_TRUE(hall->Object().Find("LockedObject")->IsActiveSelf());
     EXPECT_FALSE(hall->Object().Find("RedDotContainer")->IsActiveSelf());
-    EXPECT_FALSE(hall->GetComponent<Button>()->IsInteractable());
+    EXPECT_FALSE(hall->Object().Find("Face")->GetComponent<Button>()->IsInteractable());
     EXPECT_TRUE(hall->Object().Find("IconImage")->GetComponent<Image>()->IsEnabled());
 
     const auto codex = Cell(QuickMenuCatalog::Indices::CodexBook);
@@ -77,6 +81,34 @@ TEST_F(QuickMenu, ALockedEntryShowsItsLockAndNoBadgeAndCannotBePressed) {
     Tap(Vec2(30, 30));  // the dimmed town beside the panel
     Settle();
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::QuickMenu));
+}
+
+class QuickMenuBeforeTheLibrary : public QuickMenu {
+protected:
+    QuickMenuBeforeTheLibrary()
+        : QuickMenu("UnlockFeature,ConditionType,ConditionValue\nQuickMenu,Always,0\nCodexBook,LevelReached,99\n") {}
+};
+
+// The first cats are new to the codex long before its library opens; the menu's button counts them, so the locked
+// entry shows them too, or the button's dot would lead to a menu with nothing marked.
+TEST_F(QuickMenuBeforeTheLibrary, ALockedEntryShowsTheBadgeThatTheMenusButtonCounts) {
+    CodexBookRedDotService::MarkCodexBookCatUnread(1003, false);
+    Tick();
+    const auto button = Get<RedDotContainer>("MainWindow/QuickMenuButton/QuickMenuRedDot");
+    ASSERT_EQ(button->RedDotCount(), 1);
+    Open(WindowIds::QuickMenu);
+    const auto codex = Cell(QuickMenuCatalog::Indices::CodexBook);
+    EXPECT_TRUE(codex->Object().Find("LockedObject")->IsActiveSelf());
+    EXPECT_FALSE(codex->Object().Find("Face")->GetComponent<Button>()->IsInteractable());
+    const auto badge = codex->Object().Find("RedDotContainer");
+    ASSERT_TRUE(badge->IsActive());
+    EXPECT_EQ(badge->GetComponent<RedDotContainer>()->RedDotCount(), button->RedDotCount());
+    EXPECT_TRUE(badge->Find("Dot")->IsActive());
+    // Drawn in its own red, not faded with the locked card.
+    const Vec2Int middle(UIRect::Of(*badge->Find("Dot"))->ScreenBounds().Center());
+    const Color32 drawn = Display::Capture().At(middle.x, middle.y);
+    EXPECT_TRUE(drawn.R > 190 && drawn.G < 120 && drawn.B < 120)
+        << int(drawn.R) << " " << int(drawn.G) << " " << int(drawn.B);
 }
 
 TEST_F(QuickMenu, APressClosesTheMenuOnceAndOpensTheEntry) {

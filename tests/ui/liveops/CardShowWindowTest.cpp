@@ -14,7 +14,10 @@
 #include "events/frame/LiveOpsEventLogic.h"
 #include "events/frame/windows/LiveOpsEventCells.h"
 #include "logic/GameLogic.h"
+#include "logic/items/GameItemLogic.h"
+#include "logic/text/TextUtils.h"
 #include "support/WindowTest.h"
+#include "ui/collect/CollectEffectManager.h"
 #include "ui/stack/WindowIds.h"
 
 namespace qm {
@@ -150,6 +153,26 @@ TEST_F(CardShowCarriedTable, APrizeOnATableThatStaysPaysAfterTheReveal) {
     EXPECT_FALSE(wasReset);
     EXPECT_EQ(Board().Cells().size(), 6u);
     EXPECT_GE(FaceDownCard(true), 0);
+}
+
+// A prize lands on the counter with its coins: until the first of them arrives the counter shows what it showed.
+TEST_F(CardShowWindow, TheCoinCounterCountsAStagesPrizeAsItsCoinsLand) {
+    OpenShow(100);
+    const auto shown = [] { return TextOf("PrizeCounters/CoinCounter/Currency (Coin)/AmountText"); };
+    const std::string before = shown();
+    const auto coins = [] { return GameItemLogic::TryGetOwnedAmount(Save(), GameItemType::Coin).value_or(0); };
+    const int owned = coins();
+    TurnUntil([&] { return Rules.GetCurrentStage() == 2; });
+    ASSERT_GT(coins(), owned);
+    // The table is used up: the shuffle gathers the cards, then the coins fly from the stage's cell.
+    bool flying = false;
+    ASSERT_TRUE(RunUntil([&] {
+        flying = flying || CollectEffectManager::Instance()->IsPlaying();
+        EXPECT_TRUE(flying || shown() == before) << "counted before its coins set off";
+        return shown() != before;
+    }));
+    EXPECT_TRUE(flying);
+    EXPECT_EQ(shown(), TextUtils::FormatNumber(coins()));
 }
 
 TEST_F(CardShowWindow, HoldsTapsFromTheLastAcesRevealToTheEndOfTheShuffle) {

@@ -187,7 +187,11 @@ void LiveOpsEventWindow_4::HandleStageCleared(int stageIndex) {
     RefreshStageSlider(true);
     RefreshTargetIndicator();
     // The last stage's prize is the finale's.
-    if (!isLast) _pendingRewardStage = stageIndex;
+    if (isLast) return;
+    _pendingRewardStage = stageIndex;
+    // It is in the save already; the counters count it as it lands, once the table has been seen.
+    if (const GameItem prize = GetRepresentativeReward(stageIndex); prize.Type != GameItemType::TileObject)
+        HoldBackUntilItLands(prize);
 }
 
 void LiveOpsEventWindow_4::HandleFinaleCleared() {
@@ -376,12 +380,14 @@ void LiveOpsEventWindow_4::PlayRewardCollectEffect(int stage) {
     if (stage == _suppressAcquiredCheckStage) ShowAcquiredCheckAfterCollectAsync(stage).Forget();
     PlaySfx(MissionCompleteSfxKey, RewardFanfareVolumeScale);
     const GameItem reward = GetRepresentativeReward(stage);
-    if (reward.Type != GameItemType::TileObject) FlyReward(reward, ResolveRewardFlyOriginScreenPosition(stage));
+    if (reward.Type != GameItemType::TileObject) FlyHeldReward(reward, ResolveRewardFlyOriginScreenPosition(stage));
 }
 
 void LiveOpsEventWindow_4::PlayGrandRewardCollectEffect() {
     const int maxStage = Rules().GetMaxStage();
-    FlyReward(GetRepresentativeReward(maxStage), ResolveRewardFlyOriginScreenPosition(maxStage));
+    const GameItem prize = GetRepresentativeReward(maxStage);
+    HoldBackUntilItLands(prize);
+    FlyHeldReward(prize, ResolveRewardFlyOriginScreenPosition(maxStage));
 }
 
 Task<> LiveOpsEventWindow_4::ShowAcquiredCheckAfterCollectAsync(int stage) {

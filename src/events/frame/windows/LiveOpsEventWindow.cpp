@@ -17,6 +17,7 @@
 #include "logic/GameLogic.h"
 #include "logic/time/ServerTimeProvider.h"
 #include "ui/cells/LiveOpsRotationRewardCellBinder.h"
+#include "ui/cells/ResourcePanel.h"
 #include "ui/collect/CollectEffectManager.h"
 #include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/dialogs/TooltipBubbleWindow.h"
@@ -123,6 +124,7 @@ void LiveOpsEventWindow::OnShow() {
 
 void LiveOpsEventWindow::OnHide() {
     _showing.Cancel();
+    for (const HeldPrize& held : std::exchange(_heldPrizes, {})) held.Guard->Run();
     OnHideContent();
     if (Traits().ClearsTokensAtExpiry) HandleForcedExitTokenCleanup();
 }
@@ -297,6 +299,29 @@ void LiveOpsEventWindow::FlyReward(const GameItem& reward, Vec2 start) {
     if (reward.Amount < 1 || !CollectEffectManager::HasInstance()) return;
     CollectEffectManager::Instance()->PlayCollectEffect(
         reward, start, {.SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
+}
+
+void LiveOpsEventWindow::HoldBackUntilItLands(const GameItem& reward) {
+    for (const auto& panel : Object().GetComponentsInChildren<ResourcePanel>()) {
+        if (ScopeGuard guard = panel->HoldBack(reward.Type, reward.Amount))
+            _heldPrizes.push_back({reward, std::make_shared<ScopeGuard>(std::move(guard))});
+    }
+}
+
+void LiveOpsEventWindow::FlyHeldReward(const GameItem& reward, Vec2 start) {
+    std::vector<std::shared_ptr<ScopeGuard>> landing;
+    std::erase_if(_heldPrizes, [&](const HeldPrize& held) {
+        const bool isThis = held.Reward.Type == reward.Type && held.Reward.Amount == reward.Amount;
+        if (isThis) landing.push_back(held.Guard);
+        return isThis;
+    });
+    const auto land = [landing] {
+        for (const auto& guard : landing) guard->Run();
+    };
+    if (reward.Amount < 1 || !CollectEffectManager::HasInstance()) return land();
+    CollectEffectManager::Instance()->PlayCollectEffect(
+        reward, start,
+        {.OnArrived = land, .SpriteOverride = LiveOpsRotationRewardCellBinder::ResolveCollectEffectSprite(reward)});
 }
 
 float LiveOpsEventWindow::StageTrackFill(int stagesDone, int maxStage) {

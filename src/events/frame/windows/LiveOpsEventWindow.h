@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/Color.h"
 #include "core/Enum.h"
+#include "core/ScopeGuard.h"
 #include "core/async/Cancellation.h"
 #include "core/async/Task.h"
 #include "core/time/TimeSpan.h"
@@ -125,6 +127,11 @@ protected:
     static void ShowUnlockRequiredToast(FeatureType feature);
     /// Flies a reward from `start` to its counter, a tile object in its original colours; nothing for none.
     static void FlyReward(const GameItem& reward, Vec2 start);
+    /// A prize just granted whose flight comes later: the window's counters leave it out until `FlyHeldReward` lands
+    /// it, or the window hides.
+    void HoldBackUntilItLands(const GameItem& reward);
+    /// `FlyReward`, and the counter that held the reward back counts it once its first icon lands.
+    void FlyHeldReward(const GameItem& reward, Vec2 start);
     /// How far a track of stages, whose reward cells stand evenly from its start to its end, fills once `stagesDone`
     /// of `maxStage` are done: the last cell is reached one stage before the end.
     static float StageTrackFill(int stagesDone, int maxStage);
@@ -157,6 +164,11 @@ private:
     bool _isCarryoverShop = false;
     std::function<void()> _pendingMissionShortcut;
     CancellationSource _showing;
+    struct HeldPrize {
+        GameItem Reward;
+        std::shared_ptr<ScopeGuard> Guard;
+    };
+    std::vector<HeldPrize> _heldPrizes;
 };
 
 }  // namespace qm

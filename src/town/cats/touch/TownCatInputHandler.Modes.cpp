@@ -142,6 +142,11 @@ std::optional<std::string> TownCatInputHandler::TryResolveManagementTapTarget(Ve
     for (const auto& object : {TryResolveTappedTileObject(cell), FindObjectUsedByCatAt(worldPosition)}) {
         if (IsManagementSelectable(object)) return object->TileInstanceId();
     }
+    // As in the other modes, a piece drawn taller than its footprint is tapped on its picture too: a bench's back.
+    const auto drawn = FindTileObjectDrawnAt(worldPosition, TileObjectLayer::Object, [](int tileObjectId) {
+        return IsRegionPresetTile(tileObjectId) || !MoleWorkshopLogic::IsManageableTileObject(tileObjectId);
+    });
+    if (IsManagementSelectable(drawn)) return drawn->TileInstanceId();
     return std::nullopt;
 }
 

@@ -55,7 +55,25 @@ void TileObjectEditCell::SetSizeByFootprint(Vec2Int footprint, Vec3 worldStepX, 
 }
 
 void TileObjectEditCell::SetActionRowWorldOffset(Vec3 offset) {
-    _actionRow->SetAnchoredPosition(Vec2(0, ActionRowLift) + ToLocal(offset));
+    _rowHome = Vec2(0, ActionRowLift) + ToLocal(offset);
+    _actionRow->SetAnchoredPosition(_rowHome);
+}
+
+void TileObjectEditCell::KeepActionRowAbove(std::optional<float> worldTop) {
+    _pictureTop = worldTop;
+    RaiseOverPicture();
+}
+
+void TileObjectEditCell::RaiseOverPicture() {
+    const auto camera = Camera::Main();
+    if (!camera || !_pictureTop) return;
+    _actionRow->SetAnchoredPosition(_rowHome);
+    // Its size on the screen stays, so its size in the world follows the zoom.
+    constexpr float Gap = 12;
+    const float perUnit = WorldPerCanvasUnit(*camera);
+    const float bottom = _actionRow->Object().Position().y - _actionRow->Size().y / 2 * perUnit;
+    const float least = *_pictureTop + Gap * perUnit;
+    if (bottom < least) _actionRow->SetAnchoredPosition(_rowHome + ToLocal(Vec3(0, least - bottom, 0)));
 }
 
 void TileObjectPackageEditCell::Bind(Fields& fields) {

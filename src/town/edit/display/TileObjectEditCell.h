@@ -36,10 +36,16 @@ public:
     /// The steps lead from a cell to its neighbours, in the world.
     void SetSizeByFootprint(Vec2Int footprint, Vec3 worldStepX, Vec3 worldStepY);
     void SetActionRowWorldOffset(Vec3 offset);
+    /// Raises the row, where it would stand lower, until it clears a picture whose top is at that height of the world,
+    /// whatever the zoom: a tall piece's buttons stand over it, not on it. None lets it stand where it is put.
+    void KeepActionRowAbove(std::optional<float> worldTop);
 
 private:
     void Bind(Fields& fields) override;
     void Awake() override;
+    /// Before the row is kept on the screen, which moves it from where this leaves it.
+    void LateUpdate() override { RaiseOverPicture(); }
+    void RaiseOverPicture();
 
     static void Apply(Button& button, ButtonState state);
     Vec2 ToLocal(Vec3 worldVector) const;
@@ -49,6 +55,8 @@ private:
     Handle<Button> _flipButton;
     Handle<Button> _confirmButton;
     Handle<Button> _cancelButton;
+    Vec2 _rowHome{0};
+    std::optional<float> _pictureTop;
 };
 
 /// The button under a theme that waits to be installed.

@@ -21,6 +21,7 @@ public:
     void Setup(const CatPlayActionData& action);
     int ActionId() const { return _actionId; }
     CatPlayActionEntryState EntryState() const { return _entryState; }
+    const Handle<Label>& NameText() const { return _nameText; }
 
 private:
     void Bind(Fields& fields) override;

@@ -1,6 +1,7 @@
 #include "ui/windows/cats/CatPlayActionWindow.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "analytics/Analytics.h"
@@ -10,8 +11,10 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/CatCareData.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/scene/Fields.h"
+#include "engine/text/Label.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
 #include "logic/pass/BuffLogic.h"
@@ -81,6 +84,27 @@ void CatPlayActionWindow::BuildEntryCells() {
         cell->Setup(*action);
         _spawnedCatPlayActionEntryCells.push_back(cell);
         if (cell->EntryState() == CatPlayActionEntryState::Ad) TrackAdOfferOnce();
+    }
+    _namesToEven = true;
+}
+
+void CatPlayActionWindow::LateUpdate() {
+    if (!std::exchange(_namesToEven, false)) return;
+    Canvas::ForceUpdate();
+    EvenNameSizes();
+}
+
+void CatPlayActionWindow::EvenNameSizes() {
+    // Each row leaves its name what its button or lock does not take, so each would fit a size of its own; the toys
+    // read as one list, so the name that needs the smallest sets it for all, which then wrap rather than shrink
+    // further.
+    float least = std::numeric_limits<float>::max();
+    for (const auto& cell : _spawnedCatPlayActionEntryCells) {
+        least = std::min(least, cell->NameText()->Block().Layout().FontSize);
+    }
+    for (const auto& cell : _spawnedCatPlayActionEntryCells) {
+        cell->NameText()->SetFontSize(least);
+        cell->NameText()->SetMinScale(1);
     }
 }
 

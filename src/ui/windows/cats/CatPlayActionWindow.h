@@ -26,9 +26,11 @@ private:
     void OnInitialize() override;
     void OnShow() override;
     void OnHide() override;
+    void LateUpdate() override;
 
     void BuildEntryCells();
     void ClearEntryCells();
+    void EvenNameSizes();
     void TrackAdOfferOnce();
     void HandlePlayClicked(int actionId);
     void HandleAdClicked(int actionId);
@@ -43,6 +45,8 @@ private:
     std::vector<Handle<CatPlayActionEntryCell>> _spawnedCatPlayActionEntryCells;
     std::string _overrideCatInstanceId;
     bool _hasTrackedAdOffer = false;
+    /// New cells wait to be laid out before their names take one size.
+    bool _namesToEven = false;
 };
 
 }  // namespace qm

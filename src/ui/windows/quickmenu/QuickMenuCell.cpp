@@ -33,7 +33,9 @@ void QuickMenuCell::Setup(int entryIndex, SpriteRef icon, std::string_view label
     _labelText->SetText(std::string(label));
     SetActive(_lockedObject, !isUnlocked);
     _button->SetInteractable(isUnlocked);
-    const bool showsBadge = isUnlocked && !redDotPath.empty();
+    // A locked entry shows its badge too: the menu's button counts it, and a dot there with none inside would lead
+    // the player nowhere. The codex's new cats are marked from the first adoption, long before its library opens.
+    const bool showsBadge = !redDotPath.empty();
     SetActive(_redDotContainer->Object(), showsBadge);
     if (showsBadge) _redDotContainer->ChangePath(redDotPath);
 }
