@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
@@ -101,7 +102,13 @@ void ArrowInputController::Update() {
 }
 
 void ArrowInputController::ProcessRenderTextureInput() {
-    if (!_gameView || !_isInputEnabled) return;
+    if (!_gameView) return;
+    if (!_isInputEnabled) {
+        if (Input::TouchCount() == 1 && Input::Touches()[0].Phase == TouchPhase::Began)
+            Log::Debug("[ArrowInputController] Press at {:.0f} while the board takes no finger",
+                       Input::Touches()[0].Position);
+        return;
+    }
     if (_cameraController) ProcessZoom();
     if (Input::TouchCount() == 1) {
         ProcessPointer(Input::Touches()[0]);
@@ -145,11 +152,17 @@ void ArrowInputController::ProcessPointer(const Touch& touch) {
 
 void ArrowInputController::HandlePointerDown(Vec2 screenPoint) {
     EndGesture();
-    if (_gameView && (!IsInsideGameView(screenPoint) || IsBlockingWindowOnTop())) return;
+    if (_gameView && (!IsInsideGameView(screenPoint) || IsBlockingWindowOnTop())) {
+        if (IsInsideGameView(screenPoint))
+            Log::Debug("[ArrowInputController] Press at {:.0f} under a window", screenPoint);
+        return;
+    }
     _pointerDownScreenPosition = _lastScreenPosition = screenPoint;
     SetInteracting(true);
     const Vec2 world = ScreenToArrowWorld(screenPoint);
     _gesture = PointerDownInterceptor && PointerDownInterceptor(world) ? Gesture::Intercepted : Gesture::Pressed;
+    if (_gesture == Gesture::Intercepted)
+        Log::Debug("[ArrowInputController] Press at {:.0f} taken by the board cat", screenPoint);
     if (_gesture == Gesture::Intercepted || IsAllPathPreviewEnabled()) return;
     if (const auto arrow = FindArrowAt(world); arrow && arrow->CanProcessClickInput()) {
         _holdTarget = arrow;
@@ -175,7 +188,11 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
     const bool isTap = _gesture == Gesture::Pressed;
     const Handle<ArrowCore> held = _holdTarget;
     _lastScreenPosition = screenPoint;
+    const Gesture gesture = _gesture;
     EndGesture();
+    if (gesture == Gesture::Panning || gesture == Gesture::Spent)
+        Log::Debug("[ArrowInputController] Press from {:.0f} to {:.0f} was a drag", _pointerDownScreenPosition,
+                   screenPoint);
     if (!isTap || !IsInsideGameView(screenPoint)) return;
 
     const Vec2 world = ScreenToArrowWorld(screenPoint);
@@ -233,7 +250,8 @@ Handle<ArrowCore> ArrowInputController::FindArrowAt(Vec2 worldPoint) const {
 }
 
 void ArrowInputController::HandleWorldPositionInput(Vec2 worldPoint) {
-    if (const auto arrow = FindArrowAt(worldPoint)) TryLaunchArrow(arrow);
+    if (const auto arrow = FindArrowAt(worldPoint)) return TryLaunchArrow(arrow);
+    Log::Debug("[ArrowInputController] Tap at {:.0f} found no arrow", _lastScreenPosition);
 }
 
 void ArrowInputController::TryLaunchArrow(const Handle<ArrowCore>& arrow) {
@@ -242,7 +260,23 @@ void ArrowInputController::TryLaunchArrow(const Handle<ArrowCore>& arrow) {
     const bool isStopped = arrow->State() == ArrowState::StoppedInPath;
     if (arrow->IsTouchSelectSfxEnabled && (isStopped || arrow->State() == ArrowState::Idle)) PlayArrowHitSfx();
     arrow->PlayClickPunch();
+    if (Log::Filter() <= LogLevel::Debug) LogTap(*arrow);
     isStopped ? arrow->TryReturn() : arrow->TryLaunch();
+}
+
+void ArrowInputController::LogTap(const ArrowCore& arrow) const {
+    const Vec2 screen = _lastScreenPosition;
+    if (arrow.State() != ArrowState::Idle)
+        return Log::Debug("[ArrowInputController] Tap at {:.0f} on arrow {}, {}", screen, arrow.ArrowId(),
+                          arrow.State());
+    if (!arrow.CanProcessClickInput())
+        return Log::Debug("[ArrowInputController] Tap at {:.0f} on arrow {}, which takes no tap", screen,
+                          arrow.ArrowId());
+    const PathResult ahead = arrow.CalculatePath();
+    if (!ahead.IsCollision)
+        return Log::Debug("[ArrowInputController] Tap at {:.0f} launches arrow {}", screen, arrow.ArrowId());
+    Log::Debug("[ArrowInputController] Tap at {:.0f} launches arrow {}, blocked by {}", screen, arrow.ArrowId(),
+               ahead.CollidedArrow ? ahead.CollidedArrow->ArrowId() : -1);
 }
 
 }  // namespace qm

@@ -85,6 +85,8 @@ private:
     void UpdateHoldTimer();
     Handle<ArrowCore> FindArrowAt(Vec2 worldPoint) const;
     void TryLaunchArrow(const Handle<ArrowCore>& arrow);
+    /// Says what a tap on it is about to do, for the debug log.
+    void LogTap(const ArrowCore& arrow) const;
 
     Handle<Camera> _targetCamera;
     Handle<GridArrowBoard> _board;
