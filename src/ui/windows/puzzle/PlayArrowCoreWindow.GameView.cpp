@@ -177,7 +177,9 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
             found = true;
         }
     }
-    Log::Debug("[PlayArrowCoreWindow] The board hears a finger; in view, an order that clears it:{}", order);
+    const bool isLooking = _scene.CameraController && _scene.CameraController->IsPlayingEntryZoomOutIntro();
+    Log::Debug("[PlayArrowCoreWindow] The board hears a finger{}; in view, an order that clears it:{}",
+               isLooking ? " as the look at the whole board plays" : "", order);
 }
 
 void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {

@@ -1,6 +1,11 @@
 #include "ui/windows/puzzle/ReviveWindow.h"
 
+#include <algorithm>
+
+#include "core/Log.h"
+#include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/input/Input.h"
 
 namespace qm {
 
@@ -16,9 +21,41 @@ void ReviveWindow::Bind(Fields& fields) {
 }
 
 void ReviveWindow::OnInitialize() {
-    _addChanceButton->OnClick.Subscribe(this, [this] { OnAddChanceClicked.Raise(); });
-    _rewardedAddChanceButton->OnClick.Subscribe(this, [this] { OnRewardedAddChanceClicked.Raise(); });
+    _addChanceButton->OnClick.Subscribe(this, [this] { Spend(OnAddChanceClicked, "free revive"); });
+    _rewardedAddChanceButton->OnClick.Subscribe(this, [this] { Spend(OnRewardedAddChanceClicked, "rewarded revive"); });
     _doLaterButton->OnClick.Subscribe(this, &ReviveWindow::OnDoLaterButtonClicked);
+}
+
+void ReviveWindow::OnShow() {
+    ShowWinStreakWarning(false);
+    _spendingOpensIn.reset();
+    _isSpendingOpen = false;
+    _earlyFingers.clear();
+}
+
+void ReviveWindow::Update() {
+    const std::span<const Touch> touches = Input::Touches();
+    // A finger stays early from the frame it is first seen until the frame after it has gone, so that the click its
+    // lifting brings is still told apart.
+    std::erase_if(_earlyFingers, [&](int finger) {
+        return std::ranges::none_of(touches, [finger](const Touch& touch) { return touch.FingerId == finger; });
+    });
+    if (!_isSpendingOpen) {
+        for (const Touch& touch : touches) {
+            if (_earlyFingers.insert(touch.FingerId).second)
+                Log::Debug("[ReviveWindow] A press at {:.0f} before the card could spend anything", touch.Position);
+        }
+    }
+    if (_spendingOpensIn && (*_spendingOpensIn -= Time::UnscaledDelta()) <= 0) {
+        _spendingOpensIn.reset();
+        _isSpendingOpen = true;
+    }
+}
+
+void ReviveWindow::Spend(Event<>& clicked, std::string_view what) {
+    if (!MaySpend()) return Log::Debug("[ReviveWindow] The {} takes no press yet", what);
+    Log::Debug("[ReviveWindow] The {} is pressed", what);
+    clicked.Raise();
 }
 
 void ReviveWindow::SetUseRewardedReviveButton(bool useRewardedReviveButton) {

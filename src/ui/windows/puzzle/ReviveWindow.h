@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <set>
+#include <string_view>
+
 #include "core/Event.h"
 #include "ui/stack/UIWindow.h"
 
@@ -10,6 +14,11 @@ class Button;
 /// Offers to go on with a lost level. It closes itself when the player gives up; after a revive its opener closes it.
 class ReviveWindow final : public UIWindow {
 public:
+    /// The card opens by itself while the player may still be tapping the board. A button that spends something (the
+    /// day's free revive, an ad or a ticket) takes a press only once the card has stood this long after its show, and
+    /// never one from a finger that was already down before then. Giving up keeps the hold of every card.
+    static constexpr float SpendingButtonsAfterSeconds = 0.5f;
+
     Event<> OnAddChanceClicked;
     Event<> OnRewardedAddChanceClicked;
     Event<> OnDoLaterClicked;
@@ -23,7 +32,12 @@ public:
 private:
     void Bind(Fields& fields) override;
     void OnInitialize() override;
-    void OnShow() override { ShowWinStreakWarning(false); }
+    void OnShow() override;
+    void OnPostShow() override { _spendingOpensIn = SpendingButtonsAfterSeconds; }
+    void Update() override;
+    /// Whether the spending buttons may act on the press now ending.
+    bool MaySpend() const { return _isSpendingOpen && _earlyFingers.empty(); }
+    void Spend(Event<>& clicked, std::string_view what);
 
     void ShowWinStreakWarning(bool isShown);
     void OnDoLaterButtonClicked();
@@ -35,6 +49,10 @@ private:
     Handle<Button> _doLaterButton;
 
     bool _isWinStreakActive = false;
+    std::optional<float> _spendingOpensIn;
+    bool _isSpendingOpen = false;
+    /// Down before the spending buttons opened, and not yet lifted.
+    std::set<int> _earlyFingers;
 };
 
 }  // namespace qm
