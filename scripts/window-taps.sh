@@ -3,7 +3,8 @@
 # frame in which the board hears a finger, a tap every SECONDS at each point in turn, and says from the game's debug log
 # what each tap did (launched an arrow, bumped one, taken by the board cat, under a window) and which heart went.
 # Points are X,Y in window pixels from the top left; "order" stands for the arrows in view in an order that clears
-# them, where the game says their heads are drawn as the board starts to hear fingers, and "order:N" for the first N.
+# them, where the game says their heads are drawn as the board starts to hear fingers, and "order:N" for the first N;
+# "blocked" and "blocked:N" for the arrows in view whose way is blocked.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
 #                          [--keep] LEVEL POINT...
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
@@ -117,15 +118,17 @@ sleep "$after"
 # The points, with "order" read from the line that says the board hears a finger.
 points=()
 for point in "$@"; do
-    if [[ $point == order* ]]; then
-        count=${point#order}
+    if [[ $point == order* || $point == blocked* ]]; then
+        kind=${point%%:*}
+        count=${point#"$kind"}
         count=${count#:}
         while read -r x y; do points+=("$x,$y"); done < <(grep -o "$hears.*" "$folder/log" | head -n 1 |
             python3 -c '
 import re, sys
-found = re.findall(r" (\d+) \((-?[\d.]+), (-?[\d.]+)\)", sys.stdin.read())
+order, blocked = sys.stdin.read().split("; blocked:")
+found = re.findall(r" (\d+) \((-?[\d.]+), (-?[\d.]+)\)", blocked if sys.argv[3] == "blocked" else order)
 for _, x, y in found[: int(sys.argv[2]) if sys.argv[2] else None]:
-    print(round(float(x)), int(sys.argv[1]) - round(float(y)))' "$height" "$count")
+    print(round(float(x)), int(sys.argv[1]) - round(float(y)))' "$height" "$count" "$kind")
     else
         points+=("$point")
     fi

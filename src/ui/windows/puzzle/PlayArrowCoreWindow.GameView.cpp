@@ -177,9 +177,15 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
             found = true;
         }
     }
+    std::string blocked;
+    for (const auto& arrow : _scene.GameController->SpawnedArrows()) {
+        if (!arrow || session.RemovedArrowIds().contains(arrow->ArrowId()) || arrow->WouldEscape()) continue;
+        const Vec2 head = _scene.Input->ArrowWorldToScreen(arrow->CurrentHeadPoint());
+        if (_scene.Input->IsInsideGameView(head)) blocked += fmt::format(" {} {:.0f}", arrow->ArrowId(), head);
+    }
     const bool isLooking = _scene.CameraController && _scene.CameraController->IsPlayingEntryZoomOutIntro();
-    Log::Debug("[PlayArrowCoreWindow] The board hears a finger{}; in view, an order that clears it:{}",
-               isLooking ? " as the look at the whole board plays" : "", order);
+    Log::Debug("[PlayArrowCoreWindow] The board hears a finger{}; in view, an order that clears it:{}; blocked:{}",
+               isLooking ? " as the look at the whole board plays" : "", order, blocked);
 }
 
 void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {
