@@ -152,7 +152,7 @@ import re, sys
 log, height, hears = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines(), int(sys.argv[2]), sys.argv[3]
 start = next(i for i, line in enumerate(log) if hears in line)
 looks = taps = launches = bumps = hearts = cat = drags = dropped = empty = 0
-wanted = ("[ArrowInputController]", "[ArrowGameController]", "ReviveWindow", "[PlayArrowCoreWindow]")
+wanted = ("[ArrowInputController]", "[ArrowGameController]", "[ArrowCameraController]", "ReviveWindow", "[PlayArrowCoreWindow]")
 for line in log[start + 1:]:
     if not any(word in line for word in wanted):
         continue
