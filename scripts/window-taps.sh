@@ -139,11 +139,13 @@ taps=0
 for point in "${points[@]}"; do
     tap "${point%,*}" "${point#*,}"
     taps=$((taps + 1))
-    shot "$(printf 'tap%02d' "$taps")"
+    # Photographing takes longer than a tap, so it goes on beside the taps and leaves their rhythm alone.
+    shot "$(printf 'tap%02d' "$taps")" &
     sleep "$every"
 done
 sleep 3
 [[ -z $keep ]] || sleep 4
+wait
 shot end
 
 # What each tap did, in the game's words, from the first frame that heard a finger on.
