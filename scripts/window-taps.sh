@@ -135,17 +135,18 @@ for _, x, y in found[: int(sys.argv[2]) if sys.argv[2] else None]:
 done
 ((${#points[@]})) || { echo "no points to tap" >&2; exit 1; }
 
-taps=0
+taps=0 photos=()
 for point in "${points[@]}"; do
     tap "${point%,*}" "${point#*,}"
     taps=$((taps + 1))
     # Photographing takes longer than a tap, so it goes on beside the taps and leaves their rhythm alone.
     shot "$(printf 'tap%02d' "$taps")" &
+    photos+=($!)
     sleep "$every"
 done
 sleep 3
 [[ -z $keep ]] || sleep 4
-wait
+((${#photos[@]} == 0)) || wait "${photos[@]}"
 shot end
 
 # What each tap did, in the game's words, from the first frame that heard a finger on.
