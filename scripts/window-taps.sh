@@ -3,8 +3,9 @@
 # frame in which the board hears a finger, a tap every SECONDS at each point in turn, and says from the game's debug log
 # what each tap did (launched an arrow, bumped one, taken by the board cat, under a window) and which heart went.
 # Points are X,Y in window pixels from the top left; "order" stands for the arrows in view in an order that clears
-# them, where the game says their heads are drawn as the board starts to hear fingers, and "order:N" for the first N;
-# "blocked" and "blocked:N" for the arrows in view whose way is blocked.
+# them, where the game says their heads are drawn as the board starts to hear fingers (the first where it is drawn in
+# that frame, the others where they will be once the camera rests), and "order:N" for the first N; "blocked" and
+# "blocked:N" for the arrows in view whose way is blocked.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
 #                          [--keep] LEVEL POINT...
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
@@ -116,7 +117,7 @@ grep -q "$hears" "$folder/log" || { echo "the board never heard a finger" >&2; t
 sleep "$after"
 
 # The points, with "order" read from the line that says the board hears a finger.
-points=()
+points=() seen=
 for point in "$@"; do
     if [[ $point == order* || $point == blocked* ]]; then
         kind=${point%%:*}
@@ -126,11 +127,16 @@ for point in "$@"; do
             python3 -c '
 import re, sys
 order, blocked = sys.stdin.read().split("; blocked:")
-found = re.findall(r" (\d+) \((-?[\d.]+), (-?[\d.]+)\)", blocked if sys.argv[3] == "blocked" else order)
-for _, x, y in found[: int(sys.argv[2]) if sys.argv[2] else None]:
-    print(round(float(x)), int(sys.argv[1]) - round(float(y)))' "$height" "$count" "$kind")
+number = r"(-?[\d.]+)"
+found = re.findall(rf" (\d+) \({number}, {number}\)>\({number}, {number}\)", blocked if sys.argv[3] == "blocked" else order)
+# The first tap meets the board as drawn then; the camera rests by the next.
+for index, (_, x, y, rest_x, rest_y) in enumerate(found[: int(sys.argv[2]) if sys.argv[2] else None]):
+    x, y = (x, y) if index == 0 and not sys.argv[4] else (rest_x, rest_y)
+    print(round(float(x)), int(sys.argv[1]) - round(float(y)))' "$height" "$count" "$kind" "$seen")
+        seen=yes
     else
         points+=("$point")
+        seen=yes
     fi
 done
 ((${#points[@]})) || { echo "no points to tap" >&2; exit 1; }

@@ -150,8 +150,8 @@ void PlayArrowCoreWindow::CleanupRenderTextureInput() {
 
 void PlayArrowCoreWindow::LogBoardHearsFinger() const {
     if (Log::Filter() > LogLevel::Debug || !_scene.GameController || !_scene.GameController->Session()) return;
-    // An order that clears the arrows in view, each where its head is drawn now: what a log reader needs to aim at
-    // the board from outside and to tell the taps that follow apart.
+    // An order that clears the arrows in view, and the blocked ones, each where its head is drawn: what a log reader
+    // needs to aim at the board from outside and to tell the taps that follow apart.
     const ArrowGameSession& session = *_scene.GameController->Session();
     const ArrowDependencyGraph graph = ArrowLevelGenerator::BuildDependencyGraph(session.GeneratedResult().Arrows);
     std::vector<int> holders(graph.size(), 0);
@@ -164,6 +164,19 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
         if (!live[holder]) continue;
         for (const int held : graph[holder]) ++holders[held];
     }
+    // Each head as drawn now and as it will be once the camera rests: a point of the resting view falls where the
+    // point that much further from the camera falls now.
+    const auto drawn = [&](Vec2 head) {
+        Vec2 rest = head;
+        if (const auto& camera = _scene.CameraController;
+            camera && camera->TargetCamera() && camera->TargetOrthoSize() > 0) {
+            const Vec2 at = camera->TargetCamera()->Object().Position();
+            rest = at + (head - camera->TargetPosition()) * camera->TargetCamera()->OrthographicSize() /
+                            camera->TargetOrthoSize();
+        }
+        return fmt::format("{:.0f}>{:.0f}", _scene.Input->ArrowWorldToScreen(head),
+                           _scene.Input->ArrowWorldToScreen(rest));
+    };
     std::string order;
     for (bool found = true; found;) {
         found = false;
@@ -171,7 +184,7 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
             if (!live[id] || holders[id] > 0) continue;
             const Vec2 head = _scene.Input->ArrowWorldToScreen(live[id]->CurrentHeadPoint());
             if (!_scene.Input->IsInsideGameView(head)) continue;
-            order += fmt::format(" {} {:.0f}", id, head);
+            order += fmt::format(" {} {}", id, drawn(live[id]->CurrentHeadPoint()));
             for (const int held : graph[id]) --holders[held];
             live[id] = nullptr;
             found = true;
@@ -181,7 +194,8 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
     for (const auto& arrow : _scene.GameController->SpawnedArrows()) {
         if (!arrow || session.RemovedArrowIds().contains(arrow->ArrowId()) || arrow->WouldEscape()) continue;
         const Vec2 head = _scene.Input->ArrowWorldToScreen(arrow->CurrentHeadPoint());
-        if (_scene.Input->IsInsideGameView(head)) blocked += fmt::format(" {} {:.0f}", arrow->ArrowId(), head);
+        if (_scene.Input->IsInsideGameView(head))
+            blocked += fmt::format(" {} {}", arrow->ArrowId(), drawn(arrow->CurrentHeadPoint()));
     }
     const bool isLooking = _scene.CameraController && _scene.CameraController->IsPlayingEntryZoomOutIntro();
     Log::Debug("[PlayArrowCoreWindow] The board hears a finger{}; in view, an order that clears it:{}; blocked:{}",
