@@ -1,6 +1,7 @@
 #include "puzzle/presentation/ArrowInputController.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "core/Log.h"
@@ -15,6 +16,7 @@
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/core/play/ArrowScene.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowPathPreview.h"
 #include "ui/stack/UIManager.h"
@@ -60,6 +62,7 @@ void ArrowInputController::SetInputEnabled(bool enabled) {
 
 void ArrowInputController::ClearPointerState() {
     _lastPinchDistance.reset();
+    _drawingInTarget = nullptr;
     EndGesture();
 }
 
@@ -98,7 +101,9 @@ bool ArrowInputController::IsInsideGameView(Vec2 screenPoint) const {
 // Gestures.
 
 void ArrowInputController::Update() {
-    if (_useDirectInput && !_gameView && Input::TouchCount() > 0) ProcessPointer(Input::Touches()[0]);
+    if (!_useDirectInput || _gameView) return;
+    LaunchOnceDrawnIn();
+    if (Input::TouchCount() > 0) ProcessPointer(Input::Touches()[0]);
 }
 
 void ArrowInputController::ProcessRenderTextureInput() {
@@ -109,6 +114,7 @@ void ArrowInputController::ProcessRenderTextureInput() {
                        Input::Touches()[0].Position);
         return;
     }
+    LaunchOnceDrawnIn();
     if (_cameraController) ProcessZoom();
     if (Input::TouchCount() == 1) {
         ProcessPointer(Input::Touches()[0]);
@@ -199,11 +205,20 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
     const bool isIntercepted = WorldPositionInterceptor && WorldPositionInterceptor(world);
     if (_gameView) OnTapDetected.Raise(screenPoint);
     if (isIntercepted) return;
-    if (held) {
-        TryLaunchArrow(held);
-    } else if (_gameView) {
-        HandleWorldPositionInput(world);
+    const Handle<ArrowCore> picked = held ? held : _gameView ? FindArrowAt(world) : nullptr;
+    if (const auto drawingIn = FindArrowDrawingInAt(world, picked)) {
+        Log::Debug("[ArrowInputController] Tap at {:.0f} on arrow {}, which is still drawing in: it goes once drawn",
+                   screenPoint, drawingIn->ArrowId());
+        _drawingInTarget = drawingIn;
+        return;
     }
+    if (picked) return TryLaunchArrow(picked);
+    if (_gameView) Log::Debug("[ArrowInputController] Tap at {:.0f} found no arrow", screenPoint);
+}
+
+void ArrowInputController::LaunchOnceDrawnIn() {
+    if (_drawingInTarget && !_drawingInTarget->IsPlayingSpawnReveal())
+        TryLaunchArrow(std::exchange(_drawingInTarget, nullptr));
 }
 
 void ArrowInputController::EndGesture() {
@@ -241,6 +256,35 @@ Handle<ArrowCore> ArrowInputController::FindBestArrowForClick(Vec2 worldPoint) c
     return free == candidates.end() ? candidates.front() : *free;
 }
 
+Handle<ArrowCore> ArrowInputController::FindArrowDrawingInAt(Vec2 worldPoint, const Handle<ArrowCore>& picked) const {
+    const auto game = ArrowScene::Find().GameController;
+    if (!game) return nullptr;
+    const auto distanceTo = [worldPoint](const ArrowCore& arrow) {
+        const std::vector<Vec2>& points = arrow.OccupiedPoints();
+        float least = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vec2 from = points[i];
+            const Vec2 to = points[std::min(i + 1, points.size() - 1)];
+            const Vec2 along = to - from;
+            const float length = glm::dot(along, along);
+            const float t = length > 0 ? std::clamp(glm::dot(worldPoint - from, along) / length, 0.f, 1.f) : 0;
+            least = std::min(least, glm::distance(worldPoint, from + along * t));
+        }
+        return least;
+    };
+    float nearest =
+        picked ? std::min(distanceTo(*picked), _board->Tuning().ClickEdgeRadius) : _board->Tuning().ClickEdgeRadius;
+    Handle<ArrowCore> found;
+    for (const auto& arrow : game->SpawnedArrows()) {
+        if (!arrow || !arrow->IsPlayingSpawnReveal()) continue;
+        if (const float distance = distanceTo(*arrow); distance < nearest) {
+            nearest = distance;
+            found = arrow;
+        }
+    }
+    return found;
+}
+
 Handle<ArrowCore> ArrowInputController::FindArrowAt(Vec2 worldPoint) const {
     if (const auto best = FindBestArrowForClick(worldPoint)) return best;
     const auto dots = Physics::OverlapPoint(worldPoint, _board->Tuning().PointLayerMask());
@@ -250,8 +294,7 @@ Handle<ArrowCore> ArrowInputController::FindArrowAt(Vec2 worldPoint) const {
 }
 
 void ArrowInputController::HandleWorldPositionInput(Vec2 worldPoint) {
-    if (const auto arrow = FindArrowAt(worldPoint)) return TryLaunchArrow(arrow);
-    Log::Debug("[ArrowInputController] Tap at {:.0f} found no arrow", _lastScreenPosition);
+    if (const auto arrow = FindArrowAt(worldPoint)) TryLaunchArrow(arrow);
 }
 
 void ArrowInputController::TryLaunchArrow(const Handle<ArrowCore>& arrow) {

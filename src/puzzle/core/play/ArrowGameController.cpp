@@ -74,7 +74,10 @@ void ArrowGameController::HandleDrawnIn(Handle<ArrowCore> arrow) {
     arrow->OnSpawnRevealCompleted.Unsubscribe(this);
     // While arrows are drawn in they block nothing, so whether a failed arrow's way is clear is told once all are in.
     const auto isDrawingIn = [](const auto& other) { return other && other->IsPlayingSpawnReveal(); };
-    if (std::ranges::none_of(SpawnedArrows(), isDrawingIn)) ApplyPersistentColors();
+    if (std::ranges::none_of(SpawnedArrows(), isDrawingIn)) {
+        Log::Debug("[ArrowGameController] Every arrow is drawn in and takes a tap");
+        ApplyPersistentColors();
+    }
 }
 
 void ArrowGameController::HandleEscape(Handle<ArrowCore> arrow) {

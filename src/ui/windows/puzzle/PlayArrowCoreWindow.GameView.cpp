@@ -198,8 +198,13 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
             blocked += fmt::format(" {} {}", arrow->ArrowId(), drawn(arrow->CurrentHeadPoint()));
     }
     const bool isLooking = _scene.CameraController && _scene.CameraController->IsPlayingEntryZoomOutIntro();
-    Log::Debug("[PlayArrowCoreWindow] The board hears a finger{}; in view, an order that clears it:{}; blocked:{}",
-               isLooking ? " as the look at the whole board plays" : "", order, blocked);
+    const auto drawingIn = std::ranges::count_if(_scene.GameController->SpawnedArrows(), [](const auto& arrow) {
+        return arrow && arrow->IsPlayingSpawnReveal();
+    });
+    Log::Debug(
+        "[PlayArrowCoreWindow] The board hears a finger{}, {} arrows still drawing in; in view, an order that "
+        "clears it:{}; blocked:{}",
+        isLooking ? " as the look at the whole board plays" : "", drawingIn, order, blocked);
 }
 
 void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {
