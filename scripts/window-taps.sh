@@ -95,7 +95,7 @@ until [[ -n $window ]]; do
     sleep 1
     window=$(xdotool search --pid "$game_pid" 2>/dev/null | tail -n 1) || true
 done
-tap() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; }
+tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 shot() { [[ -z $shots ]] || import -window "$window" "$shots/$1.png"; }
 [[ -z $shots ]] || mkdir -p "$shots"
 
