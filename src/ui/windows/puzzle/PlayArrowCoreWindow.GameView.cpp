@@ -177,6 +177,14 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
         return fmt::format("{:.0f}>{:.0f}", _scene.Input->ArrowWorldToScreen(head),
                            _scene.Input->ArrowWorldToScreen(rest));
     };
+    // By the generator's count, which holds while arrows still draw in and block nothing yet.
+    std::string blocked;
+    for (size_t id = 0; id < live.size(); ++id) {
+        if (!live[id] || holders[id] == 0) continue;
+        const Vec2 head = live[id]->CurrentHeadPoint();
+        if (_scene.Input->IsInsideGameView(_scene.Input->ArrowWorldToScreen(head)))
+            blocked += fmt::format(" {} {}", id, drawn(head));
+    }
     std::string order;
     for (bool found = true; found;) {
         found = false;
@@ -189,13 +197,6 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
             live[id] = nullptr;
             found = true;
         }
-    }
-    std::string blocked;
-    for (const auto& arrow : _scene.GameController->SpawnedArrows()) {
-        if (!arrow || session.RemovedArrowIds().contains(arrow->ArrowId()) || arrow->WouldEscape()) continue;
-        const Vec2 head = _scene.Input->ArrowWorldToScreen(arrow->CurrentHeadPoint());
-        if (_scene.Input->IsInsideGameView(head))
-            blocked += fmt::format(" {} {}", arrow->ArrowId(), drawn(arrow->CurrentHeadPoint()));
     }
     const bool isLooking = _scene.CameraController && _scene.CameraController->IsPlayingEntryZoomOutIntro();
     const auto drawingIn = std::ranges::count_if(_scene.GameController->SpawnedArrows(), [](const auto& arrow) {
