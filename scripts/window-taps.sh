@@ -3,8 +3,9 @@
 # frame in which the board hears a finger, a tap every SECONDS at each point in turn, and says from the game's debug log
 # what each tap did (launched an arrow, bumped one, taken by the board cat, under a window) and which heart went.
 # Points are X,Y in window pixels from the top left; "order" stands for the arrows in view in an order that clears
-# them, where the game says their heads are drawn as the board starts to hear fingers (the first where it is drawn in
-# that frame, the others where they will be once the camera rests), and "order:N" for the first N; "blocked" and
+# them, where the game says their heads are drawn as the board starts to hear fingers (first the free one nearest the
+# middle, where it is drawn in that frame, then the others where they will be once the camera rests), and "order:N"
+# for the first N; "blocked" and
 # "blocked:N" for the arrows in view whose way is blocked.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
 #                          [--keep] LEVEL POINT...
@@ -128,11 +129,22 @@ for point in "$@"; do
 import re, sys
 order, blocked = sys.stdin.read().split("; blocked:")
 number = r"(-?[\d.]+)"
-found = re.findall(rf" (\d+) \({number}, {number}\)>\({number}, {number}\)", blocked if sys.argv[3] == "blocked" else order)
+pattern = rf" (\d+) \({number}, {number}\)>\({number}, {number}\)"
+found = re.findall(pattern, blocked if sys.argv[3] == "blocked" else order)
+held = {arrow[0] for arrow in re.findall(pattern, blocked)}
+if sys.argv[3] != "blocked" and not sys.argv[4]:
+    # While the camera moves, a point stays put the nearer it is to the middle of the view: the first tap goes to the
+    # free arrow nearest it, which the order may take first.
+    middle = (int(sys.argv[5]) / 2, int(sys.argv[1]) / 2)
+    free = [arrow for arrow in found if arrow[0] not in held]
+    if free:
+        first = min(free, key=lambda arrow: (float(arrow[1]) - middle[0]) ** 2 + (float(arrow[2]) - middle[1]) ** 2)
+        found.remove(first)
+        found.insert(0, first)
 # The first tap meets the board as drawn then; the camera rests by the next.
 for index, (_, x, y, rest_x, rest_y) in enumerate(found[: int(sys.argv[2]) if sys.argv[2] else None]):
     x, y = (x, y) if index == 0 and not sys.argv[4] else (rest_x, rest_y)
-    print(round(float(x)), int(sys.argv[1]) - round(float(y)))' "$height" "$count" "$kind" "$seen")
+    print(round(float(x)), int(sys.argv[1]) - round(float(y)))' "$height" "$count" "$kind" "$seen" "$width")
         seen=yes
     else
         points+=("$point")
