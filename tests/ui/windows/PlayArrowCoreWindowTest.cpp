@@ -47,7 +47,7 @@ protected:
         RunUntil([] { return UI().GetTopWindowId() == WindowIds::Revive; });
         Settle();
         // Until then the card's revive buttons take no press.
-        RunFor(ReviveWindow::SpendingButtonsAfterSeconds);
+        RunFor(ReviveWindow::SpendingButtonsAfterSeconds + 0.1f);
     }
     void WaitForHintButton() {
         RunUntil([] { return Shows("GetHintButton"); });

@@ -1,7 +1,5 @@
 #include "ui/windows/puzzle/ReviveWindow.h"
 
-#include <algorithm>
-
 #include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
@@ -30,23 +28,15 @@ void ReviveWindow::OnShow() {
     ShowWinStreakWarning(false);
     _spendingOpensIn.reset();
     _isSpendingOpen = false;
-    _earlyFingers.clear();
 }
 
 void ReviveWindow::Update() {
-    const std::span<const Touch> touches = Input::Touches();
-    // A finger stays early from the frame it is first seen until the frame after it has gone, so that the click its
-    // lifting brings is still told apart.
-    std::erase_if(_earlyFingers, [&](int finger) {
-        return std::ranges::none_of(touches, [finger](const Touch& touch) { return touch.FingerId == finger; });
-    });
-    if (!_isSpendingOpen) {
-        for (const Touch& touch : touches) {
-            if (_earlyFingers.insert(touch.FingerId).second)
-                Log::Debug("[ReviveWindow] A press at {:.0f} before the card could spend anything", touch.Position);
-        }
-    }
-    if (_spendingOpensIn && (*_spendingOpensIn -= Time::UnscaledDelta()) <= 0) {
+    if (_isSpendingOpen || !_spendingOpensIn) return;
+    if (Input::TouchCount() > 0) {
+        if (*_spendingOpensIn < SpendingButtonsAfterSeconds)
+            Log::Debug("[ReviveWindow] A finger on the screen holds the buttons that spend shut");
+        _spendingOpensIn = SpendingButtonsAfterSeconds;
+    } else if ((*_spendingOpensIn -= Time::UnscaledDelta()) <= 0) {
         _spendingOpensIn.reset();
         _isSpendingOpen = true;
     }

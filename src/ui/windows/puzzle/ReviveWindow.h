@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string_view>
 
 #include "core/Event.h"
@@ -15,8 +14,8 @@ class Button;
 class ReviveWindow final : public UIWindow {
 public:
     /// The card opens by itself while the player may still be tapping the board. A button that spends something (the
-    /// day's free revive, an ad or a ticket) takes a press only once the card has stood this long after its show, and
-    /// never one from a finger that was already down before then. Giving up keeps the hold of every card.
+    /// day's free revive, an ad or a ticket) takes a press only once the card has stood this long after its show with
+    /// no finger on the screen: a finger still tapping holds it shut. Giving up keeps the hold of every card.
     static constexpr float SpendingButtonsAfterSeconds = 0.5f;
 
     Event<> OnAddChanceClicked;
@@ -36,7 +35,7 @@ private:
     void OnPostShow() override { _spendingOpensIn = SpendingButtonsAfterSeconds; }
     void Update() override;
     /// Whether the spending buttons may act on the press now ending.
-    bool MaySpend() const { return _isSpendingOpen && _earlyFingers.empty(); }
+    bool MaySpend() const { return _isSpendingOpen; }
     void Spend(Event<>& clicked, std::string_view what);
 
     void ShowWinStreakWarning(bool isShown);
@@ -51,8 +50,6 @@ private:
     bool _isWinStreakActive = false;
     std::optional<float> _spendingOpensIn;
     bool _isSpendingOpen = false;
-    /// Down before the spending buttons opened, and not yet lifted.
-    std::set<int> _earlyFingers;
 };
 
 }  // namespace qm
