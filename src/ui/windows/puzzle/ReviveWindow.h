@@ -16,7 +16,7 @@ public:
     /// The card opens by itself while the player may still be tapping the board. A button that spends something (the
     /// day's free revive, an ad or a ticket) takes a press only once the card has stood this long after its show with
     /// no finger on the screen: a finger still tapping holds it shut. Giving up keeps the hold of every card.
-    static constexpr float SpendingButtonsAfterSeconds = 0.5f;
+    static constexpr float SpendingButtonsAfterSeconds = 0.75f;
 
     Event<> OnAddChanceClicked;
     Event<> OnRewardedAddChanceClicked;
