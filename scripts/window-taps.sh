@@ -41,8 +41,8 @@ pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$folder"' EXIT
 
 # A save at that level, and where the town's play button lies as the game next opens at that size. The game opens on
-# the title as the driver's restart does, so the buttons are where the driver finds them: first whatever card the
-# town opens with, whose close button is tapped, then the play button.
+# the title as the driver's restart does, so the buttons are where the driver finds them: first whatever cards the
+# town opens with, whose close buttons are tapped, then the play button.
 opening() {
     "$drive" --data-dir "$folder/save" --size "$size" --language "$language" - >"$folder/buttons" 2>"$folder/drive.log" ||
         { tail -n 5 "$folder/drive.log" >&2; exit 1; }
@@ -54,7 +54,7 @@ import json, sys
 for line in open(sys.argv[1]):
     if line.startswith("[{\"name\""):
         for button in json.loads(line):
-            if button["path"].endswith(sys.argv[3]) and (sys.argv[3] != "CloseButton" or not button["path"].startswith("MainWindow")):
+            if button["path"].endswith(sys.argv[3]) and (sys.argv[3] != "CloseButton" or "/MainWindow/" not in button["path"]):
                 print(button["x"], int(sys.argv[2]) - button["y"], button["path"]); sys.exit()' "$folder/buttons" "$height" "$1"
 }
 start="restart
@@ -65,18 +65,22 @@ run 5"
 opening <<<"play $level
 $start
 dump buttons"
-card=$(at CloseButton)
-close=()
-if [[ -n $card ]]; then
-    read -r close_x close_y close_path <<<"$card"
-    close=("$close_x" "$close_y")
-    opening <<<"$start
-tap $close_x $((height - close_y))
+# Up to three cards, each closed in turn.
+close=() closing=
+for ((card = 0; card < 3; ++card)); do
+    found=$(at CloseButton)
+    [[ -n $found ]] || break
+    read -r close_x close_y _ <<<"$found"
+    close+=("$close_x,$close_y")
+    closing+="tap $close_x $((height - close_y))
 run 3
-dump buttons"
-fi
-read -r play_x play_y _ < <(at PlayEntry/PlayButton)
-[[ -n ${play_x-} ]] || { echo "the town shows no play button" >&2; exit 1; }
+"
+    opening <<<"$start
+${closing}dump buttons"
+done
+play=$(at PlayEntry/PlayButton)
+[[ -n $play ]] || { echo "the town shows no play button" >&2; exit 1; }
+read -r play_x play_y _ <<<"$play"
 
 exec {displays}<> <(:)
 Xvfb -displayfd "$displays" -screen 0 1600x1600x24 -nolisten tcp >/dev/null 2>&1 &
@@ -103,10 +107,10 @@ shot() { [[ -z $shots ]] || import -window "$window" "$shots/$1.png"; }
 sleep 7
 tap $((width / 2)) $((height - 300)) # Tap to start
 sleep 6
-if ((${#close[@]})); then
-    tap "${close[@]}"
+for point in "${close[@]}"; do
+    tap "${point%,*}" "${point#*,}"
     sleep 3
-fi
+done
 shot town
 tap "$play_x" "$play_y"
 hears='The board hears a finger'
