@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Log.h"
 #include "core/Motion.h"
 #include "engine/Time.h"
 #include "engine/render/view/Camera.h"
@@ -300,7 +301,9 @@ void ArrowCameraController::UpdateEntryZoomOutIntro() {
 
 void ArrowCameraController::CancelEntryZoomOutIntro() {
     _pendingIntro.reset();
-    _intro.reset();
+    if (std::exchange(_intro, std::nullopt) && _targetCamera)
+        Log::Debug("[ArrowCameraController] The look at the whole board ends at size {:.2f}",
+                   _targetCamera->OrthographicSize());
 }
 
 // Moves.

@@ -56,6 +56,9 @@ public:
     bool HasReachedTarget() const;
     /// The size that a focus returns to.
     void SetEntryOrthoSize(float size);
+    /// Where the camera eases to, once no look or move has it.
+    Vec2 TargetPosition() const { return _target.Position; }
+    float TargetOrthoSize() const { return _target.OrthoSize; }
     void StopZoomInEffect() { _isPlayingZoomInEffect = false; }
 
     // What a mode of play may change. None clears an override.

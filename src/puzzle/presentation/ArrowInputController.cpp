@@ -1,8 +1,10 @@
 #include "puzzle/presentation/ArrowInputController.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
+#include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
@@ -14,6 +16,7 @@
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/core/play/ArrowScene.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowPathPreview.h"
 #include "ui/stack/UIManager.h"
@@ -59,6 +62,7 @@ void ArrowInputController::SetInputEnabled(bool enabled) {
 
 void ArrowInputController::ClearPointerState() {
     _lastPinchDistance.reset();
+    _drawingInTarget = nullptr;
     EndGesture();
 }
 
@@ -97,11 +101,20 @@ bool ArrowInputController::IsInsideGameView(Vec2 screenPoint) const {
 // Gestures.
 
 void ArrowInputController::Update() {
-    if (_useDirectInput && !_gameView && Input::TouchCount() > 0) ProcessPointer(Input::Touches()[0]);
+    if (!_useDirectInput || _gameView) return;
+    LaunchOnceDrawnIn();
+    if (Input::TouchCount() > 0) ProcessPointer(Input::Touches()[0]);
 }
 
 void ArrowInputController::ProcessRenderTextureInput() {
-    if (!_gameView || !_isInputEnabled) return;
+    if (!_gameView) return;
+    if (!_isInputEnabled) {
+        if (Input::TouchCount() == 1 && Input::Touches()[0].Phase == TouchPhase::Began)
+            Log::Debug("[ArrowInputController] Press at {:.0f} while the board takes no finger",
+                       Input::Touches()[0].Position);
+        return;
+    }
+    LaunchOnceDrawnIn();
     if (_cameraController) ProcessZoom();
     if (Input::TouchCount() == 1) {
         ProcessPointer(Input::Touches()[0]);
@@ -145,11 +158,17 @@ void ArrowInputController::ProcessPointer(const Touch& touch) {
 
 void ArrowInputController::HandlePointerDown(Vec2 screenPoint) {
     EndGesture();
-    if (_gameView && (!IsInsideGameView(screenPoint) || IsBlockingWindowOnTop())) return;
+    if (_gameView && (!IsInsideGameView(screenPoint) || IsBlockingWindowOnTop())) {
+        if (IsInsideGameView(screenPoint))
+            Log::Debug("[ArrowInputController] Press at {:.0f} under a window", screenPoint);
+        return;
+    }
     _pointerDownScreenPosition = _lastScreenPosition = screenPoint;
     SetInteracting(true);
     const Vec2 world = ScreenToArrowWorld(screenPoint);
     _gesture = PointerDownInterceptor && PointerDownInterceptor(world) ? Gesture::Intercepted : Gesture::Pressed;
+    if (_gesture == Gesture::Intercepted)
+        Log::Debug("[ArrowInputController] Press at {:.0f} taken by the board cat", screenPoint);
     if (_gesture == Gesture::Intercepted || IsAllPathPreviewEnabled()) return;
     if (const auto arrow = FindArrowAt(world); arrow && arrow->CanProcessClickInput()) {
         _holdTarget = arrow;
@@ -175,18 +194,31 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
     const bool isTap = _gesture == Gesture::Pressed;
     const Handle<ArrowCore> held = _holdTarget;
     _lastScreenPosition = screenPoint;
+    const Gesture gesture = _gesture;
     EndGesture();
+    if (gesture == Gesture::Panning || gesture == Gesture::Spent)
+        Log::Debug("[ArrowInputController] Press from {:.0f} to {:.0f} was a drag", _pointerDownScreenPosition,
+                   screenPoint);
     if (!isTap || !IsInsideGameView(screenPoint)) return;
 
     const Vec2 world = ScreenToArrowWorld(screenPoint);
     const bool isIntercepted = WorldPositionInterceptor && WorldPositionInterceptor(world);
     if (_gameView) OnTapDetected.Raise(screenPoint);
     if (isIntercepted) return;
-    if (held) {
-        TryLaunchArrow(held);
-    } else if (_gameView) {
-        HandleWorldPositionInput(world);
+    const Handle<ArrowCore> picked = held ? held : _gameView ? FindArrowAt(world) : nullptr;
+    if (const auto drawingIn = FindArrowDrawingInAt(world, picked)) {
+        Log::Debug("[ArrowInputController] Tap at {:.0f} on arrow {}, which is still drawing in: it goes once drawn",
+                   screenPoint, drawingIn->ArrowId());
+        _drawingInTarget = drawingIn;
+        return;
     }
+    if (picked) return TryLaunchArrow(picked);
+    if (_gameView) Log::Debug("[ArrowInputController] Tap at {:.0f} found no arrow", screenPoint);
+}
+
+void ArrowInputController::LaunchOnceDrawnIn() {
+    if (_drawingInTarget && !_drawingInTarget->IsPlayingSpawnReveal())
+        TryLaunchArrow(std::exchange(_drawingInTarget, nullptr));
 }
 
 void ArrowInputController::EndGesture() {
@@ -224,6 +256,35 @@ Handle<ArrowCore> ArrowInputController::FindBestArrowForClick(Vec2 worldPoint) c
     return free == candidates.end() ? candidates.front() : *free;
 }
 
+Handle<ArrowCore> ArrowInputController::FindArrowDrawingInAt(Vec2 worldPoint, const Handle<ArrowCore>& picked) const {
+    const auto game = ArrowScene::Find().GameController;
+    if (!game) return nullptr;
+    const auto distanceTo = [worldPoint](const ArrowCore& arrow) {
+        const std::vector<Vec2>& points = arrow.OccupiedPoints();
+        float least = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vec2 from = points[i];
+            const Vec2 to = points[std::min(i + 1, points.size() - 1)];
+            const Vec2 along = to - from;
+            const float length = glm::dot(along, along);
+            const float t = length > 0 ? std::clamp(glm::dot(worldPoint - from, along) / length, 0.f, 1.f) : 0;
+            least = std::min(least, glm::distance(worldPoint, from + along * t));
+        }
+        return least;
+    };
+    float nearest =
+        picked ? std::min(distanceTo(*picked), _board->Tuning().ClickEdgeRadius) : _board->Tuning().ClickEdgeRadius;
+    Handle<ArrowCore> found;
+    for (const auto& arrow : game->SpawnedArrows()) {
+        if (!arrow || !arrow->IsPlayingSpawnReveal()) continue;
+        if (const float distance = distanceTo(*arrow); distance < nearest) {
+            nearest = distance;
+            found = arrow;
+        }
+    }
+    return found;
+}
+
 Handle<ArrowCore> ArrowInputController::FindArrowAt(Vec2 worldPoint) const {
     if (const auto best = FindBestArrowForClick(worldPoint)) return best;
     const auto dots = Physics::OverlapPoint(worldPoint, _board->Tuning().PointLayerMask());
@@ -242,7 +303,23 @@ void ArrowInputController::TryLaunchArrow(const Handle<ArrowCore>& arrow) {
     const bool isStopped = arrow->State() == ArrowState::StoppedInPath;
     if (arrow->IsTouchSelectSfxEnabled && (isStopped || arrow->State() == ArrowState::Idle)) PlayArrowHitSfx();
     arrow->PlayClickPunch();
+    if (Log::Filter() <= LogLevel::Debug) LogTap(*arrow);
     isStopped ? arrow->TryReturn() : arrow->TryLaunch();
+}
+
+void ArrowInputController::LogTap(const ArrowCore& arrow) const {
+    const Vec2 screen = _lastScreenPosition;
+    if (arrow.State() != ArrowState::Idle)
+        return Log::Debug("[ArrowInputController] Tap at {:.0f} on arrow {}, {}", screen, arrow.ArrowId(),
+                          arrow.State());
+    if (!arrow.CanProcessClickInput())
+        return Log::Debug("[ArrowInputController] Tap at {:.0f} on arrow {}, which takes no tap", screen,
+                          arrow.ArrowId());
+    const PathResult ahead = arrow.CalculatePath();
+    if (!ahead.IsCollision)
+        return Log::Debug("[ArrowInputController] Tap at {:.0f} launches arrow {}", screen, arrow.ArrowId());
+    Log::Debug("[ArrowInputController] Tap at {:.0f} launches arrow {}, blocked by {}", screen, arrow.ArrowId(),
+               ahead.CollidedArrow ? ahead.CollidedArrow->ArrowId() : -1);
 }
 
 }  // namespace qm

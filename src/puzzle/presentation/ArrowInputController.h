@@ -84,7 +84,13 @@ private:
     void SetInteracting(bool isInteracting);
     void UpdateHoldTimer();
     Handle<ArrowCore> FindArrowAt(Vec2 worldPoint) const;
+    /// An arrow still drawing in takes no tap, yet shows: one nearer the finger than `picked`, within the reach of a
+    /// press, has the tap once it is drawn, rather than a neighbour or nothing.
+    Handle<ArrowCore> FindArrowDrawingInAt(Vec2 worldPoint, const Handle<ArrowCore>& picked) const;
+    void LaunchOnceDrawnIn();
     void TryLaunchArrow(const Handle<ArrowCore>& arrow);
+    /// Says what a tap on it is about to do, for the debug log.
+    void LogTap(const ArrowCore& arrow) const;
 
     Handle<Camera> _targetCamera;
     Handle<GridArrowBoard> _board;
@@ -105,6 +111,8 @@ private:
     Handle<ArrowCore> _holdTarget;
     double _holdStartTime = 0;
     bool _isHoldPreviewActive = false;
+    /// Tapped while it was still drawing in.
+    Handle<ArrowCore> _drawingInTarget;
 };
 
 }  // namespace qm

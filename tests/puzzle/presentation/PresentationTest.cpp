@@ -86,6 +86,17 @@ TEST_F(Presentation, AFingerBetweenTwoArrowsTakesTheFreeOne) {
     EXPECT_EQ(Puzzle.Input->FindBestArrowForClick({4, 7.45f}), Arrow(2));
 }
 
+TEST_F(Presentation, ATapOnAnArrowStillDrawingInSendsItOnceDrawn) {
+    Game().RebuildFromSession(Game().Session(), true);
+    Tick();
+    ASSERT_TRUE(Arrow(0)->IsPlayingSpawnReveal());
+    TapArrow(0);
+    EXPECT_EQ(Arrow(0)->State(), ArrowState::Idle);
+    RunFor(2);
+    EXPECT_EQ(Game().RemainingArrowCount(), 10);
+    EXPECT_EQ(Game().CurrentFailCount(), 0);
+}
+
 TEST_F(Presentation, ArrowsInARowShareAGuideLine) {
     Puzzle.Input->SetAllPathPreviewEnabled(true);
     EXPECT_EQ(GuideLines(), 9u) << "0 and 1 share one, and so do 5 and 6";

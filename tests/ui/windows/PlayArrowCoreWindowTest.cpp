@@ -46,6 +46,8 @@ protected:
         Puzzle.GameController->TriggerGameOver();
         RunUntil([] { return UI().GetTopWindowId() == WindowIds::Revive; });
         Settle();
+        // Until then the card's revive buttons take no press.
+        RunFor(ReviveWindow::SpendingButtonsAfterSeconds + 0.1f);
     }
     void WaitForHintButton() {
         RunUntil([] { return Shows("GetHintButton"); });

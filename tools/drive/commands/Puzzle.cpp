@@ -291,6 +291,14 @@ Finding HasLives(Driver&, const Arguments& arguments) {
 }
 QM_CONDITION("lives", "COUNT: the level on screen has so many lives left", HasLives);
 
+Finding HasArrowsGone(Driver&, const Arguments& arguments) {
+    const ArrowScene scene = ArrowScene::Find();
+    if (!scene.GameController || !scene.GameController->Session()) throw ScriptError("no level is on screen");
+    const size_t gone = scene.GameController->Session()->RemovedArrowIds().size();
+    return {gone == static_cast<size_t>(arguments.Integer(0)), fmt::format("{} have left", gone)};
+}
+QM_CONDITION("arrows-gone", "COUNT: so many arrows of the level on screen have left it", HasArrowsGone);
+
 void TapInTurn(Driver& driver, const Arguments& arguments) {
     Table table(driver);
     const int count = arguments.Count() > 1 ? arguments.Integer(1) : 1;

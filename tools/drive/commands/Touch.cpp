@@ -40,9 +40,11 @@ QM_COMMAND("tap",
 void Poke(Driver& driver, const Arguments& arguments) {
     const auto point = Gestures::WhereDrawn(arguments.Text(0));
     if (!point) throw ScriptError(fmt::format("'{}' is not drawn", arguments.Text(0)));
-    Gestures::Tap(driver, *point);
+    Gestures::Tap(driver, *point, NumberOr(arguments, 1, 0));
 }
-QM_COMMAND("poke", "NAME: tap the middle of where it is drawn, at once, whether or not it takes the finger", Poke);
+QM_COMMAND("poke",
+           "NAME [SECONDS held]: tap the middle of where it is drawn, at once, whether or not it takes the finger",
+           Poke);
 
 void Drag(Driver& driver, const Arguments& arguments) {
     size_t next = 0;

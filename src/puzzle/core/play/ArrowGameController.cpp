@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/sound/SoundManager.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/CatCareData.h"
@@ -73,7 +74,10 @@ void ArrowGameController::HandleDrawnIn(Handle<ArrowCore> arrow) {
     arrow->OnSpawnRevealCompleted.Unsubscribe(this);
     // While arrows are drawn in they block nothing, so whether a failed arrow's way is clear is told once all are in.
     const auto isDrawingIn = [](const auto& other) { return other && other->IsPlayingSpawnReveal(); };
-    if (std::ranges::none_of(SpawnedArrows(), isDrawingIn)) ApplyPersistentColors();
+    if (std::ranges::none_of(SpawnedArrows(), isDrawingIn)) {
+        Log::Debug("[ArrowGameController] Every arrow is drawn in and takes a tap");
+        ApplyPersistentColors();
+    }
 }
 
 void ArrowGameController::HandleEscape(Handle<ArrowCore> arrow) {
@@ -95,11 +99,21 @@ void ArrowGameController::HandleEscape(Handle<ArrowCore> arrow) {
 
 void ArrowGameController::HandleCollision(Handle<ArrowCore> arrow, Handle<ArrowCore> hitArrow) {
     PlaySfx(ArrowMissSfxKey);
-    if (!IsLevelSession() || _catLaunchedArrowIds.erase(arrow->ArrowId()) || _session->IsInfiniteLife()) return;
+    const int hitId = hitArrow ? hitArrow->ArrowId() : -1;
+    if (!IsLevelSession()) return;
+    if (_catLaunchedArrowIds.erase(arrow->ArrowId()))
+        return Log::Debug("[ArrowGameController] Arrow {} ran into {}, sent by the board cat: no heart",
+                          arrow->ArrowId(), hitId);
+    if (_session->IsInfiniteLife()) return;
     if (GameLogic::TutorialProgress().ShouldIgnoreLevelCoreCollision(_session.get())) return;
-    if (IsFailedArrow(*arrow)) return OnArrowCollisionFailed.Raise(arrow, hitArrow, CurrentFailCount());
+    if (IsFailedArrow(*arrow)) {
+        Log::Debug("[ArrowGameController] Arrow {} ran into {} again: no heart", arrow->ArrowId(), hitId);
+        return OnArrowCollisionFailed.Raise(arrow, hitArrow, CurrentFailCount());
+    }
 
     _session->RecordCollision(arrow->ArrowId());
+    Log::Debug("[ArrowGameController] Arrow {} ran into {}: a heart goes, {} of {} gone", arrow->ArrowId(), hitId,
+               CurrentFailCount(), MaxLife());
     OnArrowCollisionFailed.Raise(arrow, hitArrow, CurrentFailCount());
     OnLifeChanged.Raise(CurrentFailCount());
     if (_session->IsGameOver()) OnGameOver.Raise();

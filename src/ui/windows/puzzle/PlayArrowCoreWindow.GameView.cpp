@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "core/Log.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/particles/ParticleSystem.h"
@@ -12,6 +13,7 @@
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/generator/ArrowLevelGenerator.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "ui/windows/puzzle/CameraView.h"
@@ -132,11 +134,6 @@ void PlayArrowCoreWindow::SetupRenderTextureInput() {
     ArrowInputController& input = *_scene.Input;
     input.SetDirectInput(false);
     input.SetRenderTextureInput(_gameView, _scene.CameraController, _dragThreshold, _mouseZoomSpeed);
-    // While a hard level's look at the whole board plays, the arrows shrink and grow under the finger: the tap that
-    // ends the look ends only that, and the next is aimed at the board come to rest.
-    input.WorldPositionInterceptor = [camera = _scene.CameraController](Vec2) {
-        return camera && camera->IsPlayingEntryZoomOutIntro();
-    };
     input.OnTapDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputTapDetected);
     input.OnArrowInteractionDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputArrowInteractionDetected);
     input.OnPinchZoomDetected.Subscribe(this, &PlayArrowCoreWindow::ResetPinchZoomTutorialState);
@@ -148,8 +145,67 @@ void PlayArrowCoreWindow::CleanupRenderTextureInput() {
     input.OnTapDetected.Unsubscribe(this);
     input.OnArrowInteractionDetected.Unsubscribe(this);
     input.OnPinchZoomDetected.Unsubscribe(this);
-    input.WorldPositionInterceptor = nullptr;
     input.ClearRenderTextureInput();
+}
+
+void PlayArrowCoreWindow::LogBoardHearsFinger() const {
+    if (Log::Filter() > LogLevel::Debug || !_scene.GameController || !_scene.GameController->Session()) return;
+    // An order that clears the arrows in view, and the blocked ones, each where its head is drawn: what a log reader
+    // needs to aim at the board from outside and to tell the taps that follow apart.
+    const ArrowGameSession& session = *_scene.GameController->Session();
+    const ArrowDependencyGraph graph = ArrowLevelGenerator::BuildDependencyGraph(session.GeneratedResult().Arrows);
+    std::vector<int> holders(graph.size(), 0);
+    std::vector<Handle<ArrowCore>> live(graph.size());
+    for (const auto& arrow : _scene.GameController->SpawnedArrows()) {
+        const int id = arrow ? arrow->ArrowId() : -1;
+        if (id >= 0 && id < static_cast<int>(live.size()) && !session.RemovedArrowIds().contains(id)) live[id] = arrow;
+    }
+    for (size_t holder = 0; holder < graph.size(); ++holder) {
+        if (!live[holder]) continue;
+        for (const int held : graph[holder]) ++holders[held];
+    }
+    // Each head as drawn now and as it will be once the camera rests: a point of the resting view falls where the
+    // point that much further from the camera falls now.
+    const auto drawn = [&](Vec2 head) {
+        Vec2 rest = head;
+        if (const auto& camera = _scene.CameraController;
+            camera && camera->TargetCamera() && camera->TargetOrthoSize() > 0) {
+            const Vec2 at = camera->TargetCamera()->Object().Position();
+            rest = at + (head - camera->TargetPosition()) * camera->TargetCamera()->OrthographicSize() /
+                            camera->TargetOrthoSize();
+        }
+        return fmt::format("{:.0f}>{:.0f}", _scene.Input->ArrowWorldToScreen(head),
+                           _scene.Input->ArrowWorldToScreen(rest));
+    };
+    // By the generator's count, which holds while arrows still draw in and block nothing yet.
+    std::string blocked;
+    for (size_t id = 0; id < live.size(); ++id) {
+        if (!live[id] || holders[id] == 0) continue;
+        const Vec2 head = live[id]->CurrentHeadPoint();
+        if (_scene.Input->IsInsideGameView(_scene.Input->ArrowWorldToScreen(head)))
+            blocked += fmt::format(" {} {}", id, drawn(head));
+    }
+    std::string order;
+    for (bool found = true; found;) {
+        found = false;
+        for (size_t id = 0; id < live.size() && !found; ++id) {
+            if (!live[id] || holders[id] > 0) continue;
+            const Vec2 head = _scene.Input->ArrowWorldToScreen(live[id]->CurrentHeadPoint());
+            if (!_scene.Input->IsInsideGameView(head)) continue;
+            order += fmt::format(" {} {}", id, drawn(live[id]->CurrentHeadPoint()));
+            for (const int held : graph[id]) --holders[held];
+            live[id] = nullptr;
+            found = true;
+        }
+    }
+    const bool isLooking = _scene.CameraController && _scene.CameraController->IsPlayingEntryZoomOutIntro();
+    const auto drawingIn = std::ranges::count_if(_scene.GameController->SpawnedArrows(), [](const auto& arrow) {
+        return arrow && arrow->IsPlayingSpawnReveal();
+    });
+    Log::Debug(
+        "[PlayArrowCoreWindow] The board hears a finger{}, {} arrows still drawing in; in view, an order that "
+        "clears it:{}; blocked:{}",
+        isLooking ? " as the look at the whole board plays" : "", drawingIn, order, blocked);
 }
 
 void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {

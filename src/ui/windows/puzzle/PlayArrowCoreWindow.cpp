@@ -162,7 +162,9 @@ void PlayArrowCoreWindow::OnDestroy() {
 void PlayArrowCoreWindow::Update() {
     if (!_scene.Input) return;
     SetupRenderTexture();
-    if (IsHearingBoard()) _scene.Input->ProcessRenderTextureInput();
+    if (!IsHearingBoard()) return;
+    if (!std::exchange(_hasHeardBoard, true)) LogBoardHearsFinger();
+    _scene.Input->ProcessRenderTextureInput();
 }
 
 void PlayArrowCoreWindow::LateUpdate() {
@@ -182,6 +184,7 @@ void PlayArrowCoreWindow::BindArrowScene(const ArrowScene& scene, const std::str
     _sessionKey = sessionKey;
     _didRequestHardModeEntryZoomOutIntro = false;
     _keepsBoardInPlace = false;
+    _hasHeardBoard = false;
     BindGameController();
     BindFeedbackController();
     SetTownCameraLocked(true);

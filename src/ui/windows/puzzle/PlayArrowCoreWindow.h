@@ -173,6 +173,8 @@ private:
     void SetupRenderTexture();
     void CleanupRenderTexture();
     void SetupRenderTextureInput();
+    /// For the debug log, once a scene: the board starts to hear fingers, and where an order that clears it lies.
+    void LogBoardHearsFinger() const;
     void CleanupRenderTextureInput();
     /// A tab at each edge of the frame past which the view crops the board.
     void RefreshBoardEdgeCues();
@@ -321,6 +323,7 @@ private:
     CancellationSource _catOpportunityIntroCts;
     /// The board takes no touches meanwhile.
     bool _isCatOpportunityIntroPlaying = false;
+    bool _hasHeardBoard = false;
 };
 
 }  // namespace qm

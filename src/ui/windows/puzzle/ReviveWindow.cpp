@@ -1,6 +1,9 @@
 #include "ui/windows/puzzle/ReviveWindow.h"
 
+#include "core/Log.h"
+#include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/input/Input.h"
 
 namespace qm {
 
@@ -16,9 +19,33 @@ void ReviveWindow::Bind(Fields& fields) {
 }
 
 void ReviveWindow::OnInitialize() {
-    _addChanceButton->OnClick.Subscribe(this, [this] { OnAddChanceClicked.Raise(); });
-    _rewardedAddChanceButton->OnClick.Subscribe(this, [this] { OnRewardedAddChanceClicked.Raise(); });
+    _addChanceButton->OnClick.Subscribe(this, [this] { Spend(OnAddChanceClicked, "free revive"); });
+    _rewardedAddChanceButton->OnClick.Subscribe(this, [this] { Spend(OnRewardedAddChanceClicked, "rewarded revive"); });
     _doLaterButton->OnClick.Subscribe(this, &ReviveWindow::OnDoLaterButtonClicked);
+}
+
+void ReviveWindow::OnShow() {
+    ShowWinStreakWarning(false);
+    _spendingOpensIn.reset();
+    _isSpendingOpen = false;
+}
+
+void ReviveWindow::Update() {
+    if (_isSpendingOpen || !_spendingOpensIn) return;
+    if (Input::TouchCount() > 0) {
+        if (*_spendingOpensIn < SpendingButtonsAfterSeconds)
+            Log::Debug("[ReviveWindow] A finger on the screen holds the buttons that spend shut");
+        _spendingOpensIn = SpendingButtonsAfterSeconds;
+    } else if ((*_spendingOpensIn -= Time::UnscaledDelta()) <= 0) {
+        _spendingOpensIn.reset();
+        _isSpendingOpen = true;
+    }
+}
+
+void ReviveWindow::Spend(Event<>& clicked, std::string_view what) {
+    if (!MaySpend()) return Log::Debug("[ReviveWindow] The {} takes no press yet", what);
+    Log::Debug("[ReviveWindow] The {} is pressed", what);
+    clicked.Raise();
 }
 
 void ReviveWindow::SetUseRewardedReviveButton(bool useRewardedReviveButton) {

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Plays a level in the real game's window, on a virtual display and in real time, with a quick finger: from the first
+# frame in which the board hears a finger, a tap every SECONDS at each point in turn, and says from the game's debug log
+# what each tap did (launched an arrow, bumped one, taken by the board cat, under a window) and which heart went.
+# Points are X,Y in window pixels from the top left; "order" stands for the arrows in view in an order that clears
+# them, where the game says their heads are drawn as the board starts to hear fingers (first the free one nearest the
+# middle, where it is drawn in that frame, then the others where they will be once the camera rests), and "order:N"
+# for the first N; "blocked" and
+# "blocked:N" for the arrows in view whose way is blocked.
+#   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
+#                          [--keep] LEVEL POINT...
+# --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
+# --keep keeps the window open 4 s more after the last tap. The game's whole log is left in FOLDER/log with --shots.
+# Needs a release build and: apt-get install xvfb openbox xdotool imagemagick
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+size=720x1280 every=0.5 language=en shots= after=0 keep=
+while [[ ${1-} == --* ]]; do
+    case $1 in
+    --size) size=$2 ;;
+    --every) every=$2 ;;
+    --language) language=$2 ;;
+    --shots) shots=$2 ;;
+    --after) after=$2 ;;
+    --keep) keep=yes; shift; continue ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+    shift 2
+done
+level=${1:?LEVEL POINT...}
+shift
+game=$root/build/release/quiltmoor
+drive=$root/build/release/quiltmoor-drive
+width=${size%x*} height=${size#*x}
+for tool in Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install xvfb openbox xdotool" >&2; exit 2; }
+done
+
+folder=$(mktemp -d)
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$folder"' EXIT
+
+# A save at that level, and where the town's play button lies as the game next opens at that size. The game opens on
+# the title as the driver's restart does, so the buttons are where the driver finds them: first whatever cards the
+# town opens with, whose close buttons are tapped, then the play button.
+opening() {
+    "$drive" --data-dir "$folder/save" --size "$size" --language "$language" - >"$folder/buttons" 2>"$folder/drive.log" ||
+        { tail -n 5 "$folder/drive.log" >&2; exit 1; }
+}
+# at PATH-END: where the first button whose path ends so lies, in window pixels, or nothing.
+at() {
+    python3 -c '
+import json, sys
+for line in open(sys.argv[1]):
+    if line.startswith("[{\"name\""):
+        for button in json.loads(line):
+            if button["path"].endswith(sys.argv[3]) and (sys.argv[3] != "CloseButton" or "/MainWindow/" not in button["path"]):
+                print(button["x"], int(sys.argv[2]) - button["y"], button["path"]); sys.exit()' "$folder/buttons" "$height" "$1"
+}
+start="restart
+wait window TitleWindow
+wait not scene Boot
+tap $((width / 2)) 300
+run 5"
+opening <<<"play $level
+$start
+dump buttons"
+# Up to three cards, each closed in turn.
+close=() closing=
+for ((card = 0; card < 3; ++card)); do
+    found=$(at CloseButton)
+    [[ -n $found ]] || break
+    read -r close_x close_y _ <<<"$found"
+    close+=("$close_x,$close_y")
+    closing+="tap $close_x $((height - close_y))
+run 3
+"
+    opening <<<"$start
+${closing}dump buttons"
+done
+play=$(at PlayEntry/PlayButton)
+[[ -n $play ]] || { echo "the town shows no play button" >&2; exit 1; }
+read -r play_x play_y _ <<<"$play"
+
+exec {displays}<> <(:)
+Xvfb -displayfd "$displays" -screen 0 1600x1600x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -u "$displays" number
+export DISPLAY=:$number
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+ALSOFT_DRIVERS=null "$game" --log debug --size "$size" --language "$language" --data-dir "$folder/save" \
+    >"$folder/log" 2>&1 &
+game_pid=$!
+pids+=("$game_pid")
+window=
+until [[ -n $window ]]; do
+    sleep 1
+    window=$(xdotool search --pid "$game_pid" 2>/dev/null | tail -n 1) || true
+done
+tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+shot() { [[ -z $shots ]] || import -window "$window" "$shots/$1.png"; }
+[[ -z $shots ]] || mkdir -p "$shots"
+
+sleep 7
+tap $((width / 2)) $((height - 300)) # Tap to start
+sleep 6
+for point in "${close[@]}"; do
+    tap "${point%,*}" "${point#*,}"
+    sleep 3
+done
+shot town
+tap "$play_x" "$play_y"
+hears='The board hears a finger'
+for ((wait = 0; wait < 3000; ++wait)); do
+    grep -q "$hears" "$folder/log" && break
+    sleep 0.01
+done
+grep -q "$hears" "$folder/log" || { echo "the board never heard a finger" >&2; tail -n 20 "$folder/log" >&2; exit 1; }
+sleep "$after"
+
+# The points, with "order" read from the line that says the board hears a finger.
+points=() seen=
+for point in "$@"; do
+    if [[ $point == order* || $point == blocked* ]]; then
+        kind=${point%%:*}
+        count=${point#"$kind"}
+        count=${count#:}
+        while read -r x y; do points+=("$x,$y"); done < <(grep -o "$hears.*" "$folder/log" | head -n 1 |
+            python3 -c '
+import re, sys
+order, blocked = sys.stdin.read().split("; blocked:")
+number = r"(-?[\d.]+)"
+pattern = rf" (\d+) \({number}, {number}\)>\({number}, {number}\)"
+found = re.findall(pattern, blocked if sys.argv[3] == "blocked" else order)
+held = {arrow[0] for arrow in re.findall(pattern, blocked)}
+if sys.argv[3] != "blocked" and not sys.argv[4]:
+    # While the camera moves, a point stays put the nearer it is to the middle of the view: the first tap goes to the
+    # free arrow nearest it, which the order may take first.
+    middle = (int(sys.argv[5]) / 2, int(sys.argv[1]) / 2)
+    free = [arrow for arrow in found if arrow[0] not in held]
+    if free:
+        first = min(free, key=lambda arrow: (float(arrow[1]) - middle[0]) ** 2 + (float(arrow[2]) - middle[1]) ** 2)
+        found.remove(first)
+        found.insert(0, first)
+# The first tap meets the board as drawn then; the camera rests by the next.
+for index, (_, x, y, rest_x, rest_y) in enumerate(found[: int(sys.argv[2]) if sys.argv[2] else None]):
+    x, y = (x, y) if index == 0 and not sys.argv[4] else (rest_x, rest_y)
+    print(round(float(x)), int(sys.argv[1]) - round(float(y)))' "$height" "$count" "$kind" "$seen" "$width")
+        seen=yes
+    else
+        points+=("$point")
+        seen=yes
+    fi
+done
+((${#points[@]})) || { echo "no points to tap" >&2; exit 1; }
+
+taps=0 photos=()
+for point in "${points[@]}"; do
+    tap "${point%,*}" "${point#*,}"
+    taps=$((taps + 1))
+    # Photographing takes longer than a tap, so it goes on beside the taps and leaves their rhythm alone.
+    shot "$(printf 'tap%02d' "$taps")" &
+    photos+=($!)
+    sleep "$every"
+done
+sleep 3
+[[ -z $keep ]] || sleep 4
+((${#photos[@]} == 0)) || wait "${photos[@]}"
+shot end
+
+# What each tap did, in the game's words, from the first frame that heard a finger on.
+python3 - "$folder/log" "$height" "$hears" <<'EOF'
+import re, sys
+log, height, hears = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines(), int(sys.argv[2]), sys.argv[3]
+start = next(i for i, line in enumerate(log) if hears in line)
+looks = taps = launches = bumps = hearts = cat = drags = dropped = empty = 0
+wanted = ("[ArrowInputController]", "[ArrowGameController]", "[ArrowCameraController]", "ReviveWindow", "[PlayArrowCoreWindow]")
+for line in log[start + 1:]:
+    if not any(word in line for word in wanted):
+        continue
+    text = re.sub(r"\((-?[\d.]+), (-?[\d.]+)\)", lambda m: f"({float(m[1]):.0f}, {height - float(m[2]):.0f})", line)
+    print("  " + text.split("] ", 1)[-1] if "] " in text else text)
+    if "Tap at" in line and "no arrow" not in line: taps += 1
+    if "look at the whole board ends" in line: looks += 1
+    if "launches arrow" in line: launches += 1
+    if "blocked by" in line: bumps += 1
+    if "a heart goes" in line: hearts += 1
+    if "board cat" in line and "Press" in line: cat += 1
+    if "was a drag" in line: drags += 1
+    if "under a window" in line or "takes no finger" in line: dropped += 1
+    if "found no arrow" in line: empty += 1
+print(f"Taps on arrows {taps}: {launches - bumps} launched free, {bumps} bumped; hearts lost {hearts}; "
+      f"taken by the board cat {cat}; drags {drags}; under a window or while the board took none {dropped}; "
+      f"on no arrow {empty}; looks ended {looks}")
+EOF
+[[ -z $shots ]] || cp "$folder/log" "$shots/log"
