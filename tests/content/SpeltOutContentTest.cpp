@@ -13,6 +13,8 @@
 #include "core/text/Plural.h"
 #include "core/text/Strings.h"
 #include "core/text/Unicode.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/QuickMenuData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
@@ -29,6 +31,7 @@
 #include "engine/text/Markup.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
+#include "ui/windows/quickmenu/QuickMenuCatalog.h"
 #include "ui/windows/settings/CustomerSupportInquiryRunner.h"
 
 #include <unicode/uchar.h>
@@ -347,10 +350,16 @@ std::optional<std::string> ShortPartBrokenOff(const Label& label) {
     return std::nullopt;
 }
 
+/// A ribbon's title: the words on its band, between its tails.
+bool IsRibbonTitle(const Label& label) {
+    const SceneObject* band = label.Object().ParentPointer();
+    return band && std::ranges::any_of(band->Children(),
+                                       [](const Handle<SceneObject>& child) { return child->Name() == "LeftTail"; });
+}
+
 /// A label that names a window, a card, a section or a ware. A ribbon's title keeps a rule of its own.
 bool IsTitle(const Label& label) {
-    const Handle<SceneObject> band = label.Object().Parent();
-    return label.Object().Name().find("Title") != std::string::npos && !(band && band->Find("LeftTail"));
+    return label.Object().Name().find("Title") != std::string::npos && !IsRibbonTitle(label);
 }
 
 /// The rows and lists that a label stands in: for each row, column or grid above it, that group and the label's path
@@ -373,6 +382,12 @@ std::vector<std::pair<const SceneObject*, std::string>> ListsOf(const Label& lab
 struct DrawnSize {
     float Size = 0;
     std::string Text;
+};
+
+/// Titles that show words of no term, each with where they come from.
+const std::map<std::string, std::string_view, std::less<>> TitlesOfNoTerm = {
+    {"MailboxWindow/Panel/ListGroup/MailList/Content/MailCellTemplate/Header/Texts/TitleText",
+     "a mail's title, in the sender's words"},
 };
 
 /// Every label in a window, and in every cell that a window makes, says all it says inside its box and its frame, on
@@ -426,6 +441,14 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
                     (same != switchedOff.end() ? *same : switchedOff.emplace_back(SwitchedOff{parts, made, {}}))
                         .Labels.push_back(label);
                 }
+                // A title that code fills is laid out with the texts that its template says it shows, so it must
+                // say them: else the check would never see it.
+                if (label->Term().empty() && label->Text().empty() && label->Shows().empty() &&
+                    label->Object().Name().find("Title") != std::string::npos &&
+                    !TitlesOfNoTerm.contains(
+                        label->Object().Path().substr(label->Object().Path().rfind("Inline/") + 7)))
+                    ADD_FAILURE() << path << ": " << label->Object().Path()
+                                  << " is a title whose text code sets, and names no term in `shows`";
                 if (label->Shows().empty()) continue;
                 bool isInList = !isWindow;
                 for (const SceneObject* at = &label->Object(); at && at != made.Get(); at = at->ParentPointer()) {
@@ -764,6 +787,7 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
         {"ko", "당신", "나, or no pronoun, for the player"},
         {"ko", "오브젝트", "시설"},
         {"ko", "젬", "보석"},
+        {"ko", "실패 탁자", "실타래 탁자: a 실패 first reads as a failure"},
         {"ru", "премиум-ряд", "премиум-дорожка"},
         {"id", "jalur premium", "jalur istimewa"},
         {"vi", "tuyến cao cấp", "nhánh cao cấp"},
@@ -779,6 +803,40 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
             EXPECT_EQ(text.find(shunned.Word), std::string::npos)
                 << shunned.Code << " " << term << " says " << shunned.Word << ", where its glossary says "
                 << shunned.Instead << ": " << text;
+        }
+    }
+}
+
+/// The town's menu names a place as its sign does, or by a part of that name ("Cat bus" for "Cat bus stop"), in every
+/// language. The codex's shortcut opens the book, not the library that holds it; the peddler's the trader at his
+/// wagon.
+TEST_F(SpeltOutContent, TheTownMenuNamesEachPlaceAsItsSignDoes) {
+    const std::set<int> NamedOtherwise = {QuickMenuCatalog::Indices::CodexBook, QuickMenuCatalog::Indices::Peddler};
+    int compared = 0;
+    for (const std::string& language : Localization::Languages()) {
+        for (const auto& [index, row] : GameDataContainer::QuickMenusByIndex()) {
+            if (row.FocusTileObjectId <= 0 || NamedOtherwise.contains(index)) continue;
+            const std::string menu = Localization::Get(row.NameKey, language);
+            const std::string sign =
+                Localization::Get(fmt::format("TileObject/{}/Name", row.FocusTileObjectId), language);
+            const auto plain = [](std::string_view text) { return ReplaceAll(text, "\u00AD", ""); };
+            EXPECT_TRUE(ContainsIgnoreCase(plain(sign), plain(menu)))
+                << language << ": the menu says \"" << menu << "\" for \"" << sign << "\"";
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 50);
+}
+
+/// The friends' texts that speak of a player's id call it what the settings show it as, in every language.
+TEST_F(SpeltOutContent, TheFriendsTextsNameAnIdAsTheSettingsShowIt) {
+    for (const std::string& language : Localization::Languages()) {
+        const std::string name = Localization::Get("UI/Setting/Account/UserId", language);
+        ASSERT_FALSE(name.empty()) << language;
+        for (const char* term : {"UI/Friend/EmptyList", "UI/Friend/TargetNotFound", "UI/Friend/SearchInvalidInput"}) {
+            const std::string text = Localization::Get(term, language);
+            EXPECT_TRUE(ContainsIgnoreCase(text, name) && !ContainsIgnoreCase(text, "uid"))
+                << language << " " << term << " does not say \"" << name << "\": " << text;
         }
     }
 }
