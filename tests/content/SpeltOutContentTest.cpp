@@ -385,16 +385,15 @@ struct DrawnSize {
 };
 
 /// Titles that show words of no term, each with where they come from.
-const std::map<std::string, std::string_view, std::less<>> TitlesOfNoTerm = {
-    {"MailboxWindow/Panel/ListGroup/MailList/Content/MailCellTemplate/Header/Texts/TitleText",
-     "a mail's title, in the sender's words"},
+const std::map<std::string_view, std::string_view> TitlesOfNoTerm = {
+    {"/MailCellTemplate/Header/Texts/TitleText", "a mail's title, in the sender's words"},
 };
 
 /// Every label in a window, and in every cell that a window makes, says all it says inside its box and its frame, on
 /// a screen of 9:16 and one of 9:21, in every language: under its floor it wraps rather than shrink, so a label whose
 /// wrapped lines run out of its box is clipped there. It keeps the size of its siblings in a row or list, and a title
 /// keeps most of its own. A label whose text code sets is laid out with each text that its template says it shows,
-/// and the texts of one in a list's cell are its siblings.
+/// and the texts of one in a list's cell are its siblings; a title that code fills must say them.
 TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
     constexpr float SiblingShare = 0.85f;
     constexpr float TitleShare = 0.8f;
@@ -445,8 +444,9 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
                 // say them: else the check would never see it.
                 if (label->Term().empty() && label->Text().empty() && label->Shows().empty() &&
                     label->Object().Name().find("Title") != std::string::npos &&
-                    !TitlesOfNoTerm.contains(
-                        label->Object().Path().substr(label->Object().Path().rfind("Inline/") + 7)))
+                    std::ranges::none_of(TitlesOfNoTerm, [&](const auto& title) {
+                        return label->Object().Path().ends_with(title.first);
+                    }))
                     ADD_FAILURE() << path << ": " << label->Object().Path()
                                   << " is a title whose text code sets, and names no term in `shows`";
                 if (label->Shows().empty()) continue;
