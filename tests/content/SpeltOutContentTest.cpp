@@ -833,7 +833,8 @@ TEST_F(SpeltOutContent, TheFriendsTextsNameAnIdAsTheSettingsShowIt) {
     for (const std::string& language : Localization::Languages()) {
         const std::string name = Localization::Get("UI/Setting/Account/UserId", language);
         ASSERT_FALSE(name.empty()) << language;
-        for (const char* term : {"UI/Friend/EmptyList", "UI/Friend/TargetNotFound", "UI/Friend/SearchInvalidInput"}) {
+        for (const char* term : {"UI/Friend/EmptyList", "UI/Friend/TargetNotFound", "UI/Friend/SearchInvalidInput",
+                                 "UI/Friend/SearchHint", "UI/Friend/SearchPlaceholder"}) {
             const std::string text = Localization::Get(term, language);
             EXPECT_TRUE(ContainsIgnoreCase(text, name) && !ContainsIgnoreCase(text, "uid"))
                 << language << " " << term << " does not say \"" << name << "\": " << text;
