@@ -397,6 +397,7 @@ const std::map<std::string_view, std::string_view> TitlesOfNoTerm = {
 TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
     constexpr float SiblingShare = 0.85f;
     constexpr float TitleShare = 0.8f;
+    constexpr float RibbonShare = 0.66f;
     constexpr float RimShare = 0.4f;
     int filledByCode = 0;
     for (const char* screenSize : {"1080 1920", "1080 2520"}) {
@@ -525,6 +526,12 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
             }
             if (const auto word = ShortPartBrokenOff(label)) {
                 ADD_FAILURE() << whereIs(label, language, what) << " breaks \"" << *word << "\" after its hyphen";
+            }
+            // A ribbon's title that code fills keeps two thirds of its size, as one with its own term does.
+            if (label.Term().empty() && IsRibbonTitle(label)) {
+                EXPECT_GE(layout.FontSize, label.Block().Style().Format.Size * RibbonShare - 0.01f)
+                    << whereIs(label, language, what) << " is a ribbon's title drawn at " << layout.FontSize << " of "
+                    << label.Block().Style().Format.Size;
             }
             if (IsTitle(label)) {
                 EXPECT_GE(layout.FontSize, label.Block().Style().Format.Size * TitleShare - 0.01f)
