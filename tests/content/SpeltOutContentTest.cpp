@@ -13,6 +13,8 @@
 #include "core/text/Plural.h"
 #include "core/text/Strings.h"
 #include "core/text/Unicode.h"
+#include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/QuickMenuData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
@@ -29,6 +31,7 @@
 #include "engine/text/Markup.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
+#include "ui/windows/quickmenu/QuickMenuCatalog.h"
 #include "ui/windows/settings/CustomerSupportInquiryRunner.h"
 
 #include <unicode/uchar.h>
@@ -347,10 +350,16 @@ std::optional<std::string> ShortPartBrokenOff(const Label& label) {
     return std::nullopt;
 }
 
+/// A ribbon's title: the words on its band, between its tails.
+bool IsRibbonTitle(const Label& label) {
+    const SceneObject* band = label.Object().ParentPointer();
+    return band && std::ranges::any_of(band->Children(),
+                                       [](const Handle<SceneObject>& child) { return child->Name() == "LeftTail"; });
+}
+
 /// A label that names a window, a card, a section or a ware. A ribbon's title keeps a rule of its own.
 bool IsTitle(const Label& label) {
-    const Handle<SceneObject> band = label.Object().Parent();
-    return label.Object().Name().find("Title") != std::string::npos && !(band && band->Find("LeftTail"));
+    return label.Object().Name().find("Title") != std::string::npos && !IsRibbonTitle(label);
 }
 
 /// The rows and lists that a label stands in: for each row, column or grid above it, that group and the label's path
@@ -375,14 +384,20 @@ struct DrawnSize {
     std::string Text;
 };
 
+/// Titles that show words of no term, each with where they come from.
+const std::map<std::string_view, std::string_view> TitlesOfNoTerm = {
+    {"/MailCellTemplate/Header/Texts/TitleText", "a mail's title, in the sender's words"},
+};
+
 /// Every label in a window, and in every cell that a window makes, says all it says inside its box and its frame, on
 /// a screen of 9:16 and one of 9:21, in every language: under its floor it wraps rather than shrink, so a label whose
 /// wrapped lines run out of its box is clipped there. It keeps the size of its siblings in a row or list, and a title
 /// keeps most of its own. A label whose text code sets is laid out with each text that its template says it shows,
-/// and the texts of one in a list's cell are its siblings.
+/// and the texts of one in a list's cell are its siblings; a title that code fills must say them.
 TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
     constexpr float SiblingShare = 0.85f;
     constexpr float TitleShare = 0.8f;
+    constexpr float RibbonShare = 0.66f;
     constexpr float RimShare = 0.4f;
     int filledByCode = 0;
     for (const char* screenSize : {"1080 1920", "1080 2520"}) {
@@ -426,6 +441,15 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
                     (same != switchedOff.end() ? *same : switchedOff.emplace_back(SwitchedOff{parts, made, {}}))
                         .Labels.push_back(label);
                 }
+                // A title that code fills is laid out with the texts that its template says it shows, so it must
+                // say them: else the check would never see it.
+                if (label->Term().empty() && label->Text().empty() && label->Shows().empty() &&
+                    label->Object().Name().find("Title") != std::string::npos &&
+                    std::ranges::none_of(TitlesOfNoTerm, [&](const auto& title) {
+                        return label->Object().Path().ends_with(title.first);
+                    }))
+                    ADD_FAILURE() << path << ": " << label->Object().Path()
+                                  << " is a title whose text code sets, and names no term in `shows`";
                 if (label->Shows().empty()) continue;
                 bool isInList = !isWindow;
                 for (const SceneObject* at = &label->Object(); at && at != made.Get(); at = at->ParentPointer()) {
@@ -502,6 +526,12 @@ TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
             }
             if (const auto word = ShortPartBrokenOff(label)) {
                 ADD_FAILURE() << whereIs(label, language, what) << " breaks \"" << *word << "\" after its hyphen";
+            }
+            // A ribbon's title that code fills keeps two thirds of its size, as one with its own term does.
+            if (label.Term().empty() && IsRibbonTitle(label)) {
+                EXPECT_GE(layout.FontSize, label.Block().Style().Format.Size * RibbonShare - 0.01f)
+                    << whereIs(label, language, what) << " is a ribbon's title drawn at " << layout.FontSize << " of "
+                    << label.Block().Style().Format.Size;
             }
             if (IsTitle(label)) {
                 EXPECT_GE(layout.FontSize, label.Block().Style().Format.Size * TitleShare - 0.01f)
@@ -764,6 +794,7 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
         {"ko", "당신", "나, or no pronoun, for the player"},
         {"ko", "오브젝트", "시설"},
         {"ko", "젬", "보석"},
+        {"ko", "실패 탁자", "실타래 탁자: a 실패 first reads as a failure"},
         {"ru", "премиум-ряд", "премиум-дорожка"},
         {"id", "jalur premium", "jalur istimewa"},
         {"vi", "tuyến cao cấp", "nhánh cao cấp"},
@@ -779,6 +810,41 @@ TEST_F(SpeltOutContent, EveryLanguageKeepsToTheWordsOfItsGlossary) {
             EXPECT_EQ(text.find(shunned.Word), std::string::npos)
                 << shunned.Code << " " << term << " says " << shunned.Word << ", where its glossary says "
                 << shunned.Instead << ": " << text;
+        }
+    }
+}
+
+/// The town's menu names a place as its sign does, or by a part of that name ("Cat bus" for "Cat bus stop"), in every
+/// language. The codex's shortcut opens the book, not the library that holds it; the peddler's the trader at his
+/// wagon.
+TEST_F(SpeltOutContent, TheTownMenuNamesEachPlaceAsItsSignDoes) {
+    const std::set<int> NamedOtherwise = {QuickMenuCatalog::Indices::CodexBook, QuickMenuCatalog::Indices::Peddler};
+    int compared = 0;
+    for (const std::string& language : Localization::Languages()) {
+        for (const auto& [index, row] : GameDataContainer::QuickMenusByIndex()) {
+            if (row.FocusTileObjectId <= 0 || NamedOtherwise.contains(index)) continue;
+            const std::string menu = Localization::Get(row.NameKey, language);
+            const std::string sign =
+                Localization::Get(fmt::format("TileObject/{}/Name", row.FocusTileObjectId), language);
+            const auto plain = [](std::string_view text) { return ReplaceAll(text, "\u00AD", ""); };
+            EXPECT_TRUE(ContainsIgnoreCase(plain(sign), plain(menu)))
+                << language << ": the menu says \"" << menu << "\" for \"" << sign << "\"";
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 50);
+}
+
+/// The friends' texts that speak of a player's id call it what the settings show it as, in every language.
+TEST_F(SpeltOutContent, TheFriendsTextsNameAnIdAsTheSettingsShowIt) {
+    for (const std::string& language : Localization::Languages()) {
+        const std::string name = Localization::Get("UI/Setting/Account/UserId", language);
+        ASSERT_FALSE(name.empty()) << language;
+        for (const char* term : {"UI/Friend/EmptyList", "UI/Friend/TargetNotFound", "UI/Friend/SearchInvalidInput",
+                                 "UI/Friend/SearchHint", "UI/Friend/SearchPlaceholder"}) {
+            const std::string text = Localization::Get(term, language);
+            EXPECT_TRUE(ContainsIgnoreCase(text, name) && !ContainsIgnoreCase(text, "uid"))
+                << language << " " << term << " does not say \"" << name << "\": " << text;
         }
     }
 }

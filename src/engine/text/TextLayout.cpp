@@ -234,12 +234,33 @@ Vec2 AlignmentFactors(TextAlign align) {
     return Vec2(index % 3, index / 3) * 0.5f;
 }
 
+/// A wrapped text keeps to fewer lines where that costs it little of its size: "Se connecter" on one line reads better
+/// than on two at a size hardly larger, and a card's three lines that two hold at nearly the same size read better on
+/// two than with a short line left in the middle.
+void KeepToFewerLines(const ShapedText& text, const TextFormat& format, Vec2 room, float smallest, float& size,
+                      Paragraphs& paragraphs) {
+    if (!format.Wrap || paragraphs.Lines.size() < 2) return;
+    // Not below that share of its style's size either, so that it reads as large as its neighbours.
+    const float least = std::max({size * FewerLinesShare, format.Size * FewerLinesShare, smallest});
+    for (float fewer = size * ShrinkStep; fewer >= least; fewer *= ShrinkStep) {
+        Paragraphs lines = BreakLines(text, format, room.x / fewer);
+        if (lines.Lines.size() < paragraphs.Lines.size() && FitsIn(lines, room / fewer)) {
+            size = fewer;
+            paragraphs = std::move(lines);
+            return;
+        }
+    }
+}
+
+float SmallestSize(const TextFormat& format) {
+    return std::max(format.Size * std::clamp(format.MinScale, 0.05f, 1.0f), std::min(format.Floor, format.Size));
+}
+
 }  // namespace
 
 TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format, const Rect& box) {
     const Vec2 room(Limit(box.Width()), Limit(box.Height()));
-    const float smallest =
-        std::max(format.Size * std::clamp(format.MinScale, 0.05f, 1.0f), std::min(format.Floor, format.Size));
+    const float smallest = SmallestSize(format);
     float size = format.Size;
     Paragraphs paragraphs = BreakLines(text, format, room.x / size);
     // The largest size at which the only fault is a last word alone, and its lines.
@@ -272,21 +293,7 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
         }
     }
 
-    // A wrapped text keeps to fewer lines where that costs it little of its size: "Se connecter" on one line reads
-    // better than on two at a size hardly larger.
-    if (format.Wrap && paragraphs.Lines.size() > 1 && FitsIn(paragraphs, room / size)) {
-        TextFormat unwrapped = format;
-        unwrapped.Wrap = false;
-        for (float fewer = size; fewer >= std::max(size * FewerLinesShare, smallest); fewer *= ShrinkStep) {
-            Paragraphs lines = BreakLines(text, unwrapped, room.x / fewer);
-            if (lines.Lines.size() >= paragraphs.Lines.size()) break;
-            if (FitsIn(lines, room / fewer)) {
-                size = fewer;
-                paragraphs = std::move(lines);
-                break;
-            }
-        }
-    }
+    if (FitsIn(paragraphs, room / size)) KeepToFewerLines(text, format, room, smallest, size, paragraphs);
 
     const Vec2 align = AlignmentFactors(format.Align);
     const Vec2 extent = paragraphs.Size * size;
@@ -316,7 +323,13 @@ TextLayout TextLayout::Arrange(const ShapedText& text, const TextFormat& format,
 }
 
 Vec2 TextLayout::Measure(const ShapedText& text, const TextFormat& format, float width) {
-    return text.Count() == 0 ? Vec2(0.0f) : BreakLines(text, format, Limit(width) / format.Size).Size * format.Size;
+    if (text.Count() == 0) return Vec2(0.0f);
+    // As tall as the lines that it will be drawn on, fewer where it keeps to fewer.
+    const Vec2 room(Limit(width), Infinity);
+    float size = format.Size;
+    Paragraphs paragraphs = BreakLines(text, format, room.x / size);
+    if (FitsIn(paragraphs, room / size)) KeepToFewerLines(text, format, room, SmallestSize(format), size, paragraphs);
+    return paragraphs.Size * size;
 }
 
 }  // namespace qm

@@ -142,6 +142,15 @@ TEST(TextLayout, LinesBreakWhereEachLanguageAllows) {
     const TextLayout caption = Block("Se connecter", {login * 0.92f, 120}, {}).Layout();
     EXPECT_EQ(caption.LineCount, 1u);
     EXPECT_GT(caption.FontSize, 35);
+    // So does a paragraph that two lines hold at nearly its size, rather than leave a short line between two, and its
+    // box grows for those two.
+    const std::string card = "Plays come back every day, and an ad gives you one more.";
+    const float cardWidth = Block(card, {0, 0}).PreferredSize().x * 0.5f * 0.95f;
+    const TextBlock tight = Block(card, {cardWidth, 0}, {});
+    EXPECT_EQ(tight.Layout().LineCount, 2u);
+    EXPECT_GT(tight.Layout().FontSize, 40 * 0.88f);
+    EXPECT_NEAR(tight.PreferredSize(cardWidth).y, tight.Layout().Bounds.Height(), 0.5f);
+    EXPECT_EQ(Block(card, {cardWidth, 0}, {.MinScale = 1}).Layout().LineCount, 3u);
     // A name of two words takes a line each at full size.
     const float workshop = Block("Molehill workshop", {0, 0}).PreferredSize().x;
     EXPECT_THAT(Lines("Molehill workshop", workshop * 0.7f), ElementsAre("Molehill ", "workshop"));
