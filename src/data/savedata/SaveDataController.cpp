@@ -233,7 +233,19 @@ void SaveDataController::Load() {
     LoadedModel loaded = LoadModel();
     _loadLoss = loaded.Loss;
     _lostDomains = std::move(loaded.LostDomains);
+    // The next start reads the progress that started over as whole, so the loss is kept until the first level is
+    // passed.
+    if (HasLostOnLoad(SaveDomain::Progress)) {
+        Preferences::SetBool(ProgressStartedOverKey, true);
+        Preferences::Flush();
+    } else if (loaded.Save->Level() > 1 && Preferences::HasKey(ProgressStartedOverKey)) {
+        Preferences::DeleteKey(ProgressStartedOverKey);
+    }
     Rebind(std::move(loaded.Save));
+}
+
+bool SaveDataController::HasProgressStartedOver() const {
+    return HasLostOnLoad(SaveDomain::Progress) || Preferences::GetBool(ProgressStartedOverKey);
 }
 
 void SaveDataController::Rebind(std::unique_ptr<PlayerSaveData> save) {

@@ -30,6 +30,8 @@ public:
     static constexpr std::string_view UnreadableSaveKey = "Quiltmoor_SaveData_Unreadable";
     /// The text as it was last read, when loading had to fill in or repair anything: one generation back.
     static constexpr std::string_view PreviousSaveKey = "Quiltmoor_SaveData_Previous";
+    /// Set while the progress plays the first level again after a load that could not read it.
+    static constexpr std::string_view ProgressStartedOverKey = "Quiltmoor_SaveData_ProgressStartedOver";
 
     /// The controller if a save is loaded. Unlike Instance it makes none, and still answers while the game shuts down.
     static SaveDataController* Find();
@@ -61,6 +63,9 @@ public:
     bool HasLostOnLoad(SaveDomain domain) const {
         return std::ranges::find(_lostDomains, domain) != _lostDomains.end();
     }
+    /// Whether the progress started over at the first level, as a load could not read it, and has not passed that level
+    /// since: the town around it is not a new one, whichever start of the game asks.
+    bool HasProgressStartedOver() const;
     /// The stamp of the save as it was loaded, before this run wrote it again.
     const std::string& LoadedSavedAt() const { return _loadedSavedAt; }
     /// False while the last attempt to take the save to the disk failed.

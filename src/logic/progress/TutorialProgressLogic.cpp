@@ -57,9 +57,10 @@ void TutorialProgressLogic::RefreshBootstrapData() {
     if (!save) return;
     save->InitializeRuntimeState();
     // A progress that could not be read starts again at level 1 with the first launch ahead, but the town's cats
-    // were kept whole: the starter among them is the player's own, not a leftover of a first launch cut short.
+    // were kept whole: the starter among them is the player's own, not a leftover of a first launch cut short, at
+    // this start and at those that follow until the first level is passed.
     const SaveDataController* controller = SaveDataController::Find();
-    const bool hasLostProgress = controller && controller->HasLostOnLoad(SaveDomain::Progress);
+    const bool hasLostProgress = controller && controller->HasProgressStartedOver();
     if (!hasLostProgress && IsFirstLaunchTutorialActive() && save->Level() == 1 && RemoveStarterCat(*save)) {
         save->MarkDirty();
     }

@@ -196,6 +196,19 @@ QM_COMMAND("set save",
            "PATH JSON: edit the stored save, before the game boots; the boot fails unless the game loads it as written",
            SetSave);
 
+void RemoveFromSave(Driver& driver, const Arguments& arguments) {
+    SaveEdits& edits = EditsForNextBoot(driver);
+    Json save = StoredOrNewSave();
+    const std::string path = arguments.Text(0);
+    const size_t dot = path.rfind('.');
+    Json& parent = dot == std::string::npos ? save : Reach(save, std::string_view(path).substr(0, dot));
+    const std::string key = dot == std::string::npos ? path : path.substr(dot + 1);
+    if (!parent.IsObject() || !parent.Remove(key)) throw ScriptError("remove save: the save holds no " + path);
+    Preferences::SetString(SaveKey, save.Dump());
+    edits.Written = std::move(save);
+}
+QM_COMMAND("remove save", "PATH: take a field out of the stored save, before the game boots", RemoveFromSave);
+
 void ExpectRepaired(Driver& driver, const Arguments& arguments) {
     EditsForNextBoot(driver).Repaired.push_back(arguments.Text(0));
 }
