@@ -503,11 +503,13 @@ bool Gpu::LeaveOutHidden(const DrawList& list, std::span<const DrawList::Batch> 
             addPiece({whole.Min.x, inner.Max.y}, whole.Max);
             addPiece({whole.Min.x, inner.Min.y}, {inner.Min.x, inner.Max.y});
             addPiece({inner.Max.x, inner.Min.y}, {whole.Max.x, inner.Max.y});
+        } else if (later.empty()) {
+            _shownIndices.insert(_shownIndices.end(), indices.begin(), indices.end());
         } else {
             for (size_t corner = 0; corner + 2 < indices.size(); corner += 3) {
-                if (!later.empty() && isHidden(toPixels(vertices[indices[corner]].Position),
-                                               toPixels(vertices[indices[corner + 1]].Position),
-                                               toPixels(vertices[indices[corner + 2]].Position))) {
+                if (isHidden(toPixels(vertices[indices[corner]].Position),
+                             toPixels(vertices[indices[corner + 1]].Position),
+                             toPixels(vertices[indices[corner + 2]].Position))) {
                     continue;
                 }
                 _shownIndices.insert(_shownIndices.end(), indices.begin() + corner, indices.begin() + corner + 3);
