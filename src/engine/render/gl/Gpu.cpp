@@ -468,7 +468,8 @@ bool Gpu::LeaveOutHidden(const DrawList& list, std::span<const DrawList::Batch> 
             });
         };
         std::optional<Rect> rectangle;
-        if (cutsRectangles && !later.empty() && (!batch.Texture || IsDrawnSolid(batch))) {
+        // One that is opaque is left whole, as the rasteriser drops what lies under each whole tile that it covers.
+        if (cutsRectangles && !later.empty() && !batch.IsOpaque && (!batch.Texture || IsDrawnSolid(batch))) {
             rectangle = UprightRectangle(list, batch);
             const Color32 color = rectangle ? vertices[indices[0]].Color : Color32{};
             if (rectangle &&
@@ -476,33 +477,36 @@ bool Gpu::LeaveOutHidden(const DrawList& list, std::span<const DrawList::Batch> 
                 rectangle.reset();
             }
         }
-        const Hole* cut = nullptr;
-        if (rectangle) {
-            // A rectangle of one colour is drawn around the largest hole that it reaches into.
+        const auto reaches = [&](const Rect& area) {
+            return std::ranges::any_of(later, [&](const Hole& hole) { return area.Overlaps(hole.Pixels); });
+        };
+        if (rectangle && reaches(*rectangle)) {
+            // A rectangle of one colour is cut along the edges of each hole that it reaches into, and drawn around
+            // them; every cut runs along whole pixels or along its own edges, so it covers the pixels that it did.
+            _pieces.assign(1, *rectangle);
             for (const Hole& hole : later) {
-                const Rect common = rectangle->Intersection(hole.Pixels);
-                if (!common.IsEmpty() &&
-                    (!cut || hole.Pixels.Width() * hole.Pixels.Height() > cut->Pixels.Width() * cut->Pixels.Height())) {
-                    cut = &hole;
+                for (size_t piece = _pieces.size(); piece-- > 0;) {
+                    const Rect whole = _pieces[piece];
+                    if (!whole.Overlaps(hole.Pixels)) continue;
+                    const Rect inner = whole.Intersection(hole.Pixels);
+                    _pieces.erase(_pieces.begin() + static_cast<std::ptrdiff_t>(piece));
+                    for (const Rect& part :
+                         {Rect{whole.Min, {whole.Max.x, inner.Min.y}}, Rect{{whole.Min.x, inner.Max.y}, whole.Max},
+                          Rect{{whole.Min.x, inner.Min.y}, {inner.Min.x, inner.Max.y}},
+                          Rect{{inner.Max.x, inner.Min.y}, {whole.Max.x, inner.Max.y}}}) {
+                        if (!part.IsEmpty()) _pieces.push_back(part);
+                    }
                 }
             }
-        }
-        if (cut) {
-            const Rect& whole = *rectangle;
-            const Rect inner = whole.Intersection(cut->Pixels);
             const Vertex& model = vertices[indices[0]];
-            const auto addPiece = [&](Vec2 low, Vec2 high) {
-                if (high.x <= low.x || high.y <= low.y || isHidden(low, high, low)) return;
+            for (const Rect& piece : _pieces) {
                 const auto first = baseIndex + static_cast<VertexIndex>(_addedVertices.size());
-                for (const Vec2 corner : {low, Vec2(high.x, low.y), high, Vec2(low.x, high.y)}) {
+                for (const Vec2 corner :
+                     {piece.Min, Vec2(piece.Max.x, piece.Min.y), piece.Max, Vec2(piece.Min.x, piece.Max.y)}) {
                     _addedVertices.push_back({corner, model.Uv, model.Color});
                 }
                 for (const VertexIndex corner : {0u, 1u, 2u, 0u, 2u, 3u}) _shownIndices.push_back(first + corner);
-            };
-            addPiece(whole.Min, {whole.Max.x, inner.Min.y});
-            addPiece({whole.Min.x, inner.Max.y}, whole.Max);
-            addPiece({whole.Min.x, inner.Min.y}, {inner.Min.x, inner.Max.y});
-            addPiece({inner.Max.x, inner.Min.y}, {whole.Max.x, inner.Max.y});
+            }
         } else if (later.empty()) {
             _shownIndices.insert(_shownIndices.end(), indices.begin(), indices.end());
         } else {

@@ -104,6 +104,7 @@ private:
     /// The first of `_shownIndices` and their count, for each batch drawn.
     std::vector<std::pair<uint32_t, uint32_t>> _shownRanges;
     std::vector<Vertex> _addedVertices;
+    std::vector<Rect> _pieces;
     /// The finest level of detail that each batch of the last `DrawBatches` was drawn at.
     std::vector<int> _finestLevels;
     uint64_t _uploads = 0;
