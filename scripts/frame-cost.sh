@@ -38,11 +38,11 @@ measure() {
         { failed "of ${run##*/} with $build" "$run/log"; touch "$run/failed"; }
 }
 
-# The later town opens on the pond, where the baby hops; closed, it leaves the town at level 48. The town's ground is
-# kept drawn while the view rests (docs/drawing.md), but not while the brook's duck swims into view at the screen's
-# edge, about half of each eight seconds; every picture of that town is taken while the duck is out of view, so that the
-# town under a window and alone are drawn alike.
-town48=$'run 2\ntap WinStreakWindow/Panel/Bottom/CloseButton2\nrun 3'
+# The later town opens on the pond, where the baby hops; closed once it takes a finger, it leaves the town at level 48.
+# The town's ground is kept drawn while the view rests (docs/drawing.md), but not while the brook's duck swims into
+# view at the screen's edge, about half of each eight seconds; every picture of that town is taken while the duck is
+# out of view, so that the town under a window and alone are drawn alike.
+town48=$'run 2\nwait WinStreakWindow\ntap WinStreakWindow/Panel/Bottom/CloseButton2\nrun 3'
 read -r -a scenes <<<"${SCENES:-town puzzle town48 pond townhall friends ranking pinball}"
 declare -A leads=(
     [town]=$'run 3\nclose-windows\nrun 3'
