@@ -22,6 +22,21 @@ void CutPolygon(const std::vector<Vertex>& polygon, const HalfPlane& plane, std:
     }
 }
 
+/// Where a triangle lies against every plane: inside them all, wholly outside one, or across some.
+enum class Side { Inside, Outside, Across };
+
+Side SideOf(const Vertex& a, const Vertex& b, const Vertex& c, std::span<const HalfPlane> planes) {
+    Side side = Side::Inside;
+    for (const HalfPlane& plane : planes) {
+        const float depthA = glm::dot(a.Position - plane.Point, plane.Normal);
+        const float depthB = glm::dot(b.Position - plane.Point, plane.Normal);
+        const float depthC = glm::dot(c.Position - plane.Point, plane.Normal);
+        if (depthA < 0 && depthB < 0 && depthC < 0) return Side::Outside;
+        if (depthA < 0 || depthB < 0 || depthC < 0) side = Side::Across;
+    }
+    return side;
+}
+
 }  // namespace
 
 void AppendCut(Mesh& result, std::span<const Vertex> vertices, std::span<const VertexIndex> indices,
@@ -29,7 +44,19 @@ void AppendCut(Mesh& result, std::span<const Vertex> vertices, std::span<const V
     std::vector<Vertex> polygon;
     std::vector<Vertex> kept;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        polygon = {vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]};
+        const Vertex& a = vertices[indices[i]];
+        const Vertex& b = vertices[indices[i + 1]];
+        const Vertex& c = vertices[indices[i + 2]];
+        // Most of a picture lies well inside its outline or wholly beyond one edge, and is kept or left as it is.
+        const Side side = SideOf(a, b, c, planes);
+        if (side == Side::Outside) continue;
+        if (side == Side::Inside) {
+            const auto first = static_cast<VertexIndex>(result.Vertices.size());
+            result.Vertices.insert(result.Vertices.end(), {a, b, c});
+            result.AddTriangle(first, first + 1, first + 2);
+            continue;
+        }
+        polygon = {a, b, c};
         for (const HalfPlane& plane : planes) {
             CutPolygon(polygon, plane, kept);
             polygon.swap(kept);

@@ -649,6 +649,41 @@ TEST_F(DrawingTest, WhatAnOpaqueRectangleOverTheWholeViewHidesIsLeftOut) {
     EXPECT_EQ(DifferingFromTheLongWay(), 0);
 }
 
+/// On a view of 100 by 100 pixels: a shade over it all, a dot under a felt panel and one across its edge, the panel.
+class PanelOverShade final : public Drawable {
+public:
+    PanelOverShade() { SetListed(true); }
+
+    bool IsSeenBy(const Camera* camera) const override { return camera == nullptr; }
+    SortKey Sorting() const override { return {}; }
+    void Draw(DrawList& list) override {
+        const Rect whole{{0, 0}, {1, 1}};
+        list.AddRect({}, list.View(), whole, {}, Colors::Black.WithAlpha(0.4f));
+        list.AddRect({&_under}, {{40, 40}, {60, 60}}, whole, {}, Colors::Red);
+        list.AddRect({&_across}, {{5, 40}, {25, 60}}, whole, {}, Colors::Blue.WithAlpha(0.5f));
+        Mesh panel;
+        panel.AddSewn(*Sprite::Load("Art/Felt"), Area, 0.25f);
+        list.Add({Sprite::Load("Art/Felt")->Texture.get()}, panel);
+    }
+
+    /// Its middle, inside borders of 10, runs from 20.3 to 79.7 across and 15.5 to 84.5 up.
+    static constexpr Rect Area{{10.3f, 5.5f}, {89.7f, 94.5f}};
+
+private:
+    AlphaTexture _under{{1, 1}};
+    AlphaTexture _across{{1, 1}};
+};
+
+TEST_F(DrawingTest, WhatAPlainMiddleHidesIsNotDrawnAndAShadeIsDrawnAroundIt) {
+    PanelOverShade overlay;
+    Look();
+    EXPECT_THAT(At(0, 0), IsColor(Color(1, 136 / 255.f, 0))) << "the middle of the view";
+    // The shade around the middle, the dot across its edge, the panel's borders and its middle: the dot under the
+    // middle is not drawn.
+    EXPECT_EQ(Gpu::Instance().DrawCallsOfLastPicture(), 4);
+    EXPECT_EQ(DifferingFromTheLongWay(), 0);
+}
+
 TEST_F(DrawingTest, AScreenshotThatCannotBeWrittenThrows) {
     Display::SaveScreenshot(TestFolder() / "shot.png");
     EXPECT_THAT(ReadFile(TestFolder() / "shot.png"), testing::StartsWith("\x89PNG"));

@@ -33,6 +33,9 @@ constexpr int64_t DetailHoldOverBudget = 4;
 constexpr float LevelBias = -0.35f;
 /// Rounding in the GPU's own choice of level must never make it want one that was left out.
 constexpr float LevelMargin = 0.1f;
+/// A rectangle painted over in one colour hides what lies under it from the triangles before it when it is at least
+/// so many pixels; smaller ones are not worth testing them against.
+constexpr float LeastHoleArea = 1024;
 
 constexpr const char* VertexShader = R"(
 uniform vec4 view;
@@ -172,6 +175,40 @@ bool IsTexelForPixel(const DrawList& list, const DrawList::Batch& batch, Vec2 pi
     return std::ranges::all_of(indices, [&](VertexIndex index) {
         return glm::all(glm::lessThanEqual(glm::abs(offset(vertices[index]) - first), Vec2(Slack)));
     });
+}
+
+/// The pixels that a clip lets through, as the scissor takes them.
+Rect ScissorPixels(const Rect& clip, const Rect& view, Vec2Int size) {
+    const auto toPixels = [&](Vec2 point) {
+        return Vec2(glm::round(glm::clamp((point - view.Min) / view.Size(), 0.f, 1.f) * Vec2(size)));
+    };
+    return {toPixels(clip.Min), toPixels(clip.Max)};
+}
+
+/// The box of a batch that is one upright rectangle, two triangles that fill it, in the list's units.
+std::optional<Rect> UprightRectangle(const DrawList& list, const DrawList::Batch& batch) {
+    if (batch.IndexCount != 6) return std::nullopt;
+    const std::span<const Vertex> vertices = list.Vertices();
+    const std::span<const VertexIndex> indices = list.Indices().subspan(batch.FirstIndex, 6);
+    Rect box{vertices[indices[0]].Position, vertices[indices[0]].Position};
+    for (VertexIndex index : indices) box = box.Including(vertices[index].Position);
+    float area = 0;
+    for (size_t corner = 0; corner < 6; corner += 3) {
+        const Vec2 a = vertices[indices[corner]].Position;
+        const Vec2 across = vertices[indices[corner + 1]].Position - a;
+        const Vec2 up = vertices[indices[corner + 2]].Position - a;
+        area += std::abs(across.x * up.y - across.y * up.x) / 2;
+    }
+    for (VertexIndex index : indices) {
+        const Vec2 point = vertices[index].Position;
+        if ((point.x != box.Min.x && point.x != box.Max.x) || (point.y != box.Min.y && point.y != box.Max.y)) {
+            return std::nullopt;
+        }
+    }
+    // Corners on the box's corners fill it when the two triangles do not overlap.
+    const float boxArea = box.Width() * box.Height();
+    if (box.IsEmpty() || std::abs(area - boxArea) > 1e-4f * boxArea) return std::nullopt;
+    return box;
 }
 
 void SetScissor(const std::optional<Rect>& clip, const Rect& view, Vec2Int size) {
@@ -389,10 +426,120 @@ void Gpu::Redraw(StillPicture& still, const DrawList& list, const RenderTexture&
     }
 }
 
+bool Gpu::LeaveOutHidden(const DrawList& list, std::span<const DrawList::Batch> batches, const Texture* target,
+                         Vec2Int size) {
+    const Rect& view = list.View();
+    const Vec2 pixelsPerUnit = Vec2(size) / view.Size();
+    const auto toPixels = [&](Vec2 point) { return (point - view.Min) * pixelsPerUnit; };
+    // The whole pixels that a later call paints over in one opaque colour, unblended.
+    _holes.clear();
+    for (size_t i = 1; i < batches.size(); ++i) {
+        const DrawList::Batch& batch = batches[i];
+        if (!IsDrawnSolid(batch) || !batch.IsOpaque || (target && batch.Texture == target)) continue;
+        const std::optional<Rect> box = UprightRectangle(list, batch);
+        if (!box) continue;
+        Rect pixels{glm::ceil(toPixels(box->Min)), glm::floor(toPixels(box->Max))};
+        if (batch.Clip) pixels = pixels.Intersection(ScissorPixels(*batch.Clip, view, size));
+        if (!pixels.IsEmpty() && pixels.Width() * pixels.Height() >= LeastHoleArea) _holes.push_back({i, pixels});
+    }
+    if (_holes.empty()) return false;
+
+    // Only the overlay's pixels are its units, where a rectangle of one colour can be cut along whole pixels alike.
+    const bool cutsRectangles = pixelsPerUnit == Vec2(1) && view.Min == Vec2(0);
+    const std::span<const Vertex> vertices = list.Vertices();
+    const auto baseIndex = static_cast<VertexIndex>(vertices.size());
+    _shownIndices.clear();
+    _shownRanges.clear();
+    _addedVertices.clear();
+    auto firstHole = _holes.begin();
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const DrawList::Batch& batch = batches[i];
+        while (firstHole != _holes.end() && firstHole->Batch <= i) ++firstHole;
+        const auto start = static_cast<uint32_t>(_shownIndices.size());
+        const std::span<const VertexIndex> indices = list.Indices().subspan(batch.FirstIndex, batch.IndexCount);
+        const std::span<const Hole> later(firstHole, _holes.end());
+        // Whether a triangle's pixels all lie in a hole, as their centres lie within its box.
+        const auto isHidden = [&](Vec2 a, Vec2 b, Vec2 c) {
+            const Vec2 low = glm::min(a, glm::min(b, c));
+            const Vec2 high = glm::max(a, glm::max(b, c));
+            return std::ranges::any_of(later, [&](const Hole& hole) {
+                return glm::all(glm::greaterThanEqual(low, hole.Pixels.Min)) &&
+                       glm::all(glm::lessThanEqual(high, hole.Pixels.Max));
+            });
+        };
+        std::optional<Rect> rectangle;
+        // One that is opaque is left whole, as the rasteriser drops what lies under each whole tile that it covers.
+        if (cutsRectangles && !later.empty() && !batch.IsOpaque && (!batch.Texture || IsDrawnSolid(batch))) {
+            rectangle = UprightRectangle(list, batch);
+            const Color32 color = rectangle ? vertices[indices[0]].Color : Color32{};
+            if (rectangle &&
+                !std::ranges::all_of(indices, [&](VertexIndex index) { return vertices[index].Color == color; })) {
+                rectangle.reset();
+            }
+        }
+        const auto reaches = [&](const Rect& area) {
+            return std::ranges::any_of(later, [&](const Hole& hole) { return area.Overlaps(hole.Pixels); });
+        };
+        if (rectangle && reaches(*rectangle)) {
+            // A rectangle of one colour is cut along the edges of each hole that it reaches into, and drawn around
+            // them; every cut runs along whole pixels or along its own edges, so it covers the pixels that it did.
+            _pieces.assign(1, *rectangle);
+            for (const Hole& hole : later) {
+                for (size_t piece = _pieces.size(); piece-- > 0;) {
+                    const Rect whole = _pieces[piece];
+                    if (!whole.Overlaps(hole.Pixels)) continue;
+                    const Rect inner = whole.Intersection(hole.Pixels);
+                    _pieces.erase(_pieces.begin() + static_cast<std::ptrdiff_t>(piece));
+                    for (const Rect& part :
+                         {Rect{whole.Min, {whole.Max.x, inner.Min.y}}, Rect{{whole.Min.x, inner.Max.y}, whole.Max},
+                          Rect{{whole.Min.x, inner.Min.y}, {inner.Min.x, inner.Max.y}},
+                          Rect{{inner.Max.x, inner.Min.y}, {whole.Max.x, inner.Max.y}}}) {
+                        if (!part.IsEmpty()) _pieces.push_back(part);
+                    }
+                }
+            }
+            const Vertex& model = vertices[indices[0]];
+            for (const Rect& piece : _pieces) {
+                const auto first = baseIndex + static_cast<VertexIndex>(_addedVertices.size());
+                for (const Vec2 corner :
+                     {piece.Min, Vec2(piece.Max.x, piece.Min.y), piece.Max, Vec2(piece.Min.x, piece.Max.y)}) {
+                    _addedVertices.push_back({corner, model.Uv, model.Color});
+                }
+                for (const VertexIndex corner : {0u, 1u, 2u, 0u, 2u, 3u}) _shownIndices.push_back(first + corner);
+            }
+        } else if (later.empty()) {
+            _shownIndices.insert(_shownIndices.end(), indices.begin(), indices.end());
+        } else {
+            for (size_t corner = 0; corner + 2 < indices.size(); corner += 3) {
+                if (isHidden(toPixels(vertices[indices[corner]].Position),
+                             toPixels(vertices[indices[corner + 1]].Position),
+                             toPixels(vertices[indices[corner + 2]].Position))) {
+                    continue;
+                }
+                _shownIndices.insert(_shownIndices.end(), indices.begin() + corner, indices.begin() + corner + 3);
+            }
+        }
+        _shownRanges.push_back({start, static_cast<uint32_t>(_shownIndices.size()) - start});
+    }
+    return true;
+}
+
 void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> batches, const Texture* target,
                       Vec2Int size) {
-    glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.Indices().size_bytes(), list.Indices().data(), GL_STREAM_DRAW);
+    // What a later call paints over in one opaque colour is not drawn at all: the rasteriser would shade it for
+    // nothing wherever the call's triangles do not cover whole tiles of its own.
+    const bool leavesOut = _takesShortcuts && LeaveOutHidden(list, batches, target, size);
+    const std::span<const VertexIndex> shownIndices = leavesOut ? _shownIndices : list.Indices();
+    if (leavesOut && !_addedVertices.empty()) {
+        const size_t listBytes = list.Vertices().size_bytes();
+        const size_t addedBytes = _addedVertices.size() * sizeof(Vertex);
+        glBufferData(GL_ARRAY_BUFFER, listBytes + addedBytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, listBytes, list.Vertices().data());
+        glBufferSubData(GL_ARRAY_BUFFER, listBytes, addedBytes, _addedVertices.data());
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, shownIndices.size_bytes(), shownIndices.data(), GL_STREAM_DRAW);
 
     const Rect& view = list.View();
     const Program* current = nullptr;
@@ -443,10 +590,13 @@ void Gpu::DrawBatches(const DrawList& list, std::span<const DrawList::Batch> bat
         if (std::exchange(isBlending, !batch.IsOpaque || !_takesShortcuts) != isBlending) {
             isBlending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
         }
+        const auto [firstIndex, indexCount] =
+            leavesOut ? _shownRanges[i] : std::pair(batch.FirstIndex, batch.IndexCount);
+        if (indexCount == 0) continue;
         SetScissor(batch.Clip, view, size);
         ++_drawCalls;
-        glDrawElements(GL_TRIANGLES, batch.IndexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(batch.FirstIndex * sizeof(VertexIndex)));
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(firstIndex * sizeof(VertexIndex)));
     }
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);

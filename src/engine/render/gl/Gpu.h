@@ -72,6 +72,10 @@ private:
     bool Covers(const DrawList& list, const DrawList::Batch& batch, Vec2Int size) const;
     /// Its copy, made or refreshed, that shows detail as fine as `finestLevel` where it can be halved.
     GpuTexture& Resident(const Texture& texture, int finestLevel = 0);
+    /// Leaves out of the batches what a later one paints over in one opaque colour: sets the indices shown of each,
+    /// and vertices added after the list's own. False when nothing is hidden, and the list is drawn as it is.
+    bool LeaveOutHidden(const DrawList& list, std::span<const DrawList::Batch> batches, const Texture* target,
+                        Vec2Int size);
     void DrawBatches(const DrawList& list, std::span<const DrawList::Batch> batches, const Texture* target,
                      Vec2Int size);
     /// Whether the picture holds the list's still part as it would be drawn now, keeping its textures in use.
@@ -88,7 +92,19 @@ private:
     unsigned _vertexArray = 0;
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
+    /// Whole pixels that a batch paints over in one opaque colour, unblended.
+    struct Hole {
+        size_t Batch = 0;
+        Rect Pixels;
+    };
+
     std::vector<const Texture*> _residents;
+    std::vector<Hole> _holes;
+    std::vector<VertexIndex> _shownIndices;
+    /// The first of `_shownIndices` and their count, for each batch drawn.
+    std::vector<std::pair<uint32_t, uint32_t>> _shownRanges;
+    std::vector<Vertex> _addedVertices;
+    std::vector<Rect> _pieces;
     /// The finest level of detail that each batch of the last `DrawBatches` was drawn at.
     std::vector<int> _finestLevels;
     uint64_t _uploads = 0;
