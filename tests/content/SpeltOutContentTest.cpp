@@ -835,16 +835,43 @@ TEST_F(SpeltOutContent, TheTownMenuNamesEachPlaceAsItsSignDoes) {
     EXPECT_GT(compared, 50);
 }
 
-/// The friends' texts that speak of a player's id call it what the settings show it as, in every language.
+/// The friends' and the invite screen's texts that speak of a player's id call it what the settings show it as, in
+/// every language; the few invite texts that only some languages word with the id never say "uid" either. The share
+/// text's own {[UID]} is the id itself, filled in by code.
 TEST_F(SpeltOutContent, TheFriendsTextsNameAnIdAsTheSettingsShowIt) {
+    struct Term {
+        const char* Key;
+        bool NamesTheId;
+    };
+    static const Term Terms[] = {
+        {"UI/Friend/EmptyList", true},
+        {"UI/Friend/TargetNotFound", true},
+        {"UI/Friend/SearchInvalidInput", true},
+        {"UI/Friend/SearchHint", true},
+        {"UI/Friend/SearchPlaceholder", true},
+        {"UI/Invite/MyUid", true},
+        {"UI/Invite/MissionInvite1", true},
+        {"UI/Invite/MissionInvite2", true},
+        {"UI/Invite/MissionInvite3", true},
+        {"UI/Invite/CopiedToClipboard", true},
+        {"UI/Invite/ShareTemplate", true},
+        {"UI/Invite/ReferralRewardHint", true},
+        {"UI/Invite/ReferralPlaceholder", true},
+        {"UI/Invite/ReferralUidHelp", true},
+        {"UI/Invite/InvalidUid", true},
+        {"UI/Invite/SelfReferralBlocked", true},
+        {"UI/Invite/MissionEnterReferral", false},
+        {"UI/Invite/AlreadyReferred", false},
+    };
     for (const std::string& language : Localization::Languages()) {
         const std::string name = Localization::Get("UI/Setting/Account/UserId", language);
         ASSERT_FALSE(name.empty()) << language;
-        for (const char* term : {"UI/Friend/EmptyList", "UI/Friend/TargetNotFound", "UI/Friend/SearchInvalidInput",
-                                 "UI/Friend/SearchHint", "UI/Friend/SearchPlaceholder"}) {
-            const std::string text = Localization::Get(term, language);
-            EXPECT_TRUE(ContainsIgnoreCase(text, name) && !ContainsIgnoreCase(text, "uid"))
-                << language << " " << term << " does not say \"" << name << "\": " << text;
+        for (const Term& term : Terms) {
+            const std::string text = ReplaceAll(Localization::Get(term.Key, language), "{[UID]}", "");
+            EXPECT_FALSE(ContainsIgnoreCase(text, "uid")) << language << " " << term.Key << " says uid: " << text;
+            if (term.NamesTheId)
+                EXPECT_TRUE(ContainsIgnoreCase(text, name))
+                    << language << " " << term.Key << " does not say \"" << name << "\": " << text;
         }
     }
 }

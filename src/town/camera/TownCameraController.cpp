@@ -145,7 +145,7 @@ void TownCameraController::ClampTargetPosition() {
 }
 
 void TownCameraController::ApplyExternalPan(Vec2 worldDelta) {
-    // Only a drag of the player's pans so.
+    // Only a drag of the player's pans so, as it goes or as it puts a piece down.
     _isViewOfPlayersMaking = true;
     _targetPosition += worldDelta;
     ClampTargetPosition();

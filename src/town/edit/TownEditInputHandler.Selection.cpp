@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "framework/core/SceneServices.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "town/camera/TownCameraController.h"
@@ -13,6 +17,7 @@
 #include "town/placement/TownPlacementSystem.h"
 #include "town/registry/ITileObjectRegistry.h"
 #include "town/visuals/TownObjectVisualSystem.h"
+#include "town/worldui/HudCover.h"
 #include "town/worldui/TownWorldParticleSystem.h"
 
 namespace qm {
@@ -146,10 +151,69 @@ void TownEditInputHandler::UpdateDragPreview(Vec3Int target) {
 void TownEditInputHandler::CommitDrag() {
     const Vec3Int released = _selection->DisplayedOrigin;
     const auto target = CanPlaceSelection(released, _selection->IsFlipped) ? released : TryFindNearestValidOrigin();
-    if (target && TryCommitMove(*target)) return EnterSelectionMode();
-    ShowSelectionAt(target.value_or(released));
-    EnterAdvancedConflictMode();
-    ApplyEditModeVisualState();
+    if (target && TryCommitMove(*target)) {
+        EnterSelectionMode();
+    } else {
+        ShowSelectionAt(target.value_or(released));
+        EnterAdvancedConflictMode();
+        ApplyEditModeVisualState();
+    }
+    BringSelectionClearOfPanels();
+}
+
+namespace {
+
+/// How far a box on the screen must move to lie whole within `view` and clear of every one of `covers`: past each that
+/// it overlaps the shortest way out, so a piece under the bottom bar rises above it and one under a side button steps
+/// aside, and in from an edge that cuts it.
+Vec2 ShiftIntoFreeView(Rect box, const Rect& view, std::span<const Rect> covers) {
+    Vec2 shift(0);
+    const auto move = [&](Vec2 step) {
+        box = {box.Min + step, box.Max + step};
+        shift += step;
+    };
+    // A few rounds, since a step out from under one panel may lead under another.
+    for (int round = 0; round < 4; ++round) {
+        bool isClear = true;
+        for (const Rect& cover : covers) {
+            if (!cover.Overlaps(box)) continue;
+            isClear = false;
+            const Vec2 ways[] = {{cover.Max.x - box.Min.x, 0},
+                                 {cover.Min.x - box.Max.x, 0},
+                                 {0, cover.Max.y - box.Min.y},
+                                 {0, cover.Min.y - box.Max.y}};
+            move(*std::ranges::min_element(ways, {}, [](Vec2 way) { return glm::length(way); }));
+        }
+        for (const int axis : {0, 1}) {
+            Vec2 step(0);
+            step[axis] = std::max(0.f, view.Min[axis] - box.Min[axis]) - std::max(0.f, box.Max[axis] - view.Max[axis]);
+            if (step != Vec2(0)) isClear = false;
+            move(step);
+        }
+        if (isClear) break;
+    }
+    return shift;
+}
+
+}  // namespace
+
+/// A piece put down under the screen's title, its bar or another of its panels, or slipped aside past the screen's
+/// edge, would stand there half hidden: the town moves just far enough for the whole piece to show in the view that
+/// they leave free.
+void TownEditInputHandler::BringSelectionClearOfPanels() {
+    const Handle<Camera> camera = _townCameraController ? _townCameraController->TargetCamera() : nullptr;
+    if (!_selection || !camera) return;
+    const auto picture = _visualSystem->PictureBoundsOf({_selection->Layer, _selection->OriginCell});
+    if (!picture) return;
+    const Vec2 a = camera->WorldToScreenPoint(picture->Min), b = camera->WorldToScreenPoint(picture->Max);
+    const Rect drawn{glm::min(a, b), glm::max(a, b)};
+    const std::vector<Rect> covers = HudCover::KeptClearRects();
+    const Vec2 shift = ShiftIntoFreeView(drawn, Rect{Vec2(0), Vec2(Screen::Size())}, covers);
+    if (shift == Vec2(0)) return;
+    // The piece goes one way on the screen as the camera goes the other.
+    const Vec2 middle = drawn.Center();
+    _townCameraController->ApplyExternalPan(camera->ScreenToWorldPoint(middle) -
+                                            camera->ScreenToWorldPoint(middle + shift));
 }
 
 /// The object's own cells count as taken, so a drop on a blocked spot never looks as if nothing had happened.

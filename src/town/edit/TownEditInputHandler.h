@@ -130,6 +130,7 @@ private:
     void ShowSelectionAt(Vec3Int origin);
     void UpdateDragPreview(Vec3Int target);
     void CommitDrag();
+    void BringSelectionClearOfPanels();
     std::optional<Vec3Int> TryFindNearestValidOrigin() const;
     bool TryLiftSelection();
     bool TryPutDownSelection(Vec3Int origin, bool isFlipped);

@@ -3,12 +3,15 @@
 #include "core/Random.h"
 
 #include "engine/canvas/UIRect.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/items/PendingRewardProcessor.h"
 #include "logic/reddot/RedDotWiring.h"
 #include "support/WindowTest.h"
+#include "town/camera/TownCameraController.h"
 #include "town/edit/TownEditInputHandler.h"
 #include "town/edit/display/TileObjectEditCell.h"
 #include "town/edit/display/TownFootprintHighlightSystem.h"
@@ -17,6 +20,7 @@
 #include "town/placement/TownPlacementSystem.h"
 #include "town/registry/TownRuntimeSet.h"
 #include "town/visuals/TownObjectVisualSystem.h"
+#include "town/worldui/HudCover.h"
 
 namespace qm {
 namespace {
@@ -283,6 +287,47 @@ TEST_F(EditMode, ADropWithNoRoomAnywhereIsAConflict) {
     EXPECT_FALSE(Editor().TrySetActiveEditLayer(TileObjectLayer::Floor));
     Click("ExitButton");
     EXPECT_TRUE(StandsAt(carried, {0, 0}));
+}
+
+/// Where a piece is drawn on the screen as the camera stands now.
+Rect DrawnOnScreen(Vec3Int origin) {
+    const Camera& camera = *Scenes::FindComponent<TownCameraController>()->TargetCamera();
+    const auto picture =
+        Scenes::FindComponent<TownObjectVisualSystem>()->PictureBoundsOf({TileObjectLayer::Object, origin});
+    if (!picture) return {};
+    const Vec2 a = camera.WorldToScreenPoint(picture->Min), b = camera.WorldToScreenPoint(picture->Max);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+// A piece let go under a panel of the screen over the town (a bar along the bottom, a button at the side) stays where
+// it was put, and the town moves until the whole piece shows beside the panel, on the screen.
+TEST_F(EditMode, APieceLetGoUnderAPanelIsBroughtOutFromUnderIt) {
+    SetGround({40, 40});
+    const Record cushion = Put(Cushion, {20, 20});
+    Scenes::FindComponent<TownCameraController>()->FrameWorldAreaOnce(Vec2(WorldAt({20, 20})), {12, 12}, true, 1);
+    const Vec2 screen(Screen::Size());
+    for (const bool isBar : {true, false}) {
+        SCOPED_TRACE(isBar ? "under a bar" : "under a side panel");
+        TapCell({20, 20});
+        Carry({20, 20}, {21, 20});
+        Push("ConfirmButton");
+        Settle();
+        // Over the lower half, or the right half, of where the piece shows.
+        const Rect drawn = DrawnOnScreen(Cell({21, 20}));
+        ASSERT_GT(drawn.Width(), 0);
+        const Rect panel = isBar ? Rect{{0, 0}, {screen.x, drawn.Center().y}}
+                                 : Rect{{drawn.Center().x, drawn.Min.y - 10}, {screen.x, drawn.Max.y + 10}};
+        HudCover::Set(std::span(&panel, 1), this);
+        TapCell({21, 20});
+        Carry({21, 20}, {20, 20});
+        RunFor(2.f);
+        EXPECT_TRUE(StandsAt(cushion, {20, 20}));
+        const Rect shown = DrawnOnScreen(Cell({20, 20}));
+        EXPECT_FALSE(HudCover::Overlaps(shown)) << "drawn from " << shown.Min.x << ", " << shown.Min.y;
+        EXPECT_TRUE(Rect({0, 0}, screen).Contains(shown.Min) && Rect({0, 0}, screen).Contains(shown.Max));
+        HudCover::Clear(this);
+        Push("ConfirmButton");
+    }
 }
 
 TEST_F(EditMode, AGroupMovesAsOneOntoItsOwnCellsButNotOntoOthers) {

@@ -150,7 +150,7 @@ TEST_F(ReferralTest, OnlyTheOneUidInWhatIsPastedIsSent) {
     }
     Type(" " + Me + " ");
     Click("ConfirmButton");
-    EXPECT_EQ(TextOf("ErrorText"), "That is your own uid.");
+    EXPECT_EQ(TextOf("ErrorText"), "That is your own user ID.");
     EXPECT_EQ(Invites->CreateReferralCallCount, 0);
 
     Type("My code: " + Inviter + "  " + Inviter);

@@ -200,6 +200,30 @@ Finding IsPlaced(Driver&, const Arguments& arguments) {
 }
 QM_CONDITION("placed", "ID X Y [flipped]: such an object has its origin on that cell", IsPlaced);
 
+/// Whether the newest piece of that kind is drawn whole on the screen, clear of the title, the bar, the buttons and the
+/// hints of the screen over the town, as it stands now.
+Finding IsPieceClearOfPanels(Driver&, const Arguments& arguments) {
+    const Vec3Int origin = ReadCell(Arguments({"on", arguments.Text(0)}));
+    const auto info = Town<TownPlacementSystem>().TryGetPlacedTileInfo(origin);
+    if (!info) return {false, "nothing stands on its cell"};
+    const auto picture = Town<TownObjectVisualSystem>().PictureBoundsOf({info->Layer, info->Origin});
+    if (!picture) return {false, "it draws nothing"};
+    const Vec2 a = ToScreen(Vec3(picture->Min, 0)), b = ToScreen(Vec3(picture->Max, 0));
+    const Rect seen{glm::min(a, b), glm::max(a, b)};
+    const Rect screen = Rect{Vec2(0), Vec2(Screen::Size())}.Expanded(0.5f);
+    const bool isWhole =
+        glm::all(glm::greaterThanEqual(seen.Min, screen.Min)) && glm::all(glm::lessThanEqual(seen.Max, screen.Max));
+    Finding finding(isWhole && !HudCover::Overlaps(seen));
+    finding.Seen = fmt::format("drawn from ({:.0f}, {:.0f}) to ({:.0f}, {:.0f}){}{}", seen.Min.x, seen.Min.y,
+                               seen.Max.x, seen.Max.y, isWhole ? "" : ", cut by the screen's edge",
+                               HudCover::Overlaps(seen) ? ", under the screen's panels" : "");
+    return finding;
+}
+QM_CONDITION("piece-clear",
+             "ID: the newest object of that kind is drawn whole on the screen, clear of the title, bar, buttons and "
+             "hints of the screen over the town",
+             IsPieceClearOfPanels);
+
 // The resale mode's prices, each clear of the others and of every piece that it prices, so that none hides one.
 Finding ArePriceLabelsClear(Driver&, const Arguments&) {
     std::vector<PeddlerResellModeWindow::PriceLabelCandidate> priced;
