@@ -62,8 +62,9 @@ start() {
     pids+=("$game_pid")
     window=
     await "the game's window" 120 window_found
-    await "the title" 120 on_top TitleWindow
+    await "the title" 120 title_ready
 }
+title_ready() { on_top TitleWindow && grep -q '\[Boot\] All tasks done' "$folder/log"; }
 stop() {
     kill "$game_pid" && wait "$game_pid" 2>/dev/null || true
 }
@@ -106,7 +107,9 @@ await() {
         sleep 0.2
     done
 }
-window_lines() { grep -c -E '\[(UIWindow|UIManager)\]' "$folder/log" || true; }
+# Lines of windows begun: a tap that the game takes and that opens a window writes one at once, where the window may
+# come up only later.
+window_lines() { grep -c -E '\[UIWindow\] [^ ]+ (initialized|shown)$|\[UIManager\] (Pushed|Reusing)' "$folder/log" || true; }
 # step NAME WINDOW X Y: taps the window there until the game puts WINDOW on top. A tap that the game does not take, as
 # on a screen that takes no finger until it has been seen, leaves its windows as they were, and is tried again; a tap
 # that opens or closes anything else fails the step.
@@ -122,7 +125,7 @@ step() {
             [[ $(top) == "$before" ]] || { await "$name" 30 on_top "$wanted"; return 0; }
             sleep 0.2
         done
-        # The tap was taken if the game has shown or pushed anything since: it is then left to finish what it began.
+        # The tap was taken if the game has begun a window since: it is then left to finish what it began.
         (($(window_lines) == lines)) || { await "$name" 30 on_top "$wanted"; return 0; }
     done
     fail "$name" "five taps at $x,$y did not bring it up; on top: '$(top)'"
