@@ -8,7 +8,7 @@
 #    the pond as the baby hops, the town, the lists with a skeletal cat in each row (the town hall's cats, the friends,
 #    the ranking), the event windows of the three slots (Card Show, the Otter Clap Party, and Summer Pinball's beach
 #    board with a ball fired every 0.45 s) and the puzzle; on 20 December Spooky Cat Town's street.
-# Needs a release build and: apt-get install xvfb openbox xdotool faketime
+# Needs a release build and: apt-get install xvfb openbox xdotool faketime imagemagick
 # Each screen is brought up by tapping the game where the driver found its button, and is measured only once the game
 # has logged it on top of its windows: a step whose screen does not come up, or that another window covers before its
 # measurement ends, stops the script with its name. The window is photographed as each measurement begins (ImageMagick's
@@ -20,12 +20,13 @@ screens=
 [[ ${1-} != --screens ]] || { screens=yes; shift; }
 game=${1:-$root/build/release/quiltmoor}
 drive=$root/build/release/quiltmoor-drive
-for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install xvfb openbox xdotool faketime" >&2; exit 2; }
+packages="xvfb openbox xdotool faketime imagemagick"
+for tool in Xvfb openbox xdotool import; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install $packages" >&2; exit 2; }
 done
 # The clock is set through the library that faketime preloads, so that the game keeps its own process.
 faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1) || true
-[[ -z $screens || -n $faketime ]] || { echo "faketime is missing: apt-get install faketime" >&2; exit 2; }
+[[ -z $screens || -n $faketime ]] || { echo "faketime is missing: apt-get install $packages" >&2; exit 2; }
 
 
 # The game logs each window that it shows and hides, and the stack's sort order of each that it pushes: the script
@@ -33,7 +34,6 @@ faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1) || t
 # the same log.
 logging=(--log debug)
 "$game" --help 2>/dev/null | grep -q -- '--log LEVEL' || { echo "$game cannot be asked for its log: build it anew" >&2; exit 2; }
-command -v import >/dev/null || { echo "import is missing: apt-get install imagemagick" >&2; exit 2; }
 
 folder=$(mktemp -d)
 shots=${WINDOW_SHOTS:-$(mktemp -d "${TMPDIR:-/tmp}/window-shots.XXXXXX")}
