@@ -33,7 +33,8 @@ faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1) || t
 # follows those lines to know which screen is on top. The quality manager's steps and the memory at its peak are in
 # the same log.
 logging=(--log debug)
-"$game" --help 2>/dev/null | grep -q -- '--log LEVEL' || { echo "$game cannot be asked for its log: build it anew" >&2; exit 2; }
+"$game" --help 2>/dev/null | grep -q -- '--log LEVEL' ||
+    { echo "$game cannot be asked for its log: build it anew" >&2; exit 2; }
 
 folder=$(mktemp -d)
 shots=${WINDOW_SHOTS:-$(mktemp -d "${TMPDIR:-/tmp}/window-shots.XXXXXX")}
@@ -92,7 +93,8 @@ top() {
         }
         END {
             for (id in shown)
-                if (best == "" || order[id] > order[best] || (order[id] == order[best] && shown[id] > shown[best])) best = id
+                if (best == "" || order[id] > order[best] || (order[id] == order[best] && shown[id] > shown[best]))
+                    best = id
             print best
         }' "$folder/log"
 }
@@ -109,7 +111,9 @@ await() {
 }
 # Lines of windows begun: a tap that the game takes and that opens a window writes one at once, where the window may
 # come up only later.
-window_lines() { grep -c -E '\[UIWindow\] [^ ]+ (initialized|shown)$|\[UIManager\] (Pushed|Reusing)' "$folder/log" || true; }
+window_lines() {
+    grep -c -E '\[UIWindow\] [^ ]+ (initialized|shown)$|\[UIManager\] (Pushed|Reusing)' "$folder/log" || true
+}
 # step NAME WINDOW X Y: taps the window there until the game puts WINDOW on top. A tap that the game does not take, as
 # on a screen that takes no finger until it has been seen, leaves its windows as they were, and is tried again; a tap
 # that opens or closes anything else fails the step.
@@ -147,7 +151,8 @@ measure() {
     ticks0=$(ticks)
     sleep 10
     on_top "$wanted" || fail "$name" "'$(top)' came over it as it was measured"
-    echo "$name: $(tail -n +$((lines + 1)) "$folder/frames/fps" | awk -v ticks=$(($(ticks) - ticks0)) -v load="$(cut -d ' ' -f 1 /proc/loadavg)" '
+    echo "$name: $(tail -n +$((lines + 1)) "$folder/frames/fps" |
+        awk -v ticks=$(($(ticks) - ticks0)) -v load="$(cut -d ' ' -f 1 /proc/loadavg)" '
         {sum += $1; count++; if (count == 1 || $1 < least) least = $1}
         END {printf "%.0f frames a second (lowest half second %.0f), %.1f ms of processor time a frame, at load %s\n",
              sum / count, least, ticks * 10 / (sum / count * 10), load}')"
@@ -157,7 +162,9 @@ prepare() {
     local name=$1
     shift
     "$drive" "$@" >"$folder/buttons" 2>"$folder/drive-log" || {
-        echo "$name failed: $(grep -E '^[^ ]*quiltmoor-drive: ' "$folder/drive-log" | tail -n 1 || tail -n 1 "$folder/drive-log")" >&2
+        local why
+        why=$(grep -E '^[^ ]*quiltmoor-drive: ' "$folder/drive-log" | tail -n 1) || why=$(tail -n 1 "$folder/drive-log")
+        echo "$name failed: $why" >&2
         exit 1
     }
 }
