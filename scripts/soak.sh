@@ -211,13 +211,16 @@ kills() {
         # The last ledger printed was flushed; before any, the one that the round started from.
         flushed=$( (sed -n "$((at + 1))p" "$reference" && cat "$folder/flushed") | tail -n 1)
         [[ -s $folder/flushed ]] || ((early += 1))
-        # Asked which town to keep, both being this device's, the player keeps the device's.
+        # Asked which town to keep, both being this device's, the player keeps the device's; asked whether to replace
+        # another device's backup with this town, the player does.
         printf '%s\n' 'dump windows' 'tap LocalCell/SelectButton' 'wait not window SaveResolveWindow' >"$folder/resolve"
-        printf '%s\n' 'run 0.2' 'include resolve if window SaveResolveWindow' >"$folder/starting"
+        printf '%s\n' 'print replaced' 'tap ConfirmButton' 'wait not window ConfirmWindow' >"$folder/replace"
+        printf '%s\n' 'run 0.2' 'include resolve if window SaveResolveWindow' \
+            'include replace if text DescriptionText another device' >"$folder/starting"
         { echo 'include starting until window TitleWindow'; boot check; reading; } >"$folder/script"
         "${drive[@]}" "$folder/script" 2>"$folder/log" | tee "$folder/read" | states >"$folder/checked" ||
             fail "$scenario from $start: the save did not survive kill $kill."
-        ! grep -q SaveResolveWindow "$folder/read" || ((asked += 1))
+        ! grep -q -e SaveResolveWindow -e '^"replaced"$' "$folder/read" || ((asked += 1))
         check=$(tail -n 1 "$folder/checked")
         last=$(grep -nxF -- "$check" "$reference" | tail -n 1 | cut -d: -f1 || true)
         [[ -n $last ]] || fail "$scenario from $start, kill $kill: a reward lost or granted twice: $check after $flushed"

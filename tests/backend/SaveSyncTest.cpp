@@ -649,6 +649,35 @@ TEST_F(DocumentSaveTest, AMissingPageSpoilsTheDownloadAndAStrangeDocumentDoesNot
     EXPECT_EQ(TestLog::Count(LogLevel::Warning, "town: _shardCount=3이지만 실제로 읽힌 페이지는 2개다"), 1);
 }
 
+TEST_F(DocumentSaveTest, APageInUseWithoutItsListSpoilsTheDownloadAndAnEmptyListDoesNot) {
+    _phone.Build(9, 401, 2);
+    ASSERT_EQ(BackUp(_phone), Success);
+    // A page that only a longer list left behind is no part of the backup, whatever it holds.
+    Server().Set(TownPage(2), Json::Object({{"index", 2}, {"entries", "x"}}));
+    Server().Set(TownPage(7), Json::Object({{"entries", "x"}}));
+    ASSERT_EQ(std::ssize(Await(_backend->DownloadSaveAsync(_uid))), SaveDomainCount);
+
+    const DocumentPath catsPage = CloudPaths::Save(_uid) / "cats" / "entries" / "0";
+    const std::vector<std::optional<Json>> damages = {Json("x"), Json(), Json::Object({{"a", 1}}), std::nullopt};
+    for (const auto& [page, damage] : {std::pair(TownPage(1), "town: _shardCount=2이지만 실제로 읽힌 페이지는 1개다"),
+                                       std::pair(catsPage, "cats: _shardCount=1이지만 실제로 읽힌 페이지는 0개다")}) {
+        const Json whole = Server().FieldsOf(page);
+        int reported = 0;
+        for (const auto& entries : damages) {
+            Json damaged = whole;
+            entries ? damaged.Set("entries", *entries) : damaged.Remove("entries");
+            Server().Set(page, std::move(damaged));
+            EXPECT_TRUE(Await(_backend->DownloadSaveAsync(_uid)).empty()) << damage << " with " << entries.has_value();
+            EXPECT_EQ(TestLog::Count(LogLevel::Warning, damage), ++reported);
+        }
+        Json emptied = whole;
+        emptied.Set("entries", Json::Array());
+        Server().Set(page, std::move(emptied));
+        EXPECT_EQ(std::ssize(Await(_backend->DownloadSaveAsync(_uid))), SaveDomainCount) << damage;
+        Server().Set(page, whole);
+    }
+}
+
 TEST_F(DocumentSaveTest, BackupsRunOneAtATimeAndARefusalIsAnnounced) {
     std::vector<std::string> denied;
     FirestoreWriteDenialNotifier::OnWritePermissionDenied().Subscribe(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "core/text/Strings.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/controls/Selectable.h"
@@ -10,6 +11,7 @@
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
+#include "ui/stack/UIWindow.h"
 
 namespace qm::Gestures {
 namespace {
@@ -44,6 +46,13 @@ bool Reaches(const SceneObject& object, Vec2 point) {
         if (object.GetComponent<IClickHandler>()) return false;
     }
     return hit->Object->IsWithin(object);
+}
+
+/// The window that the object is part of, when that window does not take the finger now: a closing window still
+/// catches taps and does nothing with them, and the one beneath takes them only once the stack has settled.
+Handle<UIWindow> DeafWindowOf(const SceneObject& object) {
+    auto window = object.GetComponentInParent<UIWindow>();
+    return window && !(window->IsVisible() && window->IsInteractable()) ? window : nullptr;
 }
 
 std::optional<Vec2> PointOnCanvas(const UIRect& rect) {
@@ -101,6 +110,8 @@ std::vector<Handle<SceneObject>> ActiveObjectsNamed(std::string_view path) {
 std::string WhyUnreachable(std::string_view name) {
     const auto objects = ActiveObjectsNamed(name);
     if (objects.empty()) return "there is no such active object";
+    if (const auto window = DeafWindowOf(*objects.front()))
+        return fmt::format("its window {} takes no input", window->WindowId());
     const UIRect* rect = UIRect::Of(*objects.front());
     const auto hit = rect ? UIRaycast::Topmost(rect->ScreenBounds().Center()) : std::nullopt;
     if (!hit) return "it is out of sight, or takes no touches";
@@ -143,7 +154,8 @@ void Back(Driver& driver) {
 std::optional<Vec2> PointOn(const SceneObject& object) {
     if (!object.IsActive()) return std::nullopt;
     const UIRect* rect = UIRect::Of(object);
-    return rect ? PointOnCanvas(*rect) : PointInWorld(object);
+    if (!rect) return PointInWorld(object);
+    return DeafWindowOf(object) ? std::nullopt : PointOnCanvas(*rect);
 }
 
 std::optional<Vec2> PointOn(std::string_view name) {
@@ -177,6 +189,16 @@ std::vector<TapTarget> TapTargets() {
         targets.push_back({object, *point, !control || control->CanInteract()});
     }
     return targets;
+}
+
+void LogChoice(std::string_view gesture, std::optional<Vec2> point) {
+    // Counted through the whole run, across restarts of the game.
+    static int choices = 0;
+    ++choices;
+    if (!point) return Log::Debug("[Drive] Input {}: {}", choices, gesture);
+    const std::optional<UIHit> hit = UIRaycast::Topmost(*point);
+    Log::Debug("[Drive] Input {}: {} at {}, {} on {}", choices, gesture, RoundHalfAway(point->x),
+               RoundHalfAway(point->y), hit ? hit->Object->Path() : "no canvas");
 }
 
 }  // namespace qm::Gestures

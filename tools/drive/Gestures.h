@@ -39,5 +39,9 @@ struct TapTarget {
 /// Everything that takes clicks and that a finger can reach now.
 std::vector<TapTarget> TapTargets();
 
+/// Logs, at debug level, an input that a random player chose: its number in the run, the gesture and, for a point,
+/// the topmost object there, so that a failing seed can be read back from the log.
+void LogChoice(std::string_view gesture, std::optional<Vec2> point = std::nullopt);
+
 }  // namespace Gestures
 }  // namespace qm

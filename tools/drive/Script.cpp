@@ -85,7 +85,7 @@ std::function<Finding()> ReadCondition(Driver& driver, const Arguments& argument
 
     return [&driver, condition, isNegated, rest = Arguments(std::move(words))] {
         Finding finding = condition(driver, rest);
-        finding.Holds ^= isNegated;
+        if (isNegated) finding.Holds = finding.HoldsWhenNegated.value_or(!finding.Holds);
         return finding;
     };
 }

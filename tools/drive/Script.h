@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ struct Finding {
 
     bool Holds;
     std::string Seen;
+    /// What `not` asks, where that is more than the question failing: a window that takes no input may still be open.
+    std::optional<bool> HoldsWhenNegated;
 };
 
 /// Play scripts: one command a line, "#" begins a comment, and double quotes keep words together.

@@ -91,6 +91,7 @@ void KeepLossFromTheCloud(const std::string& json) {
 struct LoadedModel {
     std::unique_ptr<PlayerSaveData> Save;
     SaveLoadLoss Loss = SaveLoadLoss::None;
+    std::vector<SaveDomain> LostDomains;
 };
 
 LoadedModel LoadModel() {
@@ -108,7 +109,9 @@ LoadedModel LoadModel() {
         Log::Error("[SaveData] 세이브 일부 파싱 실패 — 읽지 못한 도메인만 기본값으로 로드합니다.{}", domains);
         Report(Error(fmt::format("[SaveData] 세이브 일부 파싱 실패:{}", domains)));
         KeepLossFromTheCloud(json);
-        return {std::move(save), SaveLoadLoss::SomeDomains};
+        std::vector<SaveDomain> lost;
+        for (const auto& domain : unreadable) lost.push_back(domain.Domain);
+        return {std::move(save), SaveLoadLoss::SomeDomains, std::move(lost)};
     } catch (const std::exception& error) {
         Log::Error("[SaveData] 세이브 파싱 실패 — 기본값으로 로드합니다(데이터 손실 가능). {}", Describe(error));
         Report(Error(fmt::format("[SaveData] 세이브 파싱 실패: {}", error.what()), std::current_exception()));
@@ -229,6 +232,7 @@ void SaveDataController::OnAwake() {
 void SaveDataController::Load() {
     LoadedModel loaded = LoadModel();
     _loadLoss = loaded.Loss;
+    _lostDomains = std::move(loaded.LostDomains);
     Rebind(std::move(loaded.Save));
 }
 

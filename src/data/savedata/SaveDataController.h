@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -56,6 +57,10 @@ public:
     /// at all gives a new game. Either way the text is kept, and the player must choose before the cloud's copy is
     /// replaced.
     SaveLoadLoss LoadLoss() const { return _loadLoss; }
+    /// Whether the last load had to start that domain afresh, as it could not be read or was missing.
+    bool HasLostOnLoad(SaveDomain domain) const {
+        return std::ranges::find(_lostDomains, domain) != _lostDomains.end();
+    }
     /// The stamp of the save as it was loaded, before this run wrote it again.
     const std::string& LoadedSavedAt() const { return _loadedSavedAt; }
     /// False while the last attempt to take the save to the disk failed.
@@ -97,6 +102,7 @@ private:
     bool _isFlushPending = false;
     bool _isDurableSavePending = false;
     SaveLoadLoss _loadLoss = SaveLoadLoss::None;
+    std::vector<SaveDomain> _lostDomains;
     std::string _loadedSavedAt;
     bool _canSave = true;
     FlushFailure _whyCannotSave = FlushFailure::None;

@@ -9,6 +9,7 @@
 #include "data/gamedata/rows/ShopProductData.h"
 #include "data/gamedata/rows/TutorialData.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "data/savedata/SaveDataController.h"
 #include "logic/GameConstants.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/IArrowSessionInfo.h"
@@ -55,7 +56,13 @@ void TutorialProgressLogic::RefreshBootstrapData() {
     PlayerSaveData* save = FindCurrentSave();
     if (!save) return;
     save->InitializeRuntimeState();
-    if (IsFirstLaunchTutorialActive() && save->Level() == 1 && RemoveStarterCat(*save)) save->MarkDirty();
+    // A progress that could not be read starts again at level 1 with the first launch ahead, but the town's cats
+    // were kept whole: the starter among them is the player's own, not a leftover of a first launch cut short.
+    const SaveDataController* controller = SaveDataController::Find();
+    const bool hasLostProgress = controller && controller->HasLostOnLoad(SaveDomain::Progress);
+    if (!hasLostProgress && IsFirstLaunchTutorialActive() && save->Level() == 1 && RemoveStarterCat(*save)) {
+        save->MarkDirty();
+    }
     CompleteOutgrownTutorials(*save);
 }
 

@@ -22,12 +22,30 @@ fails() {
     fi
 }
 
+# passes LINES...: the script of those lines, after booting to the title, must pass.
+passes() {
+    rm -rf data
+    { echo "include $plays/title.inc" && printf '%s\n' "$@"; } >script.play
+    if ! timeout 300 "$driver" --data-dir data --seed 1 --clock 2026-06-10T12:00:00Z script.play >out 2>err; then
+        echo "FAILED, though it should pass:" && cat script.play && tail -n 3 err
+        failures=$((failures + 1))
+    fi
+}
+
 fails "script.play:2: frobnicate: there is no such command" "frobnicate"
 fails "script.play:3: expect window ShopWindow: that is not so" "run 1" "expect window ShopWindow"
 fails "script.play:2: wait ShopWindow: the wait timed out" "wait ShopWindow"
 fails "script.play:2: tap ShopButton: cannot reach 'ShopButton': there is no such" "tap ShopButton"
-fails "script.play:4: tap TitleWindow: cannot reach 'TitleWindow': it is hidden, or covered by" \
+# A tap that would do nothing: on a window under the top one, or on one that is closing, which still catches fingers.
+fails "script.play:4: tap TitleWindow: cannot reach 'TitleWindow': its window TitleWindow takes no input" \
     "open AdTutorialWindow" "run 1" "tap TitleWindow"
+fails "script.play:5: tap ContinueButton: cannot reach 'ContinueButton'" \
+    "open AdTutorialWindow" "run 1" "tap ContinueButton" "tap ContinueButton"
+# A window that only stopped taking input, under another, has not gone.
+fails "script.play:4: wait not window TitleWindow: the wait timed out" "open AdTutorialWindow" "run 1" "wait not window TitleWindow"
+fails "script.play:3: expect not window TitleWindow: that is not so" "open AdTutorialWindow" "expect not window TitleWindow"
+passes "open AdTutorialWindow" "run 1" "tap ContinueButton" "wait not window AdTutorialWindow" \
+    "expect not window AdTutorialWindow" "tap TitleWindow"
 fails "script.play:2: open NoSuchWindow: the game logged an error" "open NoSuchWindow"
 fails "the expected error never came: Unheard" "expect error Unheard" "run 1"
 exit $((failures > 0))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/auth/AuthManager.h"
+#include "backend/sync/RemoteSaveManager.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
@@ -228,6 +229,21 @@ TEST_F(SeasonResultTest, TheClaimGrantsTheRewardOnceHoweverFastItIsTapped) {
     EXPECT_EQ(Season().RewardState, RankRewardState::Claimed);
     EXPECT_EQ(Season().ClaimedRank, 7);
     EXPECT_NE(UI().GetTopWindowId(), WindowIds::TownRankComplete);
+}
+
+TEST_F(SeasonResultTest, AQuitWhileTheCloudAnswersOpensNothing) {
+    // A closed week that Ann entered, and the cloud holds her entry in it.
+    const std::string week = "2026-W23";
+    Save().TownRank().GetOrCreateTownRankSeason(week)->Participation = RankParticipationState::Entered;
+    Server().Set(CloudPaths::RankEntries(MyUid) / week, Json::Object({{"seasonId", week}, {"score", 500}}));
+    ASSERT_TRUE(Await(RemoteSaveManager::Instance()->InitializeAsync()));
+    ASSERT_TRUE(Await(TownRankCompleteWindow::TryOpenAsync(week)));
+    Settle();
+
+    const auto opening = TownRankCompleteWindow::TryOpenAsync(week);
+    ASSERT_FALSE(opening.IsDone());
+    UI().Object().Destroy();
+    EXPECT_FALSE(Await(opening));
 }
 
 TEST_F(SeasonResultTest, AWeekThePlayerSkippedSaysSoAndOffersNothing) {

@@ -62,11 +62,19 @@ QM_COMMAND(
 
 void EditDocument(Driver&, const Arguments& arguments) {
     LocalCloud cloud = OpenGameCloud();
+    const DocumentPath path = Operator::ResolvePath(cloud, arguments.Text(0));
+    if (arguments.Count() == 2) {
+        Json fields = cloud.Documents().FieldsOf(path);
+        if (fields.IsNull()) throw ScriptError("cloud-edit: there is no such document");
+        fields.Remove(arguments.Text(1));
+        return cloud.Documents().Set(path, std::move(fields));
+    }
     const std::string value = arguments.Rest(2);
-    cloud.Documents().SetField(Operator::ResolvePath(cloud, arguments.Text(0)), arguments.Text(1),
-                               Json::TryParse(value).value_or(Json(value)));
+    cloud.Documents().SetField(path, arguments.Text(1), Json::TryParse(value).value_or(Json(value)));
 }
-QM_COMMAND("cloud-edit", "PATH FIELD JSON: change a document, as another device might", EditDocument);
+QM_COMMAND("cloud-edit",
+           "PATH FIELD [JSON]: change a document, as another device might; without JSON, remove the field",
+           EditDocument);
 
 void ShiftClock(Driver&, const Arguments& arguments) {
     CloudLink::Current().ServerClockOffset = TimeSpan::FromSeconds(arguments.Integer(0));

@@ -14,6 +14,7 @@
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/templates/XmlNode.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/GameLogic.h"
@@ -94,20 +95,42 @@ std::optional<Vec2> FirstReachable(std::span<const char* const> names) {
     return std::nullopt;
 }
 
+void Tap(Driver& driver, std::string_view gesture, Vec2 point) {
+    Gestures::LogChoice(gesture, point);
+    Gestures::Tap(driver, point);
+}
+
 void TakeTurn(Driver& driver) {
     const std::string top = SettledTopWindow();
     if (top.empty() || (top == WindowIds::Main && !IsTownAtRest())) return;
-    if (top == WindowIds::Title) return Gestures::Tap(driver, Vec2(Screen::Size()) / 2.f);
+    if (top == WindowIds::Title) return Tap(driver, "tap the title", Vec2(Screen::Size()) / 2.f);
     if (top == WindowIds::PlayArrowCore) {
-        if (IsBoardWaiting()) Script::RunLine(driver, "solve");
+        if (!IsBoardWaiting()) return;
+        Gestures::LogChoice("solve the board");
+        Script::RunLine(driver, "solve");
         return;
     }
-    if (const auto point = FirstReachable(Answers)) Gestures::Tap(driver, *point);
+    if (const auto point = FirstReachable(Answers)) Tap(driver, "answer", *point);
 }
 
 /// What a player tries when the answers lead nowhere, as when a purchase is refused for want of coins; the last is the
 /// way home from a visit to another town.
 constexpr std::array WaysOut{"CloseButton", "CancelButton", "BackButton", "BtnImage - Back"};
+
+/// The dimmed background of the top window, where its template makes that its close, as a sign-in card that has no
+/// other; any other dimmer may do nothing, or close what the player meant to keep.
+std::optional<Vec2> PointOnDimClose() {
+    const auto top = UIManager::HasInstance() ? UIManager::Instance()->GetTopVisibleStackWindow() : nullptr;
+    if (!top) return std::nullopt;
+    const auto root = XmlNode::Load("Art/UI/Prefab/Window/" + top->PrefabName());
+    if (!root) return std::nullopt;
+    // The attribute belongs to the window's component, the root or an element directly within it.
+    const XmlAttribute* dimClose = root->Find("dimCloseButton");
+    for (const XmlNode& node : root->Children) {
+        if (!dimClose) dimClose = node.Find("dimCloseButton");
+    }
+    return dimClose ? Gestures::PointOn(top->Object().Name() + "/" + dimClose->Value) : std::nullopt;
+}
 
 /// The words of a button's name, or of a name within it, that tell of a price, a purchase or an ad, as the hint's
 /// cost, "Buy", a gem offer or an ad's coupon do.
@@ -136,14 +159,15 @@ bool Spends(const SceneObject& button) {
 void BackOut(Driver& driver, bool pressesAnyButton) {
     const Vec2 anywhere = Vec2{driver.Chance().Value(), driver.Chance().Value()} * Vec2(Screen::Size());
     std::optional<Vec2> point = FirstReachable(WaysOut);
+    if (!point) point = PointOnDimClose();
     if (!point && pressesAnyButton) {
         auto targets = Gestures::TapTargets();
         std::erase_if(targets, [](const auto& target) { return !target.Object || Spends(*target.Object); });
         if (!targets.empty()) point = driver.Chance().Pick(targets).Point;
     }
-    Gestures::Tap(driver, point.value_or(anywhere));
+    Tap(driver, point ? "back out" : "back out, with nothing in reach,", point.value_or(anywhere));
     // Watching the town ends only on a second tap.
-    if (SettledTopWindow().empty()) Gestures::Tap(driver, anywhere);
+    if (SettledTopWindow().empty()) Tap(driver, "tap again", anywhere);
 }
 
 void Play(Driver& driver, const Arguments& arguments) {

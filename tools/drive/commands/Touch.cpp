@@ -32,7 +32,10 @@ void Tap(Driver& driver, const Arguments& arguments) {
     const Vec2 point = ReadPlace(driver, arguments, next);
     Gestures::Tap(driver, point, NumberOr(arguments, next, 0));
 }
-QM_COMMAND("tap", "NAME|X Y [SECONDS held]: fails if the object is hidden or covered; y counts from the bottom", Tap);
+QM_COMMAND("tap",
+           "NAME|X Y [SECONDS held]: fails if the object is hidden or covered, or its window takes no input (as one "
+           "under the top, or closing); y counts from the bottom",
+           Tap);
 
 void Poke(Driver& driver, const Arguments& arguments) {
     const auto point = Gestures::WhereDrawn(arguments.Text(0));
@@ -93,7 +96,7 @@ QM_COMMAND("dump buttons", "print those that a finger can reach", DumpButtons);
 Finding IsTappable(Driver&, const Arguments& arguments) {
     return Gestures::PointOn(arguments.Text(0)).has_value();
 }
-QM_CONDITION("tappable", "NAME or PARENT/NAME: a finger can reach it", IsTappable);
+QM_CONDITION("tappable", "NAME or PARENT/NAME: a finger can reach it, in a window that takes input", IsTappable);
 
 }  // namespace
 }  // namespace qm

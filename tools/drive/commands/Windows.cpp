@@ -45,13 +45,33 @@ bool IsReady(const std::string& windowId) {
     return ui.GetTopWindowId() == windowId && window->IsInteractable() && !ui.IsNavigating() && !ui.IsInputBlocked();
 }
 
+/// Closed, and done closing: off the stack, or no longer shown for an overlay, with its hide played out.
+bool IsGone(const std::string& windowId) {
+    if (!UIManager::HasInstance()) return true;
+    const UIManager& ui = *UIManager::Instance();
+    const auto window = ui.GetWindow(windowId);
+    return !window || (!ui.IsWindowInStack(windowId) && !window->IsVisible() && !window->IsInTransition());
+}
+
 Finding IsWindowReady(Driver&, const Arguments& arguments) {
     std::string seen = "the windows are:";
-    for (const auto& window : OpenWindows())
-        seen += " " + window->WindowId() + (window->IsVisible() ? "" : " (hidden)");
-    return {IsReady(arguments.Text(0)), seen};
+    for (const auto& window : OpenWindows()) {
+        seen += " " + window->WindowId() +
+                (!window->IsVisible()       ? " (hidden)"
+                 : window->IsInteractable() ? ""
+                                            : " (taking no input)");
+    }
+    const std::string& id = arguments.Text(0);
+    const bool isGone = IsGone(id);
+    if (!isGone && !UIManager::Instance()->IsWindowInStack(id)) seen += " " + id + " (closing)";
+    Finding finding{IsReady(id), seen};
+    finding.HoldsWhenNegated = isGone;
+    return finding;
 }
-QM_CONDITION("window", "ID: it is on top, shown and taking input; an overlay need only be shown", IsWindowReady);
+QM_CONDITION("window",
+             "ID: it is on top, shown and taking input; an overlay need only be shown. Not: it is closed and gone, "
+             "not merely covered or busy",
+             IsWindowReady);
 
 Finding ShowsText(Driver&, const Arguments& arguments) {
     std::string seen;

@@ -258,8 +258,11 @@ Task<Json> FirestoreSaveBackend::ReadShardsAsync(DocumentPath pages, int declare
     int pagesRead = 0;
     for (const Document& page : co_await Db().QueryAsync(DocumentQuery::In(pages).OrderBy("index"))) {
         if (!IsPageInUse(page, declaredShardCount)) continue;
+        // A page in use without its list has lost its items: it is not counted as read, so the backup is damaged.
+        const Json& entries = page["entries"];
+        if (!entries.IsArray()) continue;
         ++pagesRead;
-        for (const Json& item : page["entries"].Items()) items.Add(item);
+        for (const Json& item : entries.Items()) items.Add(item);
     }
     if (pagesRead != declaredShardCount) {
         throw FormatError(

@@ -1,6 +1,7 @@
 #include "ui/windows/ownedcat/OwnedCatContextWindow.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/ScopeGuard.h"
@@ -208,12 +209,17 @@ Task<> OwnedCatContextWindow::ReleaseNameFieldNextFrame() {
 
 Task<bool> OwnedCatContextWindow::PopToMainWindowAsync() {
     if (!UIManager::HasInstance()) co_return false;
+    // Each pop may uncover the main window, whose show flow pushes what has fallen due: a window that was popped
+    // once and is back is left open for the player to answer, or two such cards would take turns for ever.
+    std::vector<std::string> popped;
     while (true) {
         const std::string top = UIManager::Instance()->GetTopWindowId();
         if (top.empty() || top == WindowIds::Main) co_return true;
+        popped.push_back(top);
         co_await UIManager::Instance()->Pop();
-        if (UIManager::Instance()->GetTopWindowId() == top) {
-            Log::Warning("[OwnedCatContextWindow] Pop did not progress past '{}'.", top);
+        const std::string next = UIManager::Instance()->GetTopWindowId();
+        if (std::ranges::find(popped, next) != popped.end()) {
+            Log::Warning("[OwnedCatContextWindow] Pop did not progress past '{}'.", next);
             co_return false;
         }
     }

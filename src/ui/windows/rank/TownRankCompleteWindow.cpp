@@ -56,9 +56,12 @@ Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenClaimableAsy
 }
 
 Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenAsync(std::string seasonId) {
-    if (!UIManager::HasInstance() || !RemoteSaveManager::HasInstance() || seasonId.empty()) co_return nullptr;
-    const auto remote = RemoteSaveManager::Instance();
-    std::optional<std::vector<LeaderboardEntryDto>> entries = co_await remote->GetSeasonLeaderboardAsync(seasonId);
+    // The game may quit while the cloud answers; what it leaves behind then opens nothing.
+    const auto isGone = [] { return !UIManager::HasInstance() || !RemoteSaveManager::HasInstance(); };
+    if (isGone() || seasonId.empty()) co_return nullptr;
+    std::optional<std::vector<LeaderboardEntryDto>> entries =
+        co_await RemoteSaveManager::Instance()->GetSeasonLeaderboardAsync(seasonId);
+    if (isGone()) co_return nullptr;
 
     const PlayerSaveData* save = FindCurrentSave();
     const auto record = save ? save->TownRank().FindTownRankSeason(seasonId) : nullptr;
@@ -68,8 +71,8 @@ Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenAsync(std::s
     int rank = RankIn(entries, SignedInUid());
     if (rank == 0) {
         if (isClaimable) {
-            rank = co_await remote->GetSeasonRankAsync(seasonId);
-            if (rank <= 0) co_return nullptr;
+            rank = co_await RemoteSaveManager::Instance()->GetSeasonRankAsync(seasonId);
+            if (isGone() || rank <= 0) co_return nullptr;
         } else if (record && record->RewardState == RankRewardState::Claimed) {
             rank = record->ClaimedRank;
         }
@@ -77,7 +80,8 @@ Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenAsync(std::s
 
     std::vector<GameItem> rewards;
     if (rank > 0) {
-        const int participants = co_await remote->CountSeasonParticipantsAsync(seasonId);
+        const int participants = co_await RemoteSaveManager::Instance()->CountSeasonParticipantsAsync(seasonId);
+        if (isGone()) co_return nullptr;
         rewards =
             TownRankRewardLogic::Resolve(rank, std::max(rank, participants), GameDataContainer::TownRankRewardTiers())
                 .Rewards;

@@ -38,6 +38,14 @@ std::shared_ptr<CatSaveRecord> CreateTutorialStarter() {
     return cat;
 }
 
+bool OwnsStarter(const PlayerSaveData& save) {
+    const auto isStarter = [](const auto& cat) { return cat->CatId == TutorialStarterCatId; };
+    const auto bringsStarter = [](const auto& reward) {
+        return reward->Is(GameItemType::Cat) && reward->Index == TutorialStarterCatId;
+    };
+    return std::ranges::any_of(save.Cats(), isStarter) || std::ranges::any_of(save.PendingRewards(), bringsStarter);
+}
+
 std::shared_ptr<CatSaveRecord> ResolveNewCat(PlayerSaveData& save, const std::string& sessionKey) {
     auto& offered = Memory->CandidateBySessionKey;
     if (const auto known = offered.find(sessionKey); known != offered.end()) return known->second;
@@ -66,8 +74,11 @@ void ApplyPendingCatRewardData(CatSaveRecord& cat) {
 }  // namespace
 
 Candidate ResolveCandidate(int level, const std::string& sessionKey) {
-    if (level == TutorialStarterLevel) return {.Cat = CreateTutorialStarter()};
     PlayerSaveData* save = FindCurrentSave();
+    if (level == TutorialStarterLevel) {
+        // The first level is played again after a lost progress, by a player whose town kept the starter cat.
+        return {.Cat = save && OwnsStarter(*save) ? nullptr : CreateTutorialStarter()};
+    }
     if (!save || !LevelDifficultyPolicy::IsCatAdoptionOpportunityLevel(level)) return {};
     if (const auto missing = GameLogic::CatBus().TryPeekRescueTarget(*save)) {
         return {.Cat = missing->Cat, .IsRescue = true};
