@@ -8,8 +8,11 @@
 #    the pond as the baby hops, the town, the lists with a skeletal cat in each row (the town hall's cats, the friends,
 #    the ranking), the event windows of the three slots (Card Show, the Otter Clap Party, and Summer Pinball's beach
 #    board with a ball fired every 0.45 s) and the puzzle; on 20 December Spooky Cat Town's street.
-# Needs a release build and: apt-get install xvfb openbox xdotool faketime
-# With WINDOW_SHOTS=FOLDER, the window is also photographed as each measurement begins (ImageMagick's import).
+# Needs a release build and: apt-get install xvfb openbox xdotool faketime imagemagick
+# Each screen is brought up by tapping the game where the driver found its button, and is measured only once the game
+# has logged it on top of its windows: a step whose screen does not come up, or that another window covers before its
+# measurement ends, stops the script with its name. The window is photographed as each measurement begins (ImageMagick's
+# import), into WINDOW_SHOTS=FOLDER if given, else into a folder that the script names at its end and leaves.
 #   scripts/window-figures.sh [--screens] [GAME]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,20 +20,25 @@ screens=
 [[ ${1-} != --screens ]] || { screens=yes; shift; }
 game=${1:-$root/build/release/quiltmoor}
 drive=$root/build/release/quiltmoor-drive
-for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install xvfb openbox xdotool faketime" >&2; exit 2; }
+packages="xvfb openbox xdotool faketime imagemagick"
+for tool in Xvfb openbox xdotool import; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install $packages" >&2; exit 2; }
 done
 # The clock is set through the library that faketime preloads, so that the game keeps its own process.
 faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1) || true
-[[ -z $screens || -n $faketime ]] || { echo "faketime is missing: apt-get install faketime" >&2; exit 2; }
+[[ -z $screens || -n $faketime ]] || { echo "faketime is missing: apt-get install $packages" >&2; exit 2; }
 
 
-# A release build writes the quality manager's steps and the memory at its peak only when asked to; a build from
-# before it could be asked says so instead of counting nothing.
-logging=()
-! "$game" --help 2>/dev/null | grep -q -- '--log LEVEL' || logging=(--log info)
+# The game logs each window that it shows and hides, and the stack's sort order of each that it pushes: the script
+# follows those lines to know which screen is on top. The quality manager's steps and the memory at its peak are in
+# the same log.
+logging=(--log debug)
+"$game" --help 2>/dev/null | grep -q -- '--log LEVEL' ||
+    { echo "$game cannot be asked for its log: build it anew" >&2; exit 2; }
 
 folder=$(mktemp -d)
+shots=${WINDOW_SHOTS:-$(mktemp -d "${TMPDIR:-/tmp}/window-shots.XXXXXX")}
+mkdir -p "$shots"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$folder"' EXIT
 
@@ -41,10 +49,10 @@ read -r -u "$displays" number
 export DISPLAY=:$number
 openbox >/dev/null 2>&1 &
 pids+=($!)
-sleep 1
 
-# start SAVE [TIME]: starts the game on that data folder, its clock at that moment if one is given. The mixer runs as
-# it would with a sound card; Mesa writes its frame count every half second.
+# start SAVE [TIME]: starts the game on that data folder, its clock at that moment if one is given, and waits for its
+# window and for its title to be on top. The mixer runs as it would with a sound card; Mesa writes its frame count
+# every half second.
 start() {
     local save=$1 clock=()
     [[ -z ${2-} ]] || clock=(env "LD_PRELOAD=$faketime" "FAKETIME=@$2")
@@ -54,65 +62,112 @@ start() {
     game_pid=$!
     pids+=("$game_pid")
     window=
-    until [[ -n $window ]]; do
-        sleep 1
-        window=$(xdotool search --pid "$game_pid" 2>/dev/null | tail -n 1) || true
-    done
+    await "the game's window" 120 window_found
+    await "the title" 120 title_ready
 }
+title_ready() { on_top TitleWindow && grep -q '\[Boot\] All tasks done' "$folder/log"; }
 stop() {
     kill "$game_pid" && wait "$game_pid" 2>/dev/null || true
+}
+
+# fail STEP WHY: stops the script, naming the step and what the game showed instead.
+fail() {
+    echo "$1: $2" >&2
+    echo "The game's last windows:" >&2
+    grep -E '\[UIWindow\] .* (shown|hidden)$' "$folder/log" | tail -n 8 | sed 's/^/  /' >&2
+    exit 1
+}
+window_found() {
+    kill -0 "$game_pid" 2>/dev/null || fail "the game's window" "the game ended: $(tail -n 3 "$folder/log")"
+    window=$(xdotool search --pid "$game_pid" 2>/dev/null | tail -n 1) || true
+    [[ -n $window ]]
+}
+# The window on top: of those that the game has shown and not hidden since, the one of the highest sort order, and of
+# those the last shown.
+top() {
+    awk '
+        match($0, /\[UIWindow\] [^ ]+ shown$/) { split(substr($0, RSTART, RLENGTH), w, " "); shown[w[2]] = ++count }
+        match($0, /\[UIWindow\] [^ ]+ hidden$/) { split(substr($0, RSTART, RLENGTH), w, " "); delete shown[w[2]] }
+        match($0, /\[UIManager\] Pushed .[^ ]+. \(SortOrder: -?[0-9]+/) {
+            split(substr($0, RSTART, RLENGTH), w, " "); id = substr(w[2], 2, length(w[2]) - 2); order[id] = w[4] + 0
+        }
+        END {
+            for (id in shown)
+                if (best == "" || order[id] > order[best] || (order[id] == order[best] && shown[id] > shown[best]))
+                    best = id
+            print best
+        }' "$folder/log"
+}
+on_top() { [[ $(top) == "$1" ]]; }
+# await STEP SECONDS CONDITION...: waits until the condition holds, and fails naming the step if it does not in time.
+await() {
+    local step=$1 seconds=$2
+    shift 2
+    local until=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < until)) || fail "$step" "not there after ${seconds} s; on top: '$(top)'"
+        sleep 0.2
+    done
+}
+# Lines of windows begun: a tap that the game takes and that opens a window writes one at once, where the window may
+# come up only later.
+window_lines() {
+    grep -c -E '\[UIWindow\] [^ ]+ (initialized|shown)$|\[UIManager\] (Pushed|Reusing)' "$folder/log" || true
+}
+# step NAME WINDOW X Y: taps the window there until the game puts WINDOW on top. A tap that the game does not take, as
+# on a screen that takes no finger until it has been seen, leaves its windows as they were, and is tried again; a tap
+# that opens or closes anything else fails the step.
+step() {
+    local name=$1 wanted=$2 x=$3 y=$4 before lines tries
+    before=$(top)
+    for ((tries = 0; tries < 5; tries++)); do
+        lines=$(window_lines)
+        xdotool mousemove --window "$window" "$x" "$y" click 1
+        local until=$((SECONDS + 10))
+        while ((SECONDS < until)); do
+            on_top "$wanted" && return 0
+            [[ $(top) == "$before" ]] || { await "$name" 30 on_top "$wanted"; return 0; }
+            sleep 0.2
+        done
+        # The tap was taken if the game has begun a window since: it is then left to finish what it began.
+        (($(window_lines) == lines)) || { await "$name" 30 on_top "$wanted"; return 0; }
+    done
+    fail "$name" "five taps at $x,$y did not bring it up; on top: '$(top)'"
 }
 
 ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
 wakeups() { cat /proc/"$game_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ {sum += $2} END {print sum}'; }
 memory() { awk -v key="$1:" '$1 == key {printf "%.0f MB", $2 * 1.024 / 1000}' "/proc/$game_pid/status"; }
-tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-# Frames a second over the next ten seconds, the processor time that each took on all threads, and the load.
-frames() {
-    local lines ticks0
-    [[ -z ${WINDOW_SHOTS-} ]] || import -window "$window" "$WINDOW_SHOTS/$(printf %02d "$(ls "$WINDOW_SHOTS" | wc -l)").png"
+# measure NAME WINDOW: frames a second over the next ten seconds, the processor time that each took on all threads,
+# and the load, on the screen whose window is on top from the first moment to the last. Its opening and what it
+# loads are left to settle for three seconds first.
+measure() {
+    local name=$1 wanted=$2 lines ticks0 shot
+    sleep 3
+    on_top "$wanted" || fail "$name" "'$(top)' came over it"
+    shot=$shots/$(printf %02d "$(ls "$shots" | wc -l)")-$(tr -c 'A-Za-z0-9\n' - <<<"$name" | tr A-Z a-z).png
+    import -window "$window" "$shot"
     lines=$(wc -l <"$folder/frames/fps")
     ticks0=$(ticks)
     sleep 10
-    tail -n +$((lines + 1)) "$folder/frames/fps" | awk -v ticks=$(($(ticks) - ticks0)) -v load="$(cut -d ' ' -f 1 /proc/loadavg)" '
+    on_top "$wanted" || fail "$name" "'$(top)' came over it as it was measured"
+    echo "$name: $(tail -n +$((lines + 1)) "$folder/frames/fps" |
+        awk -v ticks=$(($(ticks) - ticks0)) -v load="$(cut -d ' ' -f 1 /proc/loadavg)" '
         {sum += $1; count++; if (count == 1 || $1 < least) least = $1}
         END {printf "%.0f frames a second (lowest half second %.0f), %.1f ms of processor time a frame, at load %s\n",
-             sum / count, least, ticks * 10 / (sum / count * 10), load}'
+             sum / count, least, ticks * 10 / (sum / count * 10), load}')"
 }
-
-echo 'play 12' | "$drive" --data-dir "$folder/save" --clock 2026-06-10T12:00:00Z - 2>/dev/null
-start "$folder/save"
-sleep 6
-tap 270 820 # Tap to start
-sleep 8
-echo "Town: $(frames)"
-tap 270 783 # the level button
-sleep 5
-echo "Puzzle: $(frames)"
-echo "Memory: peak $(memory VmHWM), resident now $(memory VmRSS)"
-if [[ -n ${logging[*]} ]]; then
-    echo "At the peak: $(grep -o 'The peak resident memory rose.*' "$folder/log" | tail -n 1)"
-fi
-xdotool windowminimize "$window"
-sleep 3
-read -r ticks0 wakeups0 < <(echo "$(ticks) $(wakeups)")
-sleep 10
-echo "Minimised for 10 s: $(($(ticks) - ticks0)) hundredths of a second of processor time, $(($(wakeups) - wakeups0)) wake-ups"
-# The quality manager writes each step down or back up with an arrow between the levels.
-if [[ -n ${logging[*]} ]]; then
-    echo "Quality steps: $(grep -c '\[AutoQualityManager\].*→' "$folder/log" || true)"
-    grep '\[AutoQualityManager\].*→' "$folder/log" | sed 's/^/  /' || true
-else
-    echo "Quality steps: not counted, as this build cannot be asked to write them"
-fi
-echo "Load average: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) processors"
-stop
-[[ -n $screens ]] || exit 0
-
-# The driver walks each screen once by name, so that no first-time guide stands over it in the window, and writes
-# down where its buttons are; the window is then tapped at the same places, as the screen has the same size.
-"$drive" --data-dir "$folder/later" --clock 2026-06-10T12:00:00Z "$root/scripts/window-screens.play" \
-    >"$folder/buttons" 2>"$folder/log" || { tail -n 5 "$folder/log" >&2; exit 1; }
+# prepare NAME PLAY...: runs a driver's play on the save, its buttons written down; says where it failed and why.
+prepare() {
+    local name=$1
+    shift
+    "$drive" "$@" >"$folder/buttons" 2>"$folder/drive-log" || {
+        local why
+        why=$(grep -E '^[^ ]*quiltmoor-drive: ' "$folder/drive-log" | tail -n 1) || why=$(tail -n 1 "$folder/drive-log")
+        echo "$name failed: $why" >&2
+        exit 1
+    }
+}
 # at PATH: where the button of that path, under the window stack, lies in the window.
 at() {
     python3 -c '
@@ -123,52 +178,81 @@ for line in open(sys.argv[1]):
             if button["path"].endswith("/" + sys.argv[2]): print(button["x"], 960 - button["y"]); sys.exit()
 sys.exit("no button " + sys.argv[2])' "$folder/buttons" "$1"
 }
-# shows NAME PATH: taps that button and measures what it opens, then closes it by the button CLOSE.
+
+# The level-12 save, and where the title's welcome card and the town's buttons are, found by the driver on a copy of it.
+prepare "The level-12 save" --data-dir "$folder/save" --clock 2026-06-10T12:00:00Z - <<<'play 12'
+cp -r "$folder/save" "$folder/found"
+prepare "The level-12 town's buttons" --data-dir "$folder/found" --clock 2026-06-10T12:00:00Z - <<'PLAY'
+restart
+wait window TitleWindow
+wait not scene Boot
+tap 270 820
+wait window StarterPromotionWindow
+run 1
+dump buttons
+tap StarterPromotionWindow/Panel/CloseButton
+wait window MainWindow
+run 1
+dump buttons
+PLAY
+start "$folder/save"
+step "Tap to start" StarterPromotionWindow 270 820
+step "The welcome card closed" MainWindow $(at StarterPromotionWindow/Panel/CloseButton)
+measure Town MainWindow
+step "The level button" PlayArrowCoreWindow $(at MainWindow/Bottom/PlayEntry/PlayButton)
+measure Puzzle PlayArrowCoreWindow
+echo "Memory: peak $(memory VmHWM), resident now $(memory VmRSS)"
+echo "At the peak: $(grep -o 'The peak resident memory rose.*' "$folder/log" | tail -n 1)"
+xdotool windowminimize "$window"
+sleep 3
+read -r ticks0 wakeups0 < <(echo "$(ticks) $(wakeups)")
+sleep 10
+echo "Minimised for 10 s: $(($(ticks) - ticks0)) hundredths of a second of processor time, $(($(wakeups) - wakeups0)) wake-ups"
+# The quality manager writes each step down or back up with an arrow between the levels.
+echo "Quality steps: $(grep -c '\[AutoQualityManager\].*→' "$folder/log" || true)"
+grep '\[AutoQualityManager\].*→' "$folder/log" | sed 's/^/  /' || true
+echo "Load average: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) processors"
+stop
+[[ -n $screens ]] || { echo "Photographs: $shots"; exit 0; }
+
+# The driver walks each screen once by name, so that no first-time guide stands over it in the window, and writes
+# down where its buttons are; the window is then tapped at the same places, as the screen has the same size.
+prepare scripts/window-screens.play --data-dir "$folder/later" --clock 2026-06-10T12:00:00Z "$root/scripts/window-screens.play"
+# shows NAME WINDOW PATH CLOSE: opens that window by its button, measures it, and closes it again by the button CLOSE.
 shows() {
-    local name=$1 open=$2 close=$3
-    tap $(at "$open")
-    sleep 4
-    echo "$name: $(frames)"
-    tap $(at "$close")
-    sleep 3
+    local name=$1 wanted=$2 open=$3 close=$4
+    step "$name" "$wanted" $(at "$open")
+    measure "$name" "$wanted"
+    step "$name, closed" MainWindow $(at "$close")
 }
 
 start "$folder/later" '2026-06-10 12:05:00'
-sleep 6
-tap 270 820 # Tap to start: the main screen shows the baby's hop at once
-sleep 2
-echo "The swan pond as the baby hops: $(frames)"
-tap $(at WinStreakWindow/Panel/Bottom/CloseButton2)
-sleep 4
-echo "Town at level 48: $(frames)"
-shows "The town hall's cats" MainWindow/Bottom/BottomBar/OwnedCatButton TownHallWindow/Panel/CloseButton
-shows "Friends: thirty, and five asking" MainWindow/Bottom/BottomBar/FriendButton FriendWindow/Panel/CloseButton
-shows "The town ranking" MainWindow/Entries/TownRankEntryCell/EntryButton TownRankWindow/Panel/CloseButton
-shows "Card Show (slot 1)" LiveOpsEventEntry4/EntryButton LiveOpsEventWindow_4/Top/CloseButton
-shows "The Otter Clap Party (slot 2)" LiveOpsEventEntry6/EntryButton LiveOpsEventWindow_6/Top/CloseButton
-tap $(at LiveOpsEventEntry5/EntryButton)
-sleep 4
-echo "Summer Pinball's beach board, resting (slot 3): $(frames)"
+step "Tap to start, the main screen showing the baby's hop at once" WinStreakWindow 270 820
+measure "The swan pond as the baby hops" WinStreakWindow
+step "The swan pond, closed" MainWindow $(at WinStreakWindow/Panel/Bottom/CloseButton2)
+measure "Town at level 48" MainWindow
+shows "The town hall's cats" TownHallWindow MainWindow/Bottom/BottomBar/OwnedCatButton TownHallWindow/Panel/CloseButton
+shows "Friends: thirty, and five asking" FriendWindow MainWindow/Bottom/BottomBar/FriendButton FriendWindow/Panel/CloseButton
+shows "The town ranking" TownRankWindow MainWindow/Entries/TownRankEntryCell/EntryButton TownRankWindow/Panel/CloseButton
+shows "Card Show (slot 1)" LiveOpsEventWindow_4 LiveOpsEventEntry4/EntryButton LiveOpsEventWindow_4/Top/CloseButton
+shows "The Otter Clap Party (slot 2)" LiveOpsEventWindow_6 LiveOpsEventEntry6/EntryButton LiveOpsEventWindow_6/Top/CloseButton
+step "Summer Pinball's beach board (slot 3)" LiveOpsEventWindow_5 $(at LiveOpsEventEntry5/EntryButton)
+measure "Summer Pinball's beach board, resting (slot 3)" LiveOpsEventWindow_5
 fire=$(at LiveOpsEventWindow_5/TabPages/GamePanel/GameTab/FireButton)
-(for ((shot = 0; shot < 30; shot++)); do tap $fire; sleep 0.45; done) &
-echo "Summer Pinball's beach board, a ball fired every 0.45 s: $(frames)"
+(for ((shot = 0; shot < 30; shot++)); do xdotool mousemove --window "$window" $fire click 1; sleep 0.45; done) &
+measure "Summer Pinball's beach board, a ball fired every 0.45 s" LiveOpsEventWindow_5
 wait $!
-tap $(at LiveOpsEventWindow_5/Top/CloseButton)
-sleep 3
-tap $(at MainWindow/Bottom/PlayEntry/PlayButton)
-sleep 5
-echo "Puzzle at level 49: $(frames)"
+step "Summer Pinball's beach board, closed" MainWindow $(at LiveOpsEventWindow_5/Top/CloseButton)
+step "The level button" PlayArrowCoreWindow $(at MainWindow/Bottom/PlayEntry/PlayButton)
+measure "Puzzle at level 49" PlayArrowCoreWindow
 echo "Memory: peak $(memory VmHWM), resident now $(memory VmRSS)"
 stop
 
-"$drive" --data-dir "$folder/later" --clock 2026-12-20T12:00:00Z "$root/scripts/window-street.play" \
-    >"$folder/buttons" 2>"$folder/log" || { tail -n 5 "$folder/log" >&2; exit 1; }
+prepare scripts/window-street.play --data-dir "$folder/later" --clock 2026-12-20T12:00:00Z "$root/scripts/window-street.play"
 start "$folder/later" '2026-12-20 12:05:00'
-sleep 6
-tap 270 820
-sleep 6
-tap $(at LiveOpsEventEntry7/EntryButton)
-sleep 4
-echo "Spooky Cat Town's street, resting: $(frames)"
+step "Tap to start on 20 December" MainWindow 270 820
+step "Spooky Cat Town's street" LiveOpsEventWindow_7 $(at LiveOpsEventEntry7/EntryButton)
+measure "Spooky Cat Town's street, resting" LiveOpsEventWindow_7
 echo "Load average: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) processors"
+echo "Photographs: $shots"
 stop

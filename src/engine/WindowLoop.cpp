@@ -1,6 +1,7 @@
 #include "engine/WindowLoop.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <chrono>
 #include <fstream>
 #include <limits>
@@ -62,6 +63,21 @@ private:
     size_t _peak = 0;
 };
 
+/// Gives the heap's free pages back to the system every half second. The heap hands back by itself only what is free at
+/// its top, while what a screen frees as it loads, decodes and compiles lies between blocks still in use: megabytes
+/// that would otherwise stay resident until the heap happened to use them again.
+class HeapTrim {
+public:
+    void Look() {
+        if (++_frames % FramesBetweenTrims == 0) malloc_trim(0);
+    }
+
+private:
+    static constexpr int FramesBetweenTrims = 30;
+
+    int _frames = 0;
+};
+
 class WindowLoop {
 public:
     explicit WindowLoop(Engine& engine) : _engine(engine) {}
@@ -87,6 +103,7 @@ private:
         SyncSdlTextInput(_windowSize, Screen::Size(), _typingArea);
         Guarded(Display::Present);
         _memory.Look();
+        _heap.Look();
 
         // Counting from the last deadline rather than from now keeps the rate true although sleeps run over.
         const auto frameLength = SteadyClock::duration(1s) / std::max(Application::TargetFrameRate(), 1);
@@ -125,6 +142,7 @@ private:
 
     Engine& _engine;
     MemoryWatch _memory;
+    HeapTrim _heap;
     Vec2 _windowSize = Screen::Size();
     std::optional<Rect> _typingArea;
     SteadyClock::time_point _frameStart = SteadyClock::now();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <span>
 
@@ -25,7 +26,7 @@ public:
 private:
     struct Native;
     explicit AudioDevice(std::unique_ptr<Native> native);
-    static std::unique_ptr<AudioDevice> Start(std::unique_ptr<Native> native, const int* attributes);
+    static std::unique_ptr<AudioDevice> Start(std::unique_ptr<Native> native, std::initializer_list<int> format);
 
     std::unique_ptr<Native> _native;
 };

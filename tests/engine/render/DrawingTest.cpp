@@ -342,6 +342,31 @@ TEST_F(DrawingTest, TexturesOverTheBudgetAreDroppedAndComeBack) {
     EXPECT_THAT(At(0, 0), IsColor(Colors::Red));
 }
 
+TEST_F(DrawingTest, ATextureLongUndrawnGoesSoonerWhileTexturesTakeHalfTheirBudget) {
+    const auto sprite = Show("Square");
+    // Two of 16 MB are over half the budget of 48, two of 1 MB far under it.
+    for (const auto& [side, isKept] : {std::pair{2048, false}, std::pair{512, true}}) {
+        SCOPED_TRACE(fmt::format("two textures of {} by {}", side, side));
+        const auto texture = [&](Color32 color) {
+            return Sprite::FromTexture(std::make_shared<BitmapTexture>(Bitmap(side, side, color)));
+        };
+        const SpriteRef undrawn = texture({255, 0, 0, 255});
+        const SpriteRef drawn = texture({0, 255, 0, 255});
+        sprite->SetSprite(undrawn);
+        Look();
+        sprite->SetSprite(drawn);
+        Look();
+        const size_t both = Gpu::Instance().TextureByteCount();
+        // Ten seconds of pictures: well short of the half minute that any texture undrawn is kept.
+        for (int picture = 0; picture < 600; ++picture) Look();
+        EXPECT_EQ(Gpu::Instance().TextureByteCount() == both, isKept);
+        EXPECT_THAT(At(0, 0), IsColor(Colors::Green));
+        sprite->SetSprite(undrawn);
+        Look();
+        EXPECT_THAT(At(0, 0), IsColor(Colors::Red)) << "it comes back when drawn again";
+    }
+}
+
 TEST_F(DrawingTest, AnAtlasKeepsOnlyTheDetailThatIsShown) {
     const auto square = Show("Square");
     const auto bytes = [] { return Gpu::Instance().TextureByteCount(); };

@@ -23,6 +23,10 @@ Gpu* instance = nullptr;
 
 constexpr size_t TextureBudget = 48 << 20;
 constexpr int64_t MaxIdlePictures = 1800;
+/// While the textures take more than half their budget, one that nothing has drawn for this long goes sooner: the
+/// town's pages under a window that covers the whole screen, such as the puzzle's, which would otherwise hold tens of
+/// megabytes there for half a minute.
+constexpr int64_t MaxIdlePicturesOverHalfBudget = 300;
 /// How many levels of detail a texture drawn small may leave out. Halving further would mix neighbouring sprites.
 constexpr int MaxSkippedLevels = 2;
 /// How long a texture keeps detail that nothing shows; while the textures take more than their budget, a much shorter
@@ -625,7 +629,8 @@ void Gpu::FinishPicture() {
     std::erase_if(_residents, [&](const Texture* texture) {
         GpuTexture& copy = *texture->_gpu;
         const int64_t idle = _pictureCount - texture->_lastPicture;
-        const bool isUnwanted = limitChanged || idle > MaxIdlePictures || (idle > 0 && total > TextureBudget);
+        const bool isUnwanted = limitChanged || idle > MaxIdlePictures || (idle > 0 && total > TextureBudget) ||
+                                (idle > MaxIdlePicturesOverHalfBudget && total > TextureBudget / 2);
         if (isUnwanted && texture->CanReload()) {
             total -= copy.ByteCount();
             texture->_gpu.reset();
