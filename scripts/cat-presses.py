@@ -209,10 +209,12 @@ def press_town_cat(game, kind, lifted_at):
     lifted_at[name] = time.time()
     pressed = [line for line in said if "[TownCatInputHandler] pressed" in line or
                "[TownPointerInputSystem] pressed" in line]
-    lifted = any(f"[TownCatInputHandler] lifted {name}" in line for line in said)
+    # Lifted, and drawn in the air.
+    lifted = any(f"[TownCatInputHandler] lifted {name}" in line for line in said) and any(
+        f" {name}:Dragging:" in line for line in said if "cats drawn at" in line)
     if pressed and not lifted:
         pressed += [line for line in said if "drawn at" not in line and line not in pressed]
-    return state, x, y, lifted, " / ".join(pressed) if pressed else "no press reached the town"
+    return f"{name} {state}", x, y, lifted, " / ".join(pressed) if pressed else "no press reached the town"
 
 
 def board(folder, size, levels, count):
