@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "app/sound/SoundManager.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "puzzle/cats/LevelCatAnimations.h"
@@ -156,6 +158,17 @@ void LevelCatController::Update() {
     UpdateState();
 }
 
+void LevelCatController::LateUpdate() {
+    if (Log::Filter() > LogLevel::Debug || !_inputController) return;
+    // Where a finger goes for it, in the window's pixels from its top left, for measuring presses from outside.
+    std::string points;
+    for (const Vec2 point : _previewCat->PointsToPress()) {
+        const Vec2 at = _inputController->ArrowWorldToScreen(point);
+        points += fmt::format(" {:.0f} {:.0f}", at.x, Screen::Height() - at.y);
+    }
+    Log::Debug("[LevelCatController] {} drawn at{}", IsPawing() ? "Pawing" : EnumName(_state), points);
+}
+
 // Places.
 
 Rect LevelCatController::GetActivityBounds() const {
@@ -259,7 +272,14 @@ void LevelCatController::FitColliderToFigure() {
 bool LevelCatController::HandlePointerDownIntercepted(Vec2 worldPoint) {
     if (_state < LevelCatState::Idle) return false;
     FitColliderToFigure();
-    if (!_collider->Contains(worldPoint) || !IsFigureUnder(worldPoint)) return false;
+    const bool isTaken = _collider->Contains(worldPoint) && IsFigureUnder(worldPoint);
+    if (Log::Filter() <= LogLevel::Debug) {
+        const Rect drawn = _previewCat->Animation()->Bounds();
+        Log::Debug("[LevelCatController] pressed at {:.2f} {:.2f}, {}, its figure at {:.2f} {:.2f} to {:.2f} {:.2f}",
+                   worldPoint.x, worldPoint.y, isTaken ? "taken" : "missed", drawn.Min.x, drawn.Min.y, drawn.Max.x,
+                   drawn.Max.y);
+    }
+    if (!isTaken) return false;
     PlayRandomTouchMeowSfx();
     _drag =
         Drag{Time::UnscaledNow(), Position(), worldPoint - Position(), Object().LocalRotation(), Object().LocalScale()};
@@ -322,6 +342,7 @@ bool LevelCatController::HasBeenHeldLongEnough() const {
 
 void LevelCatController::ConfirmDrag() {
     if (std::exchange(_drag->IsConfirmed, true)) return;
+    Log::Debug("[LevelCatController] carried");
     PlayBody(AnimStruggle, true);
     SetMirrored(false);
     Object().SetLocalRotation(_dragRotationEuler);

@@ -58,6 +58,7 @@ private:
 
     void Bind(Fields& fields) override;
     void Update() override;
+    void LateUpdate() override;
 
     void Dress(int catId);
     void Connect();

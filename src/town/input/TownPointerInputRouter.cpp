@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Camera.h"
@@ -86,7 +87,11 @@ void TownPointerInputRouter::HandlePointerMove(Vec2 screenPosition, int pointerI
 
     if (IsTracked(pointerId) && glm::distance(_press->StartScreenPosition, screenPosition) >= _tapMoveThreshold) {
         _press->IsTapCandidate = false;
-        if (_catGrip == CatGrip::Candidate) ReleaseCat();
+        if (_catGrip == CatGrip::Candidate) {
+            Log::Debug("[TownPointerInputRouter] the press moved {:.0f} px in {:.2f} s, before the cat was lifted",
+                       glm::distance(_press->StartScreenPosition, screenPosition), Time::UnscaledNow() - _press->Time);
+            ReleaseCat();
+        }
     }
     if (!IsCameraUsable()) return;
     if (IsTracked(pointerId) && _catGrip == CatGrip::Dragging) {

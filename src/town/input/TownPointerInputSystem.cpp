@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Fields.h"
@@ -26,8 +27,11 @@ void TownPointerInputSystem::Update() {
     if (Input::Touches().empty()) return;
     const Touch touch = Input::Touches().front();
     const bool hasBegun = touch.Phase == TouchPhase::Began;
-    if (hasBegun && _ignoreWhenPointerOverUi && UIRaycast::IsOverUI(touch.Position)) {
-        _ignoredTouchPointerIds.insert(touch.FingerId);
+    if (hasBegun && _ignoreWhenPointerOverUi) {
+        if (const auto over = UIRaycast::Topmost(touch.Position)) {
+            Log::Debug("[TownPointerInputSystem] pressed on {}, not on the town", over->Object->Name());
+            _ignoredTouchPointerIds.insert(touch.FingerId);
+        }
     }
     if (!_ignoredTouchPointerIds.contains(touch.FingerId)) {
         (hasBegun ? OnPointerDown : touch.IsDown() ? OnPointerMove : OnPointerUp).Raise(touch.Position, touch.FingerId);

@@ -4,7 +4,9 @@
 
 #include "core/Log.h"
 #include "data/gamedata/rows/CatSkinData.h"
+#include "engine/render/image/Sprite.h"
 #include "engine/scene/Fields.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/templates/Template.h"
 #include "town/visuals/WorldYSorter.h"
 #include "ui/cats/CatEffectSkin.h"
@@ -121,6 +123,30 @@ TrackEntryPtr WorldCatSpine::PlayOneShotThenLoop(std::string_view oneShotName, s
     TrackEntryPtr oneShot = PlayAnimation(oneShotName, false);
     if (oneShot) _skeletonAnimation->State()->AddAnimation(0, ResolveAnimationName(loopName), true);
     return oneShot;
+}
+
+std::optional<Vec2> WorldCatSpine::PointOnPicture(std::string_view slotName, Vec2 fraction) {
+    const auto figure = Animation();
+    const Skeleton* skeleton = figure ? figure->Skeleton() : nullptr;
+    const auto slot = skeleton ? skeleton->Data().FindSlot(slotName) : std::nullopt;
+    if (!slot) return std::nullopt;
+    for (const Skeleton::Picture& picture : skeleton->PicturesOf(*slot)) {
+        const Sprite* sprite = skeleton->Data().Sprites[picture.Sprite].get();
+        if (!sprite) continue;
+        const Vec2 art = (fraction - sprite->Pivot) * Vec2(sprite->Size.x, -sprite->Size.y);
+        const Vec2 local = skeleton->BoneToLocal(skeleton->Data().Slots[*slot].Bone) * (picture.Placement * art);
+        return Vec2(figure->Object().TransformPoint(local));
+    }
+    return std::nullopt;
+}
+
+std::vector<Vec2> WorldCatSpine::PointsToPress() {
+    std::vector<Vec2> points;
+    for (const auto& [slot, fraction] :
+         {std::pair("head", Vec2(0.5f)), std::pair("body", Vec2(0.5f)), std::pair("leg_front", Vec2(0.5f, 0.3f))}) {
+        if (const auto point = PointOnPicture(slot, fraction)) points.push_back(*point);
+    }
+    return points;
 }
 
 void WorldCatSpine::Cleanup() {

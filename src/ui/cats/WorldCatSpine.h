@@ -42,6 +42,11 @@ public:
                    CatTailLength tailLength = CatTailLength::Normal);
     /// What was last applied.
     const Look& CurrentLook() const { return _look; }
+    /// The point of the world at that fraction, from its bottom left, of the picture that the slot shows now; none
+    /// while it shows nothing there.
+    std::optional<Vec2> PointOnPicture(std::string_view slotName, Vec2 fraction);
+    /// Where a finger goes for it: the middle of its head, of its body, and its front paw, in the world.
+    std::vector<Vec2> PointsToPress();
 
     /// A flipped cat faces right.
     void SetFlipX(bool flipX);

@@ -11,7 +11,6 @@
 #include "drive/Script.h"
 #include "engine/input/Input.h"
 #include "engine/render/image/Bitmap.h"
-#include "engine/render/image/Sprite.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Display.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -431,18 +430,9 @@ LevelCatController& BoardCat() {
 /// of its body, near the end of its front leg. Each is a point of the picture that its slot shows, as a fraction of it
 /// from its bottom left.
 Vec2 PointOnBoardCat(const std::string& part) {
-    SkeletonAnimation& figure = *BoardCat().Figure()->Animation();
-    const Skeleton& skeleton = *figure.Skeleton();
+    WorldCatSpine& figure = *BoardCat().Figure();
     const auto on = [&](std::string_view slotName, Vec2 fraction) {
-        const auto slot = skeleton.Data().FindSlot(slotName);
-        if (!slot) throw ScriptError(fmt::format("the cat has no slot '{}'", slotName));
-        for (const Skeleton::Picture& picture : skeleton.PicturesOf(*slot)) {
-            const Sprite* sprite = skeleton.Data().Sprites[picture.Sprite].get();
-            if (!sprite) continue;
-            const Vec2 art = (fraction - sprite->Pivot) * Vec2(sprite->Size.x, -sprite->Size.y);
-            const Vec2 local = skeleton.BoneToLocal(skeleton.Data().Slots[*slot].Bone) * (picture.Placement * art);
-            return Vec2(figure.Object().TransformPoint(local));
-        }
+        if (const auto point = figure.PointOnPicture(slotName, fraction)) return *point;
         throw ScriptError(fmt::format("the cat shows nothing in '{}'", slotName));
     };
     if (part == "head") return on("ear_left", {0.5f, 0.5f});

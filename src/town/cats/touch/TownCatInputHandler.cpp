@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "app/sound/SoundManager.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "framework/core/SceneServices.h"
 #include "town/camera/TownCameraController.h"
@@ -14,6 +17,7 @@
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/placement/TownPlacementSystem.h"
 #include "town/registry/TownRuntimeSet.h"
+#include "ui/cats/WorldCatSpine.h"
 
 namespace qm {
 
@@ -51,9 +55,32 @@ Handle<CatBehaviorController> TownCatInputHandler::FindCatAt(Vec3 worldPosition)
     return _townRuntimeSet->TryGetNearestCat(worldPosition - Vec3(0, _catHitOffsetY, 0), _catHitRadius);
 }
 
+std::string TownCatInputHandler::NameOf(Cat& cat) const {
+    return _catLifecycleSystem->TryGetCatInstanceId(cat).value_or(cat.Object().Name());
+}
+
+void TownCatInputHandler::LateUpdate() {
+    if (Log::Filter() > LogLevel::Debug || !_townCameraController || !_townCameraController->TargetCamera()) return;
+    // Where a finger goes for each cat, in the window's pixels from its top left, for measuring presses from outside.
+    const Camera& camera = *_townCameraController->TargetCamera();
+    std::string line;
+    for (const auto& cat : _townRuntimeSet->GetRegisteredCats()) {
+        const auto figure = cat->Object().GetComponentInChildren<WorldCatSpine>();
+        if (!figure) continue;
+        line += fmt::format(" {}:{}", NameOf(*cat), EnumName(cat->CurrentState()));
+        for (const Vec2 point : figure->PointsToPress()) {
+            const Vec2 at = camera.WorldToScreenPoint(point);
+            line += fmt::format(":{:.0f}:{:.0f}", at.x, Screen::Height() - at.y);
+        }
+    }
+    Log::Debug("[TownCatInputHandler] cats drawn at{}", line);
+}
+
 bool TownCatInputHandler::TryBeginCatPointerDown(Vec3 worldPosition) {
     ResetCatDragTracking();
     _dragCandidateCat = FindCatAt(worldPosition);
+    Log::Debug("[TownCatInputHandler] pressed at {:.2f} {:.2f}, {}", worldPosition.x, worldPosition.y,
+               _dragCandidateCat ? "on " + NameOf(*_dragCandidateCat) : std::string("on no cat"));
     return static_cast<bool>(_dragCandidateCat);
 }
 
@@ -73,6 +100,7 @@ void TownCatInputHandler::BeginCatDrag(Vec3 worldPosition, Handle<TownCameraCont
     PlayCatSelectSfx(*_dragCandidateCat);
     _dragCandidateCat->BeginDrag(worldPosition);
     _isCatDragActive = true;
+    Log::Debug("[TownCatInputHandler] lifted {}", NameOf(*_dragCandidateCat));
     if (const auto happiness = SceneServices::TryGet<IHappinessGain>()) happiness->RecordLift(*_dragCandidateCat);
 }
 

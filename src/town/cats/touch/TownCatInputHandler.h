@@ -58,6 +58,10 @@ private:
     using Cat = CatBehaviorController;
     using TileObject = TileObjectBehaviorController;
 
+    void LateUpdate() override;
+    /// For the debug log.
+    std::string NameOf(Cat& cat) const;
+
     // TownCatInputHandler.cpp
     void Bind(Fields& fields) override;
     void OnEnable() override;
