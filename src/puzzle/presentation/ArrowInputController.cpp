@@ -62,7 +62,7 @@ void ArrowInputController::SetInputEnabled(bool enabled) {
 
 void ArrowInputController::ClearPointerState() {
     _lastPinchDistance.reset();
-    _drawingInTarget = nullptr;
+    _drawingInTargets.clear();
     EndGesture();
 }
 
@@ -209,7 +209,9 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
     if (const auto drawingIn = FindArrowDrawingInAt(world, picked)) {
         Log::Debug("[ArrowInputController] Tap at {:.0f} on arrow {}, which is still drawing in: it goes once drawn",
                    screenPoint, drawingIn->ArrowId());
-        _drawingInTarget = drawingIn;
+        // A second tap on it changes nothing: it goes once.
+        if (std::ranges::find(_drawingInTargets, drawingIn) == _drawingInTargets.end())
+            _drawingInTargets.push_back(drawingIn);
         return;
     }
     if (picked) return TryLaunchArrow(picked);
@@ -217,8 +219,14 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
 }
 
 void ArrowInputController::LaunchOnceDrawnIn() {
-    if (_drawingInTarget && !_drawingInTarget->IsPlayingSpawnReveal())
-        TryLaunchArrow(std::exchange(_drawingInTarget, nullptr));
+    // In the order tapped, so that a player who tapped a way clear sees it cleared: one that leaves frees the next
+    // at once.
+    while (!_drawingInTargets.empty()) {
+        const Handle<ArrowCore> next = _drawingInTargets.front();
+        if (next && next->IsPlayingSpawnReveal()) return;
+        _drawingInTargets.erase(_drawingInTargets.begin());
+        if (next) TryLaunchArrow(next);
+    }
 }
 
 void ArrowInputController::EndGesture() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/Event.h"
 #include "core/Math.h"
@@ -111,8 +112,8 @@ private:
     Handle<ArrowCore> _holdTarget;
     double _holdStartTime = 0;
     bool _isHoldPreviewActive = false;
-    /// Tapped while it was still drawing in.
-    Handle<ArrowCore> _drawingInTarget;
+    /// Tapped while still drawing in, in the order of the taps: each goes once it and those before it are drawn.
+    std::vector<Handle<ArrowCore>> _drawingInTargets;
 };
 
 }  // namespace qm
