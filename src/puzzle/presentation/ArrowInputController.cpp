@@ -62,7 +62,7 @@ void ArrowInputController::SetInputEnabled(bool enabled) {
 
 void ArrowInputController::ClearPointerState() {
     _lastPinchDistance.reset();
-    _drawingInTargets.clear();
+    ForgetTapsOnDrawingIn();
     EndGesture();
 }
 
@@ -219,6 +219,8 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
 }
 
 void ArrowInputController::LaunchOnceDrawnIn() {
+    // A window over the board has the player's attention: what was tapped before it is not carried past it.
+    if (_gameView && IsBlockingWindowOnTop()) return ForgetTapsOnDrawingIn();
     // In the order tapped, so that a player who tapped a way clear sees it cleared: one that leaves frees the next
     // at once.
     while (!_drawingInTargets.empty()) {

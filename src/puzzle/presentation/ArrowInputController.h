@@ -53,6 +53,8 @@ public:
     void SetInputEnabled(bool enabled);
     /// Forgets the gesture in progress.
     void ClearPointerState();
+    /// Forgets the taps kept for arrows still drawing in, as when the board stops hearing fingers.
+    void ForgetTapsOnDrawingIn() { _drawingInTargets.clear(); }
     void CancelHold();
 
     bool IsAllPathPreviewEnabled() const;
