@@ -221,14 +221,15 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
 void ArrowInputController::LaunchOnceDrawnIn() {
     // A window over the board has the player's attention: what was tapped before it is not carried past it.
     if (_gameView && IsBlockingWindowOnTop()) return ForgetTapsOnDrawingIn();
-    // In the order tapped, so that a player who tapped a way clear sees it cleared: one that leaves frees the next
-    // at once.
-    while (!_drawingInTargets.empty()) {
-        const Handle<ArrowCore> next = _drawingInTargets.front();
-        if (next && next->IsPlayingSpawnReveal()) return;
-        _drawingInTargets.erase(_drawingInTargets.begin());
-        if (next) TryLaunchArrow(next);
-    }
+    // Each as soon as it is drawn, before any finger that follows can reach it: one still drawing in is no obstacle,
+    // so the order in which they finish does not matter.
+    std::vector<Handle<ArrowCore>> drawn;
+    std::erase_if(_drawingInTargets, [&drawn](const Handle<ArrowCore>& arrow) {
+        if (arrow && arrow->IsPlayingSpawnReveal()) return false;
+        if (arrow) drawn.push_back(arrow);
+        return true;
+    });
+    for (const auto& arrow : drawn) TryLaunchArrow(arrow);
 }
 
 void ArrowInputController::EndGesture() {

@@ -114,7 +114,7 @@ private:
     Handle<ArrowCore> _holdTarget;
     double _holdStartTime = 0;
     bool _isHoldPreviewActive = false;
-    /// Tapped while still drawing in, in the order of the taps: each goes once it and those before it are drawn.
+    /// Tapped while still drawing in, each once: each goes as soon as it is drawn.
     std::vector<Handle<ArrowCore>> _drawingInTargets;
 };
 

@@ -97,8 +97,8 @@ TEST_F(Presentation, ATapOnAnArrowStillDrawingInSendsItOnceDrawn) {
     EXPECT_EQ(Game().CurrentFailCount(), 0);
 }
 
-TEST_F(Presentation, TapsOnArrowsStillDrawingInGoInTheirOrderAndEachOnce) {
-    // Arrow 0 holds 1 back: tapped in that order, both leave and no heart goes, however the two finish drawing.
+TEST_F(Presentation, TapsOnSeveralArrowsStillDrawingInSendEachOfThemOnce) {
+    // Arrow 0 holds 1 back: tapped in that order while both draw in, both leave and no heart goes.
     Game().RebuildFromSession(Game().Session(), true);
     Tick();
     ASSERT_TRUE(Arrow(0)->IsPlayingSpawnReveal() && Arrow(1)->IsPlayingSpawnReveal());
