@@ -62,7 +62,7 @@ void ArrowInputController::SetInputEnabled(bool enabled) {
 
 void ArrowInputController::ClearPointerState() {
     _lastPinchDistance.reset();
-    _drawingInTarget = nullptr;
+    ForgetTapsOnDrawingIn();
     EndGesture();
 }
 
@@ -209,7 +209,9 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
     if (const auto drawingIn = FindArrowDrawingInAt(world, picked)) {
         Log::Debug("[ArrowInputController] Tap at {:.0f} on arrow {}, which is still drawing in: it goes once drawn",
                    screenPoint, drawingIn->ArrowId());
-        _drawingInTarget = drawingIn;
+        // A second tap on it changes nothing: it goes once.
+        if (std::ranges::find(_drawingInTargets, drawingIn) == _drawingInTargets.end())
+            _drawingInTargets.push_back(drawingIn);
         return;
     }
     if (picked) return TryLaunchArrow(picked);
@@ -217,8 +219,17 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
 }
 
 void ArrowInputController::LaunchOnceDrawnIn() {
-    if (_drawingInTarget && !_drawingInTarget->IsPlayingSpawnReveal())
-        TryLaunchArrow(std::exchange(_drawingInTarget, nullptr));
+    // A window over the board has the player's attention: what was tapped before it is not carried past it.
+    if (_gameView && IsBlockingWindowOnTop()) return ForgetTapsOnDrawingIn();
+    // Each as soon as it is drawn, before any finger that follows can reach it: one still drawing in is no obstacle,
+    // so the order in which they finish does not matter.
+    std::vector<Handle<ArrowCore>> drawn;
+    std::erase_if(_drawingInTargets, [&drawn](const Handle<ArrowCore>& arrow) {
+        if (arrow && arrow->IsPlayingSpawnReveal()) return false;
+        if (arrow) drawn.push_back(arrow);
+        return true;
+    });
+    for (const auto& arrow : drawn) TryLaunchArrow(arrow);
 }
 
 void ArrowInputController::EndGesture() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/Event.h"
 #include "core/Math.h"
@@ -52,6 +53,8 @@ public:
     void SetInputEnabled(bool enabled);
     /// Forgets the gesture in progress.
     void ClearPointerState();
+    /// Forgets the taps kept for arrows still drawing in, as when the board stops hearing fingers.
+    void ForgetTapsOnDrawingIn() { _drawingInTargets.clear(); }
     void CancelHold();
 
     bool IsAllPathPreviewEnabled() const;
@@ -111,8 +114,8 @@ private:
     Handle<ArrowCore> _holdTarget;
     double _holdStartTime = 0;
     bool _isHoldPreviewActive = false;
-    /// Tapped while it was still drawing in.
-    Handle<ArrowCore> _drawingInTarget;
+    /// Tapped while still drawing in, each once: each goes as soon as it is drawn.
+    std::vector<Handle<ArrowCore>> _drawingInTargets;
 };
 
 }  // namespace qm

@@ -97,6 +97,22 @@ TEST_F(Presentation, ATapOnAnArrowStillDrawingInSendsItOnceDrawn) {
     EXPECT_EQ(Game().CurrentFailCount(), 0);
 }
 
+TEST_F(Presentation, TapsOnSeveralArrowsStillDrawingInSendEachOfThemOnce) {
+    // Arrow 0 holds 1 back: tapped in that order while both draw in, both leave and no heart goes.
+    Game().RebuildFromSession(Game().Session(), true);
+    Tick();
+    ASSERT_TRUE(Arrow(0)->IsPlayingSpawnReveal() && Arrow(1)->IsPlayingSpawnReveal());
+    int touched = 0;
+    const auto watch = Puzzle.Input->OnArrowInteractionDetected.Watch([&] { ++touched; });
+    TapArrow(0);
+    TapArrow(0);
+    TapArrow(1);
+    RunFor(3);
+    EXPECT_EQ(Game().RemainingArrowCount(), 9);
+    EXPECT_EQ(Game().CurrentFailCount(), 0);
+    EXPECT_EQ(touched, 2);
+}
+
 TEST_F(Presentation, ArrowsInARowShareAGuideLine) {
     Puzzle.Input->SetAllPathPreviewEnabled(true);
     EXPECT_EQ(GuideLines(), 9u) << "0 and 1 share one, and so do 5 and 6";

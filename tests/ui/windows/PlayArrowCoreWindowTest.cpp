@@ -140,6 +140,26 @@ TEST_F(PuzzleScreen, TheBoardIsDeafUnderAnotherWindow) {
     EXPECT_TRUE(Session().RemovedArrowIds().empty());
 }
 
+TEST_F(PuzzleScreen, ATapKeptForAnArrowStillDrawingInIsForgottenUnderAnotherWindow) {
+    AddWindow("Cover");
+    Enter(4);
+    Puzzle.GameController->RebuildFromSession(Puzzle.GameController->Session(), true);
+    Tick();
+    const auto arrow = Puzzle.GameController->SpawnedArrows().front();
+    ASSERT_TRUE(arrow->IsPlayingSpawnReveal() && arrow->WouldEscape());
+    InputFeed::Press(Puzzle.Input->ArrowWorldToScreen(arrow->CurrentHeadPoint()));
+    Tick();
+    InputFeed::Release();
+    Tick();
+    // The player has turned to something else: neither under the window nor after it does the arrow go.
+    Open("Cover");
+    RunFor(3);
+    EXPECT_TRUE(Session().RemovedArrowIds().empty());
+    UI().RemoveWindow("Cover").Forget();
+    RunFor(3);
+    EXPECT_TRUE(Session().RemovedArrowIds().empty());
+}
+
 TEST_F(PuzzleScreen, AnEscapeTurnsThePathPreviewOff) {
     Enter(11);
     Click("AllPathPreviewButton");
