@@ -145,10 +145,18 @@ if sys.argv[3] != "blocked" and not sys.argv[4]:
         first = min(free, key=lambda arrow: (float(arrow[1]) - middle[0]) ** 2 + (float(arrow[2]) - middle[1]) ** 2)
         found.remove(first)
         found.insert(0, first)
-# The first tap meets the board as drawn then; the camera rests by the next.
-for index, (_, x, y, rest_x, rest_y) in enumerate(found[: int(sys.argv[2]) if sys.argv[2] else None]):
+# The first tap meets the board as drawn then; the camera rests by the next. A head in view as the board starts to
+# hear fingers may lie outside the window once the camera rests, where no finger reaches it: it is left out.
+points = []
+for index, (arrow, x, y, rest_x, rest_y) in enumerate(found):
     x, y = (x, y) if index == 0 and not sys.argv[4] else (rest_x, rest_y)
-    print(round(float(x)), int(sys.argv[1]) - round(float(y)))' "$height" "$count" "$kind" "$seen" "$width")
+    x, y = round(float(x)), int(sys.argv[1]) - round(float(y))
+    if 0 <= x < int(sys.argv[5]) and 0 <= y < int(sys.argv[1]):
+        points.append((x, y))
+    else:
+        print(f"arrow {arrow}: its head rests at ({x}, {y}), outside the window, and is left out", file=sys.stderr)
+for x, y in points[: int(sys.argv[2]) if sys.argv[2] else None]:
+    print(x, y)' "$height" "$count" "$kind" "$seen" "$width")
         seen=yes
     else
         points+=("$point")
