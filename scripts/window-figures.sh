@@ -42,13 +42,8 @@ mkdir -p "$shots"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$folder"' EXIT
 
-exec {displays}<> <(:)
-Xvfb -displayfd "$displays" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -u "$displays" number
-export DISPLAY=:$number
-openbox >/dev/null 2>&1 &
-pids+=($!)
+source "$root/scripts/virtual-display.sh"
+start_virtual_display 1280x1024
 
 # start SAVE [TIME]: starts the game on that data folder, its clock at that moment if one is given, and waits for its
 # window and for its title to be on top. The mixer runs as it would with a sound card; Mesa writes its frame count

@@ -82,13 +82,8 @@ play=$(at PlayEntry/PlayButton)
 [[ -n $play ]] || { echo "the town shows no play button" >&2; exit 1; }
 read -r play_x play_y _ <<<"$play"
 
-exec {displays}<> <(:)
-Xvfb -displayfd "$displays" -screen 0 1600x1600x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -u "$displays" number
-export DISPLAY=:$number
-openbox >/dev/null 2>&1 &
-pids+=($!)
+source "$root/scripts/virtual-display.sh"
+start_virtual_display 1600x1600
 sleep 1
 
 ALSOFT_DRIVERS=null "$game" --log debug --size "$size" --language "$language" --data-dir "$folder/save" \
