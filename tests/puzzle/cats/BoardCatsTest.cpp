@@ -1,7 +1,9 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "puzzle/cats/ArrowNaturePreviewManager.h"
+#include "puzzle/cats/LevelCatAnimations.h"
 #include "puzzle/cats/LevelCatController.h"
 #include "support/PuzzleTest.h"
+#include "ui/cats/WorldCatSpine.h"
 
 namespace qm {
 namespace {
@@ -73,6 +75,31 @@ TEST_F(LevelCat, JumpsWhenTappedAndStaysWhereItIsCarried) {
 
     Invite();
     EXPECT_EQ(Cat().Object().LocalScale(), scale);
+}
+
+TEST_F(LevelCat, IsCarriedFromAnyPartOfItsFigureInEveryRestingPose) {
+    EnterWithCatAt(6, {0, 0});
+    using namespace LevelCatAnimations;
+    for (const std::string_view clip : {AnimSitLoop, AnimLoafLoop, AnimGroomPawLoop, AnimBellyUpLoop, AnimKneadLoop}) {
+        for (int row = 1; row < 6; ++row) {
+            for (int column = 1; column < 6; ++column) {
+                // Lying on the board, so that an arrow lies under many of the points pressed.
+                for (int tries = 0; tries < 200 && ClipOf(Cat().Object()) != clip; ++tries) Invite();
+                Cat().Object().SetPosition(Vec2(0, 0));
+                Tick();
+                const Rect drawn = Cat().Figure()->Animation()->Bounds();
+                const Vec2 point = drawn.Min + drawn.Size() * Vec2(column, row) / 6.f;
+                if (!Cat().IsFigureDrawnAt(point)) continue;
+                InputFeed::Press(OnScreen(point));
+                Tick();
+                InputFeed::Move(OnScreen(point + Vec2(0, 1.5f)));
+                RunFor(0.2f);
+                EXPECT_EQ(ClipOf(Cat().Object()), "behavior@struggle_loop") << clip << " at " << column << ", " << row;
+                InputFeed::Release();
+                Tick();
+            }
+        }
+    }
 }
 
 TEST_F(LevelCat, StartsAtATappedArrowThatFliesPast) {
