@@ -16,6 +16,7 @@
 #   scripts/window-figures.sh [--screens] [GAME]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/virtual-display.sh"
 screens=
 [[ ${1-} != --screens ]] || { screens=yes; shift; }
 game=${1:-$root/build/release/quiltmoor}
@@ -42,7 +43,6 @@ mkdir -p "$shots"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$folder"' EXIT
 
-source "$root/scripts/virtual-display.sh"
 start_virtual_display 1280x1024
 
 # start SAVE [TIME]: starts the game on that data folder, its clock at that moment if one is given, and waits for its
@@ -164,15 +164,7 @@ prepare() {
     }
 }
 # at PATH: where the button of that path, under the window stack, lies in the window.
-at() {
-    python3 -c '
-import json, sys
-for line in open(sys.argv[1]):
-    if line.startswith("[{\"name\""):
-        for button in json.loads(line):
-            if button["path"].endswith("/" + sys.argv[2]): print(button["x"], 960 - button["y"]); sys.exit()
-sys.exit("no button " + sys.argv[2])' "$folder/buttons" "$1"
-}
+at() { button_at "$folder/buttons" 960 "/$1" || { echo "no button $1" >&2; return 1; }; }
 
 # The level-12 save, and where the title's welcome card and the town's buttons are, found by the driver on a copy of it.
 prepare "The level-12 save" --data-dir "$folder/save" --clock 2026-06-10T12:00:00Z - <<<'play 12'

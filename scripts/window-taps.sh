@@ -14,6 +14,7 @@
 # Needs a release build and: apt-get install xvfb openbox xdotool imagemagick
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/virtual-display.sh"
 size=720x1280 every=0.5 language=en shots= after=0 keep=
 while [[ ${1-} == --* ]]; do
     case $1 in
@@ -47,15 +48,12 @@ opening() {
     "$drive" --data-dir "$folder/save" --size "$size" --language "$language" - >"$folder/buttons" 2>"$folder/drive.log" ||
         { tail -n 5 "$folder/drive.log" >&2; exit 1; }
 }
-# at PATH-END: where the first button whose path ends so lies, in window pixels, or nothing.
+# at PATH-END: where the first button whose path ends so lies, in window pixels, or nothing; the main screen's own
+# close buttons are no card's.
 at() {
-    python3 -c '
-import json, sys
-for line in open(sys.argv[1]):
-    if line.startswith("[{\"name\""):
-        for button in json.loads(line):
-            if button["path"].endswith(sys.argv[3]) and (sys.argv[3] != "CloseButton" or "/MainWindow/" not in button["path"]):
-                print(button["x"], int(sys.argv[2]) - button["y"], button["path"]); sys.exit()' "$folder/buttons" "$height" "$1"
+    local skip=
+    [[ $1 != CloseButton ]] || skip=/MainWindow/
+    button_at "$folder/buttons" "$height" "$1" "$skip" || true
 }
 start="restart
 wait window TitleWindow
@@ -82,7 +80,6 @@ play=$(at PlayEntry/PlayButton)
 [[ -n $play ]] || { echo "the town shows no play button" >&2; exit 1; }
 read -r play_x play_y _ <<<"$play"
 
-source "$root/scripts/virtual-display.sh"
 start_virtual_display 1600x1600
 sleep 1
 
