@@ -293,10 +293,11 @@ TEST_F(LocalCloudTest, AVisitHoldsNoMoreThanATownCan) {
         return IsAllowed(Db().SetAsync(PathOf("publicProfiles/ANN/visit/town"), std::move(fields)));
     };
     SignIn("ann");
-    ASSERT_EQ(TownBounds::MostCats(), 60);
+    // The regions' 60 rooms, and the 20 cats lost on the bus that come home whatever the room.
+    ASSERT_EQ(TownBounds::MostCats(), 80);
     const std::tuple<Json, bool> visits[] = {
-        {visit("cats", list(60, cat)), true},
-        {visit("cats", list(61, cat)), false},
+        {visit("cats", list(80, cat)), true},
+        {visit("cats", list(81, cat)), false},
         {visit("cats", list(10000, cat)), false},
         {visit("cats", "many"), false},
         {visit("tiles", list(TownBounds::MostPlacements(), tile)), true},
