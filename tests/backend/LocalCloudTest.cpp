@@ -312,12 +312,12 @@ TEST_F(LocalCloudTest, AVisitHoldsNoMoreThanATownCan) {
         EXPECT_EQ(mayPublish(fields), isTaken) << fields.Dump().substr(0, 80);
     }
 
-    // A region that takes any number of cats makes no room that a visit could fill.
+    // A region that takes any number of cats makes no room that a visit could fill: nine rooms of 6 and the bus's 20.
     std::string regions = "Index,CatCapacity\n";
     for (int region = 0; region < 10; ++region) regions += fmt::format("{},{}\n", region, region == 9 ? -1 : 6);
     LoadTables({{"data_region", regions}});
-    EXPECT_TRUE(mayPublish(visit("cats", list(54, cat))));
-    EXPECT_FALSE(mayPublish(visit("cats", list(55, cat))));
+    EXPECT_TRUE(mayPublish(visit("cats", list(74, cat))));
+    EXPECT_FALSE(mayPublish(visit("cats", list(75, cat))));
 }
 
 TEST_F(LocalCloudTest, ABannedPlayerBacksUpButPublishesNothing) {

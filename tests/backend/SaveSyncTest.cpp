@@ -277,15 +277,21 @@ TEST_P(SaveSyncTest, ABadBackupLeavesTheLocalSaveAsItWas) {
     EXPECT_FALSE(Restore(_tablet));
     EXPECT_TRUE(_tablet.Sync->IsRestoreBlockedBySchema());
 
+    // The document store's download already refuses cats of no kind, as pages that no upload of a town writes.
+    const bool isPaged = !_fake;
     for (const auto& [cats, error] :
          {std::pair{"{}", "샤드 도메인 유실"}, {R"({"_cats":[null,null]})", "Cats 페이로드엔 _cats 2건"}}) {
         EditBackup(Summary(), {{SaveDomain::Cats, 33, cats}});
         EXPECT_FALSE(Restore(_tablet));
-        EXPECT_TRUE(TestLog::TakeError(error));
+        if (isPaged && std::string_view(cats) != "{}") {
+            EXPECT_EQ(TestLog::Count(LogLevel::Warning, "cats: 페이지 0에 0보다 큰 정수 CatId가 없는 항목이 있다"), 1);
+        } else {
+            EXPECT_TRUE(TestLog::TakeError(error));
+        }
         EXPECT_FALSE(_tablet.Sync->IsRestoreBlockedBySchema());
         EXPECT_EQ(Contents(_tablet.Save()), before);
     }
-    EXPECT_EQ(_reports, 2);
+    EXPECT_EQ(_reports, isPaged ? 1 : 2);
     EXPECT_FALSE(_tablet.Sync->HasResolvedThisSession());
 }
 
