@@ -297,10 +297,9 @@ Task<Json> FirestoreSaveBackend::ReadShardsAsync(DocumentPath pages, SaveDomain 
         }
     }
     if (pagesRead != declaredShardCount) {
-        throw FormatError(
-            fmt::format("샤드 백업 손상 — {}: _shardCount={}이지만 실제로 읽힌 페이지는 {}개다. "
-                        "업로드가 중단된 백업으로 판단해 복원을 중단한다.",
-                        pages.Parent().Id(), declaredShardCount, pagesRead));
+        ThrowDamaged(pages,
+                     fmt::format("_shardCount={}이지만 실제로 읽힌 페이지는 {}개다. 업로드가 중단된 백업으로 판단해",
+                                 declaredShardCount, pagesRead));
     }
     // More than any town can hold comes from no game: the town would hardly draw.
     if (const int most = expected.Most(); std::ssize(items.Items()) > most)
