@@ -293,10 +293,11 @@ TEST_F(LocalCloudTest, AVisitHoldsNoMoreThanATownCan) {
         return IsAllowed(Db().SetAsync(PathOf("publicProfiles/ANN/visit/town"), std::move(fields)));
     };
     SignIn("ann");
-    ASSERT_EQ(TownBounds::MostCats(), 60);
+    // The regions' 60 rooms, and the 20 cats lost on the bus that come home whatever the room.
+    ASSERT_EQ(TownBounds::MostCats(), 80);
     const std::tuple<Json, bool> visits[] = {
-        {visit("cats", list(60, cat)), true},
-        {visit("cats", list(61, cat)), false},
+        {visit("cats", list(80, cat)), true},
+        {visit("cats", list(81, cat)), false},
         {visit("cats", list(10000, cat)), false},
         {visit("cats", "many"), false},
         {visit("tiles", list(TownBounds::MostPlacements(), tile)), true},
@@ -311,12 +312,12 @@ TEST_F(LocalCloudTest, AVisitHoldsNoMoreThanATownCan) {
         EXPECT_EQ(mayPublish(fields), isTaken) << fields.Dump().substr(0, 80);
     }
 
-    // A region that takes any number of cats makes no room that a visit could fill.
+    // A region that takes any number of cats makes no room that a visit could fill: nine rooms of 6 and the bus's 20.
     std::string regions = "Index,CatCapacity\n";
     for (int region = 0; region < 10; ++region) regions += fmt::format("{},{}\n", region, region == 9 ? -1 : 6);
     LoadTables({{"data_region", regions}});
-    EXPECT_TRUE(mayPublish(visit("cats", list(54, cat))));
-    EXPECT_FALSE(mayPublish(visit("cats", list(55, cat))));
+    EXPECT_TRUE(mayPublish(visit("cats", list(74, cat))));
+    EXPECT_FALSE(mayPublish(visit("cats", list(75, cat))));
 }
 
 TEST_F(LocalCloudTest, ABannedPlayerBacksUpButPublishesNothing) {

@@ -8,6 +8,7 @@
 #include "backend/save/SaveDomainProjector.h"
 #include "backend/sync/RemoteSaveService.h"
 #include "logic/account/AuthAccountLogic.h"
+#include "logic/progress/TownBounds.h"
 #include "logic/rank/TownRankSeasonLogic.h"
 #include "support/CloudTest.h"
 #include "support/SaveTest.h"
@@ -276,15 +277,21 @@ TEST_P(SaveSyncTest, ABadBackupLeavesTheLocalSaveAsItWas) {
     EXPECT_FALSE(Restore(_tablet));
     EXPECT_TRUE(_tablet.Sync->IsRestoreBlockedBySchema());
 
+    // The document store's download already refuses cats of no kind, as pages that no upload of a town writes.
+    const bool isPaged = !_fake;
     for (const auto& [cats, error] :
          {std::pair{"{}", "샤드 도메인 유실"}, {R"({"_cats":[null,null]})", "Cats 페이로드엔 _cats 2건"}}) {
         EditBackup(Summary(), {{SaveDomain::Cats, 33, cats}});
         EXPECT_FALSE(Restore(_tablet));
-        EXPECT_TRUE(TestLog::TakeError(error));
+        if (isPaged && std::string_view(cats) != "{}") {
+            EXPECT_EQ(TestLog::Count(LogLevel::Warning, "cats: 페이지 0에 0보다 큰 정수 CatId가 없는 항목이 있다"), 1);
+        } else {
+            EXPECT_TRUE(TestLog::TakeError(error));
+        }
         EXPECT_FALSE(_tablet.Sync->IsRestoreBlockedBySchema());
         EXPECT_EQ(Contents(_tablet.Save()), before);
     }
-    EXPECT_EQ(_reports, 2);
+    EXPECT_EQ(_reports, isPaged ? 1 : 2);
     EXPECT_FALSE(_tablet.Sync->HasResolvedThisSession());
 }
 
@@ -676,6 +683,92 @@ TEST_F(DocumentSaveTest, APageInUseWithoutItsListSpoilsTheDownloadAndAnEmptyList
         EXPECT_EQ(std::ssize(Await(_backend->DownloadSaveAsync(_uid))), SaveDomainCount) << damage;
         Server().Set(page, whole);
     }
+}
+
+TEST_F(DocumentSaveTest, PagesThatNoUploadWritesAreDamageAndTheTownOnTheDeviceStays) {
+    const DocumentPath townPages = TownPage(0).Parent(), catPages = CloudPaths::Save(_uid) / "cats" / "entries";
+    const Json tiles = Server().FieldsOf(townPages / "0"), cats = Server().FieldsOf(catPages / "0");
+    const auto page = [](int index, const Json& of) {
+        return Json::Object({{"index", index}, {"entries", of["entries"]}});
+    };
+    const auto firstWith = [](const Json& of, std::string_view field, Json value) {
+        Json edited = of;
+        edited.Find("entries")->AsArray().front().Set(field, std::move(value));
+        return edited;
+    };
+    Json withoutId = cats;
+    withoutId.Find("entries")->AsArray().front().Remove("CatId");
+    struct Damage {
+        DocumentPath Page;
+        Json Fields;
+        std::string Logged;
+        int PageCount = 1;
+    };
+    const Damage damages[] = {
+        // Each list counted as two pages: before, a second page of one index passed for the missing one.
+        {catPages / "0b", cats, "cats: index 0인 페이지가 둘 이상이다", 2},
+        {townPages / "0b", tiles, "town: index 0인 페이지가 둘 이상이다", 2},
+        {townPages / "0", page(0, cats), "town: 페이지 0에 0보다 큰 정수 TileObjectId"},
+        {catPages / "0", page(0, tiles), "cats: 페이지 0에 0보다 큰 정수 CatId"},
+        {catPages / "m1", page(-1, cats), "cats: 페이지 m1의 index가 음수다", 2},
+        {townPages / "0", firstWith(tiles, "TileObjectId", 0), "town: 페이지 0에 0보다 큰 정수 TileObjectId"},
+        {townPages / "0", firstWith(tiles, "TileObjectId", "1000"), "town: 페이지 0에 0보다 큰 정수 TileObjectId"},
+        {catPages / "0", firstWith(cats, "CatId", -1000), "cats: 페이지 0에 0보다 큰 정수 CatId"},
+        {catPages / "0", withoutId, "cats: 페이지 0에 0보다 큰 정수 CatId"},
+    };
+    _tablet.Build(2, 1, 1);
+    const std::string tablet = Contents(_tablet.Save());
+    std::map<std::string, int> logged;
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.Logged);
+        const Json whole = Server().FieldsOf(damage.Page);
+        Server().Set(damage.Page, damage.Fields);
+        const DocumentPath list = damage.Page.Parent().Parent();
+        Server().SetField(list, "_shardCount", damage.PageCount);
+        Launch(_tablet);
+        ASSERT_EQ(Resolve(_tablet), Decision::Branch);
+        EXPECT_FALSE(Restore(_tablet));
+        EXPECT_EQ(TestLog::Count(LogLevel::Warning, damage.Logged), ++logged[damage.Logged]);
+        EXPECT_EQ(Contents(_tablet.Save()), tablet);
+        whole.IsNull() ? Server().Delete(damage.Page) : Server().Set(damage.Page, whole);
+        Server().SetField(list, "_shardCount", 1);
+    }
+
+    // A cat without its instance id is a whole cat still, and is given one.
+    Json unnamed = cats;
+    unnamed.Find("entries")->AsArray().front().Remove("CatInstanceId");
+    Server().Set(catPages / "0", std::move(unnamed));
+    Launch(_tablet);
+    ASSERT_EQ(Resolve(_tablet), Decision::Branch);
+    ASSERT_TRUE(Restore(_tablet));
+    ASSERT_EQ(_tablet.Save().Cats().size(), 2u);
+    EXPECT_EQ(_tablet.Save().Cats()[0]->CatInstanceId.size(), 32u);
+    EXPECT_NE(_tablet.Save().Cats()[0]->CatInstanceId, _tablet.Save().Cats()[1]->CatInstanceId);
+}
+
+TEST_F(DocumentSaveTest, MoreCatsOrPiecesThanATownCanHoldAreDamage) {
+    const auto pageOf = [this](const DocumentPath& page, int count) {
+        Json entries = Json::Array();
+        const Json item = Server().FieldsOf(page)["entries"].Items().front();
+        for (int i = 0; i < count; ++i) entries.Add(item);
+        return Json::Object({{"index", 0}, {"entries", std::move(entries)}});
+    };
+    ASSERT_EQ(TownBounds::MostCats(), 80);
+    const std::tuple<DocumentPath, int, bool> pages[] = {
+        {CloudPaths::Save(_uid) / "cats" / "entries" / "0", TownBounds::MostCats(), true},
+        {CloudPaths::Save(_uid) / "cats" / "entries" / "0", TownBounds::MostCats() + 1, false},
+        {CloudPaths::Save(_uid) / "cats" / "entries" / "0", 5002, false},
+        {TownPage(0), TownBounds::MostPlacements(), true},
+        {TownPage(0), TownBounds::MostPlacements() + 1, false},
+    };
+    for (const auto& [page, count, isTaken] : pages) {
+        const Json whole = Server().FieldsOf(page);
+        Server().Set(page, pageOf(page, count));
+        EXPECT_EQ(Await(_backend->DownloadSaveAsync(_uid)).empty(), !isTaken) << page.Parent().Parent().Id() << count;
+        Server().Set(page, whole);
+    }
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "cats: 항목 81개는 한 마을이 가질 수 있는 80개보다 많다"), 1);
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "town: 항목"), 1);
 }
 
 TEST_F(DocumentSaveTest, BackupsRunOneAtATimeAndARefusalIsAnnounced) {

@@ -55,9 +55,9 @@ Task<Handle<ConfirmWindow>> ShowNoticeAsync(std::string description) {
     co_return notice;
 }
 
-std::string WhyRestoreFailed() {
-    return state->Sync->IsRestoreBlockedBySchema() ? Localize("UI/Backup/NeedAppUpdate")
-                                                   : Localize("UI/Backup/BackupFailed");
+/// `failed` is the notice for a copy that could not be read.
+std::string WhyRestoreFailed(std::string_view failed = "UI/Backup/BackupFailed") {
+    return Localize(state->Sync->IsRestoreBlockedBySchema() ? "UI/Backup/NeedAppUpdate" : failed);
 }
 
 /// Whether the server's copy was restored; none after an error, which has then been reported.
@@ -74,7 +74,8 @@ Task<> RestoreAfterCsAsync() {
     if (co_await TryRestoreAsync("CS 강제 복원") == true) {
         GameRestart::RestartToBoot();
     } else {
-        co_await ShowNoticeAsync(WhyRestoreFailed());
+        // Backups wait for a support team's copy that is not yet taken, and the player should know it.
+        co_await ShowNoticeAsync(WhyRestoreFailed("UI/Backup/CsBackupFailed"));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "logic/progress/TownBounds.h"
 
+#include <algorithm>
+
 #include "core/Enum.h"
 #include "core/Math.h"
 #include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/CatCareData.h"
 #include "data/gamedata/rows/RegionData.h"
 #include "data/gamedata/rows/TileObjectData.h"
 
@@ -14,6 +17,9 @@ int MostCats() {
     for (const auto& [index, region] : GameDataContainer::RegionsByIndex()) {
         if (!region.HasUnlimitedCatCapacity()) total = SaturatingAdd(total, region.CatCapacity);
     }
+    // A cat lost on the bus leaves room that another takes, and it comes home at a level whatever the room.
+    if (const auto* bus = GameDataContainer::CatBusConfig())
+        total = SaturatingAdd(total, std::max(0, bus->MissingQueueCapacity));
     return total;
 }
 

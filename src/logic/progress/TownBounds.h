@@ -6,8 +6,8 @@ namespace qm::TownBounds {
 /// The land's cells, every region's together. On each layer an object takes one cell at least, and no two share one.
 inline constexpr int LandCells = 32 * 32;
 
-/// The cats that all the regions together make room for. A region that takes any number adds none, as no town can
-/// adopt more than the rooms that are counted.
+/// The cats that all the regions together make room for, and those that can wait in the bus's missing queue. A region
+/// that takes any number adds none, as no town can adopt more than the rooms that are counted.
 int MostCats();
 /// The objects that the land can hold on all its layers.
 int MostPlacements();

@@ -10,7 +10,9 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/text/Markup.h"
 #include "events/frame/LiveOpsEventLogic.h"
+#include "logic/GameLogic.h"
 #include "support/WindowTest.h"
+#include "town/rules/bus/CatBusLogic.h"
 #include "town/rules/cats/PendingCatAdoptSession.h"
 #include "ui/cats/UICatSpine.h"
 #include "ui/windows/result/LevelClearRewards.h"
@@ -54,6 +56,32 @@ TEST_F(LevelResult, ASessionKeepsItsCatAndALostCatComesFirst) {
     EXPECT_NE(ResolveCandidate(5, "a").Cat, first.Cat);
     LoseCat("Pebble");
     EXPECT_TRUE(ResolveCandidate(5, "a").IsRescue);
+}
+
+TEST_F(LevelResult, AStarterAwayOnTheBusIsNotGrantedAgain) {
+    // The town lost its progress while Ash rode the bus, or after she was lost on a trip.
+    const auto ash = std::make_shared<CatSaveRecord>(1000);
+    ash->CatInstanceId = "ash";
+    Save().InitializeRuntimeState();
+    const auto& slot = Save().CatBus().Slots().at(0);
+    slot->Passengers.push_back(std::make_shared<CatBusPassengerSaveRecord>(0, ash, true));
+    slot->DepartedAtEpochSeconds = 1;
+    slot->ArrivesAtEpochSeconds = 2;
+    const auto outcome = Show(1);
+    EXPECT_FALSE(Offer.Cat);
+    Click("NoThanksButton");
+    EXPECT_FALSE(Await(outcome).DidAdoptCat);
+    EXPECT_TRUE(Save().PendingRewards().empty());
+
+    // Back from the trip, she is the one Ash of the town.
+    ASSERT_EQ(GameLogic::CatBus().ClaimArrival(Save(), 0, 2).Returned.size(), 1u);
+    const auto isAsh = [](const auto& cat) { return cat->CatId == 1000; };
+    EXPECT_EQ(std::ranges::count_if(Save().Cats(), isAsh), 1);
+    EXPECT_TRUE(Save().PendingRewards().empty());
+
+    std::erase_if(Save().Cats(), isAsh);
+    Save().CatBus().MissingCats().push_back(std::make_shared<MissingCatSaveRecord>(1, 0, ash));
+    EXPECT_FALSE(ResultAdoption::ResolveCandidate(1, "a").Cat);
 }
 
 TEST_F(LevelResult, AFreeCatIsGrantedOnceBeforeTheWindowShows) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "backend/documents/database/FirestoreWriteDenialNotifier.h"
 #include "backend/documents/save/PlayerDocuments.h"
 #include "backend/save/SaveDomainProjector.h"
+#include "logic/progress/TownBounds.h"
 #include "platform/cloud/CloudPaths.h"
 
 namespace qm {
@@ -35,6 +37,21 @@ DocumentPath SaveDoc(std::string_view uid, SaveDomain domain) {
 
 DocumentPath ShardCollection(const DocumentPath& saveDoc, SaveDomain domain) {
     return saveDoc / (domain == SaveDomain::Town ? "tiles" : "entries");
+}
+
+/// What each item of a paged list must have, and how many of them a town can hold.
+struct PagedItems {
+    std::string_view IdField;
+    int (*Most)();
+};
+
+PagedItems ItemsOf(SaveDomain domain) {
+    return domain == SaveDomain::Town ? PagedItems{"TileObjectId", TownBounds::MostPlacements}
+                                      : PagedItems{"CatId", TownBounds::MostCats};
+}
+
+[[noreturn]] void ThrowDamaged(const DocumentPath& pages, std::string_view why) {
+    throw FormatError(fmt::format("샤드 백업 손상 — {}: {} 복원을 중단한다.", pages.Parent().Id(), why));
 }
 
 std::optional<SaveDomain> TryResolveDomain(std::string_view documentId) {
@@ -247,29 +264,47 @@ Task<SaveDomainDocumentDto> FirestoreSaveBackend::JoinDomainAsync(Document docum
     const int pageCount = ReadInt(document[ShardCountField]);
     for (const auto field : {SchemaField, UpdatedField, ShardCountField, ShardNameField}) document.Fields.Remove(field);
     if (IsSharded(domain)) {
-        Json items = co_await ReadShardsAsync(ShardCollection(document.Path, domain), pageCount);
+        Json items = co_await ReadShardsAsync(ShardCollection(document.Path, domain), domain, pageCount);
         document.Fields.Set(ShardArrayField(domain), std::move(items));
     }
     co_return SaveDomainDocumentDto{domain, schemaVersion, document.Fields.Dump()};
 }
 
-Task<Json> FirestoreSaveBackend::ReadShardsAsync(DocumentPath pages, int declaredShardCount) {
+Task<Json> FirestoreSaveBackend::ReadShardsAsync(DocumentPath pages, SaveDomain domain, int declaredShardCount) {
+    const PagedItems expected = ItemsOf(domain);
     Json items = Json::Array();
+    std::set<std::int64_t> indices;
     int pagesRead = 0;
     for (const Document& page : co_await Db().QueryAsync(DocumentQuery::In(pages).OrderBy("index"))) {
+        const Json& index = page["index"];
+        // No upload writes a page below the first, or two of one index: either would join items that the town
+        // never held.
+        if (index.IsInteger() && index.AsInt64() < 0)
+            ThrowDamaged(pages, fmt::format("페이지 {}의 index가 음수다.", page.Id()));
         if (!IsPageInUse(page, declaredShardCount)) continue;
+        if (!indices.insert(index.AsInt64()).second)
+            ThrowDamaged(pages, fmt::format("index {}인 페이지가 둘 이상이다.", index.AsInt64()));
         // A page in use without its list has lost its items: it is not counted as read, so the backup is damaged.
         const Json& entries = page["entries"];
         if (!entries.IsArray()) continue;
         ++pagesRead;
-        for (const Json& item : entries.Items()) items.Add(item);
+        for (const Json& item : entries.Items()) {
+            const Json& id = item[expected.IdField];
+            if (!id.IsInteger() || id.AsInt64() < 1)
+                ThrowDamaged(pages, fmt::format("페이지 {}에 0보다 큰 정수 {}가 없는 항목이 있다.", page.Id(),
+                                                expected.IdField));
+            items.Add(item);
+        }
     }
     if (pagesRead != declaredShardCount) {
-        throw FormatError(
-            fmt::format("샤드 백업 손상 — {}: _shardCount={}이지만 실제로 읽힌 페이지는 {}개다. "
-                        "업로드가 중단된 백업으로 판단해 복원을 중단한다.",
-                        pages.Parent().Id(), declaredShardCount, pagesRead));
+        ThrowDamaged(pages,
+                     fmt::format("_shardCount={}이지만 실제로 읽힌 페이지는 {}개다. 업로드가 중단된 백업으로 판단해",
+                                 declaredShardCount, pagesRead));
     }
+    // More than any town can hold comes from no game: the town would hardly draw.
+    if (const int most = expected.Most(); std::ssize(items.Items()) > most)
+        ThrowDamaged(pages,
+                     fmt::format("항목 {}개는 한 마을이 가질 수 있는 {}개보다 많다.", items.Items().size(), most));
     co_return items;
 }
 

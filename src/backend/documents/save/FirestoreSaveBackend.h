@@ -47,8 +47,8 @@ private:
 
     Task<SaveMetaRead> FetchMetaAsync(std::string uid);
     Task<SaveDomainDocumentDto> JoinDomainAsync(Document document, SaveDomain domain);
-    /// The items of all pages. Throws when one is missing.
-    Task<Json> ReadShardsAsync(DocumentPath pages, int declaredShardCount);
+    /// The items of all pages. Throws when the pages are not those of one whole upload of a town's list.
+    Task<Json> ReadShardsAsync(DocumentPath pages, SaveDomain domain, int declaredShardCount);
     Task<std::optional<Leaderboard>> FetchLeaderboardAsync(std::string seasonId, int limit);
     Task<int> CountAboveAsync(std::string seasonId, int score);
     Task<std::optional<VisitDataDto>> FetchVisitAsync(std::string uid);

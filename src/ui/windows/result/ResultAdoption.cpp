@@ -43,7 +43,9 @@ bool OwnsStarter(const PlayerSaveData& save) {
     const auto bringsStarter = [](const auto& reward) {
         return reward->Is(GameItemType::Cat) && reward->Index == TutorialStarterCatId;
     };
-    return std::ranges::any_of(save.Cats(), isStarter) || std::ranges::any_of(save.PendingRewards(), bringsStarter);
+    // The starter may be away on the bus, riding or lost on a trip, and still comes home.
+    return std::ranges::any_of(save.Cats(), isStarter) || std::ranges::any_of(save.PendingRewards(), bringsStarter) ||
+           CatBusLogic::CollectAwayCatIds(save).contains(TutorialStarterCatId);
 }
 
 std::shared_ptr<CatSaveRecord> ResolveNewCat(PlayerSaveData& save, const std::string& sessionKey) {
