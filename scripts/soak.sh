@@ -6,6 +6,8 @@
 #                                       unless a save is given, such as tests/fuzz/SaveFuzz/every-field.json;
 #                                       SIZE=540x1260 plays on a screen of that size (9:21) instead of 540x960
 #   soak.sh clocks                      the instants that the monkey's clock starts at
+#   soak.sh long-seeds FROM             twenty seeds from FROM on whose clocks go through every instant of clocks, from
+#                                       the starts at level 60, 150 and 400: the seeds of the long runs
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 #   soak.sh kills DRIVER COUNT [SCENARIO...]
 #                                       SIGKILL during the actions of scripts/kills.txt, from each start; after each
@@ -57,26 +59,39 @@ start() {
 
 tables=assets/tables/Gameplay/GameData
 
+# The tables' dates are the wall clock of the game's home, eight hours behind UTC all year, as the game reads them.
+pacific_hours=8
+# utc DATE [SECONDS]: the instant of a table's date, moved by that many seconds, in UTC.
+utc() {
+    date -u +%FT%TZ -d @$(($(date -ud "$1" +%s) + pacific_hours * 3600 + ${2:-0}))
+}
+# table_time INSTANT: the instant as the tables write it.
+table_time() {
+    date -u '+%F %R' -d @$(($(date -ud "$1" +%s) - pacific_hours * 3600))
+}
+
 # The instants that a monkey starts at, from the tables: the middle and the last half hour of every event's first
 # period from June 2026 on; the middle and the last half hour of each carry-over shop after its period; a ranking
 # week after its scores close and just before it rolls over; a season pass's last minutes; and a day's turn.
 clocks() {
-    local at=(-u +%FT%TZ) start end shop
+    local start end shop middle
     while IFS=, read -r start end shop; do
-        date "${at[@]}" -d @$((($(date -ud "$start" +%s) + $(date -ud "$end" +%s)) / 2))
-        date "${at[@]}" -d "$end UTC - 30 minutes"
+        middle=$((($(date -ud "$end" +%s) - $(date -ud "$start" +%s)) / 2))
+        utc "$start" "$middle"
+        utc "$end" -1800
         [[ -z $shop ]] && continue
-        date "${at[@]}" -d @$((($(date -ud "$end" +%s) + $(date -ud "$shop" +%s)) / 2))
-        date "${at[@]}" -d "$shop UTC - 30 minutes"
+        middle=$((($(date -ud "$shop" +%s) - $(date -ud "$end" +%s)) / 2))
+        utc "$end" "$middle"
+        utc "$shop" -1800
     done < <(awk -F, 'NR > 1 && $4 >= "2026-06" && !seen[$2]++ { print $4 "," $5 "," $6 }' \
         "$tables/LiveOpsData/data_live_ops_event_period.csv")
     awk -F, 'NR > 1 && $3 >= "2026-06" { print $4 "," $5; exit }' "$tables/data_town_rank_period.csv" |
         while IFS=, read -r close end; do
-            date "${at[@]}" -d "$close UTC + 10 minutes"
-            date "${at[@]}" -d "$end UTC - 2 minutes"
+            utc "$close" 600
+            utc "$end" -120
         done
     awk -F, 'NR > 1 && $3 >= "2026-06" { print $4; exit }' "$tables/data_season_period.csv" |
-        while read -r end; do date "${at[@]}" -d "$end UTC - 5 minutes"; done
+        while read -r end; do utc "$end" -300; done
     echo 2026-06-17T23:59:30Z
 }
 
@@ -85,9 +100,20 @@ instants() {
     clocks | awk '!seen[$0]++'
 }
 
+# long_seeds FROM: twenty seeds from FROM on for the long runs, whose clocks go through every instant in turn, each
+# from a town where every event slot is open (the starts at level 60, 150 and 400).
+long_seeds() {
+    local count run quotient
+    count=$(instants | wc -l)
+    for ((run = 0, quotient = ($1 + 4) / 5; run < 20; run++, quotient++)); do
+        while ((quotient % count != run % count)); do ((quotient += 1)); done
+        echo $((quotient * 5 + 2 + run % 3))
+    done
+}
+
 # The events that run at an instant, each with tokens to play: {"EventIndex":E,"PeriodIndex":P,"TokenAmount":60}.
 running_events() {
-    awk -F, -v now="$(date -ud "$1" '+%F %R')" '
+    awk -F, -v now="$(table_time "$1")" '
         NR == FNR { if (FNR > 1 && $3 > 0) tokens[$1] = 1; next }
         FNR > 1 && $4 <= now && now < ($6 == "" ? $5 : $6) {
             events = events sep "{\"EventIndex\":" $2 ",\"PeriodIndex\":" $1 (tokens[$2] ? ",\"TokenAmount\":60" : "") "}"
@@ -730,6 +756,9 @@ monkey)
     ;;
 clocks)
     instants
+    ;;
+long-seeds)
+    long_seeds "$2"
     ;;
 kill)
     flushed=0

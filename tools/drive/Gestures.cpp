@@ -107,11 +107,24 @@ std::vector<Handle<SceneObject>> ActiveObjectsNamed(std::string_view path) {
     return objects;
 }
 
+/// The window of the topmost object of a canvas at the point, when that window does not take the finger now.
+Handle<UIWindow> DeafWindowAt(Vec2 point) {
+    const std::optional<UIHit> hit = UIRaycast::Topmost(point);
+    return hit ? DeafWindowOf(*hit->Object) : nullptr;
+}
+
+std::string WhyDeaf(const UIWindow& window) {
+    return fmt::format("its window {} takes no input", window.WindowId());
+}
+
+ScriptError Unreachable(std::string_view place, std::string_view why) {
+    return ScriptError(fmt::format("cannot reach '{}': {}", place, why));
+}
+
 std::string WhyUnreachable(std::string_view name) {
     const auto objects = ActiveObjectsNamed(name);
     if (objects.empty()) return "there is no such active object";
-    if (const auto window = DeafWindowOf(*objects.front()))
-        return fmt::format("its window {} takes no input", window->WindowId());
+    if (const auto window = DeafWindowOf(*objects.front())) return WhyDeaf(*window);
     const UIRect* rect = UIRect::Of(*objects.front());
     const auto hit = rect ? UIRaycast::Topmost(rect->ScreenBounds().Center()) : std::nullopt;
     if (!hit) return "it is out of sight, or takes no touches";
@@ -168,9 +181,14 @@ std::optional<Vec2> PointOn(std::string_view name) {
 Vec2 AwaitPointOn(Driver& driver, std::string_view name) {
     std::optional<Vec2> point;
     if (!driver.RunUntil([&] { return (point = PointOn(name)).has_value(); }, TransitionPatience)) {
-        throw ScriptError(fmt::format("cannot reach '{}': {}", name, WhyUnreachable(name)));
+        throw Unreachable(name, WhyUnreachable(name));
     }
     return *point;
+}
+
+void ExpectInputAt(Vec2 point) {
+    if (const auto window = DeafWindowAt(point))
+        throw Unreachable(fmt::format("{} {}", point.x, point.y), WhyDeaf(*window));
 }
 
 std::optional<Vec2> WhereDrawn(std::string_view name) {

@@ -41,6 +41,11 @@ fails "script.play:4: tap TitleWindow: cannot reach 'TitleWindow': its window Ti
     "open AdTutorialWindow" "run 1" "tap TitleWindow"
 fails "script.play:5: tap ContinueButton: cannot reach 'ContinueButton'" \
     "open AdTutorialWindow" "run 1" "tap ContinueButton" "tap ContinueButton"
+# A tap at a point fails so too, where what lies topmost there belongs to such a window; one on a window that takes
+# input passes.
+fails "script.play:5: tap 270 299: cannot reach '270 299': its window AdTutorialWindow takes no input" \
+    "open AdTutorialWindow" "run 1" "tap ContinueButton" "tap 270 299"
+passes "open AdTutorialWindow" "run 1" "tap 270 299" "wait not window AdTutorialWindow" "run 1" "tap 270 500"
 # A window that only stopped taking input, under another, has not gone.
 fails "script.play:4: wait not window TitleWindow: the wait timed out" "open AdTutorialWindow" "run 1" "wait not window TitleWindow"
 fails "script.play:3: expect not window TitleWindow: that is not so" "open AdTutorialWindow" "expect not window TitleWindow"

@@ -231,20 +231,51 @@ TEST_F(SeasonResultTest, TheClaimGrantsTheRewardOnceHoweverFastItIsTapped) {
     EXPECT_NE(UI().GetTopWindowId(), WindowIds::TownRankComplete);
 }
 
-TEST_F(SeasonResultTest, AQuitWhileTheCloudAnswersOpensNothing) {
-    // A closed week that Ann entered, and the cloud holds her entry in it.
-    const std::string week = "2026-W23";
-    Save().TownRank().GetOrCreateTownRankSeason(week)->Participation = RankParticipationState::Entered;
-    Server().Set(CloudPaths::RankEntries(MyUid) / week, Json::Object({{"seasonId", week}, {"score", 500}}));
+/// Where the result waits on the cloud when the game quits: for the week's rows, for the player's own rank (a closed
+/// week that she entered, whose rows do not list her), or for the count of players (the rows list her).
+QM_ENUM(ResultAwait, Rows, Rank, Players);
+
+class QuitWhileTheCloudAnswersTest : public SeasonResultTest, public testing::WithParamInterface<ResultAwait> {
+protected:
+    QuitWhileTheCloudAnswersTest() {
+        Save().TownRank().GetOrCreateTownRankSeason(Week)->Participation = RankParticipationState::Entered;
+        if (GetParam() != ResultAwait::Rank)
+            Server().Set(CloudPaths::RankEntries(MyUid) / Week, Json::Object({{"seasonId", Week}, {"score", 500}}));
+        RemoteSaveManager::Instance()->ConfigureIdentity(
+            {.IsSignedInProvider = [] { return true; }, .UserIdProvider = [uid = MyUid] { return uid; }});
+        CloudLink::Current().Intercept = [this](const CloudCall&) {
+            ++Calls;
+            return CloudFault::None;
+        };
+    }
+    ~QuitWhileTheCloudAnswersTest() override { CloudLink::Current().Intercept = nullptr; }
+
+    const std::string Week = "2026-W23";
+    int Calls = 0;
+};
+
+TEST_P(QuitWhileTheCloudAnswersTest, OpensNothingAndAsksTheCloudNothingMore) {
     ASSERT_TRUE(Await(RemoteSaveManager::Instance()->InitializeAsync()));
-    ASSERT_TRUE(Await(TownRankCompleteWindow::TryOpenAsync(week)));
+    // Nothing quits: the result opens. Each await asks the cloud once: the rows, her rank where they do not list her,
+    // and the count of players.
+    Calls = 0;
+    ASSERT_TRUE(Await(TownRankCompleteWindow::TryOpenAsync(Week)));
+    ASSERT_EQ(Calls, GetParam() == ResultAwait::Rank ? 3 : 2);
     Settle();
 
-    const auto opening = TownRankCompleteWindow::TryOpenAsync(week);
+    // The game quits once the call of that await is made: its answer comes on a later frame.
+    const int asked = GetParam() == ResultAwait::Rows ? 1 : 2;
+    Calls = 0;
+    const auto opening = TownRankCompleteWindow::TryOpenAsync(Week);
+    ASSERT_TRUE(RunUntil([&] { return Calls == asked; }, 5));
     ASSERT_FALSE(opening.IsDone());
-    UI().Object().Destroy();
+    UI().Object().DestroyNow();
     EXPECT_FALSE(Await(opening));
+    EXPECT_EQ(Calls, asked);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachAwait, QuitWhileTheCloudAnswersTest, testing::ValuesIn(EnumValues<ResultAwait>()),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
 
 TEST_F(SeasonResultTest, AWeekThePlayerSkippedSaysSoAndOffersNothing) {
     ShowResult(false, {});

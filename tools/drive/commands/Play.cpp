@@ -147,10 +147,12 @@ bool NameSpends(std::string_view name) {
     return false;
 }
 
-/// Whether pressing it would spend what the player has or show an ad, which no way out does.
+/// Whether pressing it would spend what the player has or show an ad, which no way out does. Only what is shown of it
+/// tells: a free Knock keeps its price label, switched off.
 bool Spends(const SceneObject& button) {
     if (NameSpends(button.Name())) return true;
-    return std::ranges::any_of(button.Children(), [](const auto& child) { return child && Spends(*child); });
+    return std::ranges::any_of(button.Children(),
+                               [](const auto& child) { return child && child->IsActive() && Spends(*child); });
 }
 
 /// For what no answer closes: a dialog by its close button, a cat's play by its back button, and the town's views by

@@ -16,9 +16,14 @@ namespace {
 
 constexpr float GestureSeconds = 0.3f;
 
+/// Whether the place at `index` is "X Y" rather than a name.
+bool IsPoint(const Arguments& arguments, size_t index) {
+    return ParseFloat(arguments.Text(index)).has_value();
+}
+
 /// Reads the place at `index` and moves `index` past it.
 Vec2 ReadPlace(Driver& driver, const Arguments& arguments, size_t& index) {
-    if (!ParseFloat(arguments.Text(index))) return Gestures::AwaitPointOn(driver, arguments.Text(index++));
+    if (!IsPoint(arguments, index)) return Gestures::AwaitPointOn(driver, arguments.Text(index++));
     index += 2;
     return {arguments.Number(index - 2), arguments.Number(index - 1)};
 }
@@ -29,7 +34,10 @@ float NumberOr(const Arguments& arguments, size_t index, float fallback) {
 
 void Tap(Driver& driver, const Arguments& arguments) {
     size_t next = 0;
+    const bool isPoint = IsPoint(arguments, 0);
     const Vec2 point = ReadPlace(driver, arguments, next);
+    // A name was awaited as it was read; a point is checked as it is, at the moment of the tap.
+    if (isPoint) Gestures::ExpectInputAt(point);
     Gestures::Tap(driver, point, NumberOr(arguments, next, 0));
 }
 QM_COMMAND("tap",
@@ -38,12 +46,15 @@ QM_COMMAND("tap",
            Tap);
 
 void Poke(Driver& driver, const Arguments& arguments) {
-    const auto point = Gestures::WhereDrawn(arguments.Text(0));
+    const bool isPoint = IsPoint(arguments, 0);
+    const auto point = isPoint ? std::optional(Vec2(arguments.Number(0), arguments.Number(1)))
+                               : Gestures::WhereDrawn(arguments.Text(0));
     if (!point) throw ScriptError(fmt::format("'{}' is not drawn", arguments.Text(0)));
-    Gestures::Tap(driver, *point, NumberOr(arguments, 1, 0));
+    Gestures::Tap(driver, *point, NumberOr(arguments, isPoint ? 2 : 1, 0));
 }
 QM_COMMAND("poke",
-           "NAME [SECONDS held]: tap the middle of where it is drawn, at once, whether or not it takes the finger",
+           "NAME|X Y [SECONDS held]: tap there at once, whether or not it takes the finger: for a NAME, the middle of "
+           "where it is drawn",
            Poke);
 
 void Drag(Driver& driver, const Arguments& arguments) {
