@@ -18,6 +18,7 @@ public:
     bool ContainsNode(std::string_view path) { return static_cast<bool>(GetNode(path)); }
     Handle<RedDotNode> GetNode(std::string_view path) { return System().GetNode(path); }
     void SetLeafNodeDotCount(std::string_view path, int count) { System().SetLeafNodeDotCount(path, count); }
+    void SetCountedByParent(std::string_view path, bool isCounted) { System().SetCountedByParent(path, isCounted); }
 
     /// Gives the node that is now listened to, if there is one.
     template <class Owner, class Method>

@@ -1,5 +1,6 @@
 #include "logic/reddot/RedDotPaths.h"
 
+#include "data/gamedata/rows/QuickMenuData.h"
 #include "logic/reddot/PathDefinition.h"
 
 namespace qm {
@@ -12,6 +13,17 @@ std::string Numbered(std::string_view parent, int number, int lowest = 1) {
 }
 
 }  // namespace
+
+std::string_view QuickMenuRedDotPath::ForEntry(int entryIndex) {
+    switch (entryIndex) {
+        case QuickMenuIndex::CodexBook: return CodexBookRedDotPath::CodexBook;
+        case QuickMenuIndex::Mailbox: return MailRedDotPath::Mailbox;
+        case QuickMenuIndex::MissingCats: return CatBusRedDotPath::MissingList;
+        case QuickMenuIndex::PaintWorkshop: return PaintWorkshopRedDotPath::PaintWorkshop;
+        case QuickMenuIndex::CatBus: return CatBusRedDotPath::BusAttention;
+        default: return {};
+    }
+}
 
 std::string CodexBookRedDotPath::MakeCodexBookCatPath(int catId) {
     return Numbered(CodexBookCat, catId);

@@ -11,7 +11,9 @@ namespace qm {
 
 namespace QuickMenuRedDotPath {
 inline constexpr std::string_view QuickMenu = "Root.QuickMenu";
-}
+/// The badge of a row of the quick menu, by its index; empty for a row without one.
+std::string_view ForEntry(int entryIndex);
+}  // namespace QuickMenuRedDotPath
 
 namespace CodexBookRedDotPath {
 inline constexpr std::string_view CodexBook = "Root.QuickMenu.CodexBook";

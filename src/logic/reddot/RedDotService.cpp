@@ -28,6 +28,13 @@ void RedDotService::AddNode(std::string_view path) {
     if (const auto controller = ControllerFor(path)) controller->AddNode(path);
 }
 
+void RedDotService::SetCountedByParent(std::string_view path, bool isCounted) {
+    const auto controller = ControllerFor(path);
+    if (!controller) return;
+    controller->AddNode(path);
+    controller->SetCountedByParent(path, isCounted);
+}
+
 void RedDotService::ClearLeaf(std::string_view path) {
     const auto controller = RedDotController::HasInstance() ? ControllerFor(path) : nullptr;
     if (controller && controller->ContainsNode(path)) controller->SetLeafNodeDotCount(path, 0);

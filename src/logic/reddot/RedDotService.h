@@ -20,6 +20,8 @@ public:
 
 protected:
     static void AddNode(std::string_view path);
+    /// Makes the node if it is missing, and takes it into its parent's sum or leaves it out.
+    static void SetCountedByParent(std::string_view path, bool isCounted);
     /// Makes nothing, not even the controller.
     static void ClearLeaf(std::string_view path);
     /// The live save once the tables are loaded too. Until then badges keep what they show.

@@ -1,12 +1,14 @@
 #include "logic/reddot/RedDotServices.h"
 
 #include "data/gamedata/GameDataContainer.h"
+#include "data/gamedata/rows/QuickMenuData.h"
 #include "data/gamedata/rows/RegionData.h"
 #include "data/gamedata/rows/SeasonData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "logic/offers/PiggybankLogic.h"
 #include "logic/offers/PromotionLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/RegionUnlockLogic.h"
 #include "logic/rank/TownRankSeasonLogic.h"
 #include "logic/reddot/RedDotPaths.h"
@@ -21,6 +23,15 @@ namespace qm {
 
 void QuickMenuRedDotService::InitializeRuntimeNodes() {
     AddNode(QuickMenuRedDotPath::QuickMenu);
+    SyncFromUnlockState();
+}
+
+void QuickMenuRedDotService::SyncFromUnlockState() {
+    if (!GameDataContainer::IsInitialized()) return;
+    for (const auto& [index, row] : GameDataContainer::QuickMenusByIndex()) {
+        SetCountedByParent(QuickMenuRedDotPath::ForEntry(index),
+                           GameLogic::FeatureUnlock().IsFeatureUnlocked(row.UnlockFeature));
+    }
 }
 
 RedDotLeaves CatBusRedDotService::Leaves() {

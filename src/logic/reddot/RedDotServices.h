@@ -7,9 +7,13 @@ namespace qm {
 
 struct LiveOpsSaveRecord;
 
-/// It has no leaf of its own: it adds up the codex, the mailbox, the bus and the paint workshop.
+/// It has no leaf of its own: it adds up the codex, the mailbox, the bus and the paint workshop, each only while its
+/// entry of the menu is open, since the badge of a locked entry would lead nowhere.
 struct QuickMenuRedDotService : RedDotService {
     static void InitializeRuntimeNodes();
+    /// Takes into the sum the entries that are open now.
+    static void SyncFromUnlockState();
+    static constexpr auto Synchronize = SyncFromUnlockState;
 };
 
 /// Cats are missing, a bus is back, or one could leave.

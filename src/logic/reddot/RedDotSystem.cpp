@@ -51,7 +51,9 @@ void RedDotNode::SetDotCount(int count) {
 
 void RedDotNode::RefreshDotCount() {
     int sum = 0;
-    for (const auto& [name, child] : _children) sum = SaturatingAdd(sum, child->_dotCount);
+    for (const auto& [name, child] : _children) {
+        if (child->_isCountedByParent) sum = SaturatingAdd(sum, child->_dotCount);
+    }
     if (sum != _dotCount) SetDotCount(sum);
 }
 
@@ -107,6 +109,13 @@ void RedDotSystem::SetLeafNodeDotCount(std::string_view path, int count) {
     } else {
         Log::Error("Node at {} is not a leaf node.", path);
     }
+}
+
+void RedDotSystem::SetCountedByParent(std::string_view path, bool isCounted) {
+    const auto node = RequireNode(path);
+    if (!node || node->_isCountedByParent == isCounted) return;
+    node->_isCountedByParent = isCounted;
+    if (node->_parent) node->_parent->RefreshDotCount();
 }
 
 bool RedDotSystem::ValidatePath(std::string_view path) const {

@@ -24,6 +24,8 @@ public:
     const std::string& NodeName() const { return _name; }
     bool IsLeafNode() const { return _children.empty(); }
     int DotCount() const { return _dotCount; }
+    /// Whether its parent's sum takes it in; a node left out still keeps its own count.
+    bool IsCountedByParent() const { return _isCountedByParent; }
 
 private:
     friend class RedDotSystem;
@@ -34,6 +36,7 @@ private:
     std::string _name;
     RedDotNode* _parent;
     int _dotCount = 0;
+    bool _isCountedByParent = true;
     std::map<std::string, std::unique_ptr<RedDotNode>, std::less<>> _children;
 };
 
@@ -52,6 +55,8 @@ public:
     Handle<RedDotNode> RequireNode(std::string_view path) const;
     /// Listeners hear of it at once, from the leaf upwards.
     void SetLeafNodeDotCount(std::string_view path, int count);
+    /// Takes a node into its parent's sum, or leaves it out, and sums the parent again.
+    void SetCountedByParent(std::string_view path, bool isCounted);
 
 private:
     bool ValidatePath(std::string_view path) const;

@@ -12,6 +12,7 @@
 #include "logic/offers/PiggybankLogic.h"
 #include "logic/offers/PromotionLogic.h"
 #include "logic/pass/SeasonPassLogic.h"
+#include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/reddot/RedDotServices.h"
 #include "logic/reddot/UnreadRedDotServices.h"
 #include "logic/social/FriendLogic.h"
@@ -60,6 +61,7 @@ void FollowRules(PlayerSaveData& save) {
     RecountOn<InviteRedDotService>(GameLogic::Invite().OnInviteStateChanged, save.OnChanged);
     RecountOn<FriendRedDotService>(GameLogic::Friend().OnFriendStateChanged);
     RecountOn<MailRedDotService>(GameLogic::Mail().OnMailStateChanged);
+    RecountOn<QuickMenuRedDotService>(GameLogic::FeatureUnlock().OnFeatureUnlockStateChanged);
 
     auto& pass = GameLogic::SeasonPass();
     RecountOn<SeasonPassRedDotService>(pass.OnExpChanged, pass.OnFreeRewardClaimed, pass.OnPaidRewardClaimed,

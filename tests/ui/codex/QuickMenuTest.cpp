@@ -5,6 +5,7 @@
 #include "engine/canvas/controls/Button.h"
 #include "engine/render/view/Display.h"
 #include "logic/reddot/RedDotContainer.h"
+#include "logic/reddot/RedDotPaths.h"
 #include "logic/reddot/RedDotWiring.h"
 #include "logic/reddot/UnreadRedDotServices.h"
 #include "support/WindowTest.h"
@@ -89,22 +90,34 @@ protected:
         : QuickMenu("UnlockFeature,ConditionType,ConditionValue\nQuickMenu,Always,0\nCodexBook,LevelReached,99\n") {}
 };
 
-// The first cats are new to the codex long before its library opens; the menu's button counts them, so the locked
-// entry shows them too, or the button's dot would lead to a menu with nothing marked.
-TEST_F(QuickMenuBeforeTheLibrary, ALockedEntryShowsTheBadgeThatTheMenusButtonCounts) {
+// The first cats are new to the codex long before its library opens. Until then neither the locked entry nor the
+// menu's button shows them, and the marks wait where they are kept; the level that opens the library shows them at
+// once.
+TEST_F(QuickMenuBeforeTheLibrary, ALockedEntrysBadgeIsNeitherShownNorCountedUntilItOpens) {
     CodexBookRedDotService::MarkCodexBookCatUnread(1003, false);
     Tick();
     const auto button = Get<RedDotContainer>("MainWindow/QuickMenuButton/QuickMenuRedDot");
-    ASSERT_EQ(button->RedDotCount(), 1);
+    EXPECT_EQ(button->RedDotCount(), 0);
+    EXPECT_FALSE(button->Object().Find("Dot")->IsActive());
     Open(WindowIds::QuickMenu);
-    const auto codex = Cell(QuickMenuCatalog::Indices::CodexBook);
+    auto codex = Cell(QuickMenuCatalog::Indices::CodexBook);
     EXPECT_TRUE(codex->Object().Find("LockedObject")->IsActiveSelf());
     EXPECT_FALSE(codex->Object().Find("Face")->GetComponent<Button>()->IsInteractable());
+    EXPECT_FALSE(codex->Object().Find("RedDotContainer")->IsActive());
+    EXPECT_TRUE(CodexBookRedDotService::GetUnreadState(CodexBookRedDotPath::MakeCodexBookCatPath(1003)));
+    Await(UI().Pop(false));
+
+    Save().SetLevel(99);
+    Tick();
+    EXPECT_EQ(button->RedDotCount(), 1);
+    EXPECT_TRUE(button->Object().Find("Dot")->IsActive());
+    Open(WindowIds::QuickMenu);
+    codex = Cell(QuickMenuCatalog::Indices::CodexBook);
+    EXPECT_FALSE(codex->Object().Find("LockedObject")->IsActiveSelf());
     const auto badge = codex->Object().Find("RedDotContainer");
     ASSERT_TRUE(badge->IsActive());
-    EXPECT_EQ(badge->GetComponent<RedDotContainer>()->RedDotCount(), button->RedDotCount());
-    EXPECT_TRUE(badge->Find("Dot")->IsActive());
-    // Drawn in its own red, not faded with the locked card.
+    EXPECT_EQ(badge->GetComponent<RedDotContainer>()->RedDotCount(), 1);
+    // Drawn in its own red beside the card.
     const Vec2Int middle(UIRect::Of(*badge->Find("Dot"))->ScreenBounds().Center());
     const Color32 drawn = Display::Capture().At(middle.x, middle.y);
     EXPECT_TRUE(drawn.R > 190 && drawn.G < 120 && drawn.B < 120)

@@ -347,6 +347,11 @@ TEST_F(EntryCells, RunningEventsComeBeforeOpenShopsAndCellsAreReusedWhenTheCalen
     EXPECT_EQ(shop->Object().Find("EntryButton/Disc/IconImage")->GetComponent<Image>()->Sprite()->Name,
               "Art/Sprite/LiveOpsEvent/5_SummerPinball/spr_icon_shop");
     EXPECT_EQ(group->ActiveCells().size(), 3u) << "the card show's door went back to the pool and came out again";
+
+    // A change of language reaches the badge within a second, as it does the time.
+    Localization::SetLanguage("Korean");
+    RunFor(1.1f);
+    EXPECT_EQ(shop->Object().Find("CarryoverBadgeText")->GetComponent<Label>()->Text(), "상점");
 }
 
 TEST_F(SlotsClosedForConstruction, AnEmptyRowLeavesNoGapInTheColumnOfDoors) {

@@ -13,6 +13,7 @@
 #include "logic/GameLogic.h"
 #include "support/WindowTest.h"
 #include "ui/collect/CollectEffectManager.h"
+#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/WindowIds.h"
 
@@ -250,6 +251,50 @@ TEST_F(SpookyFirstWalk, TheLastStepIsAToastAndTheWalkIsDoneForGood) {
     EXPECT_TRUE(Rules.HasCompletedOnboardingEver());
     EXPECT_FALSE(Tab->Tutorial().IsDimVisible());
 }
+
+/// The street closes under the first walk: as it is about to begin (0), on its tap step (1) or on its knock (2).
+class SpookyWalkAtTheEnd : public SpookyFirstWalk, public testing::WithParamInterface<int> {};
+
+TEST_P(SpookyWalkAtTheEnd, TheWalkStepsAsideAndTheCloseButtonAsksWhatAnEndedStreetAsks) {
+    const int step = GetParam();
+    const DateTime end = Clock::UtcNow() + Frame.GetRemainingTime(Rules.EventIndex, Clock::UtcNow());
+    Clock::SetUtcNow(end - TimeSpan::FromMinutes(2));
+    // The first visit: the walk waits under the guide.
+    if (step == 0) FirstEntryGuide::Reset("HasShownLiveOpsEventGuide_7");
+    OpenStreet(3);
+    if (step == 0) {
+        ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Guide);
+        ASSERT_EQ(Rules.GetTutorialStep(), 0);
+        Clock::SetUtcNow(end + TimeSpan::FromSeconds(1));
+        RunFor(1);
+        Await(UI().Pop(false));
+    } else {
+        ASSERT_TRUE(RunUntil([&] { return IsBubbleUp(); }, 3));
+        if (step == 2) Rules.AdvanceTutorialByTap();
+        ASSERT_EQ(Tab->Tutorial().ShownStep(), step);
+    }
+
+    Clock::SetUtcNow(end + TimeSpan::FromSeconds(1));
+    RunFor(2);
+    EXPECT_EQ(Rules.GetTutorialStep(), step) << "the step waits in the save";
+    EXPECT_FALSE(Rules.HasCompletedOnboardingEver());
+    EXPECT_EQ(Tab->Tutorial().ShownStep(), 0);
+    EXPECT_FALSE(Tab->Tutorial().IsDimVisible());
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::LiveOpsEvent7) << "no bubble";
+
+    // The knock keeps its own rule, and says why it is refused.
+    Press("KnockButton");
+    Settle();
+    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), LiveOpsEventWindow::LocalizedExpiredText());
+    EXPECT_EQ(Frame.GetTokenAmount(Rules.EventIndex), 3);
+    Await(SystemMessageWindow::DismissAsync());
+
+    // A finger reaches the close button, which asks about the baskets left, as at any ended street.
+    Click("CloseButton");
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::LiveOpsEventWarn7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SpookyWalkAtTheEnd, testing::Values(0, 1, 2));
 
 }  // namespace
 }  // namespace qm

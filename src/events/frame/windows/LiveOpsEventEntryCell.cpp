@@ -154,14 +154,15 @@ void LiveOpsEventEntryCell::ClearVisuals() {
 }
 
 void LiveOpsEventEntryCell::RefreshIcon(const LiveOpsEventData& event) {
+    // Written at every refresh, so that a change of language reaches the badge within a second.
+    if (_isCarryoverShop && _carryoverBadgeText)
+        _carryoverBadgeText->SetText(Localize("UI/LiveOpsEvent/CarryoverShop/CellBadge"));
     if (_visualEventIndex == _eventIndex && _visualIsCarryoverShop == _isCarryoverShop) return;
     _visualEventIndex = _eventIndex;
     _visualIsCarryoverShop = _isCarryoverShop;
     _shownRemainingSeconds = -1;
     SetActive(_carryoverDimObject, _isCarryoverShop);
     SetActive(_carryoverBadgeObject, _isCarryoverShop);
-    if (_isCarryoverShop && _carryoverBadgeText)
-        _carryoverBadgeText->SetText(Localize("UI/LiveOpsEvent/CarryoverShop/CellBadge"));
     // Only a path left empty falls back: one that does not load leaves the icon off, so that it gets noticed.
     const std::string& path =
         _isCarryoverShop && !event.CarryoverIconPath.empty() ? event.CarryoverIconPath : event.IconPath;

@@ -131,6 +131,7 @@ void SpookyCatTownGameTab::Initialize() {
         return Window().ResolveRewardIcon(offer.RewardType, offer.RewardIndex);
     };
     _gameView.OnKnockRejectedByBasket.Subscribe(this, &SpookyCatTownGameTab::ShowCollectBasketGuide);
+    _gameView.OnKnockRejectedAfterEnd.Subscribe(this, &SpookyCatTownGameTab::ShowFinishedNotice);
     _gameView.OnBoxResultPresented.Subscribe(this, &SpookyCatTownGameTab::HandleBoxResultPresented);
     _gameView.OnAdSkipTicketPresented.Subscribe(this, &SpookyCatTownGameTab::HandleAdSkipTicketPresented);
     _gameView.OnMilestoneRewardPresented.Subscribe(this, &SpookyCatTownGameTab::HandleMilestoneRewardPresented);
@@ -284,6 +285,10 @@ void SpookyCatTownGameTab::HandleKnockCountChanged(int) {
 void SpookyCatTownGameTab::ShowCollectBasketGuide() {
     std::string message = Localize("UI/LiveOpsEvent/7/CollectBasketGuide");
     if (!message.empty()) SeasonalEventShell::ShowToast(std::move(message));
+}
+
+void SpookyCatTownGameTab::ShowFinishedNotice() {
+    SeasonalEventShell::ShowToast(LiveOpsEventWindow::LocalizedExpiredText());
 }
 
 void SpookyCatTownGameTab::HandleBoxResultPresented(const SpookyCatTownBoxResult& result, Handle<SceneObject> source) {

@@ -57,6 +57,7 @@ private:
     LiveOpsEventWindow_7& Window() const;
 
     void ShowCollectBasketGuide();
+    static void ShowFinishedNotice();
     void HandleBoxResultPresented(const SpookyCatTownBoxResult& result, Handle<SceneObject> source);
     void HandleAdSkipTicketPresented(int amount, Handle<SceneObject> source);
     void HandleMilestoneRewardPresented(int threshold, Handle<SceneObject> source);

@@ -231,6 +231,7 @@ void SpookyCatTownGameView::HandleKnockClicked() {
         return HandleExchangeClicked();
     }
     if (!_rules.CanKnock()) {
+        if (!_rules.IsParticipationAllowed()) return OnKnockRejectedAfterEnd.Raise();
         if (_rules.GetBasketCount() < SpookyCatTownEventLogic::KnockTokenCost) OnKnockRejectedByBasket.Raise();
         return;
     }

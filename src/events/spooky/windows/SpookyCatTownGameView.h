@@ -65,6 +65,8 @@ public:
     static constexpr std::array BasketOnlySkinIds{CandyBasketSkinId};
 
     Event<> OnKnockRejectedByBasket;
+    /// A knock refused because the street has closed: the player hears that, not about baskets.
+    Event<> OnKnockRejectedAfterEnd;
     Event<> OnStateChanged;
     Event<const SpookyCatTownBoxResult&, Handle<SceneObject>> OnBoxResultPresented;
     Event<int, Handle<SceneObject>> OnAdSkipTicketPresented;

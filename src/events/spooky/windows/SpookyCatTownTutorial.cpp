@@ -56,6 +56,9 @@ bool SpookyCatTownTutorial::IsTutorialForeground() const {
 
 bool SpookyCatTownTutorial::IsTutorialStageReady(int step) const {
     if (!_shell || _shell->CurrentTab() != SeasonalEventTab::Game || !IsTutorialForeground()) return false;
+    // Once the street has closed nothing of the walk can be done: its step waits in the save for no one, the dim lets
+    // the close button ask what an ended street asks, and the onboarding stays unspent.
+    if (_shell->IsPeriodExpired()) return false;
     const SpookyCatTownPhase phase = _gameView.Phase();
     switch (step) {
         case Rules::TutorialStepBox: return phase == SpookyCatTownPhase::MysteryBox;

@@ -34,13 +34,6 @@ struct Tables {
         {Indices::PaintWorkshop, &TownFacilityEntry::OpenPaintWorkshop},
         {Indices::CatBus, &TownFacilityEntry::OpenCatBus},
     };
-    std::map<int, std::string_view> RedDotPathsByIndex{
-        {Indices::CodexBook, CodexBookRedDotPath::CodexBook},
-        {Indices::Mailbox, MailRedDotPath::Mailbox},
-        {Indices::MissingCats, CatBusRedDotPath::MissingList},
-        {Indices::PaintWorkshop, PaintWorkshopRedDotPath::PaintWorkshop},
-        {Indices::CatBus, CatBusRedDotPath::BusAttention},
-    };
     std::map<int, QuickMenuCatalog::Visibility> VisibilityByIndex{
         {Indices::MissingCats,
          [] {
@@ -104,9 +97,7 @@ std::vector<QuickMenuEntry> QuickMenuCatalog::BuildEntries() {
         }
         Visibility visible;
         if (TryGet(tables.VisibilityByIndex, index, visible) && !visible()) continue;
-        std::string_view path;
-        TryGet(tables.RedDotPathsByIndex, index, path);
-        entries.emplace_back(row, std::move(action), std::string(path));
+        entries.emplace_back(row, std::move(action), std::string(QuickMenuRedDotPath::ForEntry(index)));
     }
     std::ranges::stable_sort(entries, [](const QuickMenuEntry& a, const QuickMenuEntry& b) {
         return std::pair(a.Data().SortOrder, a.Index()) < std::pair(b.Data().SortOrder, b.Index());
@@ -119,7 +110,8 @@ bool QuickMenuCatalog::TryGetOpenAction(int index, QuickMenuEntry::OpenAction& a
 }
 
 bool QuickMenuCatalog::TryGetRedDotPath(int index, std::string_view& path) {
-    return TryGet(Get().RedDotPathsByIndex, index, path);
+    path = QuickMenuRedDotPath::ForEntry(index);
+    return !path.empty();
 }
 
 bool QuickMenuCatalog::TryGetVisibility(int index, Visibility& visibility) {

@@ -41,18 +41,7 @@ class QuickMenuCatalog {
 public:
     using Visibility = std::function<bool()>;
 
-    struct Indices {
-        static constexpr int CodexBook = 1;
-        static constexpr int FeedingStation = 2;
-        static constexpr int StrayFeedStation = 3;
-        static constexpr int TownHall = 4;
-        static constexpr int MoleWorkshop = 5;
-        static constexpr int Peddler = 6;
-        static constexpr int Mailbox = 7;
-        static constexpr int MissingCats = 8;
-        static constexpr int PaintWorkshop = 9;
-        static constexpr int CatBus = 10;
-    };
+    using Indices = QuickMenuIndex;
 
     /// The rows to show, by sort order and then index.
     static std::vector<QuickMenuEntry> BuildEntries();

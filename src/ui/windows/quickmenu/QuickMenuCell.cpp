@@ -33,9 +33,8 @@ void QuickMenuCell::Setup(int entryIndex, SpriteRef icon, std::string_view label
     _labelText->SetText(std::string(label));
     SetActive(_lockedObject, !isUnlocked);
     _button->SetInteractable(isUnlocked);
-    // A locked entry shows its badge too: the menu's button counts it, and a dot there with none inside would lead
-    // the player nowhere. The codex's new cats are marked from the first adoption, long before its library opens.
-    const bool showsBadge = !redDotPath.empty();
+    // A locked entry shows no badge, and the menu's button leaves it out of its count.
+    const bool showsBadge = isUnlocked && !redDotPath.empty();
     SetActive(_redDotContainer->Object(), showsBadge);
     if (showsBadge) _redDotContainer->ChangePath(redDotPath);
 }
