@@ -279,11 +279,12 @@ TEST_P(SaveSyncTest, ABadBackupLeavesTheLocalSaveAsItWas) {
 
     // The document store's download already refuses cats of no kind, as pages that no upload of a town writes.
     const bool isPaged = !_fake;
-    for (const auto& [cats, error] :
-         {std::pair{"{}", "샤드 도메인 유실"}, {R"({"_cats":[null,null]})", "Cats 페이로드엔 _cats 2건"}}) {
-        EditBackup(Summary(), {{SaveDomain::Cats, 33, cats}});
+    const std::string_view ofNoKind = R"({"_cats":[null,null]})";
+    for (const auto& [cats, error] : {std::pair{std::string_view(R"({"_catSkin":{}})"), "샤드 도메인 유실"},
+                                      {ofNoKind, "Cats 페이로드엔 _cats 2건"}}) {
+        EditBackup(Summary(), {{SaveDomain::Cats, 33, std::string(cats)}});
         EXPECT_FALSE(Restore(_tablet));
-        if (isPaged && std::string_view(cats) != "{}") {
+        if (isPaged && cats == ofNoKind) {
             EXPECT_EQ(TestLog::Count(LogLevel::Warning, "cats: 페이지 0에 0보다 큰 정수 CatId가 없는 항목이 있다"), 1);
         } else {
             EXPECT_TRUE(TestLog::TakeError(error));
@@ -315,6 +316,55 @@ TEST_P(SaveSyncTest, ABackupThatCannotBeReadWholeLeavesTheLocalSaveAsItWas) {
     EXPECT_EQ(_tablet.Save().Coin(), 500);
     EXPECT_EQ(_tablet.Save().Gem(), 7);
     EXPECT_FALSE(_tablet.Sync->HasResolvedThisSession());
+}
+
+/// No build writes a domain as nothing: each goes up to the cloud whole and comes down so.
+TEST_P(SaveSyncTest, EveryDomainTravelsWhole) {
+    const auto domainsOfNothing = [](const SaveDocuments& documents) {
+        std::string found;
+        for (const SaveDomainDocumentDto& document : documents) {
+            const auto stored = Json::TryParse(document.Json);
+            if (!stored || !stored->IsObject() || stored->Members().empty()) found += " " + EnumName(document.Domain);
+        }
+        return found;
+    };
+    const SaveDocuments uploaded = SaveDomainProjector::Project(_phone.Save(), SaveDomainFlags::All);
+    const SaveDocuments downloaded = Await(_backend->DownloadSaveAsync(_uid));
+    EXPECT_EQ(std::ssize(downloaded), SaveDomainCount);
+    EXPECT_EQ(domainsOfNothing(uploaded), "");
+    EXPECT_EQ(domainsOfNothing(downloaded), "");
+}
+
+/// A domain that the backup holds as nothing would come to this device as a fresh one, and the town's own be lost. On
+/// the documents, a domain's document that holds nothing but its bookkeeping comes down as nothing: a page list of no
+/// pages is no more.
+TEST_P(SaveSyncTest, ABackupWithADomainOfNothingLeavesTheLocalSaveAsItWas) {
+    _tablet.Build(2, 1, 1);
+    _tablet.SetCoin(500);
+    const std::string before = Contents(_tablet.Save());
+    ASSERT_EQ(Resolve(_tablet), Decision::Branch);
+
+    const std::pair<SaveDomain, std::string_view> damages[] = {
+        {SaveDomain::Cats, "null"},   {SaveDomain::Cats, "{}"}, {SaveDomain::Currency, "null"},
+        {SaveDomain::Town, "null"},   {SaveDomain::Town, "{}"}, {SaveDomain::Progress, "null"},
+        {SaveDomain::Progress, "{}"},
+    };
+    for (const auto& [domain, stored] : damages) {
+        const std::string name = fmt::format("{} as '{}'", EnumName(domain), stored);
+        EditBackup(Summary(), {{domain, 33, std::string(stored)}});
+        EXPECT_FALSE(Restore(_tablet)) << name;
+        const bool isNull = GetParam() && stored == "null";
+        EXPECT_TRUE(TestLog::TakeError(fmt::format("내려받은 도메인을 읽을 수 없습니다: {}(it is {})", EnumName(domain),
+                                                   isNull ? "null" : "empty")))
+            << name;
+        EXPECT_EQ(Contents(_tablet.Save()), before) << name;
+        EXPECT_EQ(_tablet.Local->KeptUnreadable.size(), 1u) << name;
+        _tablet.Local->KeptUnreadable.clear();
+        EditBackup(Summary(), {{domain, 33, _phone.Save().SerializeDomain(domain)}});
+    }
+    EXPECT_EQ(_reports, std::ssize(damages));
+    EXPECT_TRUE(Restore(_tablet));
+    EXPECT_EQ(Contents(_tablet.Save()), Contents(_phone.Save()));
 }
 
 TEST_P(SaveSyncTest, ARestoredLevelPastAnyTownIsCapped) {

@@ -49,8 +49,9 @@ std::optional<WholePart> ReadWholePart(std::string_view text) {
 }
 
 /// The domains that are lost, as the game promises: those stored that cannot be read alone; in a text in domains, a
-/// missing one that every such text holds, and at this build's schema any missing one; and in a text that breaks off,
-/// each that was not read whole. None when that cannot be told apart from the reader itself.
+/// missing one, or one stored as null or as an empty object, that every such text holds, and at this build's schema
+/// any such one; and in a text that breaks off, each that was not read whole. None when that cannot be told apart from
+/// the reader itself.
 std::optional<std::set<SaveDomain>> ExpectedLoss(const WholePart& whole) {
     static constexpr std::string_view AlwaysWritten[] = {"_meta", "_currency", "_progress", "_town", "_catsData"};
     const nlohmann::json& root = whole.Root;
@@ -65,8 +66,10 @@ std::optional<std::set<SaveDomain>> ExpectedLoss(const WholePart& whole) {
     std::set<SaveDomain> lost;
     for (const SaveDomain domain : EnumValues<SaveDomain>()) {
         const std::string key(SaveDomainRootKeys::ForDomain(domain));
-        if (!root.contains(key)) {
-            if (isInDomains && (whole.IsBrokenOff || isThisSchema || std::ranges::count(AlwaysWritten, key) > 0)) {
+        const bool isStored = root.contains(key);
+        if (!isStored || root[key].is_null() || (root[key].is_object() && root[key].empty())) {
+            const bool isCutOff = !isStored && whole.IsBrokenOff;
+            if (isInDomains && (isCutOff || isThisSchema || std::ranges::count(AlwaysWritten, key) > 0)) {
                 lost.insert(domain);
             }
             continue;

@@ -26,11 +26,13 @@ protected:
 
     static PlayerSaveData& Save() { return CurrentSave(); }
 
-    /// One of the save fuzzer's seeds, such as "every-field". The build links the project's assets folder beside the
-    /// executable.
+    /// The save fuzzer's seeds. The build links the project's assets folder beside the executable.
+    static std::filesystem::path SampleSaves() {
+        return std::filesystem::canonical("/proc/self/exe").parent_path() / "content/../tests/fuzz/SaveFuzz";
+    }
+    /// One of the seeds, such as "every-field".
     static std::string SampleSave(std::string_view name) {
-        const auto assets = std::filesystem::canonical("/proc/self/exe").parent_path() / "content";
-        return ReadFile(assets / "../tests/fuzz/SaveFuzz" / fmt::format("{}.json", name));
+        return ReadFile(SampleSaves() / fmt::format("{}.json", name));
     }
 
     /// Replaces the live save, as a cloud restore does.

@@ -40,10 +40,25 @@ std::optional<RestoreFault> TryDetectShardedDomainLoss(const SaveDocuments& doma
     return std::nullopt;
 }
 
+/// The download as the check reads it. The document of a domain kept in pages that holds nothing but its bookkeeping
+/// comes down as its list alone, of no pages: no more of the domain than a document of nothing, and read as one.
+std::string WithBarePageListsAsNothing(const std::string& downloaded) {
+    Json root = Json::Parse(downloaded);
+    for (const SaveDomain domain : EnumValues<SaveDomain>()) {
+        const std::string_view list = SaveDomainProjector::ShardArrayField(domain);
+        Json* stored = list.empty() ? nullptr : root.Find(SaveDomainRootKeys::ForDomain(domain));
+        if (stored && stored->IsObject() && stored->Members().size() == 1 && (*stored)[list].IsArray() &&
+            (*stored)[list].Items().empty()) {
+            *stored = Json::Object();
+        }
+    }
+    return root.Dump();
+}
+
 /// A download that the game could not read whole would replace a town that it can, and lose what it could not read.
 std::optional<RestoreFault> FindUnreadableDomains(const std::string& downloaded) {
     std::vector<PlayerSaveData::UnreadableDomain> unreadable;
-    PlayerSaveData::DeserializeByDomain(downloaded, unreadable);
+    PlayerSaveData::DeserializeByDomain(WithBarePageListsAsNothing(downloaded), unreadable);
     if (unreadable.empty()) return std::nullopt;
     std::string domains;
     for (const auto& domain : unreadable) domains += fmt::format(" {}({})", EnumName(domain.Domain), domain.Reason);

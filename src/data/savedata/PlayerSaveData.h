@@ -50,10 +50,11 @@ public:
     /// Reads a stored text as it stands, neither migrated nor repaired. Null for the text "null"; throws FormatError.
     static std::unique_ptr<PlayerSaveData> Deserialize(std::string_view json);
     /// As Deserialize, but a domain that cannot be read is read as if it were not stored, and named in `unreadable`, as
-    /// is one that a text in domains lacks though every build writes it (meta, currency, progress, town, cats), or
-    /// that a text of this build's schema lacks. Text after the document and values nested too deep to read are
-    /// passed over; of a text that breaks off, the domains read whole are kept and the others named. A text in
-    /// domains without its meta is read as this build's schema. Throws FormatError for a text that is no JSON object,
+    /// is one that a text in domains lacks, or holds as null or as an empty object, though every build writes it
+    /// (meta, currency, progress, town, cats), or that a text of this build's schema lacks or holds so. Text after the
+    /// document and values nested too deep to read are passed over; of a text that breaks off, the domains read whole
+    /// are kept and the others named. A text in domains without its meta, or with a meta of nothing, is read as this
+    /// build's schema. Throws FormatError for a text that is no JSON object,
     /// a flat one that breaks off, or one whose root members outside the domains do not read.
     static std::unique_ptr<PlayerSaveData> DeserializeByDomain(std::string_view json,
                                                                std::vector<UnreadableDomain>& unreadable);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <typeinfo>
 
 #include <fmt/format.h>
@@ -102,16 +104,27 @@ bool IsInDomains(const JsonObject& root) {
 constexpr std::array AlwaysWrittenDomains = {SaveDomain::Meta, SaveDomain::Currency, SaveDomain::Progress,
                                              SaveDomain::Town, SaveDomain::Cats};
 
+/// Why a domain as stored holds nothing of one. Every build writes each domain it writes as an object of all its
+/// members, so that a null or an empty object, which read as a fresh domain, hold no more than a missing one.
+std::optional<std::string_view> WhyNoDomain(const Json* stored) {
+    if (!stored) return "it is missing";
+    if (stored->IsNull()) return "it is null";
+    if (stored->IsObject() && stored->Members().empty()) return "it is empty";
+    return std::nullopt;
+}
+
 /// The domains that a text in domains should hold and does not: those written always, and at this build's schema
 /// every one, as older schemas lack those that came after them. Past a break none can be told from one never written.
 void FindLostDomains(const Json& root, bool isBrokenOff, std::vector<PlayerSaveData::UnreadableDomain>& lost) {
     const bool isThisSchema = root["_meta"]["_schemaVersion"].IntOr(0) == PlayerSaveData::SaveSchemaVersion;
     for (const SaveDomain domain : EnumValues<SaveDomain>()) {
-        if (root.Contains(SaveDomainRootKeys::ForDomain(domain))) continue;
-        if (isBrokenOff) {
+        const Json* stored = root.Find(SaveDomainRootKeys::ForDomain(domain));
+        const auto why = WhyNoDomain(stored);
+        if (!why) continue;
+        if (isBrokenOff && !stored) {
             lost.push_back({domain, "the text breaks off before it is whole"});
         } else if (isThisSchema || std::ranges::find(AlwaysWrittenDomains, domain) != AlwaysWrittenDomains.end()) {
-            lost.push_back({domain, "it is missing"});
+            lost.push_back({domain, std::string(*why)});
         }
     }
 }
@@ -162,7 +175,7 @@ std::unique_ptr<PlayerSaveData> PlayerSaveData::DeserializeByDomain(std::string_
     // A text in domains whose meta is lost was most likely written by this build: the palette migrations of older
     // schemas would take back the paint that the player chose.
     const auto read = [&] {
-        if (isInDomains && !root.Contains(SaveDomainRootKeys::ForDomain(SaveDomain::Meta))) {
+        if (isInDomains && WhyNoDomain(root.Find(SaveDomainRootKeys::ForDomain(SaveDomain::Meta)))) {
             root.Set(SaveDomainRootKeys::ForDomain(SaveDomain::Meta),
                      Json::Object({{"_schemaVersion", SaveSchemaVersion}}));
         }

@@ -30,6 +30,19 @@ protected:
     }
     static int WrittenCoins() { return CoinsIn(SaveDataController::LoadRawJsonFromDisk()); }
     static int DurableCoins() { return CoinsIn(OnDisk(SaveDataController::SaveKey)); }
+    /// A new game's document, every domain whole, with so many coins and the meta of no schema.
+    static Json SaveWithCoins(int coins) {
+        PlayerSaveData save;
+        save.SetCoin(coins);
+        return Json::Parse(save.Serialize());
+    }
+    /// An empty data folder, as on a new device.
+    void StartAnew() {
+        RestartEngine();
+        std::filesystem::remove_all(TestFolder() / "data");
+        RestartEngine();
+        SaveDataController::Instance();
+    }
 };
 
 TEST_F(SaveDataControllerTest, AFramesChangesAreWrittenOnceAndFlushedOnRequest) {
@@ -145,10 +158,7 @@ TEST_F(SaveDataControllerTest, ADamagedSaveKeepsEveryDomainThatStillReads) {
          R"("_level": 42, "_deep": )" + std::string(70, '[') + std::string(70, ']'), 42, 1, 1, SaveLoadLoss::None},
     };
     for (const auto& damage : damages) {
-        RestartEngine();
-        std::filesystem::remove_all(TestFolder() / "data");
-        RestartEngine();
-        SaveDataController::Instance();
+        StartAnew();
         std::string text = whole;
         if (!damage.From.empty()) {
             ASSERT_NE(text.find(damage.From), std::string::npos) << damage.Name;
@@ -209,9 +219,11 @@ TEST_F(SaveDataControllerTest, ASaveThatCannotReachTheDiskIsAnnouncedAndTriedAga
 }
 
 /// Older schemas had fewer domains, and a text of one lacks those that came after it; but every text in domains holds
-/// the meta, the currency, the progress, the town and the cats, and one that lacks any of them lost it.
+/// the meta, the currency, the progress, the town and the cats, and one that lacks any of them lost it. No build writes
+/// a domain as null or as an empty object, which reads as a fresh one: stored so, it is lost as a missing one is.
 TEST_F(SaveDataControllerTest, OnlyASaveOfThisSchemaIsDamagedByAMissingDomain) {
-    const auto text = [](std::optional<int> schema, std::string_view without) {
+    // Stored as that JSON, or missing where there is none.
+    const auto text = [](std::optional<int> schema, std::string_view domain, std::string_view stored) {
         PlayerSaveData save;
         save.SetCoin(8);
         save.SetLevel(12);
@@ -220,27 +232,36 @@ TEST_F(SaveDataControllerTest, OnlyASaveOfThisSchemaIsDamagedByAMissingDomain) {
         save.PlacedTiles().back()->PaletteId = 5;
         Json root = Json::Parse(save.Serialize());
         if (schema) root.Set("_meta", Json::Object({{"_schemaVersion", *schema}}));
-        root.Remove(without);
+        stored.empty() ? root.Remove(domain) : root.Set(domain, Json::Parse(stored));
         return root.Dump();
     };
     const int thisSchema = PlayerSaveData::SaveSchemaVersion;
     const struct {
         std::optional<int> Schema;
-        std::string_view Without;
+        std::string_view Domain, Stored;
         std::string Lost;
         int Level, Palette;
     } cases[] = {
-        {thisSchema, "_feed", "Feed(it is missing)", 12, 5},
-        {32, "_feed", "", 12, 5},
-        {32, "_progress", "Progress(it is missing)", 1, 5},
-        {1, "_progress", "Progress(it is missing)", 1, 1},
-        {1, "_catsData", "Cats(it is missing)", 12, 1},
+        {thisSchema, "_feed", "", "Feed(it is missing)", 12, 5},
+        {thisSchema, "_feed", "null", "Feed(it is null)", 12, 5},
+        {thisSchema, "_feed", "{}", "Feed(it is empty)", 12, 5},
+        {32, "_feed", "", "", 12, 5},
+        {32, "_feed", "null", "", 12, 5},
+        {32, "_feed", "{}", "", 12, 5},
+        {32, "_progress", "", "Progress(it is missing)", 1, 5},
+        {32, "_progress", "{}", "Progress(it is empty)", 1, 5},
+        {1, "_progress", "", "Progress(it is missing)", 1, 1},
+        {1, "_catsData", "", "Cats(it is missing)", 12, 1},
+        {1, "_catsData", "null", "Cats(it is null)", 12, 1},
         // Without its meta, a text in domains is read as this build's, and no migration repaints it.
-        {std::nullopt, "_meta", "Meta(it is missing)", 12, 5},
+        {std::nullopt, "_meta", "", "Meta(it is missing)", 12, 5},
+        {std::nullopt, "_meta", "null", "Meta(it is null)", 12, 5},
+        {std::nullopt, "_meta", "{}", "Meta(it is empty)", 12, 5},
     };
     for (const auto& each : cases) {
-        const std::string name = fmt::format("schema {} without {}", each.Schema.value_or(-1), each.Without);
-        const PlayerSaveData& save = LoadSave(text(each.Schema, each.Without));
+        const std::string name =
+            fmt::format("schema {} with {} as '{}'", each.Schema.value_or(-1), each.Domain, each.Stored);
+        const PlayerSaveData& save = LoadSave(text(each.Schema, each.Domain, each.Stored));
         EXPECT_EQ(save.Coin(), 8) << name;
         EXPECT_EQ(save.Level(), each.Level) << name;
         EXPECT_EQ(save.PlacedTiles().at(0)->PaletteId, each.Palette) << name;
@@ -254,10 +275,62 @@ TEST_F(SaveDataControllerTest, OnlyASaveOfThisSchemaIsDamagedByAMissingDomain) {
     EXPECT_EQ(Save().Coin(), 8);
     EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::None);
     // A text in domains is no flat layout, whatever its meta says: a key at its root moves into no domain.
-    EXPECT_EQ(
-        LoadSave(R"({"_meta":{},"_currency":{"_coin":8},"_progress":{},"_town":{},"_catsData":{},"_coin":9})").Coin(),
-        8);
+    Json inDomains = SaveWithCoins(8);
+    inDomains.Set("_coin", 9);
+    EXPECT_EQ(LoadSave(inDomains.Dump()).Coin(), 8);
     EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::None);
+}
+
+/// A signed-in town whose save came to hold one of its domains as null or as an empty object starts that domain fresh,
+/// says so, keeps the text that it read, and asks before its next backup replaces the cloud's copy.
+TEST_F(SaveDataControllerTest, ADomainStoredAsNothingIsLostAndTheRestIsKept) {
+    PlayerSaveData town;
+    town.Meta().SetSchemaVersion(PlayerSaveData::SaveSchemaVersion);
+    town.SetLevel(12);
+    town.SetCoin(500);
+    for (int cell = 0; cell < 4; ++cell)
+        town.PlacedTiles().push_back(std::make_shared<TownTilePlacementSaveRecord>(1001, cell, 0, false));
+    for (const auto& [id, name] : {std::pair{"ash", "Ash"}, {"bun", "Bun"}}) {
+        const auto& cat = town.Cats().emplace_back(std::make_shared<CatSaveRecord>(1000));
+        cat->CatInstanceId = id;
+        cat->CatName = name;
+    }
+    const Json whole = Json::Parse(town.Serialize());
+    const struct {
+        std::string_view Domain, Stored;
+        std::string Lost;
+        int Level, Coins;
+        size_t Tiles, Cats;
+    } cases[] = {
+        {"_catsData", "null", "Cats(it is null)", 12, 500, 4, 0},
+        {"_catsData", "{}", "Cats(it is empty)", 12, 500, 4, 0},
+        {"_currency", "null", "Currency(it is null)", 12, 0, 4, 2},
+        {"_town", "null", "Town(it is null)", 12, 500, 0, 2},
+        {"_progress", "null", "Progress(it is null)", 1, 500, 4, 2},
+        {"_progress", "{}", "Progress(it is empty)", 1, 500, 4, 2},
+    };
+    for (const auto& each : cases) {
+        const std::string name = fmt::format("{} as '{}'", each.Domain, each.Stored);
+        StartAnew();
+        Json damaged = whole;
+        damaged.Set(each.Domain, Json::Parse(each.Stored));
+        const std::string text = damaged.Dump();
+        int reports = 0;
+        SaveDataController::SetReportNonFatalExceptionCallback([&](const std::exception&) { ++reports; });
+        const PlayerSaveData& save = LoadSave(text);
+
+        EXPECT_EQ(save.Level(), each.Level) << name;
+        EXPECT_EQ(save.Coin(), each.Coins) << name;
+        EXPECT_EQ(save.PlacedTiles().size(), each.Tiles) << name;
+        EXPECT_EQ(save.Cats().size(), each.Cats) << name;
+        EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::SomeDomains) << name;
+        EXPECT_TRUE(TestLog::TakeError("파싱 실패 — 읽지 못한 도메인만 기본값으로 로드합니다. " + each.Lost)) << name;
+        EXPECT_EQ(reports, 1) << name;
+        EXPECT_TRUE(RemoteSaveBookkeeping::OptInResolvePending()) << name;
+        Controller().SaveNow();
+        EXPECT_EQ(OnDisk(SaveDataController::UnreadableSaveKey), text) << name;
+        EXPECT_TRUE(Json::Parse(SaveDataController::LoadRawJsonFromDisk())[each.Domain].IsObject()) << name;
+    }
 }
 
 /// The seeds of the save fuzzer that were damaged as a failing disk or a bad edit would: cut short, a stray byte
@@ -287,10 +360,7 @@ TEST_F(SaveDataControllerTest, ASaveThatBreaksOffKeepsTheDomainsReadWhole) {
         for (const auto& domain : unreadable) lost += (lost.empty() ? "" : " ") + EnumName(domain.Domain);
         EXPECT_EQ(lost, damage.Lost) << damage.Seed;
 
-        RestartEngine();
-        std::filesystem::remove_all(TestFolder() / "data");
-        RestartEngine();
-        SaveDataController::Instance();
+        StartAnew();
         int reports = 0;
         SaveDataController::SetReportNonFatalExceptionCallback([&](const std::exception&) { ++reports; });
         const PlayerSaveData& save = LoadSave(text);
@@ -310,11 +380,10 @@ TEST_F(SaveDataControllerTest, ASaveThatBreaksOffKeepsTheDomainsReadWhole) {
 
 TEST_F(SaveDataControllerTest, NullAndNewerSavesLoad) {
     EXPECT_EQ(LoadSave("null").SchemaVersion(), PlayerSaveData::SaveSchemaVersion);
-    EXPECT_EQ(
-        LoadSave(
-            R"({"_meta":{"_schemaVersion":99},"_currency":{"_coin":8},"_progress":{},"_town":{},"_catsData":{},"_future":[]})")
-            .Coin(),
-        8);
+    Json newer = SaveWithCoins(8);
+    newer.Find("_meta")->Set("_schemaVersion", 99);
+    newer.Set("_future", Json::Array());
+    EXPECT_EQ(LoadSave(newer.Dump()).Coin(), 8);
     EXPECT_EQ(Save().SchemaVersion(), PlayerSaveData::SaveSchemaVersion);
     EXPECT_EQ(TestLog::Count(LogLevel::Warning, "다운그레이드"), 1);
 }
@@ -323,7 +392,7 @@ TEST_F(SaveDataControllerTest, ARestoreIsNotOverwrittenByTheSaveThatItReplaced) 
     PlayerSaveData& replaced = Save();
     replaced.SetCoin(1);
     RemoteSaveBookkeeping::SetLastSeenServerSavedAt("seen");
-    LoadSave(R"({"_meta":{},"_currency":{"_coin":50},"_progress":{},"_town":{},"_catsData":{}})");
+    LoadSave(SaveWithCoins(50).Dump());
     replaced.SetCoin(2);
     Tick();
     EXPECT_EQ(WrittenCoins(), 50);

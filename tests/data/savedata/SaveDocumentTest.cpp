@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <filesystem>
 
 #include "core/json/Json.h"
 #include "data/savedata/PlayerSaveData.h"
@@ -78,6 +79,27 @@ TEST_F(SaveDocumentTest, OnlyRealChangesAreAnnouncedAndFlagged) {
     Save().MarkDirty();
     EXPECT_EQ(ToInt(Save().ConsumeDirtyDomains()), 0x1FFFFF);
     EXPECT_EQ(Save().ConsumeDirtyDomains(), SaveDomainFlags::None);
+}
+
+/// No build writes a domain as nothing, so that one stored as nothing was lost: not a new game, nor one that any of the
+/// fuzzer's seeds becomes once read, migrated and written again.
+TEST_F(SaveDocumentTest, NoDomainIsWrittenAsNothing) {
+    const auto domainsOfNothing = [] {
+        SaveDataController::Find()->SaveNow();
+        const Json written = Json::Parse(SaveDataController::LoadRawJsonFromDisk());
+        std::string found;
+        for (const SaveDomain domain : EnumValues<SaveDomain>()) {
+            const Json& stored = written[SaveDomainRootKeys::ForDomain(domain)];
+            if (!stored.IsObject() || stored.Members().empty()) found += " " + EnumName(domain);
+        }
+        return found;
+    };
+    EXPECT_EQ(domainsOfNothing(), "") << "a new game";
+    TestLog::AllowErrors("파싱 실패");
+    for (const auto& seed : std::filesystem::directory_iterator(SampleSaves())) {
+        LoadSave(ReadFile(seed.path()));
+        EXPECT_EQ(domainsOfNothing(), "") << seed.path().filename();
+    }
 }
 
 TEST_F(SaveDocumentTest, RepairRunsAgainOnlyAfterAChangeOrNewTables) {
