@@ -99,6 +99,7 @@ Boot::SequentialTasks GameBoot::GetSequentialTasks() {
         // The rules, and all that follows them.
         Step<InitializeGameLogicTask>(),
         Step<SessionStartResolveBackupTask>(),
+        Step<PayUnpaidLevelClearTask>(),
         Step<WireAnalyticsUserPropertyTask>(),
         Step<InitializeRedDotTask>(),
         Step<SyncSocialServerStateTask>(),

@@ -26,6 +26,7 @@
 #include "town/rules/cats/GameplayLogic.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
+#include "ui/windows/result/LevelClearRewards.h"
 
 namespace qm {
 namespace {
@@ -83,6 +84,11 @@ Task<bool> InitializeGameLogicTask::RunInternalAsync() {
         GameLogic::ProfileCosmetic().PruneUnusableEquipped(*save, Clock::UtcNow().ToUnixSeconds());
     }
     RegisterAppServiceHooks();
+    co_return true;
+}
+
+Task<bool> PayUnpaidLevelClearTask::RunInternalAsync() {
+    LevelClearRewards::PayUnpaidLevelClear();
     co_return true;
 }
 
