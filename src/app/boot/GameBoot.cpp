@@ -99,7 +99,6 @@ Boot::SequentialTasks GameBoot::GetSequentialTasks() {
         // The rules, and all that follows them.
         Step<InitializeGameLogicTask>(),
         Step<SessionStartResolveBackupTask>(),
-        Step<PayUnpaidLevelClearTask>(),
         Step<WireAnalyticsUserPropertyTask>(),
         Step<InitializeRedDotTask>(),
         Step<SyncSocialServerStateTask>(),

@@ -26,7 +26,6 @@
 #include "town/rules/cats/GameplayLogic.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
-#include "ui/windows/result/LevelClearRewards.h"
 
 namespace qm {
 namespace {
@@ -84,11 +83,6 @@ Task<bool> InitializeGameLogicTask::RunInternalAsync() {
         GameLogic::ProfileCosmetic().PruneUnusableEquipped(*save, Clock::UtcNow().ToUnixSeconds());
     }
     RegisterAppServiceHooks();
-    co_return true;
-}
-
-Task<bool> PayUnpaidLevelClearTask::RunInternalAsync() {
-    LevelClearRewards::PayUnpaidLevelClear();
     co_return true;
 }
 

@@ -13,9 +13,6 @@ QM_BOOT_STEP(LoadSaveDataTask, "LoadSaveData");
 QM_BOOT_STEP(EnsureDefaultNicknameTask, "EnsureDefaultNickname");
 /// Makes the rule objects, and connects them to each other and to the app's services.
 QM_BOOT_STEP(InitializeGameLogicTask, "InitializeGameLogic");
-/// Pays a cleared level that the last session left unpaid, as a quit over its result card does. It follows the
-/// cloud's check, as the copy that it takes may hold one of its own.
-QM_BOOT_STEP(PayUnpaidLevelClearTask, "PayUnpaidLevelClear");
 QM_BOOT_STEP(InitializeRedDotTask, "InitializeRedDot");
 /// Reads the date of the last session, so it must come before the rollover.
 QM_BOOT_STEP(ResetCatPoopGuideOnAbsenceTask, "ResetCatPoopGuideOnAbsence");
