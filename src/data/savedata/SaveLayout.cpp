@@ -288,6 +288,15 @@ void ProgressSaveDomain::Describe(JsonFields& fields) {
     fields("_level", _level);
     fields("_completedTutorialIndices", _completedTutorialIndices);
     fields("_isTutorialIndexShiftedAfterAdoptRemoval", _isTutorialIndexShiftedAfterAdoptRemoval);
+    fields("_unpaidLevelClear", _unpaidLevelClear);
+}
+
+void UnpaidLevelClearSaveRecord::Describe(JsonFields& fields) {
+    fields("Level", Level);
+    fields("Coins", Coins);
+    fields("CatInstanceId", CatInstanceId);
+    fields("SeasonExp", SeasonExp);
+    fields("Tokens", Tokens);
 }
 
 void TownSaveDomain::Describe(JsonFields& fields) {

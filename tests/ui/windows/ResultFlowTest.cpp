@@ -217,8 +217,11 @@ TEST_F(LevelResult, ARunningEventPaysMoreTokensAfterAnAd) {
     }
     const LiveOpsEventData* event = LevelClearRewards::TryGetActiveLiveOpsEventWithLevelClearToken();
     ASSERT_TRUE(event);
-    LevelClearRewards::TryGrantLiveOpsTokenOnLevelClear(false);
-    LevelClearRewards::TryGrantLiveOpsTokenOnLevelClear(true);
+    for (const int coins : {5, 25}) {
+        LevelClearRewards::KeepUnpaidLevelClear(100000, 5, "");
+        LevelClearRewards::PayUnpaidLevelClear(coins);
+        LevelClearRewards::PayUnpaidLevelClear(coins);
+    }
     EXPECT_EQ(GameLogic::LiveOpsEvent().GetTokenAmount(event->Index),
               event->LevelClearTokenAmount + event->LevelClearTokenAdBoostedAmount);
 }

@@ -20,6 +20,7 @@
 #include "ui/prompts/NativeShareGateway.h"
 #include "ui/prompts/OfflineNoticePrompt.h"
 #include "ui/stack/UIManager.h"
+#include "ui/windows/result/LevelClearRewards.h"
 
 namespace qm {
 namespace {
@@ -97,6 +98,9 @@ Task<bool> SessionStartResolveBackupTask::RunAsync() {
             "[Boot] 세션 시작 리졸브/백업 중 예외가 발생하여 건너뜁니다. 이 세션에서는 백업이 비활성화됩니다.\n{}",
             error.what());
     }
+    // A level that the last session cleared and left unpaid, as a quit over its result card does, is paid once the
+    // save to play on is settled: a copy taken from the cloud may hold one of its own.
+    LevelClearRewards::PayUnpaidLevelClear();
     co_return true;
 }
 

@@ -7,7 +7,8 @@ namespace qm {
 // The steps that reach the player's account. The game runs offline and without an account, so none ends the boot.
 
 QM_PLAIN_BOOT_STEP(EditorSafeInitializeAuthSessionTask);
-/// Compares the save with the cloud's and backs it up. When both have changed, it waits for the player's choice.
+/// Compares the save with the cloud's and backs it up. When both have changed, it waits for the player's choice. Then
+/// it pays a cleared level that the save holds unpaid, online or not.
 QM_PLAIN_BOOT_STEP(SessionStartResolveBackupTask);
 /// Starts the syncs and does not wait for them.
 QM_PLAIN_BOOT_STEP(SyncSocialServerStateTask);

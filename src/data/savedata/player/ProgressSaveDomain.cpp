@@ -21,6 +21,12 @@ void ProgressSaveDomain::InitializeRuntimeState() {
     std::erase_if(_completedTutorialIndices, [](int index) { return index < 1; });
     KeepLastOfDuplicates(_completedTutorialIndices);
     _level = std::clamp(_level, 1, MaxStoredLevel);
+    if (_unpaidLevelClear) {
+        UnpaidLevelClearSaveRecord& unpaid = *_unpaidLevelClear;
+        unpaid.Coins = std::max(unpaid.Coins, 0);
+        unpaid.SeasonExp = std::max(unpaid.SeasonExp, 0);
+        for (auto& [index, amount] : unpaid.Tokens) amount = std::max(amount, 0);
+    }
 }
 
 void ProgressSaveDomain::MigrateTutorialIndicesAfterAdoptRemoval() {

@@ -28,7 +28,6 @@
 #include "town/worldui/TownWorldParticleSystem.h"
 #include "ui/collect/CollectEffectManager.h"
 #include "ui/stack/UIManager.h"
-#include "ui/windows/main/MainWindow.h"
 #include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 #include "ui/windows/result/LevelClearRewards.h"
 #include "ui/windows/result/ResultFlow.h"
@@ -50,22 +49,6 @@ int ResolveResultCatId(const std::string& rewardCatInstanceId) {
         if (cat->CatId > 0) kinds.push_back(cat->CatId);
     }
     return kinds.empty() ? GameConstants::TutorialStarterCatId : Random::Shared().Pick(kinds);
-}
-
-void GrantLevelRewards(const ResultFlow::ClearedLevel& cleared, const ResultWindowOutcome& outcome,
-                       const std::string& rewardCatInstanceId) {
-    const GameItem coins{GameItemType::Coin, outcome.HeartAmount};
-    LevelClearRewards::TryEarnReward(coins, GameItemSource::ArrowLevelClear);
-    if (outcome.DidAdoptCat) {
-        ResultAdoption::RecordAdoptionCandidateCoinTotal(cleared.Candidate, coins.Amount);
-        LevelClearRewards::ReportCatRescue();
-    } else {
-        CatSpawnLogic::RecordCoinTotalByInstanceId(rewardCatInstanceId, coins.Amount);
-        MainWindow::EnqueuePendingCollectEffect(coins);
-    }
-    LevelClearRewards::TryGrantSeasonExp();
-    LevelClearRewards::TryGrantLiveOpsTokenOnLevelClear(outcome.HeartAmount > cleared.Coins);
-    LevelClearRewards::ReportLevelClear();
 }
 
 /// How long the cat that earned the coins stays where the camera came to it.
@@ -139,6 +122,8 @@ Task<> PlayArrowCoreWindow::FinishLevelAsync(int level, int coins) {
     const Handle self(this);
     const std::string rewardCatInstanceId = ResolveRewardCatInstanceId();
     ResultFlow::ClearedLevel cleared{level, coins, ResolveResultCatId(rewardCatInstanceId), _resultAdoption};
+    // Written with the raised level, so that a quit before the card is answered loses none of it: the next start pays.
+    LevelClearRewards::KeepUnpaidLevelClear(level, coins, rewardCatInstanceId);
 
     // The level has risen and cannot be played again, so quitting during the cheer must not lose its free cat.
     GameLogic::TutorialProgress().TryCompleteFirstLaunchTutorial();
@@ -163,7 +148,7 @@ Task<> PlayArrowCoreWindow::FinishLevelAsync(int level, int coins) {
     if (ResultFlow::ShouldShowResultAdoptPaidButtons(level)) {
         ResultAdoption::UpdatePendingCatAdoptSession(cleared.Candidate, outcome.DidAdoptCat);
     }
-    GrantLevelRewards(cleared, outcome, rewardCatInstanceId);
+    LevelClearRewards::PayUnpaidLevelClear(outcome.HeartAmount, outcome.DidAdoptCat ? &cleared.Candidate : nullptr);
 
     // An adopted cat's arrival has the camera to itself.
     if (outcome.DidAdoptCat) co_return co_await ShowMainWindowAsync();

@@ -18,6 +18,7 @@
 #include "logic/pass/SeasonPassLogic.h"
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/time/ServerTimeProvider.h"
+#include "town/rules/cats/CatSpawnLogic.h"
 #include "ui/windows/main/MainWindow.h"
 
 namespace qm::LevelClearRewards {
@@ -31,26 +32,26 @@ int TokenAmount(const LiveOpsEventData& event, bool isBoosted) {
     return isBoosted ? event.LevelClearTokenAdBoostedAmount : event.LevelClearTokenAmount;
 }
 
-}  // namespace
-
-void TryEarnReward(const GameItem& reward, GameItemSource source) {
-    if (reward.Amount > 0) GameLogic::Reward().EarnGameItem(reward, source);
+bool IsSeasonPassTakingExp() {
+    return GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::SeasonPass) &&
+           GameLogic::SeasonPass().GetActivePeriod(ServerTimeProvider::UtcNow());
 }
 
-void TryGrantSeasonExp() {
-    if (!GameLogic::FeatureUnlock().IsFeatureUnlocked(FeatureType::SeasonPass)) return;
+void TryGrantSeasonExp(int amount) {
+    if (amount < 1 || !IsSeasonPassTakingExp()) return;
     SeasonPassLogic& pass = GameLogic::SeasonPass();
     const SeasonPeriodData* period = pass.GetActivePeriod(ServerTimeProvider::UtcNow());
-    if (!period) return;
     const bool wasBankFull = pass.IsBonusBankFull();
-    if (!pass.AddExp(1) || wasBankFull) return;
-    MainWindow::EnqueuePendingCollectEffect({GameItemType::SeasonExp, 1, period->SeasonIndex});
+    if (!pass.AddExp(amount) || wasBankFull) return;
+    MainWindow::EnqueuePendingCollectEffect({GameItemType::SeasonExp, amount, period->SeasonIndex});
 }
 
-void TryGrantLiveOpsTokenOnLevelClear(bool isBoosted) {
-    for (const auto& [index, event] : GameDataContainer::LiveOpsEventsByIndex()) {
-        const GameItem tokens{GameItemType::LiveOpsToken, TokenAmount(event, isBoosted), index};
-        if (!PaysTokensNow(event) || tokens.Amount < 1) continue;
+void TryGrantLiveOpsTokens(const OrderedMap<int, int>& kept, bool isBoosted) {
+    for (const auto& [index, amount] : kept) {
+        const LiveOpsEventData* event = GameDataContainer::LiveOpsEventsByIndex().Find(index);
+        if (!event || !PaysTokensNow(*event)) continue;
+        const GameItem tokens{GameItemType::LiveOpsToken, isBoosted ? TokenAmount(*event, true) : amount, index};
+        if (tokens.Amount < 1) continue;
         if (!GameLogic::Reward().EarnGameItem(tokens, GameItemSource::LiveOpsReward)) continue;
         MainWindow::EnqueuePendingCollectEffect(tokens);
     }
@@ -62,6 +63,43 @@ void ReportLevelClear() {
     GameLogic::SummerPinball().AddMissionProgress(SummerPinballMissionType::PlayGame, 1);
     GameLogic::SpookyCatTown().AddMissionProgress(SpookyCatTownMissionType::PlayGame, 1);
     GameLogic::OtterClapParty().AddProgress(OtterClapPartyMissionType::LevelClear, 1);
+}
+
+}  // namespace
+
+void TryEarnReward(const GameItem& reward, GameItemSource source) {
+    if (reward.Amount > 0) GameLogic::Reward().EarnGameItem(reward, source);
+}
+
+void KeepUnpaidLevelClear(int level, int coins, const std::string& catInstanceId) {
+    PlayerSaveData* save = FindCurrentSave();
+    if (!save) return;
+    PayUnpaidLevelClear();
+    UnpaidLevelClearSaveRecord unpaid{level, std::max(coins, 0), catInstanceId, IsSeasonPassTakingExp() ? 1 : 0};
+    for (const auto& [index, event] : GameDataContainer::LiveOpsEventsByIndex()) {
+        if (PaysTokensNow(event) && TokenAmount(event, false) > 0) unpaid.Tokens.Set(index, TokenAmount(event, false));
+    }
+    save->Progress().SetUnpaidLevelClear(std::move(unpaid));
+}
+
+void PayUnpaidLevelClear(std::optional<int> coins, const ResultAdoption::Candidate* adopted) {
+    PlayerSaveData* save = FindCurrentSave();
+    if (!save || !save->Progress().UnpaidLevelClear()) return;
+    const UnpaidLevelClearSaveRecord unpaid = *save->Progress().UnpaidLevelClear();
+    save->Progress().SetUnpaidLevelClear(std::nullopt);
+
+    const GameItem earned{GameItemType::Coin, std::max(coins.value_or(unpaid.Coins), 0)};
+    TryEarnReward(earned, GameItemSource::ArrowLevelClear);
+    if (adopted) {
+        ResultAdoption::RecordAdoptionCandidateCoinTotal(*adopted, earned.Amount);
+        ReportCatRescue();
+    } else {
+        CatSpawnLogic::RecordCoinTotalByInstanceId(unpaid.CatInstanceId, earned.Amount);
+        MainWindow::EnqueuePendingCollectEffect(earned);
+    }
+    TryGrantSeasonExp(unpaid.SeasonExp);
+    TryGrantLiveOpsTokens(unpaid.Tokens, earned.Amount > unpaid.Coins);
+    ReportLevelClear();
 }
 
 void ReportCatRescue() {
