@@ -354,20 +354,16 @@ Task<bool> ArrowCameraController::LerpPoseAsync(Pose to, Seconds duration, Cance
 Task<> ArrowCameraController::PlayNudgeAsync(Vec2 direction, float distance, Seconds duration,
                                              CancellationToken token) {
     direction = SqrLength(direction) <= 0.0001f ? Vec2(0, 1) : Normalized(direction);
-    // Out and back, on the way to where the view was easing: a nudge as a look at the whole board is cut short leaves
-    // the view at the size the look returns to, not at the size it had reached.
-    const Pose from = CurrentPose();
-    const Pose to = _isEffectActive ? from : _target;
-    const Vec2 push = direction * distance;
-    const auto poseAt = [from, to, push](float progress) {
-        const float out = progress < 0.5f ? EaseUtility::Evaluate(2 * progress, EaseType::EaseOutQuad)
-                                          : 1 - EaseUtility::Evaluate(2 * progress - 1, EaseType::EaseOutQuad);
-        const float eased = EaseUtility::Evaluate(progress, EaseType::EaseOutQuad);
-        return Pose{Lerp(from.Position, to.Position, eased) + push * out, Lerp(from.OrthoSize, to.OrthoSize, eased)};
-    };
-    // It ends where it was going, so a board kept in its place on the screen stays there.
-    const bool wasHeldInPlace = _isHeldInPlace;
-    if (co_await PlayEffectAsync(duration, poseAt, token)) _isHeldInPlace = _isHeldInPlace || wasHeldInPlace;
+    // Out and back to where the view was easing: a bump as a look at the whole board is cut short, or as the picture
+    // is given a new place, must not keep the view where they had it at that moment.
+    const Pose rest = _isEffectActive ? CurrentPose() : _target;
+    // It ends there, so a board kept in its place on the screen stays there.
+    bool isHeldInPlace = _isHeldInPlace;
+    if (!co_await LerpPoseAsync({rest.Position + direction * distance, rest.OrthoSize}, duration / 2, token)) co_return;
+    isHeldInPlace = isHeldInPlace || _isHeldInPlace;
+    // A new place given to the picture meanwhile has moved where it comes back to.
+    if (co_await LerpPoseAsync(_effectReframing.Apply(rest), duration / 2, token))
+        _isHeldInPlace = isHeldInPlace || _isHeldInPlace;
 }
 
 Task<> ArrowCameraController::PlayFocusOnWorldPositionAsync(Vec2 position, Seconds duration, CancellationToken token) {
