@@ -102,6 +102,17 @@ TEST_F(Presentation, TapsOnArrowsStillDrawingInSendNoneOfThemEvenOnceDrawn) {
     EXPECT_EQ(Game().RemainingArrowCount(), 10);
 }
 
+TEST_F(Presentation, TheLogSaysWhatTheArrowInTheWayIsDoing) {
+    const ScopeGuard restore([filter = Log::Filter()] { Log::SetFilter(filter); });
+    Log::SetFilter(LogLevel::Debug);
+    // Arrow 0 holds 1 back, and 1 holds 3 back.
+    TapArrow(1);
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug, "launches arrow 1, blocked by 0 (resting)"), 1);
+    ASSERT_EQ(Arrow(1)->State(), ArrowState::Moving);
+    TapArrow(3);
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug, "launches arrow 3, blocked by 1 (moving to a collision)"), 1);
+}
+
 TEST_F(Presentation, ArrowsInARowShareAGuideLine) {
     Puzzle.Input->SetAllPathPreviewEnabled(true);
     EXPECT_EQ(GuideLines(), 9u) << "0 and 1 share one, and so do 5 and 6";

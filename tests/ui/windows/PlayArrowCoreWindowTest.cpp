@@ -396,6 +396,35 @@ TEST_F(PuzzleScreen, TheBoardCatFollowsAFingerThatPressedOnIt) {
     EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, feet.x + 1, 0.05f);
 }
 
+TEST_F(PuzzleScreen, TheLogSaysWhenTheBoardCatStandsOnTheArrowInTheWay) {
+    const ScopeGuard restore([filter = Log::Filter()] { Log::SetFilter(filter); });
+    Log::SetFilter(LogLevel::Debug);
+    Save().Cats().push_back(std::make_shared<CatSaveRecord>(1001));
+    Enter(4);
+    ASSERT_TRUE(Puzzle.LevelCat->Object().IsActive());
+    const auto& arrows = Puzzle.GameController->SpawnedArrows();
+    // One held back by an arrow whose head lies well away from its own, so that the cat there is not pressed.
+    const auto held = std::ranges::find_if(arrows, [](const auto& arrow) {
+        const PathResult ahead = arrow->CalculatePath();
+        return ahead.CollidedArrow &&
+               glm::distance(ahead.CollidedArrow->CurrentHeadPoint(), arrow->CurrentHeadPoint()) > 2.5f;
+    });
+    ASSERT_NE(held, arrows.end());
+    const auto blocker = (*held)->CalculatePath().CollidedArrow;
+    Puzzle.LevelCat->PauseActions();
+    Puzzle.LevelCat->Object().SetPosition(blocker->CurrentHeadPoint());
+    RunFor(0.3f);
+    ASSERT_TRUE(Puzzle.LevelCat->StandsOn(*blocker));
+    InputFeed::Press(Puzzle.Input->ArrowWorldToScreen((*held)->CurrentHeadPoint()));
+    Tick();
+    InputFeed::Release();
+    Tick();
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug,
+                             fmt::format("launches arrow {}, blocked by {} (resting, the board cat stands on it)",
+                                         (*held)->ArrowId(), blocker->ArrowId())),
+              1);
+}
+
 TEST_F(PuzzleScreen, TheBoardCatStaysWholeInsideTheFramedBoardsPicture) {
     Save().Cats().push_back(std::make_shared<CatSaveRecord>(1001));
     int seen = 0;
