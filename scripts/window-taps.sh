@@ -124,7 +124,7 @@ for ((wait = 0; wait < 3000; ++wait)); do
     sleep 0.01
 done
 grep -q "$hears" "$folder/log" || { echo "the board never heard a finger" >&2; tail -n 20 "$folder/log" >&2; exit 1; }
-sleep "$after"
+heard=$(date +%s.%N)
 
 # The points, with "order" read from the line that says the board hears a finger.
 points=() seen= peak=
@@ -197,6 +197,8 @@ for x, y in points[: int(sys.argv[2]) if sys.argv[2] else None]:
     fi
 done
 ((${#points[@]} || burst > 1)) || { echo "no points to tap" >&2; exit 1; }
+# The wait counts from the frame that heard a finger, whatever finding the points took.
+sleep "$(python3 -c "import sys; print(max(0, $after - ($(date +%s.%N) - $heard)))")"
 
 taps=0 photos=()
 for point in "${points[@]+"${points[@]}"}"; do

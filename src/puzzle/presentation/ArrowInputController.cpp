@@ -230,8 +230,8 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
     if (!_gameView) return;
     const Handle<ArrowCore> picked = FindArrowAt(world);
     if (!picked) return Log::Debug("[ArrowInputController] Tap at {:.0f} found no arrow", screenPoint);
-    // The finger came down before the arrow could be seen whole, so it was not aimed at it.
-    if (std::ranges::find(_drawingInAtPress, picked) != _drawingInAtPress.end())
+    // Drawn in since the finger came down, before the arrow could be seen whole: the press was not aimed at it.
+    if (!picked->IsPlayingSpawnReveal() && std::ranges::find(_drawingInAtPress, picked) != _drawingInAtPress.end())
         return Log::Debug(
             "[ArrowInputController] Tap at {:.0f} on arrow {}, which was still drawing in as the press "
             "began: it takes no tap",
