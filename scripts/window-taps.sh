@@ -151,10 +151,14 @@ if sys.argv[3] == "arrow":
     sys.argv[2] = ""
 if sys.argv[3] == "pairs":
     heads = {arrow[0]: arrow for arrow in re.findall(pattern, order)}
+    # Both heads where the resting view shows them well inside the window, or the held one would be tapped alone.
+    inside = lambda arrow: 24 <= float(arrow[3]) < int(sys.argv[5]) - 24 and 24 <= float(arrow[4]) < int(sys.argv[1]) - 24
     pairs, used = [], set()
     for arrow in re.findall(pattern + r"<([\d,]*)", blocked):
         holder = arrow[5]
         if "," in holder or holder in held or holder in used or holder not in heads:
+            continue
+        if not inside(heads[holder]) or not inside(arrow):
             continue
         used.add(holder)
         pairs += [heads[holder], arrow[:5]]
