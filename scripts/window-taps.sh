@@ -6,16 +6,20 @@
 # them, where the game says their heads are drawn as the board starts to hear fingers (first the free one nearest the
 # middle, where it is drawn in that frame, then the others where they will be once the camera rests), and "order:N"
 # for the first N; "blocked" and
-# "blocked:N" for the arrows in view whose way is blocked.
+# "blocked:N" for the arrows in view whose way is blocked; "arrow:N" for the head of arrow N, if in view; "pairs:N" for
+# N free arrows in view each followed by an arrow that only it holds back.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
-#                          [--keep] LEVEL POINT...
+#                          [--keep] [--burst COUNT] [--held] LEVEL [POINT...]
+# --burst taps the town's play button that many times, SECONDS apart, as a hurried finger does, and then needs no
+# point; --held aims at the arrows as the look at the whole board of a hard level shows them while it holds (tap then,
+# with --after 1.3 or so). Each line of the game's log starts with the seconds since the game started.
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
 # --keep keeps the window open 4 s more after the last tap. The game's whole log is left in FOLDER/log with --shots.
 # Needs a release build and: apt-get install xvfb openbox xdotool imagemagick
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/virtual-display.sh"
-size=720x1280 every=0.5 language=en shots= after=0 keep=
+size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held=
 while [[ ${1-} == --* ]]; do
     case $1 in
     --size) size=$2 ;;
@@ -24,11 +28,13 @@ while [[ ${1-} == --* ]]; do
     --shots) shots=$2 ;;
     --after) after=$2 ;;
     --keep) keep=yes; shift; continue ;;
+    --held) held=yes; shift; continue ;;
+    --burst) burst=$2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift 2
 done
-level=${1:?LEVEL POINT...}
+level=${1:?LEVEL [POINT...]}
 shift
 game=$root/build/release/quiltmoor
 drive=$root/build/release/quiltmoor-drive
@@ -83,8 +89,12 @@ read -r play_x play_y _ <<<"$play"
 start_virtual_display 1600x1600
 sleep 1
 
+stamp='import sys, time
+start = time.monotonic()
+for line in sys.stdin:
+    print(f"{time.monotonic() - start:8.3f} {line}", end="", flush=True)'
 ALSOFT_DRIVERS=null "$game" --log debug --size "$size" --language "$language" --data-dir "$folder/save" \
-    >"$folder/log" 2>&1 &
+    > >(python3 -u -c "$stamp" >"$folder/log") 2>&1 &
 game_pid=$!
 pids+=("$game_pid")
 window=
@@ -104,31 +114,66 @@ for point in "${close[@]}"; do
     sleep 3
 done
 shot town
-tap "$play_x" "$play_y"
+for ((press = 1; press <= burst; ++press)); do
+    tap "$play_x" "$play_y"
+    ((press == burst)) || sleep "$every"
+done
 hears='The board hears a finger'
 for ((wait = 0; wait < 3000; ++wait)); do
     grep -q "$hears" "$folder/log" && break
     sleep 0.01
 done
 grep -q "$hears" "$folder/log" || { echo "the board never heard a finger" >&2; tail -n 20 "$folder/log" >&2; exit 1; }
-sleep "$after"
+heard=$(date +%s.%N)
 
 # The points, with "order" read from the line that says the board hears a finger.
-points=() seen=
+points=() seen= peak=
+if [[ -n $held ]]; then
+    peak=$(grep -o 'pulls back from size [0-9.]* to [0-9.]*' "$folder/log" | head -n 1 | awk '{print $NF}')
+    [[ -n $peak ]] || { echo "the level plays no look at the whole board" >&2; exit 1; }
+fi
 for point in "$@"; do
-    if [[ $point == order* || $point == blocked* ]]; then
+    if [[ $point == order* || $point == blocked* || $point == arrow:* || $point == pairs:* ]]; then
         kind=${point%%:*}
         count=${point#"$kind"}
         count=${count#:}
         while read -r x y; do points+=("$x,$y"); done < <(grep -o "$hears.*" "$folder/log" | head -n 1 |
             python3 -c '
 import re, sys
-order, blocked = sys.stdin.read().split("; blocked:")
+line = sys.stdin.read()
+order, blocked = line.split("; blocked:")
 number = r"(-?[\d.]+)"
 pattern = rf" (\d+) \({number}, {number}\)>\({number}, {number}\)"
 found = re.findall(pattern, blocked if sys.argv[3] == "blocked" else order)
 held = {arrow[0] for arrow in re.findall(pattern, blocked)}
-if sys.argv[3] != "blocked" and not sys.argv[4]:
+if sys.argv[3] == "arrow":
+    found = [arrow for arrow in re.findall(pattern, line) if arrow[0] == sys.argv[2]][:1]
+    sys.argv[2] = ""
+if sys.argv[3] == "pairs":
+    heads = {arrow[0]: arrow for arrow in re.findall(pattern, order)}
+    # Both heads where the resting view shows them well inside the window, or the held one would be tapped alone.
+    inside = lambda arrow: 24 <= float(arrow[3]) < int(sys.argv[5]) - 24 and 24 <= float(arrow[4]) < int(sys.argv[1]) - 24
+    pairs, used = [], set()
+    for arrow in re.findall(pattern + r"<([\d,]*)", blocked):
+        holder = arrow[5]
+        if "," in holder or holder in held or holder in used or holder not in heads:
+            continue
+        if not inside(heads[holder]) or not inside(arrow):
+            continue
+        used.add(holder)
+        pairs += [heads[holder], arrow[:5]]
+    found = pairs[: 2 * int(sys.argv[2])]
+    sys.argv[2] = ""
+    sys.argv[4] = "yes"
+if sys.argv[6]:
+    # The look holds the view wider about its middle: a point of the resting view lies that much nearer the middle.
+    middle = re.search(rf"middle at \({number}, {number}\) showing size {number}", line)
+    peak = float(sys.argv[6])
+    mx, my, rest = (float(value) for value in middle.groups())
+    found = [(arrow, x, y, str(mx + (float(rx) - mx) * rest / peak), str(my + (float(ry) - my) * rest / peak))
+             for arrow, x, y, rx, ry in found]
+    sys.argv[4] = "yes"
+if sys.argv[3] == "order" and not sys.argv[4]:
     # While the camera moves, a point stays put the nearer it is to the middle of the view: the first tap goes to the
     # free arrow nearest it, which the order may take first.
     middle = (int(sys.argv[5]) / 2, int(sys.argv[1]) / 2)
@@ -148,17 +193,19 @@ for index, (arrow, x, y, rest_x, rest_y) in enumerate(found):
     else:
         print(f"arrow {arrow}: its head rests at ({x}, {y}), outside the window, and is left out", file=sys.stderr)
 for x, y in points[: int(sys.argv[2]) if sys.argv[2] else None]:
-    print(x, y)' "$height" "$count" "$kind" "$seen" "$width")
+    print(x, y)' "$height" "$count" "$kind" "$seen" "$width" "$peak")
         seen=yes
     else
         points+=("$point")
         seen=yes
     fi
 done
-((${#points[@]})) || { echo "no points to tap" >&2; exit 1; }
+((${#points[@]} || burst > 1)) || { echo "no points to tap" >&2; exit 1; }
+# The wait counts from the frame that heard a finger, whatever finding the points took.
+sleep "$(python3 -c "import sys; print(max(0, $after - ($(date +%s.%N) - $heard)))")"
 
 taps=0 photos=()
-for point in "${points[@]}"; do
+for point in "${points[@]+"${points[@]}"}"; do
     tap "${point%,*}" "${point#*,}"
     taps=$((taps + 1))
     # Photographing takes longer than a tap, so it goes on beside the taps and leaves their rhythm alone.
@@ -175,14 +222,18 @@ shot end
 python3 - "$folder/log" "$height" "$hears" <<'EOF'
 import re, sys
 log, height, hears = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines(), int(sys.argv[2]), sys.argv[3]
-start = next(i for i, line in enumerate(log) if hears in line)
+# From the first press that the puzzle heard, which a hurried finger may give before the board hears one.
+start = next(i for i, line in enumerate(log) if hears in line or "[ArrowInputController]" in line)
+kept = unaimed = 0
 looks = taps = launches = bumps = hearts = cat = drags = dropped = empty = 0
 wanted = ("[ArrowInputController]", "[ArrowGameController]", "[ArrowCameraController]", "ReviveWindow", "[PlayArrowCoreWindow]")
-for line in log[start + 1:]:
-    if not any(word in line for word in wanted):
+for line in log[start:]:
+    if not any(word in line for word in wanted) or hears in line:
         continue
     text = re.sub(r"\((-?[\d.]+), (-?[\d.]+)\)", lambda m: f"({float(m[1]):.0f}, {height - float(m[2]):.0f})", line)
-    print("  " + text.split("] ", 1)[-1] if "] " in text else text)
+    print(f"  {text[:8]} {text.split('] ', 1)[-1]}" if "] " in text else text)
+    if "goes once drawn" in line: kept += 1
+    if "still drawing in as the press began" in line: unaimed += 1
     if "Tap at" in line and "no arrow" not in line: taps += 1
     if "look at the whole board ends" in line: looks += 1
     if "launches arrow" in line: launches += 1
@@ -194,6 +245,7 @@ for line in log[start + 1:]:
     if "found no arrow" in line: empty += 1
 print(f"Taps on arrows {taps}: {launches - bumps} launched free, {bumps} bumped; hearts lost {hearts}; "
       f"taken by the board cat {cat}; drags {drags}; under a window or while the board took none {dropped}; "
-      f"on no arrow {empty}; looks ended {looks}")
+      f"on no arrow {empty}; looks ended {looks}; kept for an arrow drawing in {kept}; "
+      f"refused as the press began while the arrow drew in {unaimed}")
 EOF
 [[ -z $shots ]] || cp "$folder/log" "$shots/log"

@@ -2,6 +2,7 @@
 
 #include "puzzle/cats/LevelCatController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/sound/SoundManager.h"
@@ -103,6 +104,7 @@ void LevelCatController::Connect() {
         _inputController->DragEndHandler = [cat](Vec2 at) {
             if (cat) cat->HandleDragEnd(at);
         };
+        _inputController->StandsOnArrow = [cat](const ArrowCore& arrow) { return cat && cat->StandsOn(arrow); };
         _inputController->OnArrowInteractionDetected.Subscribe(this,
                                                                &LevelCatController::HandleArrowInteractionDetected);
     }
@@ -118,6 +120,7 @@ void LevelCatController::Disconnect() {
     if (const auto input = std::exchange(_inputController, nullptr)) {
         input->PointerDownInterceptor = nullptr;
         input->DragUpdateHandler = input->DragEndHandler = nullptr;
+        input->StandsOnArrow = nullptr;
         input->OnArrowInteractionDetected.Unsubscribe(this);
     }
     if (const auto game = std::exchange(_gameController, nullptr)) {
@@ -292,6 +295,12 @@ bool LevelCatController::IsFigureUnder(Vec2 worldPoint) const {
     // leave the arrow beneath them in plain view.
     const bool isArrowUnder = _inputController && _inputController->FindBestArrowForClick(worldPoint);
     return !isArrowUnder || IsFigureDrawnAt(worldPoint);
+}
+
+bool LevelCatController::StandsOn(const ArrowCore& arrow) const {
+    return _collider && std::ranges::any_of(arrow.OccupiedPoints(), [this](Vec2 point) {
+               return _collider->Contains(point) && IsFigureDrawnAt(point);
+           });
 }
 
 bool LevelCatController::IsFigureDrawnAt(Vec2 worldPoint) const {

@@ -43,6 +43,8 @@ public:
     Rect GetActivityBounds() const;
     /// One of its pictures covers that point of the world; its thin tail and its shadow on the ground do not count.
     bool IsFigureDrawnAt(Vec2 worldPoint) const;
+    /// Its figure covers one of the arrow's cells, where a press would be the cat's.
+    bool StandsOn(const ArrowCore& arrow) const;
 
 private:
     struct Drag {

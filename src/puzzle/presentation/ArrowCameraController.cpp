@@ -75,14 +75,14 @@ void ArrowCameraController::KeepPlaceOnScreen(Rect from, Rect to) {
     if (from.IsEmpty() || to.IsEmpty()) return;
     // World units to a pixel stay, and so does the world point under the old picture's centre. The shown pose and the
     // one it eases to (a look at the whole board cut short, a settle) each move by the picture's shift at their own
-    // scale, so that the board comes to rest where it would have in the old picture.
+    // scale, so that the board comes to rest where it would have in the old picture; so do those of a move under way.
     const float grown = to.Size().y / from.Size().y;
-    const auto moved = [&](const Pose& pose) {
-        const float worldPerPixel = 2 * pose.OrthoSize / from.Size().y;
-        return Pose{pose.Position + (to.Center() - from.Center()) * worldPerPixel, pose.OrthoSize * grown};
-    };
-    ShowPose(moved(CurrentPose()));
-    _target = moved(_target);
+    const Reframing reframing{(to.Center() - from.Center()) * 2.f / from.Size().y, grown};
+    ShowPose(reframing.Apply(CurrentPose()));
+    _target = reframing.Apply(_target);
+    if (_isEffectActive) _effectReframing = reframing.After(_effectReframing);
+    Log::Debug("[ArrowCameraController] The picture grows {:.3f} times; the view eases to size {:.2f}", grown,
+               _target.OrthoSize);
     if (_entryOrthoSize) *_entryOrthoSize *= grown;
     if (_intro) _intro->FromSize *= grown, _intro->PeakSize *= grown;
     _isHeldInPlace = true;
@@ -257,7 +257,12 @@ void ArrowCameraController::LateUpdate() {
         if (_intro) return UpdateEntryZoomOutIntro();
         SmoothZoom();
     }
-    if (std::abs(CurrentPose().OrthoSize - _target.OrthoSize) <= _zoomInEffectCompleteTolerance) StopZoomInEffect();
+    const bool isAtSize = std::abs(CurrentPose().OrthoSize - _target.OrthoSize) <= _zoomInEffectCompleteTolerance;
+    if (isAtSize) StopZoomInEffect();
+    const bool isSettled = isAtSize && !_isEffectActive && !_intro && _hasFittedBoard;
+    if (isSettled && !std::exchange(_isSettled, true))
+        Log::Debug("[ArrowCameraController] The view settles at size {:.2f}", _target.OrthoSize);
+    _isSettled = isSettled;
 }
 
 void ArrowCameraController::SmoothZoom() {
@@ -284,6 +289,9 @@ void ArrowCameraController::TryBeginPendingEntryZoomOutIntro() {
     StopZoomInEffect();
     _zoomVelocity = 0;
     _intro = intro;
+    _isSettled = false;
+    Log::Debug("[ArrowCameraController] The look at the whole board pulls back from size {:.2f} to {:.2f}",
+               intro.FromSize, intro.PeakSize);
 }
 
 void ArrowCameraController::UpdateEntryZoomOutIntro() {
@@ -318,13 +326,14 @@ Task<bool> ArrowCameraController::PlayEffectAsync(Seconds duration, std::functio
     CancelEntryZoomOutIntro();
     _isEffectActive = true;
     _isHeldInPlace = false;
+    _effectReframing = {};
     const int version = ++_effectVersion;
     const ScopeGuard release([this, version] {
         if (version == _effectVersion) _isEffectActive = false;
     });
     const auto step = [&](float progress) {
         if (version != _effectVersion) return false;
-        ShowPose(poseAt(progress));
+        ShowPose(_effectReframing.Apply(poseAt(progress)));
         SyncTargetsFromCurrentCamera();
         // The move carries the camera, and a drift left over from before would throw it on once the move ends.
         _positionVelocity = _softBoundsVelocity = Vec2(0);
@@ -345,12 +354,16 @@ Task<bool> ArrowCameraController::LerpPoseAsync(Pose to, Seconds duration, Cance
 Task<> ArrowCameraController::PlayNudgeAsync(Vec2 direction, float distance, Seconds duration,
                                              CancellationToken token) {
     direction = SqrLength(direction) <= 0.0001f ? Vec2(0, 1) : Normalized(direction);
-    const Pose rest = CurrentPose();
-    const Pose pushed{rest.Position + direction * distance, rest.OrthoSize};
-    // It ends where it began, so a board kept in its place on the screen stays there.
-    const bool wasHeldInPlace = _isHeldInPlace;
-    if (co_await LerpPoseAsync(pushed, duration / 2, token) && co_await LerpPoseAsync(rest, duration / 2, token))
-        _isHeldInPlace = wasHeldInPlace;
+    // Out and back to where the view was easing: a bump as a look at the whole board is cut short, or as the picture
+    // is given a new place, must not keep the view where they had it at that moment.
+    const Pose rest = _isEffectActive ? CurrentPose() : _target;
+    // It ends there, so a board kept in its place on the screen stays there.
+    bool isHeldInPlace = _isHeldInPlace;
+    if (!co_await LerpPoseAsync({rest.Position + direction * distance, rest.OrthoSize}, duration / 2, token)) co_return;
+    isHeldInPlace = isHeldInPlace || _isHeldInPlace;
+    // A new place given to the picture meanwhile has moved where it comes back to.
+    if (co_await LerpPoseAsync(_effectReframing.Apply(rest), duration / 2, token))
+        _isHeldInPlace = isHeldInPlace || _isHeldInPlace;
 }
 
 Task<> ArrowCameraController::PlayFocusOnWorldPositionAsync(Vec2 position, Seconds duration, CancellationToken token) {

@@ -94,6 +94,18 @@ private:
         Vec2 Position{0, 0};
         float OrthoSize = 0;
     };
+    /// A new place for the picture on the screen, as it moves a pose: its place by this much for each unit of its
+    /// size, and its size by the other.
+    struct Reframing {
+        Vec2 ShiftPerSize{0, 0};
+        float Growth = 1;
+
+        Pose Apply(Pose pose) const { return {pose.Position + ShiftPerSize * pose.OrthoSize, pose.OrthoSize * Growth}; }
+        /// This one after `earlier`.
+        Reframing After(const Reframing& earlier) const {
+            return {earlier.ShiftPerSize + ShiftPerSize * earlier.Growth, earlier.Growth * Growth};
+        }
+    };
     struct Intro {
         float PullBack, Hold, Return;
         float FromSize = 0, PeakSize = 0, Elapsed = 0;
@@ -169,7 +181,11 @@ private:
     bool _isPlayingZoomInEffect = false;
     bool _isEffectActive = false;
     bool _isInputLocked = false;
+    /// At the size it eases to, with nothing moving it: told once each time, for the debug log.
+    bool _isSettled = false;
     int _effectVersion = 0;
+    /// The new places given to the picture since the move under way began, which its poses are shown through.
+    Reframing _effectReframing;
 };
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 #include "puzzle/presentation/ArrowInputController.h"
 
 #include <algorithm>
-#include <limits>
+#include <string_view>
 #include <utility>
 
 #include "core/Log.h"
@@ -29,6 +29,19 @@ bool IsBlockingWindowOnTop() {
     if (!UIManager::HasInstance()) return false;
     const std::string top = UIManager::Instance()->GetTopWindowId();
     return !top.empty() && top != WindowIds::PlayArrowCore;
+}
+
+/// What an arrow is doing, in the debug log's words.
+std::string_view Describe(const ArrowCore& arrow) {
+    if (arrow.IsPlayingSpawnReveal()) return "drawing in";
+    switch (arrow.State()) {
+        case ArrowState::Idle: return "resting";
+        // One on its way out blocks nothing from its launch; one that will collide blocks on the way.
+        case ArrowState::Moving: return arrow.IsObstacle() ? "moving to a collision" : "leaving";
+        case ArrowState::Rewinding: return "rewinding";
+        case ArrowState::StoppedInPath: return "stopped";
+    }
+    return "";
 }
 
 }  // namespace
@@ -62,7 +75,6 @@ void ArrowInputController::SetInputEnabled(bool enabled) {
 
 void ArrowInputController::ClearPointerState() {
     _lastPinchDistance.reset();
-    ForgetTapsOnDrawingIn();
     EndGesture();
 }
 
@@ -101,9 +113,7 @@ bool ArrowInputController::IsInsideGameView(Vec2 screenPoint) const {
 // Gestures.
 
 void ArrowInputController::Update() {
-    if (!_useDirectInput || _gameView) return;
-    LaunchOnceDrawnIn();
-    if (Input::TouchCount() > 0) ProcessPointer(Input::Touches()[0]);
+    if (_useDirectInput && !_gameView && Input::TouchCount() > 0) ProcessPointer(Input::Touches()[0]);
 }
 
 void ArrowInputController::ProcessRenderTextureInput() {
@@ -114,7 +124,6 @@ void ArrowInputController::ProcessRenderTextureInput() {
                        Input::Touches()[0].Position);
         return;
     }
-    LaunchOnceDrawnIn();
     if (_cameraController) ProcessZoom();
     if (Input::TouchCount() == 1) {
         ProcessPointer(Input::Touches()[0]);
@@ -168,12 +177,24 @@ void ArrowInputController::HandlePointerDown(Vec2 screenPoint) {
     const Vec2 world = ScreenToArrowWorld(screenPoint);
     _gesture = PointerDownInterceptor && PointerDownInterceptor(world) ? Gesture::Intercepted : Gesture::Pressed;
     if (_gesture == Gesture::Intercepted)
-        Log::Debug("[ArrowInputController] Press at {:.0f} taken by the board cat", screenPoint);
-    if (_gesture == Gesture::Intercepted || IsAllPathPreviewEnabled()) return;
+        return Log::Debug("[ArrowInputController] Press at {:.0f} taken by the board cat", screenPoint);
+    NoteArrowsDrawingIn();
+    if (!_drawingInAtPress.empty())
+        Log::Debug("[ArrowInputController] Press at {:.0f} while {} arrows are still drawing in", screenPoint,
+                   _drawingInAtPress.size());
+    if (IsAllPathPreviewEnabled()) return;
     if (const auto arrow = FindArrowAt(world); arrow && arrow->CanProcessClickInput()) {
         _holdTarget = arrow;
         _holdStartTime = Time::UnscaledNow();
     }
+}
+
+void ArrowInputController::NoteArrowsDrawingIn() {
+    _drawingInAtPress.clear();
+    const auto game = ArrowScene::Find().GameController;
+    if (!game) return;
+    for (const auto& arrow : game->SpawnedArrows())
+        if (arrow && arrow->IsPlayingSpawnReveal()) _drawingInAtPress.push_back(arrow);
 }
 
 void ArrowInputController::HandlePointerMove(Vec2 screenPoint) {
@@ -205,31 +226,17 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
     const bool isIntercepted = WorldPositionInterceptor && WorldPositionInterceptor(world);
     if (_gameView) OnTapDetected.Raise(screenPoint);
     if (isIntercepted) return;
-    const Handle<ArrowCore> picked = held ? held : _gameView ? FindArrowAt(world) : nullptr;
-    if (const auto drawingIn = FindArrowDrawingInAt(world, picked)) {
-        Log::Debug("[ArrowInputController] Tap at {:.0f} on arrow {}, which is still drawing in: it goes once drawn",
-                   screenPoint, drawingIn->ArrowId());
-        // A second tap on it changes nothing: it goes once.
-        if (std::ranges::find(_drawingInTargets, drawingIn) == _drawingInTargets.end())
-            _drawingInTargets.push_back(drawingIn);
-        return;
-    }
-    if (picked) return TryLaunchArrow(picked);
-    if (_gameView) Log::Debug("[ArrowInputController] Tap at {:.0f} found no arrow", screenPoint);
-}
-
-void ArrowInputController::LaunchOnceDrawnIn() {
-    // A window over the board has the player's attention: what was tapped before it is not carried past it.
-    if (_gameView && IsBlockingWindowOnTop()) return ForgetTapsOnDrawingIn();
-    // Each as soon as it is drawn, before any finger that follows can reach it: one still drawing in is no obstacle,
-    // so the order in which they finish does not matter.
-    std::vector<Handle<ArrowCore>> drawn;
-    std::erase_if(_drawingInTargets, [&drawn](const Handle<ArrowCore>& arrow) {
-        if (arrow && arrow->IsPlayingSpawnReveal()) return false;
-        if (arrow) drawn.push_back(arrow);
-        return true;
-    });
-    for (const auto& arrow : drawn) TryLaunchArrow(arrow);
+    if (held) return TryLaunchArrow(held);
+    if (!_gameView) return;
+    const Handle<ArrowCore> picked = FindArrowAt(world);
+    if (!picked) return Log::Debug("[ArrowInputController] Tap at {:.0f} found no arrow", screenPoint);
+    // Drawn in since the finger came down, before the arrow could be seen whole: the press was not aimed at it.
+    if (!picked->IsPlayingSpawnReveal() && std::ranges::find(_drawingInAtPress, picked) != _drawingInAtPress.end())
+        return Log::Debug(
+            "[ArrowInputController] Tap at {:.0f} on arrow {}, which was still drawing in as the press "
+            "began: it takes no tap",
+            screenPoint, picked->ArrowId());
+    TryLaunchArrow(picked);
 }
 
 void ArrowInputController::EndGesture() {
@@ -267,35 +274,6 @@ Handle<ArrowCore> ArrowInputController::FindBestArrowForClick(Vec2 worldPoint) c
     return free == candidates.end() ? candidates.front() : *free;
 }
 
-Handle<ArrowCore> ArrowInputController::FindArrowDrawingInAt(Vec2 worldPoint, const Handle<ArrowCore>& picked) const {
-    const auto game = ArrowScene::Find().GameController;
-    if (!game) return nullptr;
-    const auto distanceTo = [worldPoint](const ArrowCore& arrow) {
-        const std::vector<Vec2>& points = arrow.OccupiedPoints();
-        float least = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < points.size(); ++i) {
-            const Vec2 from = points[i];
-            const Vec2 to = points[std::min(i + 1, points.size() - 1)];
-            const Vec2 along = to - from;
-            const float length = glm::dot(along, along);
-            const float t = length > 0 ? std::clamp(glm::dot(worldPoint - from, along) / length, 0.f, 1.f) : 0;
-            least = std::min(least, glm::distance(worldPoint, from + along * t));
-        }
-        return least;
-    };
-    float nearest =
-        picked ? std::min(distanceTo(*picked), _board->Tuning().ClickEdgeRadius) : _board->Tuning().ClickEdgeRadius;
-    Handle<ArrowCore> found;
-    for (const auto& arrow : game->SpawnedArrows()) {
-        if (!arrow || !arrow->IsPlayingSpawnReveal()) continue;
-        if (const float distance = distanceTo(*arrow); distance < nearest) {
-            nearest = distance;
-            found = arrow;
-        }
-    }
-    return found;
-}
-
 Handle<ArrowCore> ArrowInputController::FindArrowAt(Vec2 worldPoint) const {
     if (const auto best = FindBestArrowForClick(worldPoint)) return best;
     const auto dots = Physics::OverlapPoint(worldPoint, _board->Tuning().PointLayerMask());
@@ -329,8 +307,13 @@ void ArrowInputController::LogTap(const ArrowCore& arrow) const {
     const PathResult ahead = arrow.CalculatePath();
     if (!ahead.IsCollision)
         return Log::Debug("[ArrowInputController] Tap at {:.0f} launches arrow {}", screen, arrow.ArrowId());
-    Log::Debug("[ArrowInputController] Tap at {:.0f} launches arrow {}, blocked by {}", screen, arrow.ArrowId(),
-               ahead.CollidedArrow ? ahead.CollidedArrow->ArrowId() : -1);
+    const Handle<ArrowCore>& blocker = ahead.CollidedArrow;
+    if (!blocker)
+        return Log::Debug("[ArrowInputController] Tap at {:.0f} launches arrow {}, blocked by -1", screen,
+                          arrow.ArrowId());
+    const bool isUnderCat = StandsOnArrow && StandsOnArrow(*blocker);
+    Log::Debug("[ArrowInputController] Tap at {:.0f} launches arrow {}, blocked by {} ({}{})", screen, arrow.ArrowId(),
+               blocker->ArrowId(), Describe(*blocker), isUnderCat ? ", the board cat stands on it" : "");
 }
 
 }  // namespace qm

@@ -42,6 +42,9 @@ public:
     std::function<void(Vec2)> DragUpdateHandler;
     std::function<void(Vec2)> DragEndHandler;
 
+    /// The board cat stands on that arrow, for the debug log.
+    std::function<bool(const ArrowCore&)> StandsOnArrow;
+
     void SetCamera(Handle<Camera> camera) { _targetCamera = std::move(camera); }
     void SetDirectInput(bool enabled) { _useDirectInput = enabled; }
     /// `gameView` shows the whole of the camera's picture. The threshold is in screen pixels.
@@ -53,8 +56,6 @@ public:
     void SetInputEnabled(bool enabled);
     /// Forgets the gesture in progress.
     void ClearPointerState();
-    /// Forgets the taps kept for arrows still drawing in, as when the board stops hearing fingers.
-    void ForgetTapsOnDrawingIn() { _drawingInTargets.clear(); }
     void CancelHold();
 
     bool IsAllPathPreviewEnabled() const;
@@ -87,10 +88,8 @@ private:
     void SetInteracting(bool isInteracting);
     void UpdateHoldTimer();
     Handle<ArrowCore> FindArrowAt(Vec2 worldPoint) const;
-    /// An arrow still drawing in takes no tap, yet shows: one nearer the finger than `picked`, within the reach of a
-    /// press, has the tap once it is drawn, rather than a neighbour or nothing.
-    Handle<ArrowCore> FindArrowDrawingInAt(Vec2 worldPoint, const Handle<ArrowCore>& picked) const;
-    void LaunchOnceDrawnIn();
+    /// Those still drawing in as a press begins take no tap from it, even once drawn by its release.
+    void NoteArrowsDrawingIn();
     void TryLaunchArrow(const Handle<ArrowCore>& arrow);
     /// Says what a tap on it is about to do, for the debug log.
     void LogTap(const ArrowCore& arrow) const;
@@ -114,8 +113,8 @@ private:
     Handle<ArrowCore> _holdTarget;
     double _holdStartTime = 0;
     bool _isHoldPreviewActive = false;
-    /// Tapped while still drawing in, each once: each goes as soon as it is drawn.
-    std::vector<Handle<ArrowCore>> _drawingInTargets;
+    /// Still drawing in as the press began.
+    std::vector<Handle<ArrowCore>> _drawingInAtPress;
 };
 
 }  // namespace qm

@@ -86,31 +86,31 @@ TEST_F(Presentation, AFingerBetweenTwoArrowsTakesTheFreeOne) {
     EXPECT_EQ(Puzzle.Input->FindBestArrowForClick({4, 7.45f}), Arrow(2));
 }
 
-TEST_F(Presentation, ATapOnAnArrowStillDrawingInSendsItOnceDrawn) {
-    Game().RebuildFromSession(Game().Session(), true);
-    Tick();
-    ASSERT_TRUE(Arrow(0)->IsPlayingSpawnReveal());
-    TapArrow(0);
-    EXPECT_EQ(Arrow(0)->State(), ArrowState::Idle);
-    RunFor(2);
-    EXPECT_EQ(Game().RemainingArrowCount(), 10);
-    EXPECT_EQ(Game().CurrentFailCount(), 0);
-}
-
-TEST_F(Presentation, TapsOnSeveralArrowsStillDrawingInSendEachOfThemOnce) {
-    // Arrow 0 holds 1 back: tapped in that order while both draw in, both leave and no heart goes.
+TEST_F(Presentation, TapsOnArrowsStillDrawingInSendNoneOfThemEvenOnceDrawn) {
+    // Arrow 0 holds 1 back: tapped while both draw in, neither goes, then or once drawn, and no heart goes.
     Game().RebuildFromSession(Game().Session(), true);
     Tick();
     ASSERT_TRUE(Arrow(0)->IsPlayingSpawnReveal() && Arrow(1)->IsPlayingSpawnReveal());
-    int touched = 0;
-    const auto watch = Puzzle.Input->OnArrowInteractionDetected.Watch([&] { ++touched; });
     TapArrow(0);
     TapArrow(0);
     TapArrow(1);
     RunFor(3);
-    EXPECT_EQ(Game().RemainingArrowCount(), 9);
+    EXPECT_EQ(Game().RemainingArrowCount(), 11);
     EXPECT_EQ(Game().CurrentFailCount(), 0);
-    EXPECT_EQ(touched, 2);
+    TapArrow(0);
+    RunFor(1);
+    EXPECT_EQ(Game().RemainingArrowCount(), 10);
+}
+
+TEST_F(Presentation, TheLogSaysWhatTheArrowInTheWayIsDoing) {
+    const ScopeGuard restore([filter = Log::Filter()] { Log::SetFilter(filter); });
+    Log::SetFilter(LogLevel::Debug);
+    // Arrow 0 holds 1 back, and 1 holds 3 back.
+    TapArrow(1);
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug, "launches arrow 1, blocked by 0 (resting)"), 1);
+    ASSERT_EQ(Arrow(1)->State(), ArrowState::Moving);
+    TapArrow(3);
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug, "launches arrow 3, blocked by 1 (moving to a collision)"), 1);
 }
 
 TEST_F(Presentation, ArrowsInARowShareAGuideLine) {
@@ -190,6 +190,36 @@ TEST_F(Presentation, TheIntroPullsBackHoldsAndReturns) {
     RunFor(2.1f);
     EXPECT_FALSE(Lens().IsPlayingEntryZoomOutIntro());
     EXPECT_NEAR(Zoom(), rest, 0.01f);
+}
+
+TEST_F(Presentation, ABumpThatCutsTheLookShortLeavesTheViewAtItsSettledSize) {
+    const float rest = Zoom();
+    const Vec2 middle = Eye();
+    Lens().PlayEntryZoomOutIntro(1, 1, 1.5f);
+    RunFor(1.5f);
+    ASSERT_EQ(Zoom(), Lens().GetMaxOrthoSize());
+    // Held back by 0, it bumps at once, and the bump nudges the camera.
+    TapArrow(1);
+    RunFor(0.5f);
+    EXPECT_FALSE(Lens().IsPlayingEntryZoomOutIntro());
+    EXPECT_NEAR(Zoom(), rest, 0.02f);
+    EXPECT_NEAR(glm::distance(Eye(), middle), 0, 0.01f);
+}
+
+TEST_F(Presentation, ANudgeComesBackToWhereTheBoardWasOnTheScreenAfterThePictureGrew) {
+    // The picture grows to twice its height downwards while the camera is nudged: the board stays where it was on the
+    // screen, at the same scale, as it would without the nudge.
+    const Rect from{{0, 100}, {900, 700}}, to{{0, 100}, {900, 1300}};
+    const Vec2 middle = Eye();
+    const float rest = Zoom();
+    const Task<> nudge = Lens().PlayNudgeAsync({1, 0}, 0.5f, 0.2f);
+    Tick(3);
+    Lens().KeepPlaceOnScreen(from, to);
+    Await(nudge);
+    RunFor(0.5f);
+    EXPECT_NEAR(Zoom(), 2 * rest, 0.01f);
+    EXPECT_NEAR(Eye().x, middle.x, 0.01f);
+    EXPECT_NEAR(Eye().y, middle.y + rest, 0.01f) << "the old picture's middle lies half its height above the new one's";
 }
 
 TEST_F(Presentation, TheCameraIsAtRestOnlyOnceAPanALookOrAMoveHasEnded) {

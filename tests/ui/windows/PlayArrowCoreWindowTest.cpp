@@ -15,6 +15,7 @@
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
 #include "puzzle/core/play/ArrowGameController.h"
+#include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
 #include "support/PixelTest.h"
 #include "support/RecordedAnalytics.h"
@@ -140,24 +141,23 @@ TEST_F(PuzzleScreen, TheBoardIsDeafUnderAnotherWindow) {
     EXPECT_TRUE(Session().RemovedArrowIds().empty());
 }
 
-TEST_F(PuzzleScreen, ATapKeptForAnArrowStillDrawingInIsForgottenUnderAnotherWindow) {
-    AddWindow("Cover");
+TEST_F(PuzzleScreen, APressThatBeganOnAnArrowStillDrawingInLaunchesNothingOnceItIsDrawn) {
     Enter(4);
     Puzzle.GameController->RebuildFromSession(Puzzle.GameController->Session(), true);
     Tick();
     const auto arrow = Puzzle.GameController->SpawnedArrows().front();
     ASSERT_TRUE(arrow->IsPlayingSpawnReveal() && arrow->WouldEscape());
+    // A quick tap then, and a press that outlasts the drawing: neither was aimed at an arrow that could be seen whole.
     InputFeed::Press(Puzzle.Input->ArrowWorldToScreen(arrow->CurrentHeadPoint()));
     Tick();
     InputFeed::Release();
     Tick();
-    // The player has turned to something else: neither under the window nor after it does the arrow go.
-    Open("Cover");
-    RunFor(3);
+    InputFeed::Press(Puzzle.Input->ArrowWorldToScreen(arrow->CurrentHeadPoint()));
+    ASSERT_TRUE(RunUntil([&] { return !arrow->IsPlayingSpawnReveal(); }, 3));
+    InputFeed::Release();
+    RunFor(2);
     EXPECT_TRUE(Session().RemovedArrowIds().empty());
-    UI().RemoveWindow("Cover").Forget();
-    RunFor(3);
-    EXPECT_TRUE(Session().RemovedArrowIds().empty());
+    EXPECT_EQ(Marks("LifeCellRoot"), "111");
 }
 
 TEST_F(PuzzleScreen, AnEscapeTurnsThePathPreviewOff) {
@@ -268,6 +268,54 @@ TEST_F(PuzzleScreen, TheFrameTakesBackItsPlaceOnceThePlayerHasPinched) {
     EXPECT_NEAR(Puzzle.Camera->PixelSize().y, view.y, 1);
 }
 
+/// Where a tap that ends the look at the whole board lands.
+enum class LookEndingTap { FreeArrow, BlockedArrow, ArrowAgainstItsBlocker, NoArrow };
+
+class TheLookEndedByATap : public PuzzleScreen, public testing::WithParamInterface<LookEndingTap> {};
+
+TEST_P(TheLookEndedByATap, LeavesTheBoardAtItsSettledScaleWhereItWas) {
+    Enter(5);
+    ASSERT_TRUE(RunUntil([] { return Shows("PinchZoomTutorialRoot"); }, 8));
+    const ArrowCameraController& lens = *Puzzle.CameraController;
+    ASSERT_TRUE(RunUntil([&] { return Puzzle.Camera->OrthographicSize() == lens.GetMaxOrthoSize(); }, 4));
+    RunFor(0.3f);
+    ASSERT_TRUE(lens.IsPlayingEntryZoomOutIntro());
+    // World units to a pixel of the frame once the look has returned, which the frame's growth must not change.
+    const auto frameHeight = [] { return UIRect::Of(*Named("GameView"))->ScreenBounds().Size().y; };
+    const float settled = lens.TargetOrthoSize() / frameHeight();
+
+    Vec2 at = Puzzle.Input->ArrowWorldToScreen(Puzzle.Board->Bounds().Max + Vec2(1));
+    std::vector<Handle<ArrowCore>> arrows;
+    for (const auto& arrow : Puzzle.GameController->SpawnedArrows()) {
+        if (!arrow) continue;
+        const PathResult ahead = arrow->CalculatePath();
+        if (GetParam() == LookEndingTap::FreeArrow ? !ahead.IsCollision : ahead.IsCollision) arrows.push_back(arrow);
+    }
+    if (GetParam() == LookEndingTap::ArrowAgainstItsBlocker)
+        std::ranges::sort(arrows, {}, [](const auto& arrow) { return arrow->CalculatePath().Path.size(); });
+    if (GetParam() != LookEndingTap::NoArrow) {
+        ASSERT_FALSE(arrows.empty());
+        at = Puzzle.Input->ArrowWorldToScreen(arrows.front()->CurrentHeadPoint());
+    }
+    const Vec2 onScreen = Puzzle.Input->ArrowWorldToScreen(Puzzle.Board->Bounds().Center());
+    InputFeed::Press(at);
+    Tick();
+    InputFeed::Release();
+    RunFor(1);
+
+    EXPECT_FALSE(lens.IsPlayingEntryZoomOutIntro());
+    EXPECT_FALSE(Shows("PinchZoomTutorialRoot"));
+    EXPECT_NEAR(Puzzle.Camera->OrthographicSize() / frameHeight(), settled, settled / 100);
+    EXPECT_EQ(Puzzle.Camera->OrthographicSize(), lens.TargetOrthoSize());
+    const Vec2 middle = Puzzle.Input->ArrowWorldToScreen(Puzzle.Board->Bounds().Center());
+    EXPECT_NEAR(glm::distance(middle, onScreen), 0, 2)
+        << fmt::format("the board moved on the screen as its frame grew, to {:.0f} from {:.0f}", middle, onScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, TheLookEndedByATap,
+                         testing::Values(LookEndingTap::FreeArrow, LookEndingTap::BlockedArrow,
+                                         LookEndingTap::ArrowAgainstItsBlocker, LookEndingTap::NoArrow));
+
 std::string Describe(const Rect& rect) {
     return fmt::format("({:.2f} {:.2f})..({:.2f} {:.2f})", rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y);
 }
@@ -346,6 +394,35 @@ TEST_F(PuzzleScreen, TheBoardCatFollowsAFingerThatPressedOnIt) {
     EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, feet.x + 1, 0.05f);
     Release();
     EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, feet.x + 1, 0.05f);
+}
+
+TEST_F(PuzzleScreen, TheLogSaysWhenTheBoardCatStandsOnTheArrowInTheWay) {
+    const ScopeGuard restore([filter = Log::Filter()] { Log::SetFilter(filter); });
+    Log::SetFilter(LogLevel::Debug);
+    Save().Cats().push_back(std::make_shared<CatSaveRecord>(1001));
+    Enter(4);
+    ASSERT_TRUE(Puzzle.LevelCat->Object().IsActive());
+    const auto& arrows = Puzzle.GameController->SpawnedArrows();
+    // One held back by an arrow whose head lies well away from its own, so that the cat there is not pressed.
+    const auto held = std::ranges::find_if(arrows, [](const auto& arrow) {
+        const PathResult ahead = arrow->CalculatePath();
+        return ahead.CollidedArrow &&
+               glm::distance(ahead.CollidedArrow->CurrentHeadPoint(), arrow->CurrentHeadPoint()) > 2.5f;
+    });
+    ASSERT_NE(held, arrows.end());
+    const auto blocker = (*held)->CalculatePath().CollidedArrow;
+    Puzzle.LevelCat->PauseActions();
+    Puzzle.LevelCat->Object().SetPosition(blocker->CurrentHeadPoint());
+    RunFor(0.3f);
+    ASSERT_TRUE(Puzzle.LevelCat->StandsOn(*blocker));
+    InputFeed::Press(Puzzle.Input->ArrowWorldToScreen((*held)->CurrentHeadPoint()));
+    Tick();
+    InputFeed::Release();
+    Tick();
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug,
+                             fmt::format("launches arrow {}, blocked by {} (resting, the board cat stands on it)",
+                                         (*held)->ArrowId(), blocker->ArrowId())),
+              1);
 }
 
 TEST_F(PuzzleScreen, TheBoardCatStaysWholeInsideTheFramedBoardsPicture) {

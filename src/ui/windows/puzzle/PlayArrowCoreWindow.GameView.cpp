@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include <fmt/ranges.h>
+
 #include "core/Log.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
@@ -177,13 +179,18 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
         return fmt::format("{:.0f}>{:.0f}", _scene.Input->ArrowWorldToScreen(head),
                            _scene.Input->ArrowWorldToScreen(rest));
     };
-    // By the generator's count, which holds while arrows still draw in and block nothing yet.
+    // By the generator's count, which holds while arrows still draw in and block nothing yet; each with those that
+    // hold it back.
     std::string blocked;
     for (size_t id = 0; id < live.size(); ++id) {
         if (!live[id] || holders[id] == 0) continue;
         const Vec2 head = live[id]->CurrentHeadPoint();
-        if (_scene.Input->IsInsideGameView(_scene.Input->ArrowWorldToScreen(head)))
-            blocked += fmt::format(" {} {}", id, drawn(head));
+        if (!_scene.Input->IsInsideGameView(_scene.Input->ArrowWorldToScreen(head))) continue;
+        std::vector<size_t> heldBy;
+        for (size_t holder = 0; holder < graph.size(); ++holder)
+            if (live[holder] && std::ranges::find(graph[holder], static_cast<int>(id)) != graph[holder].end())
+                heldBy.push_back(holder);
+        blocked += fmt::format(" {} {}<{}", id, drawn(head), fmt::join(heldBy, ","));
     }
     std::string order;
     for (bool found = true; found;) {
@@ -202,10 +209,13 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
     const auto drawingIn = std::ranges::count_if(_scene.GameController->SpawnedArrows(), [](const auto& arrow) {
         return arrow && arrow->IsPlayingSpawnReveal();
     });
+    // So that a reader can also aim at the wider view of the look: a point there lies nearer the view's middle.
+    const float restingSize = _scene.CameraController ? _scene.CameraController->TargetOrthoSize() : 0;
     Log::Debug(
-        "[PlayArrowCoreWindow] The board hears a finger{}, {} arrows still drawing in; in view, an order that "
-        "clears it:{}; blocked:{}",
-        isLooking ? " as the look at the whole board plays" : "", drawingIn, order, blocked);
+        "[PlayArrowCoreWindow] The board hears a finger{}, {} arrows still drawing in, the view's middle at {:.0f} "
+        "showing size {:.2f} at rest; in view, an order that clears it:{}; blocked:{}",
+        isLooking ? " as the look at the whole board plays" : "", drawingIn, _gameView->Rect().ScreenBounds().Center(),
+        restingSize, order, blocked);
 }
 
 void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {

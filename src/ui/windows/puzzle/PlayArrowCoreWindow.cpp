@@ -162,8 +162,7 @@ void PlayArrowCoreWindow::OnDestroy() {
 void PlayArrowCoreWindow::Update() {
     if (!_scene.Input) return;
     SetupRenderTexture();
-    // A tap kept for an arrow still drawing in is not carried past a window that came over the board.
-    if (!IsHearingBoard()) return _scene.Input->ForgetTapsOnDrawingIn();
+    if (!IsHearingBoard()) return;
     if (!std::exchange(_hasHeardBoard, true)) LogBoardHearsFinger();
     _scene.Input->ProcessRenderTextureInput();
 }
