@@ -796,6 +796,24 @@ TEST_F(DocumentSaveTest, PagesThatNoUploadWritesAreDamageAndTheTownOnTheDeviceSt
     EXPECT_NE(_tablet.Save().Cats()[0]->CatInstanceId, _tablet.Save().Cats()[1]->CatInstanceId);
 }
 
+TEST_F(DocumentSaveTest, TheNextBackupTakesAwayThePagesThatSpoilTheDownload) {
+    const DocumentPath townPages = TownPage(0).Parent(), catPages = CloudPaths::Save(_uid) / "cats" / "entries";
+    // A second page of index 0 under another name, and one below the first.
+    Server().Set(catPages / "0b", Server().FieldsOf(catPages / "0"));
+    Server().Set(townPages / "m1",
+                 Json::Object({{"index", -1}, {"entries", Server().FieldsOf(TownPage(0))["entries"]}}));
+    ASSERT_TRUE(Await(_backend->DownloadSaveAsync(_uid)).empty());
+
+    // The phone backs its town up again: the backup holds that town, and nothing more.
+    _phone.Build(9, 4, 3);
+    ASSERT_EQ(BackUp(_phone), Success);
+    EXPECT_TRUE(Server().FieldsOf(catPages / "0b").IsNull());
+    EXPECT_TRUE(Server().FieldsOf(townPages / "m1").IsNull());
+    ASSERT_EQ(Resolve(_tablet), Decision::Branch);
+    ASSERT_TRUE(Restore(_tablet));
+    EXPECT_EQ(Contents(_tablet.Save()), Contents(_phone.Save()));
+}
+
 TEST_F(DocumentSaveTest, MoreCatsOrPiecesThanATownCanHoldAreDamage) {
     const auto pageOf = [this](const DocumentPath& page, int count) {
         Json entries = Json::Array();

@@ -66,6 +66,13 @@ bool IsPageInUse(const Document& page, int pageCount) {
     return page["index"].IsInteger() && page["index"].AsInt64() < pageCount;
 }
 
+/// A page that the last upload of `pageCount` pages wrote: under the name of its index. Any other, one below the
+/// first or a second of one index under another name, would spoil every download of the backup that it stays in.
+bool IsPageWritten(const Document& page, int pageCount) {
+    return IsPageInUse(page, pageCount) && page["index"].AsInt64() >= 0 &&
+           page.Id() == std::to_string(page["index"].AsInt64());
+}
+
 int WritePages(WriteBatch& batch, const DocumentPath& collection, const JsonArray& items) {
     int index = 0;
     for (auto first = items.begin(); first != items.end(); ++index) {
@@ -188,7 +195,7 @@ Task<> FirestoreSaveBackend::WriteSeasonAsync(std::string uid, PublicSeasonEntry
 Task<bool> FirestoreSaveBackend::DeleteStaleShardsAsync(DocumentPath pages, int keepPageCount) {
     WriteBatch batch;
     for (const Document& page : co_await Db().ListAsync(pages)) {
-        if (!IsPageInUse(page, keepPageCount)) batch.Delete(page.Path);
+        if (!IsPageWritten(page, keepPageCount)) batch.Delete(page.Path);
         if (batch.Size() >= _maxBatchOps) co_await Db().CommitAsync(std::exchange(batch, {}));
     }
     if (batch.Size() > 0) co_await Db().CommitAsync(std::move(batch));
