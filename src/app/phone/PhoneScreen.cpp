@@ -1,6 +1,7 @@
 #include "app/phone/PhoneScreen.h"
 
 #include "app/phone/AccountChooserCard.h"
+#include "core/time/Clock.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -86,8 +87,13 @@ void PhoneScreen::OnAwake() {
     DesktopStoreReview::Current().OnLaunched.Subscribe(this, [this] {
         if (!_reviewRoutine.IsRunning()) _reviewRoutine = AskForReviewOnceTheTownSettles();
     });
-    DesktopNotificationCenter::Current().OnDelivered.Subscribe(
-        this, [this](const DeviceNotification& notification) { Announce({notification.Title, notification.Text}); });
+    // A phone shows a notification when it falls due, the game closed or not. One that fell due before this run
+    // began was the phone's to show while the game was away: it does not slide in over the first cards the game
+    // opens, such as the week's result that the same notice speaks of.
+    _runStartLocal = Clock::Now();
+    DesktopNotificationCenter::Current().OnDelivered.Subscribe(this, [this](const DeviceNotification& notification) {
+        if (notification.FireTimeLocal >= _runStartLocal) Announce({notification.Title, notification.Text});
+    });
 }
 
 void PhoneScreen::Update() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/phone/PhoneCard.h"
+#include "core/time/DateTime.h"
 #include "engine/tasks/Routine.h"
 #include "framework/core/MonoSingleton.h"
 #include "platform/AdMediation.h"
@@ -52,6 +53,7 @@ private:
     Handle<Label> _noticeTitle;
     Handle<Label> _noticeText;
     std::deque<Notice> _waitingNotices;
+    DateTime _runStartLocal;
     Routine _noticeRoutine;
     Routine _reviewRoutine;
 };

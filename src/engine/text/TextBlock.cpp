@@ -8,6 +8,8 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/InlineSprites.h"
 
+#include <unicode/uscript.h>
+
 namespace qm {
 namespace {
 
@@ -17,6 +19,22 @@ constexpr float UnderlineTop = -0.1f;
 constexpr float UnderlineBottom = -0.17f;
 
 constexpr float SmallestFontSize = 0.001f;
+
+/// Kanji, kana and Hangul pack many strokes into one em: an outline as wide as round Latin letters take would fill the
+/// gaps between their strokes, so theirs is half as wide.
+constexpr float DenseScriptOutlineShare = 0.5f;
+
+float OutlineOf(char32_t codePoint, float outlineInEms) {
+    if (outlineInEms <= 0) return outlineInEms;
+    UErrorCode status = U_ZERO_ERROR;
+    switch (uscript_getScript(static_cast<UChar32>(codePoint), &status)) {
+        case USCRIPT_HAN:
+        case USCRIPT_HIRAGANA:
+        case USCRIPT_KATAKANA:
+        case USCRIPT_HANGUL: return outlineInEms * DenseScriptOutlineShare;
+        default: return outlineInEms;
+    }
+}
 
 Rect ScaledAbout(const Rect& rect, Vec2 centre, float scale) {
     return {centre + (rect.Min - centre) * scale, centre + (rect.Max - centre) * scale};
@@ -171,7 +189,8 @@ void TextBlock::AddLetters(float outlineInEms) const {
         const StyledCharacter& character = Shaped()[glyph.Character];
         const int rasterSize =
             character.Scale == 1 ? _rasterSize : GlyphAtlas::RasterSizeFor(_rasterSize * character.Scale / 1.5f);
-        const GlyphAtlas::Entry entry = GlyphAtlas::Shared().Get(*glyph.Face, glyph.Id, rasterSize, outlineInEms);
+        const GlyphAtlas::Entry entry =
+            GlyphAtlas::Shared().Get(*glyph.Face, glyph.Id, rasterSize, OutlineOf(character.CodePoint, outlineInEms));
         if (!entry.Page) continue;
         const Vec2 pen = layout.Characters[glyph.Character].Pen + glyph.Offset * layout.FontSize;
         const float em = layout.FontSize * character.Scale;

@@ -45,11 +45,14 @@ std::string Colorize(std::string_view text, std::string_view hexColor) {
     return text.empty() ? std::string() : fmt::format("<color={}>{}</color>", hexColor, text);
 }
 
-std::string FormatTripLog(const CatBusTripLogEntry& entry) {
-    const auto terms = ResolveTripLogTerms(entry);
-    if (terms.empty()) return {};
-    const auto variant = static_cast<std::size_t>(entry.VariantSeed & 0x7FFFFFFF);
-    std::string text = Localization::Get(terms[variant % terms.size()]);
+namespace {
+
+std::size_t TermIndexOf(const CatBusTripLogEntry& entry, std::size_t termCount) {
+    return static_cast<std::size_t>(entry.VariantSeed & 0x7FFFFFFF) % termCount;
+}
+
+std::string FormatTripLogWith(const CatBusTripLogEntry& entry, std::string_view term) {
+    std::string text = Localization::Get(term);
 
     // Typed by the player: escaped before any markup goes round it, its particles chosen by what it reads as.
     const std::string plainName = ResolveCatName(entry.Cat.get());
@@ -63,6 +66,37 @@ std::string FormatTripLog(const CatBusTripLogEntry& entry) {
         text = ReplaceLocalize(text, TripLogFlowerToken, Colorize(amount, TripLogItemColor));
     }
     return isTangled ? Colorize(text, TripLogTangledColor) : text;
+}
+
+}  // namespace
+
+std::string FormatTripLog(const CatBusTripLogEntry& entry) {
+    const auto terms = ResolveTripLogTerms(entry);
+    return terms.empty() ? std::string() : FormatTripLogWith(entry, terms[TermIndexOf(entry, terms.size())]);
+}
+
+std::vector<std::string> FormatTripLog(std::span<const CatBusTripLogEntry> entries) {
+    std::vector<std::string> lines;
+    std::vector<std::string_view> told;
+    for (const CatBusTripLogEntry& entry : entries) {
+        const auto terms = ResolveTripLogTerms(entry);
+        if (terms.empty()) {
+            lines.emplace_back();
+            continue;
+        }
+        // The entry's own sentence, or else the first after it in the list that this log has not told yet.
+        const std::size_t own = TermIndexOf(entry, terms.size());
+        std::string_view term = terms[own];
+        for (std::size_t step = 0; step < terms.size(); ++step) {
+            const std::string_view next = terms[(own + step) % terms.size()];
+            if (std::ranges::find(told, next) != told.end()) continue;
+            term = next;
+            break;
+        }
+        told.push_back(term);
+        lines.push_back(FormatTripLogWith(entry, term));
+    }
+    return lines;
 }
 
 std::string ResolveCatName(const CatSaveRecord* cat) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Handle.h"
 #include "data/types/GameItem.h"
@@ -56,6 +57,10 @@ inline constexpr std::array<std::string_view, 3> TripLogTangledTerms{
 /// The sentence of one line of a trip's log, as rich text. The same entry always gives the same sentence. The cat's
 /// name is typed by the player, so it shows exactly as typed, whatever it holds.
 std::string FormatTripLog(const CatBusTripLogEntry& entry);
+/// The sentences of a trip's log in its order. One trip never tells the same sentence twice while its kind has one
+/// left untold: an entry whose sentence came earlier takes the next one after it. A log revealed up to some point is
+/// the beginning of the whole log, so each line keeps its sentence as the trip goes on.
+std::vector<std::string> FormatTripLog(std::span<const CatBusTripLogEntry> entries);
 /// Empty for a kind that has no sentences.
 std::span<const std::string_view> ResolveTripLogTerms(const CatBusTripLogEntry& entry);
 std::string_view ResolveFlowerAmountTerm(FlowerColor color);

@@ -86,15 +86,21 @@ void SystemMessageWindow::TakePlace(std::optional<float> anchoredY) {
         _banner->SetAnchoredPosition({_basePosition.x, anchoredY.value_or(_basePosition.y)});
         return;
     }
-    const Rect bounds = UIRect::Of(*place)->BoundsIn(parent->Object());
+    const UIRect& placeRect = *UIRect::Of(*place);
+    const Rect bounds = placeRect.BoundsIn(parent->Object());
     // Within the place both ways: a message of more lines than its height holds shrinks its text.
     const auto within = [](float most, float room) { return most > 0 ? std::min(most, room) : room; };
     if (layout) layout->SetMaxSize({within(_baseMaxSize.x, bounds.Size().x), within(_baseMaxSize.y, bounds.Size().y)});
-    // It stands on the place's lower edge and grows upward with its lines, away from what lies below.
+    // It keeps to the edge of the place that its pivot names, the one beside what the window shows, and grows away
+    // from it with its lines: a place at the foot of the screen stands it on its lower edge, one under a dialog hangs
+    // it from its upper edge.
     _banner->RebuildLayout();
     const float height = _banner->LocalRect().Size().y;
-    // Never past the top of the screen, however many lines it has.
-    const float y = std::min(bounds.Min.y + height / 2 - parent->LocalRect().Max.y, -height / 2);
+    const float screenTop = parent->LocalRect().Max.y;
+    const float centre = placeRect.Pivot().y > 0.5f ? bounds.Max.y - height / 2 : bounds.Min.y + height / 2;
+    // Never past the top or the foot of the screen, however many lines it has.
+    const float lowest = parent->LocalRect().Min.y + height / 2;
+    const float y = std::min(std::max(centre, lowest) - screenTop, -height / 2);
     _banner->SetAnchoredPosition({_basePosition.x, y});
 }
 

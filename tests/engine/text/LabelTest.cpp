@@ -48,6 +48,19 @@ TEST_F(LabelTest, TheOutlineSurroundsTheLetters) {
     EXPECT_NEAR(Patch(Colors::Ink).Pixels, outline.Pixels / 2, outline.Pixels / 20);
 }
 
+/// Kanji, kana and Hangul, whose strokes stand close, take half the band: a full one fills the gaps between them.
+TEST_F(LabelTest, DenseScriptsTakeAThinnerOutline) {
+    for (const auto& [text, band] :
+         {std::pair("HH", 24), std::pair("\u7530\u53E3", 12), std::pair("\uD55C\uAE00", 12)}) {
+        const auto label =
+            Make(fmt::format(R"(<WorldLabel text="{}" fontSize="200" color="white" outline="12"/>)", text));
+        const Patch letters(Colors::White);
+        const Patch outline(Colors::Ink);
+        EXPECT_NEAR(outline.Bounds.Height() - letters.Bounds.Height(), band, 3) << text;
+        DestroyObject(label);
+    }
+}
+
 TEST_F(LabelTest, MarkupColoursLettersUnlessItIsOff) {
     const auto label = Make(R"(<WorldLabel fontSize="60"/>)")->GetComponent<WorldLabel>();
     label->SetText("a<color=#FF0000>b</color><sprite=\"no_such_icon\">");

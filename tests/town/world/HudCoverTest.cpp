@@ -9,6 +9,7 @@
 #include "engine/tilemap/Tilemap.h"
 #include "support/EngineTest.h"
 #include "town/worldui/HudCover.h"
+#include "town/worldui/ZoomSizeLimit.h"
 
 namespace qm {
 namespace {
@@ -38,6 +39,20 @@ TEST_F(HudCoverTest, ASignpostFadesWhileTheCountersLieOverItAndComesBackAfter) {
     HudCover::Clear();
     RunFor(0.5f);
     EXPECT_EQ(label->Color().A, 1);
+}
+
+/// A signpost keeps the size on the screen that it has in the town's first view however close the camera comes, and
+/// grows smaller with the rest of the town as it goes further out.
+TEST_F(HudCoverTest, ASignpostGrowsNoLargerThanInTheFirstViewAsTheCameraComesCloser) {
+    const auto camera =
+        Make(R"(<Camera main="true" position="0 0 -10" orthographicSize="6.5"/>)")->GetComponent<Camera>();
+    const auto sign = Make(R"(<Tilemap scale="1.2"><ZoomSizeLimit closestOrthoSize="6.5"/></Tilemap>)");
+    for (const auto& [orthoSize, scale] : {std::pair(6.5f, 1.2f), std::pair(3.25f, 0.6f), std::pair(11.f, 1.2f)}) {
+        camera->SetOrthographicSize(orthoSize);
+        RunFor(0.05f);
+        EXPECT_FLOAT_EQ(sign->LocalScale().x, scale) << orthoSize;
+        EXPECT_FLOAT_EQ(sign->LocalScale().y, scale) << orthoSize;
+    }
 }
 
 TEST_F(HudCoverTest, ANameFadesByItsWordsAloneNotByItsWiderBox) {

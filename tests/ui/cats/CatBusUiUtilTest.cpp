@@ -68,6 +68,28 @@ TEST_F(CatBusTripLogTest, ATypedNameShowsAsTypedAndTakesItsParticlesFromItsOwnLe
               "<color=#FF3D00><lt>나비가 풀린 실을 쫓다가 온몸이 엉켜 버렸어요!</color>");
 }
 
+/// Two flavour entries that draw the same sentence: the later tells the next one, so "ate the picnic before the first
+/// stop" is told once a trip; the lines before it keep theirs however much of the trip has been revealed.
+TEST_F(CatBusTripLogTest, ATripTellsEachSentenceOnceWhileItsKindHasOthersLeft) {
+    Localization::SetLanguage("English");
+    using enum CatBusTripLogKind;
+    const std::vector entries{Entry(Flavor, "Clove", 3), Entry(Tangled, "Dot", 1), Entry(Flavor, "Clove", 13),
+                              Entry(Flavor, "Elm", 4),   Entry(Tangled, "Gus", 4), Entry(Flavor, "Ash", 3)};
+    const std::vector<std::string> lines = CatBusUiUtil::FormatTripLog(entries);
+    ASSERT_EQ(lines.size(), entries.size());
+    EXPECT_EQ(lines[0], CatBusUiUtil::FormatTripLog(entries[0]));
+    EXPECT_EQ(lines[2], CatBusUiUtil::FormatTripLog(Entry(Flavor, "Clove", 4))) << "its own was told: the next one";
+    EXPECT_EQ(lines[3], CatBusUiUtil::FormatTripLog(Entry(Flavor, "Elm", 5))) << "the next after that";
+    EXPECT_EQ(lines[4], CatBusUiUtil::FormatTripLog(Entry(Tangled, "Gus", 2)));
+    EXPECT_EQ(lines[5], CatBusUiUtil::FormatTripLog(Entry(Flavor, "Ash", 6)));
+    EXPECT_EQ(CatBusUiUtil::FormatTripLog(std::span(entries).first(3)), std::vector(lines.begin(), lines.begin() + 3));
+
+    // Three tangled sentences: a fourth tangled cat tells one again, its own.
+    const std::vector tangled{Entry(Tangled, "A", 0), Entry(Tangled, "B", 0), Entry(Tangled, "C", 0),
+                              Entry(Tangled, "D", 0)};
+    EXPECT_EQ(CatBusUiUtil::FormatTripLog(tangled).back(), CatBusUiUtil::FormatTripLog(tangled.back()));
+}
+
 class CatBusPackageViewTest : public SaveTest {
 protected:
     CatBusPackageViewTest() { GameLogic::Initialize(); }

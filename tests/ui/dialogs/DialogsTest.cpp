@@ -141,13 +141,22 @@ TEST_F(Dialogs, ANewToastTakesOverAtOnceAndFingersPassThrough) {
     EXPECT_FALSE(toast->IsVisible());
 }
 
-/// A notice in two lines stands where the window keeps it clear of what it shows: over its title, off its buttons.
-TEST_F(Dialogs, AToastOfTwoLinesCoversNothingButTheTitleOfTheWindowUnderIt) {
+/// A notice in two lines stands where the window keeps it clear of what it names: never over a title or a ribbon, its
+/// own or that of the window beneath, nor over the tabs and first rows at the top of a full-screen window.
+TEST_F(Dialogs, AToastOfTwoLinesStandsClearOfEveryTitleAndOfTheTopOfTheWindow) {
     const std::string twoLines = "Dein erstes Kissen ist ein Geschenk. Tippe darauf!";
+    const auto isTitle = [](const std::string& path) {
+        return path.ends_with("/Panel/TitleText") || path.find("/Ribbon") != std::string::npos;
+    };
     for (const Vec2Int size : {Vec2Int(540, 960), Vec2Int(540, 1260)}) {
         Screen::SetSize(size);
-        for (const char* id : {WindowIds::Shop, WindowIds::CatSkin, WindowIds::Friend, WindowIds::Mailbox}) {
-            const auto window = Open(id);
+        for (const auto& ids : std::vector<std::vector<const char*>>{{WindowIds::Shop},
+                                                                     {WindowIds::CatSkin},
+                                                                     {WindowIds::Setting},
+                                                                     {WindowIds::Mailbox},
+                                                                     {WindowIds::Friend, WindowIds::Login}}) {
+            std::vector<Handle<UIWindow>> windows;
+            for (const char* id : ids) windows.push_back(Open(id));
             Settle();
             Await(SystemMessageWindow::ShowMessageAsync("Eins"));
             Tick();
@@ -155,23 +164,24 @@ TEST_F(Dialogs, AToastOfTwoLinesCoversNothingButTheTitleOfTheWindowUnderIt) {
             Await(SystemMessageWindow::ShowMessageAsync(twoLines));
             Tick();
             const Rect banner = BoundsOf("SystemMessageWindow/Banner");
-            ASSERT_GT(banner.Size().y, 1.3f * oneLine) << id;
+            const std::string shown = std::string(ids.back()) + " at " + std::to_string(size.y);
+            ASSERT_GT(banner.Size().y, 1.3f * oneLine) << shown;
             const Rect screen = Rect::FromSize({0, 0}, Vec2(size)).Expanded(0.5f);
             EXPECT_TRUE(screen.Contains(banner.Min) && screen.Contains(banner.Max))
-                << id << " at " << size.y << ": " << banner.Min.y << ".." << banner.Max.y;
-            for (const auto& label : window->Object().GetComponentsInChildren<Label>()) {
-                const std::string path = label->Object().Path();
-                if (!label->Object().IsActive() || label->Text().empty()) continue;
-                if (path.ends_with("/TitleText") || path.find("/Ribbon") != std::string::npos) continue;
-                EXPECT_FALSE(banner.Overlaps(UIRect::Of(label->Object())->ScreenBounds())) << id << " " << path;
-            }
-            for (const auto& button : window->Object().GetComponentsInChildren<Button>()) {
-                if (!button->Object().IsActive()) continue;
-                EXPECT_FALSE(banner.Overlaps(UIRect::Of(button->Object())->ScreenBounds()))
-                    << id << " " << button->Object().Path() << " at " << size.y;
+                << shown << ": " << banner.Min.y << ".." << banner.Max.y;
+            for (const auto& window : windows) {
+                const bool isFullScreen = static_cast<bool>(window->Object().Find("Header"));
+                for (const auto& label : window->Object().GetComponentsInChildren<Label>()) {
+                    const std::string path = label->Object().Path();
+                    if (!label->Object().IsActive() || label->Text().empty()) continue;
+                    const Rect bounds = UIRect::Of(label->Object())->ScreenBounds();
+                    // Screen points count y from the bottom: the upper half holds the tabs and the first rows.
+                    if (!isTitle(path) && !(isFullScreen && bounds.Min.y > size.y / 2.0f)) continue;
+                    EXPECT_FALSE(banner.Overlaps(bounds)) << shown << " " << path;
+                }
             }
             Await(SystemMessageWindow::DismissAsync());
-            Await(UI().Pop(false));
+            for (size_t i = 0; i < ids.size(); ++i) Await(UI().Pop(false));
         }
     }
 }

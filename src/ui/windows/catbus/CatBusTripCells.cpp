@@ -210,10 +210,10 @@ void CatBusTripCells::FillTripLog(const Handle<CatBusTripLogCell>& prefab, const
                                   const Handle<ScrollView>& scroll, const std::vector<CatBusTripLogEntry>& entries,
                                   std::vector<Handle<CatBusTripLogCell>>& cells) {
     if (!prefab || !content) return;
-    for (const CatBusTripLogEntry& entry : entries) {
+    for (std::string& line : CatBusUiUtil::FormatTripLog(entries)) {
         const auto cell = UITemplateInstantiator::Instantiate(prefab, content);
         cell->Object().SetName(fmt::format("Line{}", cells.size() + 1));
-        cell->Bind(CatBusUiUtil::FormatTripLog(entry));
+        cell->Bind(std::move(line));
         cells.push_back(cell);
     }
     const auto layout = content->GetComponent<LayoutGroup>();
