@@ -12,7 +12,11 @@
 # Each screen is brought up by tapping the game where the driver found its button, and is measured only once the game
 # has logged it on top of its windows: a step whose screen does not come up, or that another window covers before its
 # measurement ends, stops the script with its name. The window is photographed as each measurement begins (ImageMagick's
-# import), into WINDOW_SHOTS=FOLDER if given, else into a folder that the script names at its end and leaves.
+# import), into WINDOW_SHOTS=FOLDER if given, else into a folder that the script names at its end and leaves, and the
+# process's memory map (/proc's smaps) is kept beside each photograph as its measurement ends.
+# Each memory figure is given beside the quality level in force when it was read and the steps before it, and where
+# in the run the peak came. A run with a quality step before its figures is neither within the bounds nor over them,
+# and is to be run again, unless it is over them all the same.
 #   scripts/window-figures.sh [--screens] [GAME]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,6 +56,7 @@ start() {
     local save=$1 clock=()
     [[ -z ${2-} ]] || clock=(env "LD_PRELOAD=$faketime" "FAKETIME=@$2")
     rm -rf "$folder/frames" && mkdir "$folder/frames"
+    echo "0 the start and the title" >"$folder/places"
     ALSOFT_DRIVERS=null GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
         GALLIUM_HUD_DUMP_DIR="$folder/frames" "${clock[@]}" "$game" "${logging[@]}" --data-dir "$save" >"$folder/log" 2>&1 &
     game_pid=$!
@@ -114,6 +119,7 @@ window_lines() {
 # that opens or closes anything else fails the step.
 step() {
     local name=$1 wanted=$2 x=$3 y=$4 before lines tries
+    begin "$name"
     before=$(top)
     for ((tries = 0; tries < 5; tries++)); do
         lines=$(window_lines)
@@ -130,27 +136,71 @@ step() {
     fail "$name" "five taps at $x,$y did not bring it up; on top: '$(top)'"
 }
 
+# begin NAME: writes down that the step of that name begins where the log stands now.
+begin() { echo "$(wc -l <"$folder/log") $1" >>"$folder/places"; }
 ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
 wakeups() { cat /proc/"$game_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ {sum += $2} END {print sum}'; }
-memory() { awk -v key="$1:" '$1 == key {printf "%.0f MB", $2 * 1.024 / 1000}' "/proc/$game_pid/status"; }
 # measure NAME WINDOW: frames a second over the next ten seconds, the processor time that each took on all threads,
 # and the load, on the screen whose window is on top from the first moment to the last. Its opening and what it
 # loads are left to settle for three seconds first.
 measure() {
     local name=$1 wanted=$2 lines ticks0 shot
+    begin "$name, measured"
     sleep 3
     on_top "$wanted" || fail "$name" "'$(top)' came over it"
-    shot=$shots/$(printf %02d "$(ls "$shots" | wc -l)")-$(tr -c 'A-Za-z0-9\n' - <<<"$name" | tr A-Z a-z).png
+    shot=$shots/$(printf %02d "$(ls "$shots" | grep -c png)")-$(tr -c 'A-Za-z0-9\n' - <<<"$name" | tr A-Z a-z).png
     import -window "$window" "$shot"
     lines=$(wc -l <"$folder/frames/fps")
     ticks0=$(ticks)
     sleep 10
     on_top "$wanted" || fail "$name" "'$(top)' came over it as it was measured"
+    cp "/proc/$game_pid/smaps" "${shot%.png}.smaps"
     echo "$name: $(tail -n +$((lines + 1)) "$folder/frames/fps" |
         awk -v ticks=$(($(ticks) - ticks0)) -v load="$(cut -d ' ' -f 1 /proc/loadavg)" '
         {sum += $1; count++; if (count == 1 || $1 < least) least = $1}
         END {printf "%.0f frames a second (lowest half second %.0f), %.1f ms of processor time a frame, at load %s\n",
              sum / count, least, ticks * 10 / (sum / count * 10), load}')"
+}
+# The quality manager writes the level that it applies, and each step down or back up with an arrow between the levels.
+applied='\[AutoQualityManager\] 품질 적용 완료: [A-Za-z]+'
+stepped='\[AutoQualityManager\].*→'
+# quality LINES: the quality level in force after that many lines of the log, and the steps before them.
+quality() {
+    local level steps
+    level=$(head -n "$1" "$folder/log" | grep -o -E "$applied" | tail -n 1 | sed 's/.*: //') || true
+    steps=$(head -n "$1" "$folder/log" | grep -c -E "$stepped") || true
+    if ((steps == 0)); then
+        echo "quality ${level:-unknown}, no step before it"
+    else
+        echo "quality ${level:-unknown} after the steps $(head -n "$1" "$folder/log" | grep -o -E '[A-Za-z]+ → [A-Za-z]+' |
+            paste -s -d ',' | sed 's/,/, /g')"
+    fi
+}
+# figures PEAK [RESIDENT]: the peak and resident memory, each beside the quality level in force as it was read and the
+# steps before it, where in the run the peak came, and whether they are within those bounds in megabytes. A figure
+# with a quality step before it is not a measure of the level that the run began at: unless it is over its bound all
+# the same, the run is to be run again.
+figures() {
+    local peak resident lines peaked place verdict until
+    lines=$(wc -l <"$folder/log")
+    peak=$(awk '$1 == "VmHWM:" {printf "%.0f", $2 * 1.024 / 1000}' "/proc/$game_pid/status")
+    resident=$(awk '$1 == "VmRSS:" {printf "%.0f", $2 * 1.024 / 1000}' "/proc/$game_pid/status")
+    peaked=$(grep -n 'The peak resident memory rose' "$folder/log" | tail -n 1 | cut -d : -f 1) || true
+    place=$(awk -v line="${peaked:-0}" '$1 <= line {sub(/^[0-9]+ /, ""); place = $0} END {print place}' "$folder/places")
+    echo "Memory: peak $peak MB ($(quality "${peaked:-$lines}")), resident now $resident MB ($(quality "$lines")), at load $(cut -d ' ' -f 1 /proc/loadavg)"
+    echo "At the peak, during \"$place\": $(sed -n "${peaked:-0}p" "$folder/log" | grep -o 'The peak resident memory rose.*')"
+    # Where only the peak is bounded, a step after it does not touch it.
+    until=$lines
+    [[ -n ${2-} ]] || until=${peaked:-$lines}
+    if ((peak > $1)) || { [[ -n ${2-} ]] && ((resident > $2)); }; then
+        verdict="over"
+    elif (($(head -n "$until" "$folder/log" | grep -c -E "$stepped") > 0)); then
+        verdict="neither: a quality step came before them, run it again"
+    else
+        verdict="within"
+    fi
+    echo "Against a peak of at most $1 MB${2:+ and at most $2 MB resident}: $verdict"
+    head -n "$lines" "$folder/log" | grep -E "$stepped" | sed 's/^/  /' || true
 }
 # prepare NAME PLAY...: runs a driver's play on the save, its buttons written down; says where it failed and why.
 prepare() {
@@ -188,16 +238,13 @@ step "The welcome card closed" MainWindow $(at StarterPromotionWindow/Panel/Clos
 measure Town MainWindow
 step "The level button" PlayArrowCoreWindow $(at MainWindow/Bottom/PlayEntry/PlayButton)
 measure Puzzle PlayArrowCoreWindow
-echo "Memory: peak $(memory VmHWM), resident now $(memory VmRSS)"
-echo "At the peak: $(grep -o 'The peak resident memory rose.*' "$folder/log" | tail -n 1)"
+figures 230 190
 xdotool windowminimize "$window"
 sleep 3
 read -r ticks0 wakeups0 < <(echo "$(ticks) $(wakeups)")
 sleep 10
 echo "Minimised for 10 s: $(($(ticks) - ticks0)) hundredths of a second of processor time, $(($(wakeups) - wakeups0)) wake-ups"
-# The quality manager writes each step down or back up with an arrow between the levels.
-echo "Quality steps: $(grep -c '\[AutoQualityManager\].*→' "$folder/log" || true)"
-grep '\[AutoQualityManager\].*→' "$folder/log" | sed 's/^/  /' || true
+echo "Quality steps over the whole run: $(grep -c -E "$stepped" "$folder/log" || true)"
 echo "Load average: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) processors"
 stop
 [[ -n $screens ]] || { echo "Photographs: $shots"; exit 0; }
@@ -232,7 +279,7 @@ wait $!
 step "Summer Pinball's beach board, closed" MainWindow $(at LiveOpsEventWindow_5/Top/CloseButton)
 step "The level button" PlayArrowCoreWindow $(at MainWindow/Bottom/PlayEntry/PlayButton)
 measure "Puzzle at level 49" PlayArrowCoreWindow
-echo "Memory: peak $(memory VmHWM), resident now $(memory VmRSS)"
+figures 250
 stop
 
 prepare scripts/window-street.play --data-dir "$folder/later" --clock 2026-12-20T12:00:00Z "$root/scripts/window-street.play"

@@ -37,6 +37,11 @@ constexpr int64_t DetailHoldOverBudget = 4;
 constexpr float LevelBias = -0.35f;
 /// Rounding in the GPU's own choice of level must never make it want one that was left out.
 constexpr float LevelMargin = 0.1f;
+/// The software rasteriser keeps each scene that it has drawn, and what the scene drew with, the textures' storage and
+/// all, until it takes that scene up again for another; it takes up the first of them that has finished. Empty scenes
+/// queued one behind another take up one earlier scene each while those before them are still in flight; each beyond
+/// the scenes that the rasteriser has already costs it one more, some 70 kB.
+constexpr int EmptyScenes = 16;
 /// A rectangle painted over in one colour hides what lies under it from the triangles before it when it is at least
 /// so many pixels; smaller ones are not worth testing them against.
 constexpr float LeastHoleArea = 1024;
@@ -317,6 +322,7 @@ GpuTexture& Gpu::Resident(const Texture& texture, int finestLevel) {
 void Gpu::Release(const Texture& texture) {
     std::erase(_residents, &texture);
     texture._gpu.reset();
+    _hasLetGo = true;
 }
 
 std::string Gpu::DeviceName() const {
@@ -634,6 +640,7 @@ void Gpu::FinishPicture() {
         if (isUnwanted && texture->CanReload()) {
             total -= copy.ByteCount();
             texture->_gpu.reset();
+            _hasLetGo = true;
             return true;
         }
         // Detail that the pictures since have not shown is let go from the copy itself, its page left unread.
@@ -642,7 +649,10 @@ void Gpu::FinishPicture() {
         if (!hasShedDetail && idle == 0 && isDue && texture->CanBeHalved() &&
             texture->_finestSinceDetail > copy.SkippedLevels()) {
             total -= copy.ByteCount();
-            if (copy.LeaveOut(texture->_finestSinceDetail - copy.SkippedLevels())) texture->_revision = ++_uploads;
+            if (copy.LeaveOut(texture->_finestSinceDetail - copy.SkippedLevels())) {
+                texture->_revision = ++_uploads;
+                _hasLetGo = true;
+            }
             total += copy.ByteCount();
             texture->_detailShownAt = _pictureCount;
             texture->_finestSinceDetail = MaxSkippedLevels;
@@ -650,8 +660,30 @@ void Gpu::FinishPicture() {
         }
         return false;
     });
+    if (std::exchange(_hasLetGo, false)) EmptyEarlierScenes();
     _lastDrawCalls = std::exchange(_drawCalls, 0);
     ++_pictureCount;
+}
+
+void Gpu::EmptyEarlierScenes() {
+    // A scene that was taken up only while many were in flight, as while pages load, would otherwise hold textures let
+    // go long since, as many megabytes as they took, until so many are in flight again. Scenes of nothing, each put in
+    // the queue behind the picture's own while it is still being drawn, take up one earlier scene after another.
+    if (_emptyFramebuffer == 0) {
+        glGenTextures(1, &_emptyTexture);
+        glBindTexture(GL_TEXTURE_2D, _emptyTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &_emptyFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _emptyFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _emptyTexture, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _emptyFramebuffer);
+    for (int scene = 0; scene < EmptyScenes; ++scene) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFlush();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace qm

@@ -82,6 +82,8 @@ private:
     /// Whether `holder` holds the list's still part as it would be drawn now; keeps the part's textures in use.
     bool IsUpToDate(StillPicture& still, const DrawList& list, const RenderTexture& holder, const Color& background);
     void Redraw(StillPicture& still, const DrawList& list, const RenderTexture& holder, const Color& background);
+    /// Has the software rasteriser let go of what its earlier scenes drew with.
+    void EmptyEarlierScenes();
 
     GlWindow _window;
     Program _flat;
@@ -114,6 +116,11 @@ private:
     int _lastDrawCalls = 0;
     int _mipmapLimit = 0;
     bool _takesShortcuts = true;
+    /// Whether a copy has been let go, or replaced, since the last picture was finished.
+    bool _hasLetGo = false;
+    /// A pixel that nothing shows, which scenes empty of any drawing go into.
+    unsigned _emptyTexture = 0;
+    unsigned _emptyFramebuffer = 0;
 };
 
 }  // namespace qm
