@@ -186,12 +186,14 @@ TEST_F(SeasonalWindow, TellsTheGamePageWhenItIsEnteredLeftAndOverAndLetsItHoldTh
     tab->HoldsEntry = true;
     window = OpenPinball();
     EXPECT_EQ(window->CurrentTab(), Tab::Game);
-    // The period ends under the open window: the time says so within half a second, once, and the rows stop
-    // leading away.
+    EXPECT_TRUE(Shows("RemainingTimeLabelText"));
+    // The period ends under the open window: the time says so within half a second, once, alone (not "Ends in
+    // Finished"), and the rows stop leading away.
     Clock::Advance(Frame.GetRemainingTime(Pinball.EventIndex, Clock::UtcNow()) + TimeSpan::FromSeconds(1));
     RunFor(0.6f);
     RunFor(0.6f);
     EXPECT_EQ(TextOf("RemainingTimeText"), "Finished");
+    EXPECT_FALSE(Shows("RemainingTimeLabelText"));
     EXPECT_FALSE(window->IsCarryoverShop());
     EXPECT_TRUE(Shows("TabBarRoot"));
     EXPECT_FALSE(window->CanHandleMissionShortcut(SummerPinballMissionType::PlayGame));

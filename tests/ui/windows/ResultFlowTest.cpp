@@ -226,5 +226,20 @@ TEST_F(LevelResult, ARunningEventPaysMoreTokensAfterAnAd) {
               event->LevelClearTokenAmount + event->LevelClearTokenAdBoostedAmount);
 }
 
+TEST_F(LevelResult, AClearKeptOverOneStillUnpaidPaysThatOneFirstAndEachOnce) {
+    // The first card never closed, as when something else took it away: the next clear pays it as it stood.
+    const int before = Save().Coin();
+    LevelClearRewards::KeepUnpaidLevelClear(20, 5, "");
+    LevelClearRewards::KeepUnpaidLevelClear(21, 1, "");
+    EXPECT_EQ(Save().Coin(), before + 5);
+    ASSERT_TRUE(Save().Progress().UnpaidLevelClear());
+    EXPECT_EQ(Save().Progress().UnpaidLevelClear()->Level, 21);
+    // The second card's ad doubled its coin.
+    LevelClearRewards::PayUnpaidLevelClear(2);
+    LevelClearRewards::PayUnpaidLevelClear();
+    EXPECT_EQ(Save().Coin(), before + 7);
+    EXPECT_FALSE(Save().Progress().UnpaidLevelClear());
+}
+
 }  // namespace
 }  // namespace qm

@@ -213,6 +213,8 @@ void SeasonalEventShell::RefreshRemainingTime() {
             if (_gameTab) _gameTab->OnPeriodExpired();
         }
     }
+    // The finished text stands alone: the label in front of it reads as the start of a time still counting.
+    SetActive(_remainingTimeLabelText, IsCarryoverShop() || remaining > TimeSpan::Zero());
     if (!IsCarryoverShop()) return ShowRemainingTime(remaining);
     if (const Handle<Label> text = RemainingTimeText())
         text->SetText(TimeFormatUtil::FormatRemainingTime(Events().GetShopRemainingTime(EventIndex(), now)));
