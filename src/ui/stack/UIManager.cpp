@@ -309,7 +309,8 @@ void UIManager::HoldWhileUncovering(const Window& window) const {
     // The board hears fingers by itself, and what lies on it is the player's to tap as soon as it shows.
     if (UncoveredHoldLeft() <= 0 || !window || window->WindowId() == WindowIds::PlayArrowCore) return;
     if (!window->IsVisible() || IsPassThroughOverlayWindowId(window->WindowId())) return;
-    window->HoldInput(UncoveredHoldLeft());
+    // Counted from the card's hide, whatever the window shows meanwhile, as a camera's look at the town.
+    window->HoldInput(UncoveredHoldLeft(), true);
 }
 
 float UIManager::UncoveredHoldLeft() const {

@@ -90,9 +90,10 @@ bool UIWindow::IsInteractable() const {
     return _group->IsInteractable() && !IsHoldingInput();
 }
 
-void UIWindow::HoldInput(float seconds) {
+void UIWindow::HoldInput(float seconds, bool isSeen) {
     if (_heldSeconds >= seconds) return;
     _heldSeconds = seconds;
+    _isHoldOfASeenWindow = isSeen;
     // Off at the canvas, a finger finds the window in its way and goes no further: not even to the board beneath,
     // which reads fingers by itself.
     _canvas->SetAcceptsInput(false);
@@ -100,7 +101,8 @@ void UIWindow::HoldInput(float seconds) {
 }
 
 void UIWindow::TickInputHold(float unscaledDelta) {
-    if (!_heldSeconds || !_isVisible || IsSteppedAside() || !Object().IsActive()) return;
+    if (!_heldSeconds) return;
+    if (!_isHoldOfASeenWindow && (!_isVisible || IsSteppedAside() || !Object().IsActive())) return;
     *_heldSeconds -= unscaledDelta;
     if (*_heldSeconds <= 0 && !IsInTransition()) EndInputHold();
 }

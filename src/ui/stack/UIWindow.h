@@ -61,8 +61,9 @@ public:
     /// been in sight for `SeenAfterSeconds` and its show has ended, a finger that comes down on it reaches nothing,
     /// neither the window nor what lies beneath.
     void HoldInputUntilSeen() { HoldInput(SeenAfterSeconds); }
-    /// The same for at least that long in sight; a longer hold under way is kept.
-    void HoldInput(float seconds);
+    /// The same for at least that long in sight, or, for a window that the player has seen already, that long
+    /// whatever it shows meanwhile; a longer hold under way is kept.
+    void HoldInput(float seconds, bool isSeen = false);
     /// Counts a frame of the hold; the stack calls it once a frame.
     void TickInputHold(float unscaledDelta);
     bool IsHoldingInput() const { return _heldSeconds.has_value(); }
@@ -144,6 +145,8 @@ private:
     bool _isClosing = false;
     /// While input is held: how long it has still to be in sight.
     std::optional<float> _heldSeconds;
+    /// The hold counts while the window is out of sight too.
+    bool _isHoldOfASeenWindow = false;
     mutable std::optional<bool> _isFullScreenOpaque;
 };
 
