@@ -92,8 +92,9 @@ bool UIWindow::IsInteractable() const {
 
 void UIWindow::HoldInput(float seconds, bool isSeen) {
     if (_heldSeconds >= seconds) return;
+    // A card that has still to be seen keeps counting only in sight.
+    _isHoldOfASeenWindow = isSeen && (!_heldSeconds || _isHoldOfASeenWindow);
     _heldSeconds = seconds;
-    _isHoldOfASeenWindow = isSeen;
     // Off at the canvas, a finger finds the window in its way and goes no further: not even to the board beneath,
     // which reads fingers by itself.
     _canvas->SetAcceptsInput(false);
