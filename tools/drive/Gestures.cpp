@@ -11,6 +11,7 @@
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
+#include "ui/stack/UIManager.h"
 #include "ui/stack/UIWindow.h"
 
 namespace qm::Gestures {
@@ -68,7 +69,13 @@ std::optional<Vec2> PointOnCanvas(const UIRect& rect) {
     return std::nullopt;
 }
 
+/// Whether the town and the window on top turn away a press now: a card has only just gone.
+bool IsInputHeld() {
+    return UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput();
+}
+
 std::optional<Vec2> PointInWorld(const SceneObject& object) {
+    if (IsInputHeld()) return std::nullopt;
     const Handle<Camera> camera = Camera::Main();
     if (!camera || !camera->Sees(object.Layer())) return std::nullopt;
     const Vec2 point = camera->WorldToScreenPoint(object.Position());
@@ -126,6 +133,7 @@ std::string WhyUnreachable(std::string_view name) {
     if (objects.empty()) return "there is no such active object";
     if (const auto window = DeafWindowOf(*objects.front())) return WhyDeaf(*window);
     const UIRect* rect = UIRect::Of(*objects.front());
+    if (!rect && IsInputHeld()) return "the town takes no input";
     const auto hit = rect ? UIRaycast::Topmost(rect->ScreenBounds().Center()) : std::nullopt;
     if (!hit) return "it is out of sight, or takes no touches";
     return hit->AcceptsInput ? "it is hidden, or covered by " + hit->Object->Path() : "input is blocked";

@@ -6,6 +6,7 @@
 
 #include "core/ProcessState.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 
 namespace qm {
 namespace {
@@ -31,6 +32,7 @@ struct InputState {
     FrameEvents Current;
     std::vector<Touch> Touches;
     Vec2 LastPosition{};
+    std::optional<double> LastPressTime;
     std::optional<Rect> TypingArea;
 };
 
@@ -65,6 +67,10 @@ int Input::TouchCount() {
 
 bool Input::AnyTouchBegan() {
     return std::ranges::find(state->Touches, TouchPhase::Began, &Touch::Phase) != state->Touches.end();
+}
+
+std::optional<double> Input::LastPressTime() {
+    return state->LastPressTime;
 }
 
 Vec2 Input::PointerPosition() {
@@ -147,6 +153,7 @@ void InputFeed::BeginFrame() {
         if (!mustWait) touches.push_back(Advance(*finger));
         finger = mustWait || touches.back().IsDown() ? finger + 1 : state->Fingers.erase(finger);
     }
+    if (Input::AnyTouchBegan()) state->LastPressTime = Time::UnscaledNow();
 }
 
 }  // namespace qm

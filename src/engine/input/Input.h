@@ -40,6 +40,8 @@ public:
     static std::span<const Touch> Touches();
     static int TouchCount();
     static bool AnyTouchBegan();
+    /// When a finger last came down, on the unscaled clock; none before the first.
+    static std::optional<double> LastPressTime();
     /// The first finger, or else where the last one or the mouse was seen.
     static Vec2 PointerPosition();
 

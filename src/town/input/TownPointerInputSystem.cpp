@@ -27,9 +27,14 @@ void TownPointerInputSystem::Update() {
     if (Input::Touches().empty()) return;
     const Touch touch = Input::Touches().front();
     const bool hasBegun = touch.Phase == TouchPhase::Began;
-    if (hasBegun && _ignoreWhenPointerOverUi) {
-        if (const auto over = UIRaycast::Topmost(touch.Position)) {
+    if (hasBegun) {
+        const auto over = _ignoreWhenPointerOverUi ? UIRaycast::Topmost(touch.Position) : std::nullopt;
+        if (over) {
             Log::Debug("[TownPointerInputSystem] pressed on {}, not on the town", over->Object->Name());
+            _ignoredTouchPointerIds.insert(touch.FingerId);
+        } else if (UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput()) {
+            // A card has only just gone: the press was meant for it.
+            Log::Debug("[TownPointerInputSystem] pressed while the town takes no input");
             _ignoredTouchPointerIds.insert(touch.FingerId);
         }
     }

@@ -147,6 +147,10 @@ bool UIManager::IsPassThroughOverlayWindowId(std::string_view windowId) {
     return IsAmong(windowId, WindowIds::PassThroughOverlayWindows);
 }
 
+bool UIManager::IsScreenWindowId(std::string_view windowId) {
+    return IsMainWindowId(windowId) || IsExclusiveModeWindowId(windowId) || windowId == WindowIds::PlayArrowCore;
+}
+
 bool UIManager::IsExclusiveModeWindowId(std::string_view windowId) {
     return IsAmong(windowId, WindowIds::ExclusiveModeWindows);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/input/Input.h"
 #include "engine/templates/Template.h"
@@ -199,10 +200,9 @@ Task<UIManager::Window> UIManager::PushInternal(PushRequest request) {
     }
     _currentContext = {previousId, id, !std::exchange(_hasPushAtLeastOnce, true)};
     // What opens by itself, a result, a loss or an offer, must not take the tap that the player meant for what was
-    // there before it. The home screen, a level's and a town mode's are ways in that the player takes, and lie beneath
-    // such cards.
-    const bool isScreen = IsMainWindowId(id) || IsExclusiveModeWindowId(id) || id == WindowIds::PlayArrowCore;
-    if (!request.IsAskedByPlayer && !isOverlay && !isScreen) window->HoldInputUntilSeen();
+    // there before it; nor must a card that comes up while a burst of taps meant for the card before may go on.
+    const bool isCard = !isOverlay && !IsScreenWindowId(id);
+    if (isCard && (!request.IsAskedByPlayer || UncoveredHoldLeft() > 0)) window->HoldInputUntilSeen();
     ShowPushed(window, request.Animate);
     co_return window;
 }
@@ -229,6 +229,7 @@ void UIManager::ShowPushed(const Window& window, bool animate) {
 void UIManager::Reveal(const Window& window, bool animate) {
     const bool wasHidden = !window->IsVisible();
     window->Show(animate);
+    HoldWhileUncovering(window);
     EnsureButtonSounds(window);
     EnsurePassThroughOverlayWindowsOnTop();
     if (wasHidden) OnWindowShown.Raise(window->WindowId());
@@ -248,10 +249,12 @@ Task<> UIManager::PopInternal(bool animate) {
     co_await CloseAsync(closing, animate, true);
     ReassignSortOrders();
     Log::Info("[UIManager] Popped '{}' (Stack Count: {})", id, _stack.size());
+    HoldUncovered(closing);
 
     if (_stack.empty()) co_return;
     const Window top = _stack.back();
     top->Show(animate);
+    HoldWhileUncovering(top);
     top->SetInteractable(true);
     top->OnFocusInternal();
     EnsureButtonSounds(top);
@@ -284,12 +287,39 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
     }
     co_await CloseAsync(removed, animate);
     ReassignSortOrders();
+    if (wasTop) HoldUncovered(removed);
     if (wasTop && !_stack.empty()) {
         const Window top = _stack.back();
         top->IsVisible() ? top->OnFocusInternal() : top->Show(animate);
+        HoldWhileUncovering(top);
         EnsureButtonSounds(top);
     }
     Log::Info("[UIManager] Removed '{}' (Stack Count: {})", windowId, _stack.size());
+}
+
+void UIManager::HoldUncovered(const Window& closed) {
+    // The title and the start-up's loading screen are ways in, not cards.
+    const std::string id = closed ? closed->WindowId() : "";
+    if (id.empty() || IsScreenWindowId(id) || id == WindowIds::Title || id == WindowIds::IntroLoading) return;
+    _uncoveredHoldEndsAt = Time::UnscaledNow() + UncoveredHoldSeconds;
+    Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s", id, UncoveredHoldSeconds);
+}
+
+void UIManager::HoldWhileUncovering(const Window& window) const {
+    // The board hears fingers by itself, and what lies on it is the player's to tap as soon as it shows.
+    if (UncoveredHoldLeft() <= 0 || !window || window->WindowId() == WindowIds::PlayArrowCore) return;
+    if (!window->IsVisible() || IsPassThroughOverlayWindowId(window->WindowId())) return;
+    // Counted from the card's hide, whatever the window shows meanwhile, as a camera's look at the town.
+    window->HoldInput(UncoveredHoldLeft(), true);
+}
+
+float UIManager::UncoveredHoldLeft() const {
+    return std::max(static_cast<float>(_uncoveredHoldEndsAt - Time::UnscaledNow()), 0.f);
+}
+
+bool UIManager::IsHoldingInput() const {
+    const Window top = GetTopVisibleStackWindow();
+    return UncoveredHoldLeft() > 0 || (top && top->IsHoldingInput());
 }
 
 Task<> UIManager::RemoveOverlayAsync(Window overlay, bool animate) {
@@ -338,6 +368,7 @@ void UIManager::ResetForRestart() {
     _cleanupDeferralCount = _emptyScreenRepairHoldCount = 0;
     _cinematicHiddenElapsedSeconds = _emptyScreenElapsedSeconds = 0;
     _hasRepairedEmptyScreen = false;
+    _uncoveredHoldEndsAt = 0;
     _townOcclusionSuspender.Reset();
     _rootCanvas->SetAcceptsInput(true);
     UpdateBgmLowPassState();

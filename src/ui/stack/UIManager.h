@@ -31,6 +31,9 @@ public:
     static constexpr const char* UIButtonCancelSfxKey = "UI/sfx_ui_button_click_cancel";
     static constexpr float EmptyScreenRepairDelaySeconds = 2;
     static constexpr float CinematicHiddenMarkTimeoutSeconds = 20;
+    /// After a card has gone, how long what it uncovers takes no press: the last taps of a quick burst meant for the
+    /// card land on nothing, rather than on the screen beneath or on a card that opens next.
+    static constexpr float UncoveredHoldSeconds = 0.4f;
 
     Event<const std::string&> OnWindowShown;
 
@@ -89,6 +92,9 @@ public:
     /// Whether any other window shows that hides those below it.
     bool IsExclusiveStackWindowVisible(const Window& excludeWindow = {}) const;
     bool IsAnyPassThroughOverlayVisible() const { return !VisibleOverlays().empty(); }
+    /// Whether a press that begins now reaches nothing, neither the top window nor the town: a card has just gone, or
+    /// the top window holds its input.
+    bool IsHoldingInput() const;
     bool IsWorldFullyOccluded() const;
     /// From the bottom up.
     std::vector<Window> Stack() const;
@@ -109,6 +115,8 @@ public:
     // Kinds of window.
 
     static bool IsMainWindowId(std::string_view windowId) { return windowId == WindowIds::Main; }
+    /// The home screen, a level's and a town mode's: ways in that the player takes, beneath the cards.
+    static bool IsScreenWindowId(std::string_view windowId);
     static bool IsPassThroughOverlayWindowId(std::string_view windowId);
     static bool IsExclusiveModeWindowId(std::string_view windowId);
     static bool IsWorldFocusWindowId(std::string_view windowId);
@@ -168,6 +176,10 @@ private:
     Task<> ShowAsyncInternal(std::string windowId, bool animate);
     Task<> HideAsyncInternal(std::string windowId, bool animate);
     void Reveal(const Window& window, bool animate);
+    /// After a card's close has ended: what it uncovers, and what comes up meanwhile, take no press for a while.
+    void HoldUncovered(const Window& closed);
+    void HoldWhileUncovering(const Window& window) const;
+    float UncoveredHoldLeft() const;
 
     // UIManager.Windows.cpp
     Window GetOrCreateWindow(const std::string& windowId, const std::string& prefabName);
@@ -219,6 +231,8 @@ private:
     bool _hasRepairedEmptyScreen = false;
     std::set<std::string, std::less<>> _cinematicHiddenWindowIds;
     float _cinematicHiddenElapsedSeconds = 0;
+    /// When the hold after a card's close ends, on the unscaled clock.
+    double _uncoveredHoldEndsAt = 0;
 };
 
 }  // namespace qm

@@ -87,25 +87,29 @@ void UIWindow::EndClosing() {
 }
 
 bool UIWindow::IsInteractable() const {
-    return _group->IsInteractable() && !IsHoldingInputUntilSeen();
+    return _group->IsInteractable() && !IsHoldingInput();
 }
 
-void UIWindow::HoldInputUntilSeen() {
-    _unseenSeconds = SeenAfterSeconds;
+void UIWindow::HoldInput(float seconds, bool isSeen) {
+    if (_heldSeconds >= seconds) return;
+    // A card that has still to be seen keeps counting only in sight.
+    _isHoldOfASeenWindow = isSeen && (!_heldSeconds || _isHoldOfASeenWindow);
+    _heldSeconds = seconds;
     // Off at the canvas, a finger finds the window in its way and goes no further: not even to the board beneath,
     // which reads fingers by itself.
     _canvas->SetAcceptsInput(false);
-    Log::Debug("[UIWindow] {} takes no input until it has been seen", _windowId);
+    Log::Debug("[UIWindow] {} takes no input for {:.2f} s in sight", _windowId, seconds);
 }
 
 void UIWindow::TickInputHold(float unscaledDelta) {
-    if (!_unseenSeconds || !_isVisible || IsSteppedAside() || !Object().IsActive()) return;
-    *_unseenSeconds -= unscaledDelta;
-    if (*_unseenSeconds <= 0 && !IsInTransition()) EndInputHold();
+    if (!_heldSeconds) return;
+    if (!_isHoldOfASeenWindow && (!_isVisible || IsSteppedAside() || !Object().IsActive())) return;
+    *_heldSeconds -= unscaledDelta;
+    if (*_heldSeconds <= 0 && !IsInTransition()) EndInputHold();
 }
 
 void UIWindow::EndInputHold() {
-    if (!std::exchange(_unseenSeconds, std::nullopt)) return;
+    if (!std::exchange(_heldSeconds, std::nullopt)) return;
     _canvas->SetAcceptsInput(true);
 }
 

@@ -55,15 +55,18 @@ public:
     void SetSortOrder(int sortOrder);
     /// Off, its controls do nothing and fingers pass through it. A window that has stepped aside stays off.
     void SetInteractable(bool interactable);
-    /// False also while it holds input until it has been seen.
+    /// False also while it holds input.
     bool IsInteractable() const;
     /// For a window that opens by itself, while the player's finger may be on its way to something else: until it has
     /// been in sight for `SeenAfterSeconds` and its show has ended, a finger that comes down on it reaches nothing,
     /// neither the window nor what lies beneath.
-    void HoldInputUntilSeen();
+    void HoldInputUntilSeen() { HoldInput(SeenAfterSeconds); }
+    /// The same for at least that long in sight, or, for a window that the player has seen already, that long
+    /// whatever it shows meanwhile; a longer hold under way is kept.
+    void HoldInput(float seconds, bool isSeen = false);
     /// Counts a frame of the hold; the stack calls it once a frame.
     void TickInputHold(float unscaledDelta);
-    bool IsHoldingInputUntilSeen() const { return _unseenSeconds.has_value(); }
+    bool IsHoldingInput() const { return _heldSeconds.has_value(); }
     /// As it goes its controls do nothing, and it catches every finger that lands on it until it has gone: the window
     /// beneath takes input only then.
     void BeginClosing();
@@ -141,7 +144,9 @@ private:
     Task<> _transitionRun;
     bool _isClosing = false;
     /// While input is held: how long it has still to be in sight.
-    std::optional<float> _unseenSeconds;
+    std::optional<float> _heldSeconds;
+    /// The hold counts while the window is out of sight too.
+    bool _isHoldOfASeenWindow = false;
     mutable std::optional<bool> _isFullScreenOpaque;
 };
 

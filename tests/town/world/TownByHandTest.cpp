@@ -343,6 +343,21 @@ TEST_F(TownByHand, OffersATapToTheHandlersInOrder) {
     EXPECT_EQ(listener.TakeHeard(), "");
 }
 
+// The last taps of a burst meant for a card that has just gone, a level's result among them, land on nothing while no
+// window is up yet.
+TEST_F(TownByHand, TakesNoTapForAMomentAfterACardHasGone) {
+    Listener& listener = Listen();
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
+    Open("Card");
+    Await(UI().RemoveWindow("Card"));
+    RunFor(0.3f);
+    Tap(Middle);
+    EXPECT_EQ(listener.TakeHeard(), "");
+    RunFor(0.2f);
+    Tap(Middle);
+    EXPECT_EQ(listener.TakeHeard(), "cat object command editor clear ");
+}
+
 TEST_F(TownByHand, HoldingLiftsACatAndSwipingDoesNot) {
     Listener& listener = Listen();
     listener.Takes = "press";

@@ -212,8 +212,8 @@ TEST_F(Dialogs, TheToastOfASaveThatCannotBeWrittenSaysWhy) {
     }
 }
 
-// The toast takes no tap at any moment of its life, as it fades in or out; only the card that raised it, as it goes,
-// keeps a tap from the window beneath, which takes input once the card has gone.
+// The toast takes no tap at any moment of its life, as it fades in or out; only the card that raised it, as it goes and
+// for a moment after, keeps a tap from the window beneath.
 TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
     const EventCounter ground(Get<Button>("Ground")->OnClick);
@@ -222,11 +222,9 @@ TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
         bool FromACard;
         Seconds After;
         bool Clicks;
-    } moments[] = {{"fading in", false, 0.1f, true},
-                   {"shown", false, 1.2f, true},
-                   {"fading out", false, 2.45f, true},
-                   {"card going", true, 0.05f, false},
-                   {"card gone", true, 0.5f, true}};
+    } moments[] = {{"fading in", false, 0.1f, true},       {"shown", false, 1.2f, true},
+                   {"fading out", false, 2.45f, true},     {"card going", true, 0.05f, false},
+                   {"card just gone", true, 0.45f, false}, {"card gone", true, 0.75f, true}};
     int clicks = 0;
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.Moment);
@@ -289,6 +287,57 @@ TEST_F(Dialogs, AClosingCardCatchesTapsUntilItHasGoneAndNothingBeneathIsClicked)
     Settle();
     Tap(Corner);
     EXPECT_EQ(ground.Count, 2) << "the card has gone";
+}
+
+// The last taps of a quick burst meant for a card come after it has gone: for a moment what it uncovers takes none,
+// and a card that comes up meanwhile none until it has been seen, even one that a tap asked for. A tap half a second
+// after the card has gone acts at once.
+TEST_F(Dialogs, TheLastTapsOfABurstMeantForAClosedCardActOnNothing) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)");
+    const EventCounter ground(Get<Button>("Ground")->OnClick);
+    for (const bool isRemoved : {false, true}) {
+        for (const Seconds after : {0.f, 0.15f, 0.35f}) {
+            SCOPED_TRACE(fmt::format("{} s after its {}", after, isRemoved ? "removal" : "pop"));
+            Open("Card");
+            Await(isRemoved ? UI().RemoveWindow("Card") : UI().Pop());
+            RunFor(after);
+            EXPECT_FALSE(UI().GetWindow("Home")->IsInteractable());
+            Tap(Corner);
+            EXPECT_EQ(ground.Count, 0);
+        }
+    }
+    RunFor(0.5f);
+    EXPECT_TRUE(UI().GetWindow("Home")->IsInteractable());
+    Tap(Corner);
+    EXPECT_EQ(ground.Count, 1) << "the card has gone a while";
+    Await(SystemMessageWindow::ShowMessageAsync("Sent"));
+    Await(UI().RemoveWindow(WindowIds::SystemMessage));
+    Tap(Corner);
+    EXPECT_EQ(ground.Count, 2) << "a toast holds nothing";
+
+    Open("Card");
+    const Vec2 goAt = CenterOf("Card/Go");
+    const EventCounter go(Get<Button>("Card/Go")->OnClick);
+    Await(UI().Pop());
+    Press(goAt);
+    Release();
+    UI().Push("Card").Forget();
+    Tick();
+    Tap(goAt);
+    EXPECT_EQ(go.Count + ground.Count, 2) << "the card that came up meanwhile has not been seen";
+    Settle();
+    Tap(goAt);
+    EXPECT_EQ(go.Count, 1);
+
+    // A level's screen is the player's to tap as soon as it shows.
+    AddWindow(WindowIds::PlayArrowCore, R"(<UIWindow><Button name="Board" anchor="stretch"/></UIWindow>)");
+    Await(UI().Pop());
+    Open(WindowIds::PlayArrowCore);
+    Open("Card");
+    const EventCounter board(Get<Button>("Board")->OnClick);
+    Await(UI().Pop());
+    Tap(Corner);
+    EXPECT_EQ(board.Count, 1);
 }
 
 // A card that opens by itself, as a loss or a result does, under a finger that was busy with what lay there before,

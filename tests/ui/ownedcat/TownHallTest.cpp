@@ -207,6 +207,7 @@ TEST_F(HappyTownHall, TheBadgeOverAnUnhappyCatOpensTheHappinessGuide) {
     Click("HappinessGuideBadge/BadgeButton");
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::HappinessGuide);
     Await(UI().Pop());
+    Settle();
 
     Click("RightButton");
     EXPECT_FALSE(Named("HappinessGuideBadge/BadgeButton")->IsActive()) << "a happy cat has no badge";

@@ -94,6 +94,7 @@ TEST_F(WindowStack, TheMainWindowGoesInAtTheBottomAndStaysHiddenUnderACover) {
     OpenAll({Main});
     EXPECT_EQ(Describe(), "(MainWindow) A*");
     Await(UI().Pop());
+    Settle();
     EXPECT_EQ(Describe(), "MainWindow*");
 }
 
@@ -145,6 +146,7 @@ TEST_F(WindowStack, APopThatFindsTheMainWindowOnTopLeavesIt) {
     OpenAll({Main, "A"});
     UI().Pop().Forget();
     Await(UI().Pop());
+    Settle();
     EXPECT_EQ(Describe(), "MainWindow*");
     Await(UI().Clear());
     EXPECT_EQ(Describe(), "");
@@ -155,6 +157,7 @@ TEST_F(WindowStack, PopIfTopClosesOnlyItsOwnWindow) {
     UI().RemoveWindow("A").Forget();
     UI().PopIfTop("B").Forget();
     Await(UI().PopIfTop("B"));
+    Settle();
     EXPECT_EQ(Describe(), "MainWindow*");
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Time.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/render/view/Camera.h"
@@ -476,6 +477,70 @@ TEST_F(PuzzleScreen, FromLevelElevenOneReviveADayIsFree) {
     EXPECT_FALSE(Shows("AddChanceButton"));
     EXPECT_TRUE(Shows("RewardedAddChanceButton"));
     EXPECT_EQ(analytics->Last<std::string>("ad_offer", "source"), "CoreRevive");
+}
+
+// A player who had stopped before the card came waits once from its show, however early they press; a finger still
+// tapping the board as it came, or held down across its show, holds the buttons shut until it has been off the screen
+// for the wait. Until the buttons take a press they look not ready.
+TEST_F(PuzzleScreen, TheReviveButtonsWaitOnceForAStillFingerAndAgainForOneStillTapping) {
+    Enter(4);
+    const auto loseUntilTheCard = [&](const std::function<void()>& meanwhile) {
+        Puzzle.GameController->TriggerGameOver();
+        while (UI().GetTopWindowId() != WindowIds::Revive) meanwhile();
+        return Time::UnscaledNow();
+    };
+    const auto isReady = [] { return Get<Button>("ReviveWindow/AddChanceButton")->IsInteractable(); };
+    const auto revive = [] { return CenterOf("ReviveWindow/AddChanceButton"); };
+    int spent = 0;
+    const auto pressRevive = [&] {
+        const auto card = UI().GetWindow<ReviveWindow>();
+        const auto counted = card->OnAddChanceClicked.Watch([&spent] { ++spent; });
+        Tap(revive());
+    };
+
+    // Presses from 0.3 s after the show, 0.5, 0.7 or 1 s apart: the first at or after the wait is taken.
+    for (const Seconds every : {0.5f, 0.7f, 1.f}) {
+        SCOPED_TRACE(every);
+        RunFor(2.5f);
+        const double shownAt = loseUntilTheCard([this] { Tick(); });
+        EXPECT_FALSE(isReady());
+        RunFor(0.3f);
+        const int before = spent;
+        double pressedAt = 0;
+        while (spent == before && Time::UnscaledNow() - shownAt < 5) {
+            pressedAt = Time::UnscaledNow() + FrameTime;
+            pressRevive();
+            RunFor(every - 2 * FrameTime);
+        }
+        ASSERT_EQ(spent, before + 1);
+        EXPECT_GE(pressedAt - shownAt, ReviveWindow::SpendingButtonsAfterSeconds - 0.001f);
+        EXPECT_LT(pressedAt - shownAt, ReviveWindow::SpendingButtonsAfterSeconds + every);
+    }
+
+    // A finger tapping twice a second from before the loss to 7 s after the show spends nothing.
+    RunFor(2.5f);
+    const auto tapEvery = [this](Seconds every, Vec2 at) {
+        Tap(at);
+        RunFor(every - 2 * FrameTime);
+    };
+    loseUntilTheCard([&] { tapEvery(0.5f, {20, 20}); });
+    for (int tap = 0; tap < 14; ++tap) tapEvery(0.5f, revive());
+    EXPECT_EQ(spent, 3);
+    EXPECT_FALSE(isReady());
+    RunFor(ReviveWindow::SpendingButtonsAfterSeconds);
+    EXPECT_TRUE(isReady());
+    pressRevive();
+    EXPECT_EQ(spent, 4) << "the finger has stopped";
+
+    // Held down across the show.
+    RunFor(2.5f);
+    Press({20, 20});
+    loseUntilTheCard([this] { Tick(); });
+    RunFor(2);
+    EXPECT_FALSE(isReady());
+    Release();
+    RunFor(ReviveWindow::SpendingButtonsAfterSeconds + 0.05f);
+    EXPECT_TRUE(isReady());
 }
 
 TEST_F(PuzzleScreen, GivingUpWarnsOfAStreakAndForgetsTheBoard) {

@@ -1,5 +1,7 @@
 #include "ui/windows/puzzle/ReviveWindow.h"
 
+#include <optional>
+
 #include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
@@ -26,24 +28,50 @@ void ReviveWindow::OnInitialize() {
 
 void ReviveWindow::OnShow() {
     ShowWinStreakWarning(false);
-    _spendingOpensIn.reset();
-    _isSpendingOpen = false;
+    const double now = Time::UnscaledNow();
+    const std::optional<double> lastPress = Input::LastPressTime();
+    _isFingerStillTapping = Input::TouchCount() > 0 || (lastPress && now - *lastPress < StillTappingSeconds);
+    _spendingOpensAt = now + SpendingButtonsAfterSeconds;
+    const double sincePress = Input::TouchCount() > 0 ? 0 : lastPress ? now - *lastPress : Infinity;
+    Log::Debug(
+        "[ReviveWindow] The buttons that spend open in {:.2f} s{}; the last press began {:.2f} s before the show",
+        SpendingButtonsAfterSeconds, _isFingerStillTapping ? " after the last press of a finger still tapping" : "",
+        sincePress);
+    OpenSpending(false);
 }
 
 void ReviveWindow::Update() {
-    if (_isSpendingOpen || !_spendingOpensIn) return;
-    if (Input::TouchCount() > 0) {
-        if (*_spendingOpensIn < SpendingButtonsAfterSeconds)
-            Log::Debug("[ReviveWindow] A finger on the screen holds the buttons that spend shut");
-        _spendingOpensIn = SpendingButtonsAfterSeconds;
-    } else if ((*_spendingOpensIn -= Time::UnscaledDelta()) <= 0) {
-        _spendingOpensIn.reset();
-        _isSpendingOpen = true;
+    if (_isSpendingOpen) return;
+    const double now = Time::UnscaledNow();
+    if (_isFingerStillTapping && Input::TouchCount() > 0) {
+        if (Input::AnyTouchBegan())
+            Log::Debug("[ReviveWindow] A finger still tapping holds the buttons that spend shut");
+        _spendingOpensAt = now + SpendingButtonsAfterSeconds;
+    }
+    if (now >= _spendingOpensAt) {
+        _spendingOpensAt = now;
+        OpenSpending(true);
     }
 }
 
+void ReviveWindow::OpenSpending(bool isOpen) {
+    _isSpendingOpen = isOpen;
+    if (isOpen) Log::Debug("[ReviveWindow] The buttons that spend take a press");
+    RefreshButtons();
+}
+
+void ReviveWindow::RefreshButtons() {
+    // Greyed until they take a press, so that a refused press is not a button that looked live and did nothing.
+    _addChanceButton->SetInteractable(_areButtonsInteractable && _isSpendingOpen);
+    _rewardedAddChanceButton->SetInteractable(_areButtonsInteractable && _isSpendingOpen);
+    _doLaterButton->SetInteractable(_areButtonsInteractable);
+}
+
 void ReviveWindow::Spend(Event<>& clicked, std::string_view what) {
-    if (!MaySpend()) return Log::Debug("[ReviveWindow] The {} takes no press yet", what);
+    // A press begun while they were shut does not spend as it lifts.
+    if (!_isSpendingOpen || Input::LastPressTime() < _spendingOpensAt) {
+        return Log::Debug("[ReviveWindow] The {} takes no press yet", what);
+    }
     Log::Debug("[ReviveWindow] The {} is pressed", what);
     clicked.Raise();
 }
@@ -54,9 +82,8 @@ void ReviveWindow::SetUseRewardedReviveButton(bool useRewardedReviveButton) {
 }
 
 void ReviveWindow::SetButtonsInteractable(bool interactable) {
-    for (const auto& button : {_addChanceButton, _rewardedAddChanceButton, _doLaterButton}) {
-        button->SetInteractable(interactable);
-    }
+    _areButtonsInteractable = interactable;
+    RefreshButtons();
 }
 
 void ReviveWindow::ShowWinStreakWarning(bool isShown) {

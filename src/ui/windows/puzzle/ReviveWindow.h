@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "core/Event.h"
@@ -14,9 +13,13 @@ class Button;
 class ReviveWindow final : public UIWindow {
 public:
     /// The card opens by itself while the player may still be tapping the board. A button that spends something (the
-    /// day's free revive, an ad or a ticket) takes a press only once the card has stood this long after its show with
-    /// no finger on the screen: a finger still tapping holds it shut. Giving up keeps the hold of every card.
+    /// day's free revive, an ad or a ticket) takes a press only once the card has stood this long after its show, and
+    /// looks not ready until then. Giving up keeps the hold of every card.
     static constexpr float SpendingButtonsAfterSeconds = 0.75f;
+    /// A finger that came down this little before the card's show is still tapping the board: each press it makes
+    /// during the wait starts the wait again, and while it is down the buttons stay shut. A player who had stopped
+    /// before the card came waits once, however early they press.
+    static constexpr float StillTappingSeconds = 1.0f;
 
     Event<> OnAddChanceClicked;
     Event<> OnRewardedAddChanceClicked;
@@ -32,10 +35,9 @@ private:
     void Bind(Fields& fields) override;
     void OnInitialize() override;
     void OnShow() override;
-    void OnPostShow() override { _spendingOpensIn = SpendingButtonsAfterSeconds; }
     void Update() override;
-    /// Whether the spending buttons may act on the press now ending.
-    bool MaySpend() const { return _isSpendingOpen; }
+    void OpenSpending(bool isOpen);
+    void RefreshButtons();
     void Spend(Event<>& clicked, std::string_view what);
 
     void ShowWinStreakWarning(bool isShown);
@@ -48,7 +50,11 @@ private:
     Handle<Button> _doLaterButton;
 
     bool _isWinStreakActive = false;
-    std::optional<float> _spendingOpensIn;
+    /// As the opener allows.
+    bool _areButtonsInteractable = true;
+    bool _isFingerStillTapping = false;
+    /// When the spending buttons open, on the unscaled clock.
+    double _spendingOpensAt = 0;
     bool _isSpendingOpen = false;
 };
 
