@@ -121,8 +121,9 @@ waited=0
 await_input() {
     local lines longest
     lines=$(wc -l <"$folder/log")
-    longest=$(sed -n "$((waited + 1)),${lines}p" "$folder/log" | grep -o -E 'takes no (press|input) for [0-9.]+' |
-        awk '$NF > longest {longest = $NF} END {print longest + 0}')
+    longest=$(awk -v from="$waited" -v to="$lines" 'NR > from && NR <= to && match($0, /takes no (press|input) for [0-9.]+/) {
+            split(substr($0, RSTART, RLENGTH), words, " "); if (words[5] > longest) longest = words[5]
+        } END {print longest + 0}' "$folder/log")
     waited=$lines
     sleep "$longest"
 }
