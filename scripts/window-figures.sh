@@ -61,7 +61,7 @@ start() {
         GALLIUM_HUD_DUMP_DIR="$folder/frames" "${clock[@]}" "$game" "${logging[@]}" --data-dir "$save" >"$folder/log" 2>&1 &
     game_pid=$!
     pids+=("$game_pid")
-    window=
+    window= waited=0
     await "the game's window" 120 window_found
     await "the title" 120 title_ready
 }
@@ -114,14 +114,28 @@ await() {
 window_lines() {
     grep -c -E '\[UIWindow\] [^ ]+ (initialized|shown)$|\[UIManager\] (Pushed|Reusing)' "$folder/log" || true
 }
-# step NAME WINDOW X Y: taps the window there until the game puts WINDOW on top. A tap that the game does not take, as
-# on a screen that takes no finger until it has been seen, leaves its windows as they were, and is tried again; a tap
-# that opens or closes anything else fails the step.
+# await_input: waits out the moment in which what is on top takes no press: a window that a card's close uncovers, or
+# a card not yet seen. The game logs each such hold as it begins, with its length; the longest of those logged since
+# the last wait is waited out from now, which is never too short.
+waited=0
+await_input() {
+    local lines longest
+    lines=$(wc -l <"$folder/log")
+    longest=$(awk -v from="$waited" -v to="$lines" 'NR > from && NR <= to && match($0, /takes no (press|input) for [0-9.]+/) {
+            split(substr($0, RSTART, RLENGTH), words, " "); if (words[5] > longest) longest = words[5]
+        } END {print longest + 0}' "$folder/log")
+    waited=$lines
+    sleep "$longest"
+}
+# step NAME WINDOW X Y: taps the window there, once what is on top takes input, until the game puts WINDOW on top. A
+# tap that the game does not take leaves its windows as they were, and is tried again; a tap that opens or closes
+# anything else fails the step.
 step() {
     local name=$1 wanted=$2 x=$3 y=$4 before lines tries
     begin "$name"
     before=$(top)
     for ((tries = 0; tries < 5; tries++)); do
+        await_input
         lines=$(window_lines)
         xdotool mousemove --window "$window" "$x" "$y" click 1
         local until=$((SECONDS + 10))
