@@ -236,13 +236,13 @@ void Font::Shape(std::u32string_view text, size_t first, size_t count, std::vect
     }
 }
 
-GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelsPerEm) const {
+GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelsPerEm, float thickeningShare) const {
     FT_Face face = _native->Face;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelsPerEm)) != 0 ||
         FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
         return {};
     }
-    const FT_Pos thickening = std::lround(_native->Thickening * pixelsPerEm * 64);
+    const FT_Pos thickening = std::lround(_native->Thickening * thickeningShare * pixelsPerEm * 64);
     FT_Outline_Embolden(&face->glyph->outline, thickening);
     FT_Outline_Translate(&face->glyph->outline, -thickening / 2, -thickening / 2);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return {};

@@ -55,7 +55,8 @@ public:
     bool Covers(char32_t codePoint) const;
     /// Appends the glyphs of `count` characters of `text`, from `first`.
     void Shape(std::u32string_view text, size_t first, size_t count, std::vector<ShapedGlyph>& glyphs) const;
-    GlyphBitmap Rasterize(uint32_t glyph, int pixelsPerEm) const;
+    /// With `thickeningShare` of the thickening that it was opened with.
+    GlyphBitmap Rasterize(uint32_t glyph, int pixelsPerEm, float thickeningShare = 1) const;
     std::string Family() const;
 
 private:

@@ -26,12 +26,13 @@ int GlyphAtlas::RasterSizeFor(float pixelsPerEm) {
     return RoundHalfAway(std::exp2(std::floor(2 * std::log2(wanted)) / 2));
 }
 
-GlyphAtlas::Entry GlyphAtlas::Get(const Font& font, uint32_t glyph, int rasterSize, float outlineInEms) {
+GlyphAtlas::Entry GlyphAtlas::Get(const Font& font, uint32_t glyph, int rasterSize, float outlineInEms,
+                                  float thickeningShare) {
     const int outlineSteps = RoundHalfAway(Clamp(outlineInEms, 0, 0.5f) * rasterSize * OutlineStepsPerPixel);
-    const std::tuple key(&font, glyph, rasterSize, outlineSteps);
+    const std::tuple key(&font, glyph, rasterSize, outlineSteps, thickeningShare);
     if (const auto known = _entries.find(key); known != _entries.end()) return known->second;
 
-    GlyphBitmap bitmap = font.Rasterize(glyph, rasterSize);
+    GlyphBitmap bitmap = font.Rasterize(glyph, rasterSize, thickeningShare);
     if (outlineSteps > 0) bitmap = bitmap.Grown(outlineSteps / OutlineStepsPerPixel);
     const Entry entry = Pack(bitmap, rasterSize);
     _entries.emplace(key, entry);

@@ -91,21 +91,34 @@ void TownUnlockRegionBubbleSpawner::KeepInSight(const Offer& offer, const Camera
     const auto fades = offer.Bubble ? offer.Bubble->Object().GetComponent<FadesUnderHud>() : nullptr;
     if (!fades) return;
     const Rect shown = fades->ScreenBounds();
-    if (shown.Width() <= 0 || Judge(shown) != Sight::Cut) return;
+    if (shown.Width() <= 0) return;
+    // A view too narrow for the whole block, as a tall phone's, may show its middle without the cell the bubble took.
+    const Sight now = Judge(shown);
+    if (now == Sight::Clear || (now == Sight::Away && !camera.WorldRect().Contains(offer.BlockCenter))) return;
+    // The names and signposts that it would cover give way to it, so it would rather stand clear of them.
+    std::vector<Rect> writing;
+    for (const auto& piece : Scenes::FindComponents<FadesUnderHud>()) {
+        if (piece->IsWriting() && piece->IsShown()) writing.push_back(piece->ScreenBounds());
+    }
     const Vec3 standing = offer.Bubble->Object().Position();
     const Vec2 foot = camera.WorldToScreenPoint(Vec2(standing));
-    // Whole in view where it can be, else out of it; of those, the spot nearest where it stands.
-    std::optional<std::tuple<Sight, float, Vec3>> best;
+    // Whole in view where it can be, else out of it; of those, one over no writing, then the spot nearest where it
+    // stands.
+    std::optional<std::tuple<Sight, bool, float, Vec3>> best;
     for (const Vec3& spot : offer.Spots) {
         const Vec2 shift = camera.WorldToScreenPoint(Vec2(spot)) - foot;
-        const Sight sight = Judge({shown.Min + shift, shown.Max + shift});
+        const Rect moved{shown.Min + shift, shown.Max + shift};
+        const Sight sight = Judge(moved);
         if (sight == Sight::Cut) continue;
-        const std::tuple candidate{sight, glm::distance(Vec2(spot), Vec2(standing)), spot};
-        if (!best ||
-            std::tie(std::get<0>(candidate), std::get<1>(candidate)) < std::tie(std::get<0>(*best), std::get<1>(*best)))
+        const bool coversWriting = sight == Sight::Clear && std::ranges::any_of(writing, [&](const Rect& words) {
+                                       return words.Overlaps(moved);
+                                   });
+        const std::tuple candidate{sight, coversWriting, glm::distance(Vec2(spot), Vec2(standing)), spot};
+        if (!best || std::tie(std::get<0>(candidate), std::get<1>(candidate), std::get<2>(candidate)) <
+                         std::tie(std::get<0>(*best), std::get<1>(*best), std::get<2>(*best)))
             best = candidate;
     }
-    if (best) offer.Bubble->Object().SetPosition(std::get<2>(*best));
+    if (best) offer.Bubble->Object().SetPosition(std::get<3>(*best));
 }
 
 void TownUnlockRegionBubbleSpawner::Refresh() {
@@ -134,7 +147,9 @@ void TownUnlockRegionBubbleSpawner::SpawnUnlockRegionBubble(int regionIndex) {
     bubble->Object().SetPosition(*center);
     bubble->Bind(regionIndex);
     bubble->OnCellClicked.Subscribe(this, [this](int clicked) { OnUnlockRegionClicked.Raise(clicked); });
-    Offer& offer = _offerByRegion[regionIndex] = {bubble, _tilemapSystem->RegionBlockCellCentersWorld(regionIndex)};
+    const Vec2 blockCenter(_tilemapSystem->TryGetRegionBlockCenterWorld(regionIndex).value_or(*center));
+    Offer& offer =
+        _offerByRegion[regionIndex] = {bubble, _tilemapSystem->RegionBlockCellCentersWorld(regionIndex), blockCenter};
     offer.Spots.push_back(*center);
 }
 

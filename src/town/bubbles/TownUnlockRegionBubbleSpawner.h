@@ -20,6 +20,8 @@ class UnlockRegionBubble;
 /// Keeps a bubble over the region that is on offer, affordable or not, through every change of the save. Wherever the
 /// game brings the camera to rest, a bubble in view is whole and clear of the screen's buttons, so that it can be
 /// tapped: one that the view cuts or a button covers moves to another cell of its block where it is so, or out of view.
+/// One out of view stays there, unless the view looks at its block: then it comes to a cell of the block in view. Of
+/// such cells it takes one where it covers none of the town's names and signposts, if there is one.
 class TownUnlockRegionBubbleSpawner final : public Component {
 public:
     Event<int> OnUnlockRegionClicked;
@@ -39,6 +41,8 @@ private:
         Handle<UnlockRegionBubble> Bubble;
         /// Where on its block it may stand.
         std::vector<Vec3> Spots;
+        /// A view that shows this shows the block.
+        Vec2 BlockCenter{0};
     };
     struct View {
         Vec3 Position;

@@ -1,3 +1,7 @@
+#include <algorithm>
+
+#include "core/ScopeGuard.h"
+#include "engine/render/image/Bitmap.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/render/view/Display.h"
 #include "engine/text/Label.h"
@@ -59,6 +63,38 @@ TEST_F(LabelTest, DenseScriptsTakeAThinnerOutline) {
         EXPECT_NEAR(outline.Bounds.Height() - letters.Bounds.Height(), band, 3) << text;
         DestroyObject(label);
     }
+}
+
+/// How many strokes a line down the screen at `x` crosses: runs of the letters' white that the outline's ink parts,
+/// a gap that shows no more than a haze between them joining them into one.
+int StrokesCrossedAt(int x) {
+    const Bitmap screen = Display::Capture();
+    int strokes = 0;
+    bool isInStroke = false;
+    for (int y = 0; y < screen.Height(); ++y) {
+        const Color32 pixel = screen.At(x, y);
+        const int darkest = std::min({pixel.R, pixel.G, pixel.B});
+        if (!isInStroke && darkest > 200) {
+            ++strokes;
+            isInStroke = true;
+        } else if (isInStroke && darkest < 140) {
+            isInStroke = false;
+        }
+    }
+    return strokes;
+}
+
+/// The Japanese face is thickened to stand beside the bold of the others; 置 on a button of a 9:16 phone, 28 pixels
+/// high, would then read as a white block.
+TEST_F(LabelTest, KanjiKeepTheGapsBetweenTheirStrokes) {
+    const std::string language = Localization::CurrentLanguage();
+    const ScopeGuard restore([&] { Localization::SetLanguage(language); });
+    Localization::SetLanguage("Japanese");
+    Make(R"(<WorldLabel text="置" fontSize="28" color="white" outline="3"/>)");
+    const Patch letter(Colors::White);
+    ASSERT_GT(letter.Pixels, 0);
+    // Down its middle lie eight strokes; thickened as the kana are, they run together into two.
+    EXPECT_GE(StrokesCrossedAt(static_cast<int>(letter.Bounds.Center().x)), 6);
 }
 
 TEST_F(LabelTest, MarkupColoursLettersUnlessItIsOff) {

@@ -9,6 +9,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/render/view/Camera.h"
+#include "engine/render/view/Screen.h"
 #include "engine/scene/Layers.h"
 #include "framework/core/SceneServices.h"
 #include "framework/scenes/SceneName.h"
@@ -467,6 +468,27 @@ TEST_F(TownByHand, ABubbleOnScreenIsNoLargerCloseUpThanAtTheTownsViewNorSmallerF
     }
 }
 
+TEST_F(TownByHand, ThePriceComesIntoAViewOfItsBlockThatLeavesOutItsCell) {
+    // As the region's lesson frames it: on a 9:21 screen the widest view the town allows shows only the block's middle,
+    // without the corner cell that the price takes for the town's first view.
+    for (const Vec2Int size : {Vec2Int(540, 960), Vec2Int(540, 1260), Vec2Int(720, 1280)}) {
+        Screen::SetSize(size);
+        LoadTown();
+        Await(View().FrameWorldAreaAsync(*Land().TryGetRegionBlockCenterWorld(1), *Land().TryGetRegionBlockWorldSize(1),
+                                         1.5f, 2));
+        RunFor(0.5f);
+        const Rect price = BoundsOf("UnlockRegionBubble_1/Button");
+        const std::string at = fmt::format("{}x{}: ({}, {}) to ({}, {})", size.x, size.y, price.Min.x, price.Min.y,
+                                           price.Max.x, price.Max.y);
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(price.Min, Vec2(0))) &&
+                    glm::all(glm::lessThanEqual(price.Max, Vec2(size))))
+            << at;
+        Click("UnlockRegionBubble_1/Button");
+        ASSERT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion)) << at;
+        Await(UI().Pop(false));
+    }
+}
+
 TEST_F(TownByHand, AThoughtBesideTheRopeNeverHidesTheLandsPrice) {
     const Vec3 sign = *Land().TryGetRegionBlockCenterWorld(1);
     TownWorldUiSystem& ui = *TownWorldUiSystem::FindOrCreateInstance();
@@ -515,6 +537,8 @@ TEST_F(TownByHand, HiddenBubblesTakeNoTapsAndNewOnesComeUpHidden) {
     Click("UnlockRegionBubble_1/Button");
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::BuyRegion));
     WorldBubbleBase::SetAllBubblesVisible(this, true);
+    // Shown again, it comes into the view of its block first.
+    RunFor(0.1f);
     Click("UnlockRegionBubble_1/Button");
     EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
 }
