@@ -298,6 +298,7 @@ void UnpaidLevelClearSaveRecord::Describe(JsonFields& fields) {
     fields("CatInstanceId", CatInstanceId);
     fields("SeasonExp", SeasonExp);
     fields("Tokens", Tokens);
+    fields("IsAdBoosted", IsAdBoosted);
 }
 
 void TownSaveDomain::Describe(JsonFields& fields) {

@@ -82,6 +82,15 @@ void KeepUnpaidLevelClear(int level, int coins, const std::string& catInstanceId
     save->Progress().SetUnpaidLevelClear(std::move(unpaid));
 }
 
+void RaiseUnpaidLevelClear(int level, int coins) {
+    PlayerSaveData* save = FindCurrentSave();
+    if (!save || !save->Progress().UnpaidLevelClear() || save->Progress().UnpaidLevelClear()->Level != level) return;
+    UnpaidLevelClearSaveRecord raised = *save->Progress().UnpaidLevelClear();
+    raised.Coins = std::max(coins, raised.Coins);
+    raised.IsAdBoosted = true;
+    save->Progress().SetUnpaidLevelClear(std::move(raised));
+}
+
 void PayUnpaidLevelClear(std::optional<int> coins, const ResultAdoption::Candidate* adopted) {
     PlayerSaveData* save = FindCurrentSave();
     if (!save || !save->Progress().UnpaidLevelClear()) return;
@@ -98,7 +107,7 @@ void PayUnpaidLevelClear(std::optional<int> coins, const ResultAdoption::Candida
         MainWindow::EnqueuePendingCollectEffect(earned);
     }
     TryGrantSeasonExp(unpaid.SeasonExp);
-    TryGrantLiveOpsTokens(unpaid.Tokens, earned.Amount > unpaid.Coins);
+    TryGrantLiveOpsTokens(unpaid.Tokens, unpaid.IsAdBoosted || earned.Amount > unpaid.Coins);
     ReportLevelClear();
 }
 
