@@ -233,7 +233,8 @@ TEST_F(LevelResult, ARunningEventPaysMoreTokensAfterAnAd) {
         LevelClearRewards::KeepUnpaidLevelClear(100000, 5, "");
         if (card.IsBoosted) LevelClearRewards::RaiseUnpaidLevelClear(100000, card.Coins);
         if (card.IsQuitAfterTheAd) {
-            SaveDataController::OverwriteRawJsonOnDisk(Save().Serialize());
+            // What the frame wrote, read again by the next start.
+            Tick();
             SaveDataController::Instance()->ResetForRestart();
             LevelClearRewards::PayUnpaidLevelClear();
         }

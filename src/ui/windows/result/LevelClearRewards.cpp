@@ -89,6 +89,8 @@ void RaiseUnpaidLevelClear(int level, int coins) {
     raised.Coins = std::max(coins, raised.Coins);
     raised.IsAdBoosted = true;
     save->Progress().SetUnpaidLevelClear(std::move(raised));
+    // As a payment is: the ad has been watched, and a kill before the close must not take back what it raised.
+    if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
 }
 
 void PayUnpaidLevelClear(std::optional<int> coins, const ResultAdoption::Candidate* adopted) {
