@@ -748,6 +748,25 @@ TEST_F(DocumentSaveTest, PagesThatNoUploadWritesAreDamageAndTheTownOnTheDeviceSt
     };
     Json withoutId = cats;
     withoutId.Find("entries")->AsArray().front().Remove("CatId");
+    // One record twice, or a second given the first's instance id: the town would hold one cat or piece twice.
+    const auto doubled = [](const Json& of, bool isWhole) {
+        Json edited = of;
+        JsonArray& entries = edited.Find("entries")->AsArray();
+        if (isWhole) {
+            entries.insert(entries.begin() + 1, entries.front());
+        } else {
+            for (const auto field : {"CatInstanceId", "InstanceId"}) {
+                if (entries.front().Find(field)) entries.at(1).Set(field, entries.front()[field]);
+            }
+        }
+        return edited;
+    };
+    const auto secondPageWithFirst = [&](const Json& of) {
+        Json second = page(1, of);
+        JsonArray& entries = second.Find("entries")->AsArray();
+        entries.erase(entries.begin() + 1, entries.end());
+        return second;
+    };
     struct Damage {
         DocumentPath Page;
         Json Fields;
@@ -765,6 +784,13 @@ TEST_F(DocumentSaveTest, PagesThatNoUploadWritesAreDamageAndTheTownOnTheDeviceSt
         {townPages / "0", firstWith(tiles, "TileObjectId", "1000"), "town: 페이지 0에 0보다 큰 정수 TileObjectId"},
         {catPages / "0", firstWith(cats, "CatId", -1000), "cats: 페이지 0에 0보다 큰 정수 CatId"},
         {catPages / "0", withoutId, "cats: 페이지 0에 0보다 큰 정수 CatId"},
+        {catPages / "0", doubled(cats, true), "cats: CatInstanceId ", 1},
+        {catPages / "0", doubled(cats, false), "cats: CatInstanceId ", 1},
+        {townPages / "0", doubled(tiles, true), "town: InstanceId ", 1},
+        {townPages / "0", doubled(tiles, false), "town: InstanceId ", 1},
+        // Across the pages of a list.
+        {catPages / "1", secondPageWithFirst(cats), "cats: CatInstanceId ", 2},
+        {townPages / "1", secondPageWithFirst(tiles), "town: InstanceId ", 2},
     };
     _tablet.Build(2, 1, 1);
     const std::string tablet = Contents(_tablet.Save());
@@ -784,6 +810,13 @@ TEST_F(DocumentSaveTest, PagesThatNoUploadWritesAreDamageAndTheTownOnTheDeviceSt
         Server().SetField(list, "_shardCount", 1);
     }
 
+    // Instance ids that differ only in case are two.
+    Json cased = cats;
+    cased.Find("entries")->AsArray().at(0).Set("CatInstanceId", "ash");
+    cased.Find("entries")->AsArray().at(1).Set("CatInstanceId", "Ash");
+    Server().Set(catPages / "0", std::move(cased));
+    EXPECT_EQ(std::ssize(Await(_backend->DownloadSaveAsync(_uid))), SaveDomainCount);
+
     // A cat without its instance id is a whole cat still, and is given one.
     Json unnamed = cats;
     unnamed.Find("entries")->AsArray().front().Remove("CatInstanceId");
@@ -794,6 +827,10 @@ TEST_F(DocumentSaveTest, PagesThatNoUploadWritesAreDamageAndTheTownOnTheDeviceSt
     ASSERT_EQ(_tablet.Save().Cats().size(), 2u);
     EXPECT_EQ(_tablet.Save().Cats()[0]->CatInstanceId.size(), 32u);
     EXPECT_NE(_tablet.Save().Cats()[0]->CatInstanceId, _tablet.Save().Cats()[1]->CatInstanceId);
+    // Two cats of one kind, and pieces of one kind, are a town's own.
+    EXPECT_EQ(_tablet.Save().Cats()[1]->CatId, _tablet.Save().Cats()[0]->CatId);
+    ASSERT_EQ(_tablet.Save().PlacedTiles().size(), 3u);
+    EXPECT_EQ(_tablet.Save().PlacedTiles()[1]->TileObjectId, _tablet.Save().PlacedTiles()[0]->TileObjectId);
 }
 
 TEST_F(DocumentSaveTest, TheNextBackupTakesAwayThePagesThatSpoilTheDownload) {
@@ -817,8 +854,14 @@ TEST_F(DocumentSaveTest, TheNextBackupTakesAwayThePagesThatSpoilTheDownload) {
 TEST_F(DocumentSaveTest, MoreCatsOrPiecesThanATownCanHoldAreDamage) {
     const auto pageOf = [this](const DocumentPath& page, int count) {
         Json entries = Json::Array();
-        const Json item = Server().FieldsOf(page)["entries"].Items().front();
-        for (int i = 0; i < count; ++i) entries.Add(item);
+        Json item = Server().FieldsOf(page)["entries"].Items().front();
+        for (int i = 0; i < count; ++i) {
+            // Each a record of its own.
+            for (const auto field : {"CatInstanceId", "InstanceId"}) {
+                if (item.Find(field)) item.Set(field, fmt::format("{}", i));
+            }
+            entries.Add(item);
+        }
         return Json::Object({{"index", 0}, {"entries", std::move(entries)}});
     };
     ASSERT_EQ(TownBounds::MostCats(), 80);

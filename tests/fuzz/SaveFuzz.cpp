@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,16 +29,21 @@ struct WholePart {
 };
 
 /// A text that breaks off holds the longest start of it that is a document once its root is closed. A number just
-/// before the break may have been cut, so no start ends in one.
+/// before the break may have been cut, so no start ends in one unless what follows it, before the break, closed it.
 std::optional<WholePart> ReadWholePart(std::string_view text) {
     std::size_t breakAt = 0;
     try {
         return WholePart{nlohmann::json::parse(text)};
     } catch (const nlohmann::json::parse_error& error) {
+        // The library counts the byte that broke the text as read.
         breakAt = std::min(error.byte, text.size());
     }
+    const auto isClosedNumber = [&](std::size_t end) {
+        return std::isdigit(static_cast<unsigned char>(text[end - 1])) && end + 1 < breakAt &&
+               std::string_view(",}]").find(text[end]) != std::string_view::npos;
+    };
     for (std::size_t end = breakAt; end > 0; --end) {
-        if (std::string_view("}]\"el").find(text[end - 1]) == std::string_view::npos) continue;
+        if (std::string_view("}]\"el").find(text[end - 1]) == std::string_view::npos && !isClosedNumber(end)) continue;
         const std::string_view start = text.substr(0, end);
         // Whole, and followed by text that is passed over.
         if (nlohmann::json::accept(start)) return WholePart{nlohmann::json::parse(start)};

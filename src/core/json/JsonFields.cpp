@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/Error.h"
+#include "core/Log.h"
 #include "core/text/Parse.h"
 
 namespace qm {
@@ -20,6 +21,10 @@ const Json* JsonFields::Find(std::string_view key) {
     // Members nearly always come in the order in which they are declared.
     if (_next != _source->end() && _next->first == key) return &(_next++)->second;
     return _source->Find(key);
+}
+
+void JsonFields::WarnDropped(const std::exception& error) {
+    Log::Warning("[JsonFields] A member that does not read is dropped: {}", error.what());
 }
 
 void JsonFields::ThrowInMember(std::string_view key, const std::exception& error) {

@@ -80,6 +80,19 @@ public:
         }
     }
 
+    /// A member that costs only itself when it does not read: it is dropped with a warning, and the record's other
+    /// members read as ever. For what the game can do without, where losing it is better than losing the record.
+    template <class T>
+    void Tolerant(std::string_view key, T& value) {
+        if (!IsReading()) return WriteOnly(key, value);
+        try {
+            ReadOnly(key, value);
+        } catch (const std::exception& error) {
+            value = T();
+            WarnDropped(error);
+        }
+    }
+
     /// A tag or derived value: written, never read.
     template <class T>
     void WriteOnly(std::string_view key, const T& value) {
@@ -91,6 +104,7 @@ public:
 private:
     const Json* Find(std::string_view key);
     [[noreturn]] static void ThrowInMember(std::string_view key, const std::exception& error);
+    static void WarnDropped(const std::exception& error);
 
     JsonWriter* _writer = nullptr;
     const JsonObject* _source = nullptr;

@@ -288,7 +288,8 @@ void ProgressSaveDomain::Describe(JsonFields& fields) {
     fields("_level", _level);
     fields("_completedTutorialIndices", _completedTutorialIndices);
     fields("_isTutorialIndexShiftedAfterAdoptRemoval", _isTutorialIndexShiftedAfterAdoptRemoval);
-    fields("_unpaidLevelClear", _unpaidLevelClear);
+    // A payment still owed is worth less than the level beside it.
+    fields.Tolerant("_unpaidLevelClear", _unpaidLevelClear);
 }
 
 void UnpaidLevelClearSaveRecord::Describe(JsonFields& fields) {
@@ -297,6 +298,7 @@ void UnpaidLevelClearSaveRecord::Describe(JsonFields& fields) {
     fields("CatInstanceId", CatInstanceId);
     fields("SeasonExp", SeasonExp);
     fields("Tokens", Tokens);
+    fields("IsAdBoosted", IsAdBoosted);
 }
 
 void TownSaveDomain::Describe(JsonFields& fields) {

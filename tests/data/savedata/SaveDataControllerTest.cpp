@@ -132,10 +132,14 @@ TEST_F(SaveDataControllerTest, ADamagedSaveKeepsEveryDomainThatStillReads) {
         int Level, Coins;
         size_t Cats;
         SaveLoadLoss Loss;
+        /// The coins that the clear kept unpaid still owes; none where it went with the progress, or alone.
+        std::optional<int> Owed = 5;
     } damages[] = {
         {"as it was", "", "", 42, 1, 1, SaveLoadLoss::None},
-        {"a level that is no number", R"("_level": 42)", R"("_level": "abc")", 1, 1, 1, SaveLoadLoss::SomeDomains},
-        {"a level past the largest", R"("_level": 42)", R"("_level": 2147483648)", 1, 1, 1, SaveLoadLoss::SomeDomains},
+        {"a level that is no number", R"("_level": 42)", R"("_level": "abc")", 1, 1, 1, SaveLoadLoss::SomeDomains,
+         std::nullopt},
+        {"a level past the largest", R"("_level": 42)", R"("_level": 2147483648)", 1, 1, 1, SaveLoadLoss::SomeDomains,
+         std::nullopt},
         {"coins past the largest", R"("_coin": 1)", R"("_coin": 4294967297)", 42, 0, 1, SaveLoadLoss::SomeDomains},
         {"coins as a real number", R"("_coin": 1)", R"("_coin": 1e300)", 42, 0, 1, SaveLoadLoss::SomeDomains},
         {"an event's type misspelt", "DungDigSaveRecord", "DungDigSaveRecorD", 42, 1, 1, SaveLoadLoss::SomeDomains},
@@ -144,8 +148,23 @@ TEST_F(SaveDataControllerTest, ADamagedSaveKeepsEveryDomainThatStillReads) {
         {"the tiles as a number", R"("_placedTiles": [)", R"("_placedTiles": 7, "_": [)", 42, 1, 1,
          SaveLoadLoss::SomeDomains},
         {"the level's name misspelt", R"("_level": 42)", R"("_levem": 42)", 1, 1, 1, SaveLoadLoss::None},
+        // A payment still owed that does not read costs only itself, never the level beside it.
+        {"owed coins as a word", R"("Coins": 5)", R"("Coins": "x")", 42, 1, 1, SaveLoadLoss::None, std::nullopt},
+        {"owed coins as a fraction", R"("Coins": 5)", R"("Coins": 5.5)", 42, 1, 1, SaveLoadLoss::None, std::nullopt},
+        {"owed coins past the largest", R"("Coins": 5)", R"("Coins": 1e300)", 42, 1, 1, SaveLoadLoss::None,
+         std::nullopt},
+        {"owed tokens as a list", R"("Tokens": {"5": 1})", R"("Tokens": [2])", 42, 1, 1, SaveLoadLoss::None,
+         std::nullopt},
+        {"owed tokens of no event", R"("Tokens": {"5": 1})", R"("Tokens": {"x": 2})", 42, 1, 1, SaveLoadLoss::None,
+         std::nullopt},
+        {"the payment owed as a list", R"("_unpaidLevelClear": {)", R"("_unpaidLevelClear": [], "_": {)", 42, 1, 1,
+         SaveLoadLoss::None, std::nullopt},
+        {"the payment owed as a number", R"("_unpaidLevelClear": {)", R"("_unpaidLevelClear": 7, "_": {)", 42, 1, 1,
+         SaveLoadLoss::None, std::nullopt},
+        {"owed coins below none", R"("Coins": 5)", R"("Coins": -5)", 42, 1, 1, SaveLoadLoss::None, 0},
         // Every build of this schema writes every domain: one missing is one lost.
-        {"no progress", R"("_progress": {"_level": 42,)", R"("_": {"_level": 42,)", 1, 1, 1, SaveLoadLoss::SomeDomains},
+        {"no progress", R"("_progress": {"_level": 42,)", R"("_": {"_level": 42,)", 1, 1, 1, SaveLoadLoss::SomeDomains,
+         std::nullopt},
         {"no currency", R"("_currency": {)", R"("_": {)", 42, 0, 1, SaveLoadLoss::SomeDomains},
         // Damage that no field reads loses nothing.
         {"text after the document", R"(1782000000}
@@ -157,6 +176,7 @@ TEST_F(SaveDataControllerTest, ADamagedSaveKeepsEveryDomainThatStillReads) {
         {"an unknown key nested 70 deep", R"("_level": 42)",
          R"("_level": 42, "_deep": )" + std::string(70, '[') + std::string(70, ']'), 42, 1, 1, SaveLoadLoss::None},
     };
+    int dropped = 0;
     for (const auto& damage : damages) {
         StartAnew();
         std::string text = whole;
@@ -174,6 +194,11 @@ TEST_F(SaveDataControllerTest, ADamagedSaveKeepsEveryDomainThatStillReads) {
         EXPECT_EQ(save.Nickname(), "Mossy \"Paw\"") << damage.Name;
         EXPECT_EQ(save.Profile().RepresentativeCatInstanceId(), damage.Cats ? "c1" : "") << damage.Name;
         EXPECT_EQ(Controller().LoadLoss(), damage.Loss) << damage.Name;
+        const auto& owed = save.Progress().UnpaidLevelClear();
+        EXPECT_EQ(owed ? std::optional(owed->Coins) : std::nullopt, damage.Owed) << damage.Name;
+        EXPECT_EQ(TestLog::Count(LogLevel::Warning, "A member that does not read is dropped: _unpaidLevelClear: "),
+                  dropped += !damage.Owed && damage.Loss == SaveLoadLoss::None)
+            << damage.Name;
 
         const bool isLost = damage.Loss != SaveLoadLoss::None;
         EXPECT_EQ(TestLog::TakeError("세이브 일부 파싱 실패"), isLost) << damage.Name;

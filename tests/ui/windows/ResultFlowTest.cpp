@@ -4,6 +4,7 @@
 
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/events/LiveOpsEventData.h"
+#include "data/savedata/SaveDataController.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/skeleton/Skeleton.h"
@@ -217,13 +218,39 @@ TEST_F(LevelResult, ARunningEventPaysMoreTokensAfterAnAd) {
     }
     const LiveOpsEventData* event = LevelClearRewards::TryGetActiveLiveOpsEventWithLevelClearToken();
     ASSERT_TRUE(event);
-    for (const int coins : {5, 25}) {
+    const struct {
+        std::string_view Name;
+        int Coins;
+        bool IsBoosted, IsQuitAfterTheAd;
+    } cards[] = {
+        {"no thanks", 5, false, false},
+        {"the ad, then the close", 25, true, false},
+        // The start pays what the close would have.
+        {"the ad, then a quit before the close", 25, true, true},
+    };
+    for (const auto& card : cards) {
+        const int coins = Save().Coin(), tokens = GameLogic::LiveOpsEvent().GetTokenAmount(event->Index);
         LevelClearRewards::KeepUnpaidLevelClear(100000, 5, "");
-        LevelClearRewards::PayUnpaidLevelClear(coins);
-        LevelClearRewards::PayUnpaidLevelClear(coins);
+        if (card.IsBoosted) LevelClearRewards::RaiseUnpaidLevelClear(100000, card.Coins);
+        if (card.IsQuitAfterTheAd) {
+            // What the frame wrote, read again by the next start.
+            Tick();
+            SaveDataController::Instance()->ResetForRestart();
+            LevelClearRewards::PayUnpaidLevelClear();
+        }
+        LevelClearRewards::PayUnpaidLevelClear(card.Coins);
+        LevelClearRewards::PayUnpaidLevelClear(card.Coins);
+        EXPECT_EQ(Save().Coin() - coins, card.Coins) << card.Name;
+        EXPECT_EQ(GameLogic::LiveOpsEvent().GetTokenAmount(event->Index) - tokens,
+                  card.IsBoosted ? event->LevelClearTokenAdBoostedAmount : event->LevelClearTokenAmount)
+            << card.Name;
     }
-    EXPECT_EQ(GameLogic::LiveOpsEvent().GetTokenAmount(event->Index),
-              event->LevelClearTokenAmount + event->LevelClearTokenAdBoostedAmount);
+    // An ad on another level's card raises nothing.
+    LevelClearRewards::KeepUnpaidLevelClear(100000, 5, "");
+    LevelClearRewards::RaiseUnpaidLevelClear(99999, 25);
+    ASSERT_TRUE(Save().Progress().UnpaidLevelClear());
+    EXPECT_EQ(Save().Progress().UnpaidLevelClear()->Coins, 5);
+    EXPECT_FALSE(Save().Progress().UnpaidLevelClear()->IsAdBoosted);
 }
 
 TEST_F(LevelResult, AClearKeptOverOneStillUnpaidPaysThatOneFirstAndEachOnce) {

@@ -12,6 +12,7 @@
 #include "backend/documents/database/FirestoreWriteDenialNotifier.h"
 #include "backend/documents/save/PlayerDocuments.h"
 #include "backend/save/SaveDomainProjector.h"
+#include "core/json/JsonFields.h"
 #include "logic/progress/TownBounds.h"
 #include "platform/cloud/CloudPaths.h"
 
@@ -39,15 +40,22 @@ DocumentPath ShardCollection(const DocumentPath& saveDoc, SaveDomain domain) {
     return saveDoc / (domain == SaveDomain::Town ? "tiles" : "entries");
 }
 
-/// What each item of a paged list must have, and how many of them a town can hold.
+/// What each item of a paged list must have, what no two of them share, and how many of them a town can hold.
 struct PagedItems {
     std::string_view IdField;
+    std::string_view InstanceIdField;
     int (*Most)();
 };
 
 PagedItems ItemsOf(SaveDomain domain) {
-    return domain == SaveDomain::Town ? PagedItems{"TileObjectId", TownBounds::MostPlacements}
-                                      : PagedItems{"CatId", TownBounds::MostCats};
+    return domain == SaveDomain::Town ? PagedItems{"TileObjectId", "InstanceId", TownBounds::MostPlacements}
+                                      : PagedItems{"CatId", "CatInstanceId", TownBounds::MostCats};
+}
+
+/// As the item will load: a number is read as its text, and an id of no other kind is given anew.
+std::string InstanceIdOf(const Json& item, const PagedItems& expected) {
+    const Json& id = item[expected.InstanceIdField];
+    return id.IsString() || id.IsNumber() || id.IsBool() ? JsonScalar::ToText(id) : "";
 }
 
 [[noreturn]] void ThrowDamaged(const DocumentPath& pages, std::string_view why) {
@@ -281,6 +289,9 @@ Task<Json> FirestoreSaveBackend::ReadShardsAsync(DocumentPath pages, SaveDomain 
     const PagedItems expected = ItemsOf(domain);
     Json items = Json::Array();
     std::set<std::int64_t> indices;
+    // Two of one kind are a town's own; two of one instance are one record joined twice. An item without an id is
+    // given one as it loads.
+    std::set<std::string, std::less<>> instances;
     int pagesRead = 0;
     for (const Document& page : co_await Db().QueryAsync(DocumentQuery::In(pages).OrderBy("index"))) {
         const Json& index = page["index"];
@@ -300,6 +311,9 @@ Task<Json> FirestoreSaveBackend::ReadShardsAsync(DocumentPath pages, SaveDomain 
             if (!id.IsInteger() || id.AsInt64() < 1)
                 ThrowDamaged(pages, fmt::format("페이지 {}에 0보다 큰 정수 {}가 없는 항목이 있다.", page.Id(),
                                                 expected.IdField));
+            if (const std::string instance = InstanceIdOf(item, expected);
+                !instance.empty() && !instances.insert(instance).second)
+                ThrowDamaged(pages, fmt::format("{} {}인 항목이 둘 이상이다.", expected.InstanceIdField, instance));
             items.Add(item);
         }
     }

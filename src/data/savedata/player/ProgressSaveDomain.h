@@ -14,13 +14,15 @@ namespace qm {
 /// stands for the clear's step of the win streak and its level played on each event's missions.
 struct UnpaidLevelClearSaveRecord {
     int Level = 0;
-    /// Before any ad.
+    /// Before any ad, until the card's ad pays out: then the raised coins.
     int Coins = 0;
     /// The cat credited with the coins; empty where none is.
     std::string CatInstanceId;
     int SeasonExp = 0;
     /// Each paying event's tokens before any ad, by event index.
     OrderedMap<int, int> Tokens;
+    /// The card's ad has paid out: each event pays its boosted tokens in place of these.
+    bool IsAdBoosted = false;
 
     void Describe(JsonFields& fields);
 };

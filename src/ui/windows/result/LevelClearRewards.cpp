@@ -82,6 +82,17 @@ void KeepUnpaidLevelClear(int level, int coins, const std::string& catInstanceId
     save->Progress().SetUnpaidLevelClear(std::move(unpaid));
 }
 
+void RaiseUnpaidLevelClear(int level, int coins) {
+    PlayerSaveData* save = FindCurrentSave();
+    if (!save || !save->Progress().UnpaidLevelClear() || save->Progress().UnpaidLevelClear()->Level != level) return;
+    UnpaidLevelClearSaveRecord raised = *save->Progress().UnpaidLevelClear();
+    raised.Coins = std::max(coins, raised.Coins);
+    raised.IsAdBoosted = true;
+    save->Progress().SetUnpaidLevelClear(std::move(raised));
+    // As a payment is: the ad has been watched, and a kill before the close must not take back what it raised.
+    if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
+}
+
 void PayUnpaidLevelClear(std::optional<int> coins, const ResultAdoption::Candidate* adopted) {
     PlayerSaveData* save = FindCurrentSave();
     if (!save || !save->Progress().UnpaidLevelClear()) return;
@@ -98,7 +109,7 @@ void PayUnpaidLevelClear(std::optional<int> coins, const ResultAdoption::Candida
         MainWindow::EnqueuePendingCollectEffect(earned);
     }
     TryGrantSeasonExp(unpaid.SeasonExp);
-    TryGrantLiveOpsTokens(unpaid.Tokens, earned.Amount > unpaid.Coins);
+    TryGrantLiveOpsTokens(unpaid.Tokens, unpaid.IsAdBoosted || earned.Amount > unpaid.Coins);
     ReportLevelClear();
 }
 

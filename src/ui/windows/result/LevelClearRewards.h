@@ -17,10 +17,13 @@ void TryEarnReward(const GameItem& reward, GameItemSource source);
 /// the season's point and each running event's tokens; its step of the win streak and its level on the missions come
 /// with them. One kept from before and never paid is paid first.
 void KeepUnpaidLevelClear(int level, int coins, const std::string& catInstanceId);
+/// The card's ad has paid out: the clear of `level` kept in the save now pays `coins` and the boosted tokens, so that a
+/// quit before the card closes pays them as the close would.
+void RaiseUnpaidLevelClear(int level, int coins);
 /// Pays the clear kept in the save and forgets it in the same write; nothing where none is kept, as where it has been
 /// paid. `coins` are those that the card gave, which an ad may have raised above the kept ones, and then every event
-/// pays its boosted tokens; none pays the kept amounts. A cat `adopted` on the card takes the coins in place of the
-/// cat that earned them.
+/// pays its boosted tokens, as it does for a clear that the ad raised; none pays the kept amounts. A cat `adopted` on
+/// the card takes the coins in place of the cat that earned them.
 void PayUnpaidLevelClear(std::optional<int> coins = std::nullopt, const ResultAdoption::Candidate* adopted = nullptr);
 
 /// A cat rescued on a level, or taken in from the porch after one, counts on both mission boards.

@@ -227,6 +227,8 @@ Task<ResultFlow::Decision> ResultFlow::CarryOutAsync(Choice choice) {
     switch (choice) {
         case Choice::DoubleHeart:
             if (!co_await WatchRewardAdAsync(AdEntryPoint::CoreResultDoubleHeart)) co_return std::nullopt;
+            // In the frame that the ad paid out, so that a quit before the close loses none of it.
+            LevelClearRewards::RaiseUnpaidLevelClear(_cleared.Level, _cleared.Coins * DoubleHeartMultiplier);
             co_return ResultWindowOutcome{_cleared.Coins * DoubleHeartMultiplier};
         case Choice::AdoptByAd: co_return co_await AdoptByAdAsync();
         case Choice::AdoptByGems: co_return AdoptByGems();
