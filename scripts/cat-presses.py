@@ -80,8 +80,8 @@ class Game:
         self.log_path = os.path.join(self.folder, "log")
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen(
-            [GAME, "--size", f"{self.width}x{self.height}", "--language", "en", "--log", "debug", "--data-dir",
-             os.path.join(self.folder, "save")], stdout=self.log, stderr=subprocess.STDOUT,
+            [GAME, "--size", f"{self.width}x{self.height}", "--language", "en", "--log", "debug", "--log-cat-points",
+             "--data-dir", os.path.join(self.folder, "save")], stdout=self.log, stderr=subprocess.STDOUT,
             env=dict(os.environ, ALSOFT_DRIVERS="null"))
         Game.running.append(self.process)
         self.window = None

@@ -18,6 +18,8 @@ struct Environment {
     std::string Link;
     /// True under tests and the play driver: no window, no sound device, nothing opened on the desktop.
     bool IsHeadless = true;
+    /// True when the debug log should say, every frame, where each cat is drawn, for scripts that press the cats.
+    bool LogsCatPoints = false;
 };
 
 }  // namespace qm

@@ -63,6 +63,8 @@ std::optional<GameOptions> GameOptions::Parse(int argc, const char* const* argv,
     app.add_option("--language", options.Launch.Language, "The device's language, as en, ko or zh-TW")
         ->type_name("CODE");
     app.add_option("--link", options.Launch.Link, "Open the game through this link")->type_name("URL");
+    app.add_flag("--log-cat-points", options.Launch.LogsCatPoints,
+                 "Writes to the debug log, every frame, the window's pixels where each cat can be pressed");
     if (addOptions) addOptions(app);
 
     try {

@@ -16,6 +16,7 @@
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "platform/Environment.h"
 #include "puzzle/cats/LevelCatAnimations.h"
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
@@ -162,8 +163,8 @@ void LevelCatController::Update() {
 }
 
 void LevelCatController::LateUpdate() {
-    if (Log::Filter() > LogLevel::Debug || !_inputController) return;
     // Where a finger goes for it, in the window's pixels from its top left, for measuring presses from outside.
+    if (!Environment::Current().LogsCatPoints || Log::Filter() > LogLevel::Debug || !_inputController) return;
     std::string points;
     for (const Vec2 point : _previewCat->PointsToPress()) {
         const Vec2 at = _inputController->ArrowWorldToScreen(point);

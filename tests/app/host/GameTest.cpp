@@ -18,9 +18,12 @@ GameOptions Parse(std::vector<const char*> words) {
 }
 
 TEST(GameOptions, ReadsAGoodLineAndNamesWhatIsWrongWithABadOne) {
-    const GameOptions options = Parse({"--size", "360x840", "--data-dir", "saves", "--language", "ko"});
+    const GameOptions options =
+        Parse({"--size", "360x840", "--data-dir", "saves", "--language", "ko", "--log-cat-points"});
     EXPECT_EQ(options.ScreenSize, Vec2Int(360, 840));
     EXPECT_TRUE(options.Launch.DataDir.is_absolute());
+    EXPECT_TRUE(options.Launch.LogsCatPoints);
+    EXPECT_FALSE(Parse({"--data-dir", "saves"}).Launch.LogsCatPoints);
 
     for (const char* size : {"540", "0x960", "540x960x2", "widexhigh"}) {
         EXPECT_THAT([&] { Parse({"--size", size}); }, ThrowsMessage<ArgumentError>(HasSubstr("--size")));

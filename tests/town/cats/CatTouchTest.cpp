@@ -10,6 +10,7 @@
 #include "logic/progress/FeatureUnlockLogic.h"
 #include "logic/progress/RegionUnlockLogic.h"
 #include "logic/time/ServerTimeProvider.h"
+#include "platform/Environment.h"
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/play/ArrowScene.h"
 #include "puzzle/core/sessions/ArrowGameSession.h"
@@ -196,6 +197,21 @@ TEST_F(CatTouch, ACarriedCatIsSeatedWhereItIsDroppedOrSetDownWhenInterrupted) {
     Hand().SetEnabled(false);
     EXPECT_FALSE(CatAt(2)->IsBeingDragged());
     EXPECT_FALSE(View().IsCameraInputLocked());
+}
+
+TEST_F(CatTouch, WhereEachCatIsDrawnIsLoggedOnlyWhenAsked) {
+    const ScopeGuard restore([filter = Log::Filter()] { Log::SetFilter(filter); });
+    Log::SetFilter(LogLevel::Debug);
+    Tick(3);
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug, "drawn at"), 0);
+
+    Environment::Current().LogsCatPoints = true;
+    Tick(3);
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug, "[TownCatInputHandler] cats drawn at "), 3);
+    for (int i = 0; i < 3; ++i) {
+        const std::string cat = fmt::format(" {}:{}:", IdOf(i), EnumName(CatAt(i)->CurrentState()));
+        EXPECT_EQ(TestLog::Count(LogLevel::Debug, cat), 3) << cat;
+    }
 }
 
 TEST_F(CatTouch, OneCalledCatTakesTheObjectAndOnlyThoseNearbyCome) {

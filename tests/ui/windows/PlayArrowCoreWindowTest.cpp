@@ -12,6 +12,7 @@
 #include "engine/render/view/Screen.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "framework/core/SceneServices.h"
+#include "platform/Environment.h"
 #include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/arrows/ArrowCore.h"
 #include "puzzle/core/board/GridArrowBoard.h"
@@ -424,6 +425,21 @@ TEST_F(PuzzleScreen, TheLogSaysWhenTheBoardCatStandsOnTheArrowInTheWay) {
                              fmt::format("launches arrow {}, blocked by {} (resting, the board cat stands on it)",
                                          (*held)->ArrowId(), blocker->ArrowId())),
               1);
+}
+
+TEST_F(PuzzleScreen, WhereTheBoardCatIsDrawnIsLoggedOnlyWhenAsked) {
+    const ScopeGuard restore([filter = Log::Filter()] { Log::SetFilter(filter); });
+    Log::SetFilter(LogLevel::Debug);
+    Save().Cats().push_back(std::make_shared<CatSaveRecord>(1001));
+    Enter(4);
+    Puzzle.LevelCat->PauseActions();
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug, "drawn at"), 0);
+
+    Environment::Current().LogsCatPoints = true;
+    Tick(3);
+    EXPECT_EQ(TestLog::Count(LogLevel::Debug,
+                             fmt::format("[LevelCatController] {} drawn at ", EnumName(Puzzle.LevelCat->State()))),
+              3);
 }
 
 TEST_F(PuzzleScreen, TheBoardCatStaysWholeInsideTheFramedBoardsPicture) {

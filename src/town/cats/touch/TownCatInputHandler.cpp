@@ -10,6 +10,7 @@
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Fields.h"
 #include "framework/core/SceneServices.h"
+#include "platform/Environment.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
 #include "town/cats/happiness/IHappiness.h"
@@ -60,8 +61,9 @@ std::string TownCatInputHandler::NameOf(Cat& cat) const {
 }
 
 void TownCatInputHandler::LateUpdate() {
-    if (Log::Filter() > LogLevel::Debug || !_townCameraController || !_townCameraController->TargetCamera()) return;
     // Where a finger goes for each cat, in the window's pixels from its top left, for measuring presses from outside.
+    if (!Environment::Current().LogsCatPoints || Log::Filter() > LogLevel::Debug) return;
+    if (!_townCameraController || !_townCameraController->TargetCamera()) return;
     const Camera& camera = *_townCameraController->TargetCamera();
     std::string line;
     for (const auto& cat : _townRuntimeSet->GetRegisteredCats()) {
