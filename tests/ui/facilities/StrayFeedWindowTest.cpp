@@ -28,9 +28,11 @@ struct Gate final : Shared, ICatAcquisitionFlow {
                                                                     std::make_shared<CatSaveRecord>(cat));
     }
     Task<bool> BeginRescueArrivalSequenceAsync(std::string) override { co_return true; }
-    bool IsAcquisitionSequenceActive() const override { return false; }
+    bool IsAcquisitionSequenceActive() const override { return IsBusy; }
 
     bool IsOpen = true;
+    /// Another cat is walking in.
+    bool IsBusy = false;
     std::vector<int> Arrivals;
 };
 
@@ -180,6 +182,16 @@ TEST_F(StrayFeedWindowTest, RoomTakenWhileTheAdPlaysLeavesTheStrayAtThePorch) {
     EXPECT_TRUE(_porch->SpawnedArrivalCat());
     EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
     EXPECT_EQ(Save().Gem(), 10);
+}
+
+TEST_F(StrayFeedWindowTest, WhileAnotherCatWalksInTheStrayAsksNothingAndWaits) {
+    _gate.IsBusy = true;
+    AdoptForGems();
+    EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
+    EXPECT_TRUE(IsStrayStillArrived());
+    EXPECT_EQ(Save().Gem(), 10);
+    EXPECT_TRUE(UI().IsAnyPassThroughOverlayVisible());
+    EXPECT_FALSE(SaysTheTownIsFull());
 }
 
 TEST_F(StrayFeedWindowTest, WithoutAGateToWalkInAtTheStrayIsKept) {

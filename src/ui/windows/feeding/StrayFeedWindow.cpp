@@ -53,11 +53,16 @@ bool HasRoomForStray(PlayerSaveData& save) {
     return GameplayLogic::CatSpawn().HasAvailableCatCapacity(save, 1);
 }
 
-/// A full town takes no stray, and the ad or the gems that would adopt her are not asked for: she waits at the porch
-/// until new land makes room, or until she is let go.
-bool RefuseWhileTownIsFull(PlayerSaveData& save) {
-    if (HasRoomForStray(save)) return false;
-    ShowToast(TownFullTerm);
+bool IsGateOpen() {
+    const auto acquisition = SceneServices::TryGet<ICatAcquisitionFlow>();
+    return acquisition && !acquisition->IsAcquisitionSequenceActive();
+}
+
+/// A full town takes no stray, nor does a gate that another cat is walking through, and the ad or the gems that would
+/// adopt her are not asked for: she waits at the porch until there is room, or until she is let go.
+bool RefuseWhileStrayCannotComeIn(PlayerSaveData& save) {
+    if (HasRoomForStray(save) && IsGateOpen()) return false;
+    ShowToast(HasRoomForStray(save) ? RetryLaterTerm : TownFullTerm);
     return true;
 }
 
@@ -246,7 +251,7 @@ void StrayFeedWindow::OnSkipTimeButtonClicked() {
 
 void StrayFeedWindow::OnAdoptButtonClicked() {
     PlayerSaveData* save = FindCurrentSave();
-    if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileTownIsFull(*save)) return;
+    if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileStrayCannotComeIn(*save)) return;
     if (!AdManager::HasInstance()) return Log::Warning("[StrayFeedWindow] AdManager is not available.");
     _isActionRunning = true;
     const Handle<StrayFeedWindow> self(this);
@@ -265,7 +270,7 @@ void StrayFeedWindow::OnAdoptButtonClicked() {
 
 void StrayFeedWindow::OnAdoptGemButtonClicked() {
     PlayerSaveData* save = FindCurrentSave();
-    if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileTownIsFull(*save)) return;
+    if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileStrayCannotComeIn(*save)) return;
     _isActionRunning = true;
     if (!GameLogic::Reward().SpendGameItem(AdoptionGems, GameItemSource::CatAdoption)) {
         _isActionRunning = false;
