@@ -13,6 +13,7 @@
 #include "logic/reddot/UnreadRedDotServices.h"
 #include "support/RecordedAnalytics.h"
 #include "support/RulesTest.h"
+#include "town/rules/bus/CatBusLogic.h"
 #include "town/rules/cats/CatFavoriteLogic.h"
 #include "town/rules/cats/CatNames.h"
 #include "town/rules/cats/CatPlayActionLogic.h"
@@ -47,6 +48,8 @@ TEST_F(CatRulesTest, LevelsOfferEveryStageKindOnceBeforeAnyAgain) {
         if (kind.IsStageCat()) stageKinds.insert(id);
     }
     const int missingKind = *stageKinds.begin(), waitingKind = *std::next(stageKinds.begin());
+    // Rooms for every kind.
+    Save().Town().SetUnlockedRegionIndices({0, 1, 2, 3});
     Save().CatBus().MissingCats().push_back(std::make_shared<MissingCatSaveRecord>(
         MissingCatSaveRecord{1, 1, std::make_shared<CatSaveRecord>(missingKind)}));
     // Taken home from a full town, it waits for room.
@@ -56,11 +59,34 @@ TEST_F(CatRulesTest, LevelsOfferEveryStageKindOnceBeforeAnyAgain) {
     while (held != stageKinds) {
         const auto cat = Spawn().TryCreateAdoptionOpportunityCatSaveData(Save());
         ASSERT_TRUE(stageKinds.contains(cat->CatId) && held.insert(cat->CatId).second) << cat->CatId;
-        Spawn().TryAddOwnedCat(Save(), cat);
+        ASSERT_TRUE(Spawn().TryAddOwnedCat(Save(), cat));
     }
     EXPECT_TRUE(stageKinds.contains(Spawn().TryPickAdoptionOpportunityCatId(Save()).value()));
+}
+
+// A town past its rooms could never be restored from its backup, so no cat comes in while it is full; one lost on a
+// trip takes back its own place all the same.
+TEST_F(CatRulesTest, AFullTownTakesNoCatUntilNewLandMakesRoomButAMissingCatStillComesHome) {
+    Save().Town().SetUnlockedRegionIndices({0});
+    while (Spawn().HasAvailableCatCapacity(Save(), 1))
+        ASSERT_TRUE(Spawn().TryAddOwnedCat(Save(), std::make_shared<CatSaveRecord>(1000)));
+    ASSERT_EQ(Save().Cats().size(), 6u);
+    const std::string full = Save().Serialize();
+    EXPECT_FALSE(Spawn().TryAddOwnedCat(Save(), std::make_shared<CatSaveRecord>(1001)));
+    EXPECT_EQ(Save().Serialize(), full);
+
+    const auto missing = std::make_shared<CatSaveRecord>(1002);
+    missing->EnsureDefaults();
+    Save().CatBus().MissingCats().push_back(std::make_shared<MissingCatSaveRecord>(1, 1, missing));
+    EXPECT_EQ(GameLogic::CatBus().TryRescueHead(Save(), missing->CatInstanceId), missing);
+    EXPECT_EQ(Save().Cats().size(), 7u);
     EXPECT_FALSE(Spawn().HasAvailableCatCapacity(Save(), 1));
-    EXPECT_TRUE(Spawn().HasAvailableCatCapacity(Save(), 0));
+    EXPECT_TRUE(Spawn().HasAvailableCatCapacity(Save(), 0)) << "even past its rooms";
+
+    // Town Hall Square's four rooms: the town holds seven of ten.
+    Save().Town().SetUnlockedRegionIndices({0, 1});
+    EXPECT_TRUE(Spawn().TryAddOwnedCat(Save(), std::make_shared<CatSaveRecord>(1001)));
+    EXPECT_EQ(Save().Cats().size(), 8u);
 }
 
 // Where a kind comes a second time, the newcomer is offered a name of its own, so that no list shows two alike.

@@ -1,28 +1,38 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include "app/ads/AdManager.h"
 #include "framework/core/SceneServices.h"
 #include "logic/items/GameItemLogic.h"
+#include "logic/progress/RegionUnlockLogic.h"
+#include "platform/desktop/DesktopConsentPlatform.h"
+#include "platform/desktop/phone/DesktopAdMediation.h"
 #include "support/WindowTest.h"
 #include "town/bubbles/FacilityBubbles.h"
 #include "town/cats/flows/ICatAcquisitionFlow.h"
 #include "town/facilities/StrayFeedStationBehavior.h"
 #include "town/objects/TileObjectBehaviorController.h"
 #include "town/rules/care/StrayFeedLogic.h"
+#include "town/rules/cats/CatSpawnLogic.h"
+#include "town/rules/cats/GameplayLogic.h"
 #include "ui/windows/feeding/StrayFeedWindow.h"
 
 namespace qm {
 namespace {
 
-/// The town's gate, which may refuse a cat: another cat is walking in, or there is no cell for it.
+/// The town's gate, which may refuse a cat: another cat is walking in, or there is no cell for it. A cat that it lets
+/// in joins the save as at the real gate, where a full town refuses it too.
 struct Gate final : Shared, ICatAcquisitionFlow {
     Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord cat) override {
         Arrivals.push_back(cat.CatId);
-        co_return IsOpen;
+        co_return IsOpen&& GameplayLogic::CatSpawn().TryAddOwnedCat(CurrentSave(),
+                                                                    std::make_shared<CatSaveRecord>(cat));
     }
     Task<bool> BeginRescueArrivalSequenceAsync(std::string) override { co_return true; }
-    bool IsAcquisitionSequenceActive() const override { return false; }
+    bool IsAcquisitionSequenceActive() const override { return IsBusy; }
 
     bool IsOpen = true;
+    /// Another cat is walking in.
+    bool IsBusy = false;
     std::vector<int> Arrivals;
 };
 
@@ -38,6 +48,8 @@ protected:
         stray.PoolCatIds = {1006, 1000};
         stray.State = StrayFeedState::Arrived;
         stray.ArrivedCatId = 1006;
+        stray.ArrivedBodyShape = CatBodyShape::Fat;
+        stray.ArrivedTailLength = CatTailLength::Long;
         // The main screen has already shown this arrival once.
         GameLogic::StrayFeed().MarkAutoEntered(Save());
         GameLogic::Reward().EarnGameItem({GameItemType::Gem, 10}, GameItemSource::IapPurchase);
@@ -54,6 +66,28 @@ protected:
         EXPECT_FALSE(_porch->SpawnedBubble()) << "no bubble while the window is open";
         Click("AdoptGemButton");
         Settle();
+    }
+    /// Its four regions' eighteen rooms, every one taken.
+    static void FillTown() {
+        while (GameplayLogic::CatSpawn().HasAvailableCatCapacity(Save(), 1))
+            ASSERT_TRUE(GameplayLogic::CatSpawn().TryAddOwnedCat(Save(), std::make_shared<CatSaveRecord>(1000)));
+    }
+    static bool IsStrayStillArrived() {
+        const StrayFeedSaveDomain& stray = Save().StrayFeed();
+        return stray.State == StrayFeedState::Arrived && stray.ArrivedCatId == 1006 &&
+               stray.ArrivedBodyShape == CatBodyShape::Fat && stray.ArrivedTailLength == CatTailLength::Long &&
+               stray.PoolCatIds == std::vector{1006, 1000};
+    }
+    /// The notice that the town is full, and no other.
+    static bool SaysTheTownIsFull() {
+        return UI().IsAnyPassThroughOverlayVisible() && TextOf("MessageText").starts_with("The town is full");
+    }
+    /// Rewarded ads that load, with a finger that watches them to the end.
+    void StartAds() {
+        DesktopConsentPlatform::Current().UpdateConsentInfo([](const auto&) {});
+        AdManager::Instance();
+        Tick(5);
+        ASSERT_TRUE(AdManager::Instance()->IsRewardAdAvailable());
     }
     bool PorchShowsTheStray() const {
         const auto bubble = _porch->SpawnedBubble();
@@ -83,6 +117,81 @@ TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndItsGemsComeBac
     EXPECT_EQ(Save().Gem(), 4);
     EXPECT_FALSE(_porch->SpawnedArrivalCat());
     EXPECT_TRUE(_porch->SpawnedBubble()) << "the food bubble is back";
+}
+
+// A town past its rooms could never be restored from its backup: the stray waits at the porch, and neither the ad (nor
+// the ticket that stands for one) nor the gems are asked of the player until new land makes room.
+TEST_F(StrayFeedWindowTest, AFullTownAsksNoAdAndNoGemsAndAdoptsTheStrayOnceNewLandMakesRoom) {
+    struct Case {
+        const char* Button;
+        int Tickets;
+    };
+    AdManager::Instance();
+    for (const Case& taken : {Case{"AdoptButton", 1}, Case{"AdoptGemButton", 0}}) {
+        SCOPED_TRACE(taken.Button);
+        FillTown();
+        const std::size_t cats = Save().Cats().size();
+        Save().Currency().SetAdSkipTicket(taken.Tickets);
+        Open(WindowIds::StrayFeed);
+        ASSERT_TRUE(Named(taken.Button)->IsActive());
+        Click(taken.Button);
+        EXPECT_TRUE(SaysTheTownIsFull());
+        EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StrayFeed);
+        EXPECT_TRUE(IsStrayStillArrived());
+        EXPECT_TRUE(_porch->SpawnedArrivalCat());
+        EXPECT_EQ(Save().Cats().size(), cats);
+        EXPECT_EQ(Save().Gem(), 10);
+        EXPECT_EQ(Save().Currency().AdSkipTicket(), taken.Tickets);
+        EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
+        Click("StrayFeedWindow/CloseButton");
+        RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
+    }
+
+    // Reading Grove's five rooms.
+    GameLogic::Reward().EarnGameItem({GameItemType::Coin, 28}, GameItemSource::ArrowLevelClear);
+    ASSERT_TRUE(GameLogic::RegionUnlock().TryUnlockRegion(Save(), 4));
+    const std::size_t cats = Save().Cats().size();
+    AdoptForGems();
+    EXPECT_EQ(_gate.Arrivals, std::vector{1006});
+    EXPECT_EQ(Save().Cats().size(), cats + 1);
+    EXPECT_EQ(Save().Gem(), 4);
+    EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Idle);
+    EXPECT_FALSE(UI().IsAnyPassThroughOverlayVisible());
+}
+
+Task<bool> WatchWhileTheTownFills(AdKind) {
+    while (GameplayLogic::CatSpawn().HasAvailableCatCapacity(CurrentSave(), 1))
+        GameplayLogic::CatSpawn().TryAddOwnedCat(CurrentSave(), std::make_shared<CatSaveRecord>(1000));
+    co_return true;
+}
+
+// The last room was taken while the ad played: the stray stays, and the player hears why.
+TEST_F(StrayFeedWindowTest, RoomTakenWhileTheAdPlaysLeavesTheStrayAtThePorch) {
+    StartAds();
+    DesktopAdMediation::Current().Outcome = AdOutcome::Card;
+    DesktopAdMediation::Current().Presenter = WatchWhileTheTownFills;
+    const ScopeGuard watched([] { DesktopAdMediation::Current().Presenter = nullptr; });
+    Open(WindowIds::StrayFeed);
+    Click("AdoptButton");
+    RunUntil([] { return !AdManager::Instance()->IsAdBreakActive(); });
+    Settle();
+    ASSERT_FALSE(GameplayLogic::CatSpawn().HasAvailableCatCapacity(Save(), 1));
+    EXPECT_TRUE(SaysTheTownIsFull());
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StrayFeed);
+    EXPECT_TRUE(IsStrayStillArrived());
+    EXPECT_TRUE(_porch->SpawnedArrivalCat());
+    EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
+    EXPECT_EQ(Save().Gem(), 10);
+}
+
+TEST_F(StrayFeedWindowTest, WhileAnotherCatWalksInTheStrayAsksNothingAndWaits) {
+    _gate.IsBusy = true;
+    AdoptForGems();
+    EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
+    EXPECT_TRUE(IsStrayStillArrived());
+    EXPECT_EQ(Save().Gem(), 10);
+    EXPECT_TRUE(UI().IsAnyPassThroughOverlayVisible());
+    EXPECT_FALSE(SaysTheTownIsFull());
 }
 
 TEST_F(StrayFeedWindowTest, WithoutAGateToWalkInAtTheStrayIsKept) {

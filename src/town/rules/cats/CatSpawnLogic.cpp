@@ -4,6 +4,7 @@
 
 #include "analytics/Analytics.h"
 #include "analytics/providers/AdjustFunnelEvents.h"
+#include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/CatData.h"
 #include "data/savedata/PlayerSaveData.h"
@@ -72,6 +73,10 @@ bool CatSpawnLogic::TryAddOwnedCat(PlayerSaveData& save, std::shared_ptr<CatSave
     if (!cat) return false;
     cat->EnsureDefaults();
     if (TryFindOwnedCatByInstanceId(save, cat->CatInstanceId)) return false;
+    if (!HasAvailableCatCapacity(save, 1)) {
+        Log::Warning("[CatSpawnLogic] 마을에 자리가 없어 고양이를 들이지 않습니다. catId={}", cat->CatId);
+        return false;
+    }
 
     save.Cats().push_back(cat);
     const bool isNewKind = EnsureAdoptCatAtLeastOnce(save, cat->CatId);

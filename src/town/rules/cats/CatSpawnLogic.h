@@ -35,7 +35,9 @@ public:
     std::shared_ptr<CatSaveRecord> TryCreateRandomCatSaveData();
     std::shared_ptr<CatSaveRecord> TryCreateAdoptionOpportunityCatSaveData(PlayerSaveData& save);
 
-    /// Whether there is room is for the caller to ask. False for a cat that is already owned.
+    /// Every cat that joins the town comes in here, and only while there is room for one more: a town past its rooms
+    /// could never be restored from its backup. False for a cat that is already owned. A missing cat that the bus
+    /// brings home takes back its own place without asking (`CatBusLogic`).
     bool TryAddOwnedCat(PlayerSaveData& save, std::shared_ptr<CatSaveRecord> cat);
     /// True when the kind had never been adopted. The caller marks the save dirty.
     bool EnsureAdoptCatAtLeastOnce(PlayerSaveData& save, int catId);

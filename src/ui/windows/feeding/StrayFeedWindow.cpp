@@ -26,7 +26,10 @@
 #include "town/cats/flows/ICatAcquisitionFlow.h"
 #include "town/facilities/StrayFeedStationBehavior.h"
 #include "town/rules/care/StrayFeedLogic.h"
+#include "town/rules/cats/CatSpawnLogic.h"
+#include "town/rules/cats/GameplayLogic.h"
 #include "ui/cats/UICatSpine.h"
+#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/prompts/InsufficientResourceShopPrompt.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
@@ -37,6 +40,31 @@ namespace qm {
 namespace {
 
 const GameItem AdoptionGems{GameItemType::Gem, StrayFeedWindow::AdoptGemPrice};
+constexpr Color ToastTextColor = Color::FromBytes({17, 19, 26, 255});
+constexpr std::string_view TownFullTerm = "UI/Common/AdoptFailedMessage";
+constexpr std::string_view RetryLaterTerm = "UI/Common/AdoptRetryLaterMessage";
+
+void ShowToast(std::string_view term) {
+    SystemMessageWindow::ShowMessageAsync(Localize(term), ToastTextColor, StrayFeedWindow::ToastDurationSeconds)
+        .Forget();
+}
+
+bool HasRoomForStray(PlayerSaveData& save) {
+    return GameplayLogic::CatSpawn().HasAvailableCatCapacity(save, 1);
+}
+
+bool IsGateOpen() {
+    const auto acquisition = SceneServices::TryGet<ICatAcquisitionFlow>();
+    return acquisition && !acquisition->IsAcquisitionSequenceActive();
+}
+
+/// A full town takes no stray, nor does a gate that another cat is walking through, and the ad or the gems that would
+/// adopt her are not asked for: she waits at the porch until there is room, or until she is let go.
+bool RefuseWhileStrayCannotComeIn(PlayerSaveData& save) {
+    if (HasRoomForStray(save) && IsGateOpen()) return false;
+    ShowToast(HasRoomForStray(save) ? RetryLaterTerm : TownFullTerm);
+    return true;
+}
 
 bool HasArrivedCat(const PlayerSaveData& save) {
     const StrayFeedSaveDomain& stray = save.StrayFeed();
@@ -222,8 +250,8 @@ void StrayFeedWindow::OnSkipTimeButtonClicked() {
 }
 
 void StrayFeedWindow::OnAdoptButtonClicked() {
-    const PlayerSaveData* save = FindCurrentSave();
-    if (_isActionRunning || !save || !HasArrivedCat(*save)) return;
+    PlayerSaveData* save = FindCurrentSave();
+    if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileStrayCannotComeIn(*save)) return;
     if (!AdManager::HasInstance()) return Log::Warning("[StrayFeedWindow] AdManager is not available.");
     _isActionRunning = true;
     const Handle<StrayFeedWindow> self(this);
@@ -241,8 +269,8 @@ void StrayFeedWindow::OnAdoptButtonClicked() {
 }
 
 void StrayFeedWindow::OnAdoptGemButtonClicked() {
-    const PlayerSaveData* save = FindCurrentSave();
-    if (_isActionRunning || !save || !HasArrivedCat(*save)) return;
+    PlayerSaveData* save = FindCurrentSave();
+    if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileStrayCannotComeIn(*save)) return;
     _isActionRunning = true;
     if (!GameLogic::Reward().SpendGameItem(AdoptionGems, GameItemSource::CatAdoption)) {
         _isActionRunning = false;
@@ -258,6 +286,8 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(bool isPaidWithGems) {
     });
     PlayerSaveData* save = FindCurrentSave();
     if (!save || !HasArrivedCat(*save)) co_return;
+    // The room may have gone while the ad played.
+    if (!HasRoomForStray(*save)) co_return KeepArrivedCat(*save, isPaidWithGems);
     const bool wasStrayFeedCat = IsStrayFeedCat(save->StrayFeed().ArrivedCatId);
     CatSaveRecord record = BuildArrivedCatSaveData(save->StrayFeed());
     const int catId = record.CatId;
@@ -272,14 +302,17 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(bool isPaidWithGems) {
     save = FindCurrentSave();
     if (!save) co_return;
     if (!isAdopted) {
-        // The town would not take the cat: it stays at the porch, and what was paid for it comes back.
         Log::Warning("[StrayFeedWindow] 입양 연출을 시작하지 못해 길냥이를 그대로 둡니다. catId={}", catId);
-        if (isPaidWithGems) GameLogic::Reward().EarnGameItem(*save, AdoptionGems, GameItemSource::CatAdoption);
-        if (const auto current = TileObject4003StrayFeedStationBehavior::Find()) current->NotifyArrivalAdoptionFailed();
-        co_return;
+        co_return KeepArrivedCat(*save, isPaidWithGems);
     }
     GameLogic::StrayFeed().ResolveArrival(*save, wasStrayFeedCat);
     RescheduleLocalNotifications();
+}
+
+void StrayFeedWindow::KeepArrivedCat(PlayerSaveData& save, bool isPaidWithGems) {
+    if (isPaidWithGems) GameLogic::Reward().EarnGameItem(save, AdoptionGems, GameItemSource::CatAdoption);
+    if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->NotifyArrivalAdoptionFailed();
+    ShowToast(HasRoomForStray(save) ? RetryLaterTerm : TownFullTerm);
 }
 
 Task<> StrayFeedWindow::HandleReleaseAsync() {

@@ -22,6 +22,7 @@ class StrayFeedWindow final : public UIWindow {
 public:
     static constexpr float TimerRefreshIntervalSeconds = 1;
     static constexpr int AdoptGemPrice = 6;
+    static constexpr Seconds ToastDurationSeconds = 2;
 
     static std::int64_t GetNowEpochSeconds();
 
@@ -46,6 +47,8 @@ private:
     void OnAdoptGemButtonClicked();
     void OnPickUpCatCellClicked();
     Task<> HandleAdoptSucceededAsync(bool isPaidWithGems);
+    /// The town did not take her: she stays at the porch, what was paid for her comes back, and the player hears why.
+    static void KeepArrivedCat(PlayerSaveData& save, bool isPaidWithGems);
     Task<> HandleReleaseAsync();
     static void RescheduleLocalNotifications();
 
