@@ -52,6 +52,9 @@ public:
                                float dragThreshold = 8, float mouseZoomSpeed = 1);
     void ClearRenderTextureInput();
     void ProcessRenderTextureInput();
+    /// For a frame in which the board hears no finger: one that comes down now is no gesture of the board's, even if
+    /// it is still down once the board hears again.
+    void RefuseRenderTextureInput();
     bool IsInputEnabled() const { return _isInputEnabled; }
     void SetInputEnabled(bool enabled);
     /// Forgets the gesture in progress.
@@ -81,6 +84,8 @@ private:
     void NotifyPinchZoomDetectedIfCameraUnlocked();
     void ProcessPointer(const Touch& touch);
     void HandlePointerDown(Vec2 screenPoint);
+    /// What the board's own screen lays over the board there (a cue at its edge, a mark), which catches the press.
+    Handle<SceneObject> MarkOverBoardAt(Vec2 screenPoint) const;
     void HandlePointerMove(Vec2 screenPoint);
     void HandlePointerUp(Vec2 screenPoint);
     /// Ends the gesture without a tap.
