@@ -73,6 +73,8 @@ public:
     Vec2 ArrowWorldToScreen(Vec2 worldPoint) const;
     /// In direct mode the game view is the screen.
     bool IsInsideGameView(Vec2 screenPoint) const;
+    /// What the board's own screen lays over the board there (a cue at its edge, a mark), which catches a press.
+    Handle<SceneObject> MarkOverBoardAt(Vec2 screenPoint) const;
 
 private:
     enum class Gesture { None, Pressed, Panning, Spent, Intercepted };
@@ -84,8 +86,6 @@ private:
     void NotifyPinchZoomDetectedIfCameraUnlocked();
     void ProcessPointer(const Touch& touch);
     void HandlePointerDown(Vec2 screenPoint);
-    /// What the board's own screen lays over the board there (a cue at its edge, a mark), which catches the press.
-    Handle<SceneObject> MarkOverBoardAt(Vec2 screenPoint) const;
     void HandlePointerMove(Vec2 screenPoint);
     void HandlePointerUp(Vec2 screenPoint);
     /// Ends the gesture without a tap.
