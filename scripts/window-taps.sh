@@ -6,7 +6,7 @@
 # them, where the game says their heads are drawn as the board starts to hear fingers (first the free one nearest the
 # middle, where it is drawn in that frame, then the others where they will be once the camera rests), and "order:N"
 # for the first N; "wait:SECONDS" for a pause of that long instead of a tap, "every:SECONDS" for
-# another pace from there on; "blocked" and
+# another pace from there on; "key:NAME" for a key such as Escape; "blocked" and
 # "blocked:N" for the arrows in view whose way is blocked; "arrow:N" for the head of arrow N, if in view; "pairs:N" for
 # N free arrows in view each followed by an arrow that only it holds back.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
@@ -209,6 +209,11 @@ taps=0 photos=()
 for point in "${points[@]+"${points[@]}"}"; do
     [[ $point != wait:* ]] || { sleep "${point#wait:}"; continue; }
     [[ $point != every:* ]] || { every=${point#every:}; continue; }
+    if [[ $point == key:* ]]; then
+        xdotool key --window "$window" "${point#key:}"
+        sleep "$every"
+        continue
+    fi
     tap "${point%,*}" "${point#*,}"
     taps=$((taps + 1))
     # Photographing takes longer than a tap, so it goes on beside the taps and leaves their rhythm alone.
