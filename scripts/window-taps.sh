@@ -5,7 +5,8 @@
 # Points are X,Y in window pixels from the top left; "order" stands for the arrows in view in an order that clears
 # them, where the game says their heads are drawn as the board starts to hear fingers (first the free one nearest the
 # middle, where it is drawn in that frame, then the others where they will be once the camera rests), and "order:N"
-# for the first N; "blocked" and
+# for the first N; "wait:SECONDS" for a pause of that long instead of a tap, "every:SECONDS" for
+# another pace from there on; "key:NAME" for a key such as Escape; "blocked" and
 # "blocked:N" for the arrows in view whose way is blocked; "arrow:N" for the head of arrow N, if in view; "pairs:N" for
 # N free arrows in view each followed by an arrow that only it holds back.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
@@ -206,6 +207,13 @@ sleep "$(python3 -c "import sys; print(max(0, $after - ($(date +%s.%N) - $heard)
 
 taps=0 photos=()
 for point in "${points[@]+"${points[@]}"}"; do
+    [[ $point != wait:* ]] || { sleep "${point#wait:}"; continue; }
+    [[ $point != every:* ]] || { every=${point#every:}; continue; }
+    if [[ $point == key:* ]]; then
+        xdotool key --window "$window" "${point#key:}"
+        sleep "$every"
+        continue
+    fi
     tap "${point%,*}" "${point#*,}"
     taps=$((taps + 1))
     # Photographing takes longer than a tap, so it goes on beside the taps and leaves their rhythm alone.
@@ -226,7 +234,8 @@ log, height, hears = open(sys.argv[1], encoding="utf-8", errors="replace").read(
 start = next(i for i, line in enumerate(log) if hears in line or "[ArrowInputController]" in line)
 kept = unaimed = 0
 looks = taps = launches = bumps = hearts = cat = drags = dropped = empty = 0
-wanted = ("[ArrowInputController]", "[ArrowGameController]", "[ArrowCameraController]", "ReviveWindow", "[PlayArrowCoreWindow]")
+wanted = ("[ArrowInputController]", "[ArrowGameController]", "[ArrowCameraController]", "ReviveWindow", "[PlayArrowCoreWindow]",
+          "has gone: what it uncovers", "while the stack holds input", "[TownPointerInputSystem]", "Pushed '")
 for line in log[start:]:
     if not any(word in line for word in wanted) or hears in line:
         continue

@@ -44,7 +44,7 @@ protected:
     void Settle() {
         RunUntil([] {
             const auto top = UI().GetTopVisibleStackWindow();
-            return !UI().IsNavigating() && !(top && (top->IsInTransition() || top->IsHoldingInput()));
+            return !UI().IsNavigating() && !UI().IsHoldingInput() && !(top && top->IsInTransition());
         });
         Tick();
     }

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/view/Camera.h"
@@ -118,18 +119,21 @@ void ArrowInputController::Update() {
 
 void ArrowInputController::ProcessRenderTextureInput() {
     if (!_gameView) return;
-    if (!_isInputEnabled) {
-        if (Input::TouchCount() == 1 && Input::Touches()[0].Phase == TouchPhase::Began)
-            Log::Debug("[ArrowInputController] Press at {:.0f} while the board takes no finger",
-                       Input::Touches()[0].Position);
-        return;
-    }
+    if (!_isInputEnabled) return RefuseRenderTextureInput();
     if (_cameraController) ProcessZoom();
     if (Input::TouchCount() == 1) {
         ProcessPointer(Input::Touches()[0]);
     } else if (_gesture != Gesture::None) {
         EndGesture();
     }
+}
+
+void ArrowInputController::RefuseRenderTextureInput() {
+    if (!_gameView || Input::TouchCount() == 0 || Input::Touches()[0].Phase != TouchPhase::Began) return;
+    if (_gesture != Gesture::None) EndGesture();
+    const Vec2 position = Input::Touches()[0].Position;
+    if (IsInsideGameView(position))
+        Log::Debug("[ArrowInputController] Press at {:.0f} while the board takes no finger", position);
 }
 
 void ArrowInputController::ProcessZoom() {
@@ -172,6 +176,9 @@ void ArrowInputController::HandlePointerDown(Vec2 screenPoint) {
             Log::Debug("[ArrowInputController] Press at {:.0f} under a window", screenPoint);
         return;
     }
+    if (const auto mark = MarkOverBoardAt(screenPoint))
+        return Log::Debug("[ArrowInputController] Press at {:.0f} on {}, over the board: it reaches no arrow",
+                          screenPoint, mark->Name());
     _pointerDownScreenPosition = _lastScreenPosition = screenPoint;
     SetInteracting(true);
     const Vec2 world = ScreenToArrowWorld(screenPoint);
@@ -187,6 +194,14 @@ void ArrowInputController::HandlePointerDown(Vec2 screenPoint) {
         _holdTarget = arrow;
         _holdStartTime = Time::UnscaledNow();
     }
+}
+
+Handle<SceneObject> ArrowInputController::MarkOverBoardAt(Vec2 screenPoint) const {
+    if (!_gameView) return nullptr;
+    const auto hit = UIRaycast::Topmost(screenPoint);
+    if (!hit || !hit->Object || hit->Object->IsWithin(_gameView->Object())) return nullptr;
+    const auto screen = _gameView->Object().GetComponentInParent<UIWindow>();
+    return screen && hit->Object->IsWithin(screen->Object()) ? hit->Object : nullptr;
 }
 
 void ArrowInputController::NoteArrowsDrawingIn() {

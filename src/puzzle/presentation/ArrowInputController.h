@@ -52,6 +52,9 @@ public:
                                float dragThreshold = 8, float mouseZoomSpeed = 1);
     void ClearRenderTextureInput();
     void ProcessRenderTextureInput();
+    /// For a frame in which the board hears no finger: one that comes down now is no gesture of the board's, even if
+    /// it is still down once the board hears again.
+    void RefuseRenderTextureInput();
     bool IsInputEnabled() const { return _isInputEnabled; }
     void SetInputEnabled(bool enabled);
     /// Forgets the gesture in progress.
@@ -70,6 +73,8 @@ public:
     Vec2 ArrowWorldToScreen(Vec2 worldPoint) const;
     /// In direct mode the game view is the screen.
     bool IsInsideGameView(Vec2 screenPoint) const;
+    /// What the board's own screen lays over the board there (a cue at its edge, a mark), which catches a press.
+    Handle<SceneObject> MarkOverBoardAt(Vec2 screenPoint) const;
 
 private:
     enum class Gesture { None, Pressed, Panning, Spent, Intercepted };

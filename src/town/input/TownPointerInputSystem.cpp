@@ -29,12 +29,12 @@ void TownPointerInputSystem::Update() {
     const bool hasBegun = touch.Phase == TouchPhase::Began;
     if (hasBegun) {
         const auto over = _ignoreWhenPointerOverUi ? UIRaycast::Topmost(touch.Position) : std::nullopt;
-        if (over) {
-            Log::Debug("[TownPointerInputSystem] pressed on {}, not on the town", over->Object->Name());
-            _ignoredTouchPointerIds.insert(touch.FingerId);
-        } else if (UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput()) {
-            // A card has only just gone: the press was meant for it.
+        if (UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput()) {
+            // A card or a mode has only just gone: the press was meant for it.
             Log::Debug("[TownPointerInputSystem] pressed while the town takes no input");
+            _ignoredTouchPointerIds.insert(touch.FingerId);
+        } else if (over) {
+            Log::Debug("[TownPointerInputSystem] pressed on {}, not on the town", over->Object->Name());
             _ignoredTouchPointerIds.insert(touch.FingerId);
         }
     }

@@ -112,6 +112,8 @@ Task<> TownSpectateModeController::ExitSpectateModeAsync() {
     _isTransitioning = true;
     End(true);
     const auto ui = UIManager::Instance();
+    // The taps that ended the watch come in a burst, and the rest must not land on the main screen's buttons.
+    ui->HoldUncovered("TownSpectate");
     if (ui->GetTopWindowId() != WindowIds::Main) co_await ui->Push(WindowIds::Main);
     if (version == _spectateTransitionVersion) _isTransitioning = false;
 }

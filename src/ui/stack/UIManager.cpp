@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/input/Input.h"
 #include "engine/templates/Template.h"
 #include "framework/core/BackActionInputDriver.h"
@@ -40,6 +41,9 @@ void UIManager::Bind(Fields& fields) {
 
 void UIManager::OnAwake() {
     Object().KeepAcrossScenes();
+    // Decided where each press enters, so that nothing on a canvas asks on its own.
+    PointerDispatch::SetPressGate(
+        [](const SceneObject& hit) { return !HasInstance() || Instance()->TakesPressOn(hit); });
     if (!_rootCanvas) _rootCanvas = SceneObject::Create("RootCanvas", this)->AddComponent<Canvas>();
     Log::Debug("[UIManager] Initialized (Persistent Singleton)");
 }
@@ -229,7 +233,7 @@ void UIManager::ShowPushed(const Window& window, bool animate) {
 void UIManager::Reveal(const Window& window, bool animate) {
     const bool wasHidden = !window->IsVisible();
     window->Show(animate);
-    HoldWhileUncovering(window);
+    HoldWhileUncovering(window, false);
     EnsureButtonSounds(window);
     EnsurePassThroughOverlayWindowsOnTop();
     if (wasHidden) OnWindowShown.Raise(window->WindowId());
@@ -249,12 +253,12 @@ Task<> UIManager::PopInternal(bool animate) {
     co_await CloseAsync(closing, animate, true);
     ReassignSortOrders();
     Log::Info("[UIManager] Popped '{}' (Stack Count: {})", id, _stack.size());
-    HoldUncovered(closing);
+    HoldUncovered(id);
 
     if (_stack.empty()) co_return;
     const Window top = _stack.back();
     top->Show(animate);
-    HoldWhileUncovering(top);
+    HoldWhileUncovering(top, true);
     top->SetInteractable(true);
     top->OnFocusInternal();
     EnsureButtonSounds(top);
@@ -287,28 +291,31 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
     }
     co_await CloseAsync(removed, animate);
     ReassignSortOrders();
-    if (wasTop) HoldUncovered(removed);
+    if (wasTop) HoldUncovered(windowId);
     if (wasTop && !_stack.empty()) {
         const Window top = _stack.back();
         top->IsVisible() ? top->OnFocusInternal() : top->Show(animate);
-        HoldWhileUncovering(top);
+        HoldWhileUncovering(top, true);
         EnsureButtonSounds(top);
     }
     Log::Info("[UIManager] Removed '{}' (Stack Count: {})", windowId, _stack.size());
 }
 
-void UIManager::HoldUncovered(const Window& closed) {
-    // The title and the start-up's loading screen are ways in, not cards.
-    const std::string id = closed ? closed->WindowId() : "";
-    if (id.empty() || IsScreenWindowId(id) || id == WindowIds::Title || id == WindowIds::IntroLoading) return;
+void UIManager::HoldUncovered(std::string_view goneId) {
+    // The home screen, the title and the start-up's loading screen are ways in, not what a burst of taps is for.
+    if (goneId.empty() || IsMainWindowId(goneId) || goneId == WindowIds::Title || goneId == WindowIds::IntroLoading)
+        return;
     _uncoveredHoldEndsAt = Time::UnscaledNow() + UncoveredHoldSeconds;
-    Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s", id, UncoveredHoldSeconds);
+    Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s", goneId, UncoveredHoldSeconds);
+    if (const Window top = GetTopVisibleStackWindow()) HoldWhileUncovering(top, true);
 }
 
-void UIManager::HoldWhileUncovering(const Window& window) const {
-    // The board hears fingers by itself, and what lies on it is the player's to tap as soon as it shows.
-    if (UncoveredHoldLeft() <= 0 || !window || window->WindowId() == WindowIds::PlayArrowCore) return;
-    if (!window->IsVisible() || IsPassThroughOverlayWindowId(window->WindowId())) return;
+void UIManager::HoldWhileUncovering(const Window& window, bool isUncovered) const {
+    if (UncoveredHoldLeft() <= 0 || !window || !window->IsVisible()) return;
+    if (IsPassThroughOverlayWindowId(window->WindowId())) return;
+    // A board that appears is the player's to tap as soon as it shows: its arrows keep their own rule as they draw in.
+    // One that a card uncovers was hidden from the burst meant for the card.
+    if (!isUncovered && window->WindowId() == WindowIds::PlayArrowCore) return;
     // Counted from the card's hide, whatever the window shows meanwhile, as a camera's look at the town.
     window->HoldInput(UncoveredHoldLeft(), true);
 }
@@ -320,6 +327,12 @@ float UIManager::UncoveredHoldLeft() const {
 bool UIManager::IsHoldingInput() const {
     const Window top = GetTopVisibleStackWindow();
     return UncoveredHoldLeft() > 0 || (top && top->IsHoldingInput());
+}
+
+bool UIManager::TakesPressOn(const SceneObject& hit) const {
+    if (!IsHoldingInput() || hit.GetComponentInParent<UIWindow>()) return true;
+    Log::Debug("[UIManager] Press on {} while the stack holds input: it reaches nothing", hit.Name());
+    return false;
 }
 
 Task<> UIManager::RemoveOverlayAsync(Window overlay, bool animate) {

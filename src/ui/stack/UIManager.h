@@ -95,6 +95,13 @@ public:
     /// Whether a press that begins now reaches nothing, neither the top window nor the town: a card has just gone, or
     /// the top window holds its input.
     bool IsHoldingInput() const;
+    /// The one rule for a press on a canvas as it comes down, asked where every press enters: while the stack holds, a
+    /// press that lands on what belongs to no window (the town's bubbles and signs) reaches nothing; a window answers
+    /// for itself through its own hold.
+    bool TakesPressOn(const SceneObject& hit) const;
+    /// What the player's burst of taps was meant for has gone (a card, a mode, the binoculars' watch): what it
+    /// uncovers, and what comes up meanwhile, take no press for `UncoveredHoldSeconds`.
+    void HoldUncovered(std::string_view goneId);
     bool IsWorldFullyOccluded() const;
     /// From the bottom up.
     std::vector<Window> Stack() const;
@@ -176,9 +183,8 @@ private:
     Task<> ShowAsyncInternal(std::string windowId, bool animate);
     Task<> HideAsyncInternal(std::string windowId, bool animate);
     void Reveal(const Window& window, bool animate);
-    /// After a card's close has ended: what it uncovers, and what comes up meanwhile, take no press for a while.
-    void HoldUncovered(const Window& closed);
-    void HoldWhileUncovering(const Window& window) const;
+    /// A window that comes into sight while the hold runs waits with the rest, but for a level's board that appears.
+    void HoldWhileUncovering(const Window& window, bool isUncovered) const;
     float UncoveredHoldLeft() const;
 
     // UIManager.Windows.cpp

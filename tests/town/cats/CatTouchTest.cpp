@@ -331,9 +331,15 @@ TEST_F(CatTouch, WatchingEndsOnlyAtASecondTapInTime) {
     EXPECT_TRUE(Spectate().IsSpectateModeActive());
     EXPECT_TRUE(UI().Stack().empty());
 
-    TapAndSettle(Middle);
+    // The taps of the burst that ended it land on nothing for a moment, as after a card.
+    Tap(Middle);
     EXPECT_FALSE(Spectate().IsSpectateModeActive());
+    EXPECT_TRUE(UI().IsHoldingInput());
+    RunFor(0.2f);
+    EXPECT_TRUE(UI().IsHoldingInput());
+    Settle();
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+    EXPECT_FALSE(UI().IsHoldingInput());
 }
 
 TEST_F(CatTouch, TheTitleGoesFromCatToCatAndGivesTheCameraBack) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/RegionData.h"
 #include "engine/canvas/Canvas.h"
@@ -114,6 +116,7 @@ TEST_F(TownByHand, BuysARegionThroughItsBubbleAndKeepsIt) {
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Confirm);
     EXPECT_FALSE(Save().HasUnlockedRegion(1));
     Await(UI().Pop(false));
+    Settle();
 
     Save().SetCoin(20);
     Click("UnlockRegionBubble_1/Button");
@@ -346,17 +349,47 @@ TEST_F(TownByHand, OffersATapToTheHandlersInOrder) {
 
 // The last taps of a burst meant for a card that has just gone, a level's result among them, land on nothing while no
 // window is up yet.
+// A mode's end, Decorate's by its back or by Done, and a level's screen closing onto the town hold it the same way.
 TEST_F(TownByHand, TakesNoTapForAMomentAfterACardHasGone) {
     Listener& listener = Listen();
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
+    AddWindow(WindowIds::TownEdit);
+    AddWindow(WindowIds::PlayArrowCore);
+    for (const char* id : {"Card", WindowIds::TownEdit, WindowIds::PlayArrowCore}) {
+        for (const bool isRemoved : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} {}", id, isRemoved ? "removed" : "popped"));
+            Open(id);
+            Await(isRemoved ? UI().RemoveWindow(id) : UI().Pop());
+            RunFor(0.3f);
+            Tap(Middle);
+            EXPECT_EQ(listener.TakeHeard(), "");
+            RunFor(0.2f);
+            Tap(Middle);
+            EXPECT_EQ(listener.TakeHeard(), "cat object command editor clear ");
+        }
+    }
+}
+
+// The last taps of a burst on a card's button, where the town's price bubble lies under it, open no purchase; half a
+// second after the card a tap on it acts at once.
+TEST_F(TownByHand, ABubbleTakesNoTapForAMomentAfterACardHasGone) {
+    LookAt(*Land().TryGetRegionBlockCenterWorld(1));
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
+    const Vec2 bubble = CenterOf("UnlockRegionBubble_1/Button");
+    for (const Seconds after : {0.f, 0.15f, 0.3f}) {
+        SCOPED_TRACE(after);
+        Open("Card");
+        Await(UI().RemoveWindow("Card"));
+        RunFor(after);
+        Tap(bubble);
+        Settle();
+        EXPECT_FALSE(UI().IsWindowInStack(WindowIds::BuyRegion));
+    }
     Open("Card");
     Await(UI().RemoveWindow("Card"));
-    RunFor(0.3f);
-    Tap(Middle);
-    EXPECT_EQ(listener.TakeHeard(), "");
-    RunFor(0.2f);
-    Tap(Middle);
-    EXPECT_EQ(listener.TakeHeard(), "cat object command editor clear ");
+    RunFor(0.5f);
+    Click("UnlockRegionBubble_1/Button");
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::BuyRegion));
 }
 
 TEST_F(TownByHand, HoldingLiftsACatAndSwipingDoesNot) {

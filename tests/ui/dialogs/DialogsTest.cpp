@@ -329,7 +329,7 @@ TEST_F(Dialogs, TheLastTapsOfABurstMeantForAClosedCardActOnNothing) {
     Tap(goAt);
     EXPECT_EQ(go.Count, 1);
 
-    // A level's screen is the player's to tap as soon as it shows.
+    // A level's screen that a card uncovers waits as the rest do; one that appears is the player's to tap at once.
     AddWindow(WindowIds::PlayArrowCore, R"(<UIWindow><Button name="Board" anchor="stretch"/></UIWindow>)");
     Await(UI().Pop());
     Open(WindowIds::PlayArrowCore);
@@ -337,7 +337,44 @@ TEST_F(Dialogs, TheLastTapsOfABurstMeantForAClosedCardActOnNothing) {
     const EventCounter board(Get<Button>("Board")->OnClick);
     Await(UI().Pop());
     Tap(Corner);
+    EXPECT_EQ(board.Count, 0);
+    RunFor(0.5f);
+    Tap(Corner);
     EXPECT_EQ(board.Count, 1);
+    Await(UI().Pop());
+    Open("Card");
+    Await(UI().Pop());
+    Await(UI().Push(WindowIds::PlayArrowCore));
+    Tap(Corner);
+    EXPECT_EQ(board.Count, 2);
+}
+
+// A mode that takes the main screen over, left by its back or by its own button, and the level's screen closing onto
+// the town hold what they uncover as a card does.
+TEST_F(Dialogs, TheLastTapsOfABurstMeantForAModeThatHasEndedActOnNothing) {
+    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Friends" anchor="stretch"/></UIWindow>)");
+    Await(UI().Pop());
+    Open(WindowIds::Main);
+    EventCounter friends(Get<Button>("Friends")->OnClick);
+    for (const char* id : {WindowIds::TownEdit, WindowIds::ManagementMode, WindowIds::PaintMode,
+                           WindowIds::PeddlerResellMode, WindowIds::PlayArrowCore}) {
+        AddWindow(id);
+        for (const bool isRemoved : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} {}", id, isRemoved ? "removed" : "popped"));
+            Open(id);
+            Await(isRemoved ? UI().RemoveWindow(id) : UI().Pop());
+            // Three taps 0.15 s apart.
+            for (int tap = 0; tap < 3; ++tap) {
+                Tap(Corner);
+                RunFor(0.15f - 2 * FrameTime);
+            }
+            EXPECT_EQ(friends.Count, 0);
+            RunFor(0.05f);
+            Tap(Corner);
+            EXPECT_EQ(friends.Count, 1) << "half a second after";
+            friends.Count = 0;
+        }
+    }
 }
 
 // A card that opens by itself, as a loss or a result does, under a finger that was busy with what lay there before,

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "engine/Time.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/RawImage.h"
+#include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Slider.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Display.h"
@@ -141,6 +143,82 @@ TEST_F(PuzzleScreen, TheBoardIsDeafUnderAnotherWindow) {
     Open("Cover");
     TapArrow(true);
     EXPECT_TRUE(Session().RemovedArrowIds().empty());
+}
+
+// The last taps of a burst meant for a card over the board, the revive card's "Continue for free" among them, come
+// after it has gone: for a moment the board takes none, neither on a free arrow nor on a blocked one, and half a second
+// after the hide a tap acts at once.
+TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
+    AddWindow("Settings", R"(<Dialog><UIWindow transition="Popup"/><Button name="Close" size="fill 150"/></Dialog>)");
+    AddWindow("Question", R"(<Dialog><UIWindow transition="Popup"/><Button name="No" size="fill 150"/></Dialog>)");
+    Enter(11);
+    const auto tapArrowNow = [&](bool isFree) {
+        const auto& arrows = Puzzle.GameController->SpawnedArrows();
+        const auto arrow = std::ranges::find_if(arrows, [&](const auto& candidate) {
+            return candidate && candidate->CanProcessClickInput() && candidate->WouldEscape() == isFree;
+        });
+        ASSERT_NE(arrow, arrows.end());
+        Tap(Puzzle.Input->ArrowWorldToScreen((*arrow)->CurrentHeadPoint()));
+    };
+    const struct {
+        const char* Card;
+        const char* Button;
+    } cards[] = {{WindowIds::Revive, "ReviveWindow/AddChanceButton"},
+                 {"Settings", "Settings/Close"},
+                 {"Question", "Question/No"}};
+    struct : Tracked {
+    } closer;
+    for (const auto& [card, button] : cards) {
+        SCOPED_TRACE(card);
+        if (card == WindowIds::Revive) {
+            Lose();
+        } else {
+            Open(card);
+            Get<Button>(button)->OnClick.Subscribe(&closer, [] { UI().Pop().Forget(); });
+        }
+        const size_t removed = Session().RemovedArrowIds().size();
+        const std::string hearts = Marks("LifeCellRoot");
+        Tap(button);
+        RunUntil([] { return UI().GetTopWindowId() == WindowIds::PlayArrowCore && !UI().IsNavigating(); });
+        const double hiddenAt = Time::UnscaledNow();
+        for (const bool isFree : {true, false, true}) {
+            tapArrowNow(isFree);
+            RunFor(0.1f);
+        }
+        RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - hiddenAt));
+        EXPECT_EQ(Session().RemovedArrowIds().size(), removed);
+        EXPECT_EQ(Marks("LifeCellRoot"), card == WindowIds::Revive ? "111" : hearts);
+        tapArrowNow(true);
+        RunFor(1.5f);
+        EXPECT_EQ(Session().RemovedArrowIds().size(), removed + 1) << "half a second after the hide";
+    }
+}
+
+// A tab at an edge where the view crops the board, and the mark of a line of dots that runs out there, lie over arrows
+// and are no buttons: a press that begins on one reaches no arrow, free or blocked.
+TEST_F(PuzzleScreen, APressOnAnEdgeCueOrARowMarkLaunchesNoArrow) {
+    Enter(11);
+    const auto& arrows = Puzzle.GameController->SpawnedArrows();
+    for (const char* name : {"LeftEdgeCue", "RightEdgeCue", "TopEdgeCue", "BottomEdgeCue", "EdgeRowMark"}) {
+        for (const bool isFree : {true, false}) {
+            SCOPED_TRACE(fmt::format("{} over a {} arrow", name, isFree ? "free" : "blocked"));
+            const auto arrow = std::ranges::find_if(arrows, [&](const auto& candidate) {
+                return candidate && candidate->CanProcessClickInput() && candidate->WouldEscape() == isFree;
+            });
+            ASSERT_NE(arrow, arrows.end());
+            // Where the view would crop the board, the mark lies there.
+            const Vec2 head = Puzzle.Input->ArrowWorldToScreen((*arrow)->CurrentHeadPoint());
+            const auto mark = Named(name);
+            mark->SetActive(true);
+            mark->SetPosition(head);
+            Press(head);
+            Tick();
+            Release();
+            RunFor(1.5f);
+            EXPECT_TRUE(Session().RemovedArrowIds().empty());
+            EXPECT_EQ(Marks("LifeCellRoot"), "111");
+        }
+    }
 }
 
 TEST_F(PuzzleScreen, APressThatBeganOnAnArrowStillDrawingInLaunchesNothingOnceItIsDrawn) {

@@ -127,7 +127,14 @@ public:
     /// back. False when no such pair is in view; fails when the second arrow costs a life.
     bool LaunchInTurn(float seconds) {
         _driver.WaitFor("the arrows at rest", [&] { return _session->IsCleared() || IsAtRest(); });
-        const auto pair = ChooseInTurn();
+        auto pair = ChooseInTurn(true);
+        // A pair whose head lies under a mark at the view's edge is brought nearer the middle first.
+        if (const auto near = pair ? std::nullopt : ChooseInTurn(false)) {
+            const Vec2 middle = (near->first->CurrentHeadPoint() + near->second->CurrentHeadPoint()) * 0.5f;
+            const auto focus = _scene.CameraController->PlayFocusOnWorldPositionAsync(middle, 0.1f);
+            _driver.WaitFor("the camera", [&] { return focus.IsDone(); });
+            pair = ChooseInTurn(true);
+        }
         if (!pair) return false;
         const auto [first, second] = *pair;
         Gestures::Tap(_driver, _scene.Input->ArrowWorldToScreen(first->CurrentHeadPoint()));
@@ -169,8 +176,8 @@ private:
         return nullptr;
     }
 
-    /// A free arrow and one that only it blocks, both in view.
-    std::optional<std::pair<Handle<ArrowCore>, Handle<ArrowCore>>> ChooseInTurn() const {
+    /// A free arrow and one that only it blocks, both in view, and if `isReachable` where a finger reaches them.
+    std::optional<std::pair<Handle<ArrowCore>, Handle<ArrowCore>>> ChooseInTurn(bool isReachable) const {
         const ArrowDependencyGraph graph =
             ArrowLevelGenerator::BuildDependencyGraph(_session->GeneratedResult().Arrows);
         std::map<int, Handle<ArrowCore>> live;
@@ -178,7 +185,8 @@ private:
             if (arrow && !_session->RemovedArrowIds().contains(arrow->ArrowId())) live[arrow->ArrowId()] = arrow;
         }
         const auto isInView = [&](const ArrowCore& arrow) {
-            return _scene.Input->IsInsideGameView(_scene.Input->ArrowWorldToScreen(arrow.CurrentHeadPoint()));
+            const Vec2 head = _scene.Input->ArrowWorldToScreen(arrow.CurrentHeadPoint());
+            return _scene.Input->IsInsideGameView(head) && !(isReachable && _scene.Input->MarkOverBoardAt(head));
         };
         const auto blocks = [&](int holder, int arrow) {
             return std::ranges::find(graph[holder], arrow) != graph[holder].end();
@@ -202,8 +210,10 @@ private:
         return arrow.OccupiedPoints()[_missedTaps % arrow.OccupiedPoints().size()];
     }
 
+    /// Out of the view, or under a mark at its edge that would catch the finger, it is brought to the middle.
     void BringIntoView(Vec2 point) {
-        if (_scene.Input->IsInsideGameView(_scene.Input->ArrowWorldToScreen(point))) return;
+        const Vec2 screen = _scene.Input->ArrowWorldToScreen(point);
+        if (_scene.Input->IsInsideGameView(screen) && !_scene.Input->MarkOverBoardAt(screen)) return;
         const auto focus = _scene.CameraController->PlayFocusOnWorldPositionAsync(point, 0.1f);
         _driver.WaitFor("the camera", [&] { return focus.IsDone(); });
     }

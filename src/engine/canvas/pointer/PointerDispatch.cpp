@@ -1,6 +1,7 @@
-// Turns the frame's touches and wheel into calls of the pointer handlers.
+#include "engine/canvas/pointer/PointerDispatch.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/Log.h"
@@ -135,10 +136,16 @@ private:
 };
 
 ProcessState<std::vector<Gesture>> gestures;
+ProcessState<PointerDispatch::PressGate> pressGate;
+
+bool MayPress(const SceneObject& hit) {
+    return !*pressGate || (*pressGate)(hit);
+}
 
 void DispatchTouch(const Touch& touch) {
     if (touch.Phase == TouchPhase::Began) {
-        if (auto hit = ObjectAt(touch.Position)) gestures->emplace_back(touch, std::move(hit)).Begin();
+        if (auto hit = ObjectAt(touch.Position); hit && MayPress(*hit))
+            gestures->emplace_back(touch, std::move(hit)).Begin();
         return;
     }
     const auto gesture = std::ranges::find(*gestures, touch.FingerId, &Gesture::FingerId);
@@ -161,6 +168,10 @@ void DispatchPointers() {
 }
 
 }  // namespace
+
+void PointerDispatch::SetPressGate(PressGate gate) {
+    *pressGate = std::move(gate);
+}
 
 QM_FRAME_SYSTEM(Input, DispatchPointers);
 

@@ -162,7 +162,7 @@ void PlayArrowCoreWindow::OnDestroy() {
 void PlayArrowCoreWindow::Update() {
     if (!_scene.Input) return;
     SetupRenderTexture();
-    if (!IsHearingBoard()) return;
+    if (!IsHearingBoard()) return _scene.Input->RefuseRenderTextureInput();
     if (!std::exchange(_hasHeardBoard, true)) LogBoardHearsFinger();
     _scene.Input->ProcessRenderTextureInput();
 }
