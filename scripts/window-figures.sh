@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Measures the real game in a 540x960 window on a virtual display, drawn by the software rasteriser: frames a second
-# and processor time a frame, each beside the load average.
+# Measures the real game in a 540x960 window, or one of the size given, on a virtual display, drawn by the software
+# rasteriser: frames a second and processor time a frame, each beside the load average.
 #  - On a level-12 save: the town and the puzzle, peak and resident memory, the processor time and wake-ups of the
 #    minimised game, and the quality manager's steps between its levels.
 #  - With --screens, then the screens that came later, from a town at level 48 with the regions up to the swan pond's,
@@ -17,12 +17,28 @@
 # Each memory figure is given beside the quality level in force when it was read and the steps before it, and where
 # in the run the peak came. A run with a quality step before its figures is neither within the bounds nor over them,
 # and is to be run again, unless it is over them all the same.
-#   scripts/window-figures.sh [--screens] [GAME]
+# With --size, the game and every driver run that finds its buttons are given that screen, the fixed taps and the
+# buttons are placed by it, and the bounds are those of a larger screen: 250 MB at the peak and 200 MB in the puzzle,
+# where a 540x960 window has 230 and 190.
+#   scripts/window-figures.sh [--size WxH] [--screens] [GAME]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/virtual-display.sh"
-screens=
-[[ ${1-} != --screens ]] || { screens=yes; shift; }
+screens= size=()
+while (($# > 0)); do
+    case $1 in
+    --screens) screens=yes; shift ;;
+    --size)
+        [[ ${2-} =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || { echo "--size takes WIDTHxHEIGHT, as 720x1280" >&2; exit 2; }
+        size=(--size "$2"); shift 2 ;;
+    *) break ;;
+    esac
+done
+width=540 height=960
+[[ ${#size[@]} == 0 ]] || IFS=x read -r width height <<<"${size[1]}"
+# place X Y: the point of a 540x960 screen at X,Y, at the same share of the width and height of this one.
+place() { echo $(($1 * width / 540)) $(($2 * height / 960)); }
+if [[ $width == 540 && $height == 960 ]]; then peak_bound=230 puzzle_bound=190; else peak_bound=250 puzzle_bound=200; fi
 game=${1:-$root/build/release/quiltmoor}
 drive=$root/build/release/quiltmoor-drive
 packages="xvfb openbox xdotool faketime imagemagick"
@@ -47,7 +63,9 @@ mkdir -p "$shots"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$folder"' EXIT
 
-start_virtual_display 1280x1024
+# The display holds the window with room for the window manager's frame.
+start_virtual_display "$((width + 100 > 1280 ? width + 100 : 1280))x$((height + 100 > 1024 ? height + 100 : 1024))"
+echo "The window: ${width}x${height}"
 
 # start SAVE [TIME]: starts the game on that data folder, its clock at that moment if one is given, and waits for its
 # window and for its title to be on top. The mixer runs as it would with a sound card; Mesa writes its frame count
@@ -58,7 +76,7 @@ start() {
     rm -rf "$folder/frames" && mkdir "$folder/frames"
     echo "0 the start and the title" >"$folder/places"
     ALSOFT_DRIVERS=null GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
-        GALLIUM_HUD_DUMP_DIR="$folder/frames" "${clock[@]}" "$game" "${logging[@]}" --data-dir "$save" >"$folder/log" 2>&1 &
+        GALLIUM_HUD_DUMP_DIR="$folder/frames" "${clock[@]}" "$game" "${logging[@]}" "${size[@]}" --data-dir "$save" >"$folder/log" 2>&1 &
     game_pid=$!
     pids+=("$game_pid")
     window= waited=0
@@ -220,7 +238,7 @@ figures() {
 prepare() {
     local name=$1
     shift
-    "$drive" "$@" >"$folder/buttons" 2>"$folder/drive-log" || {
+    "$drive" "${size[@]}" "$@" >"$folder/buttons" 2>"$folder/drive-log" || {
         local why
         why=$(grep -E '^[^ ]*quiltmoor-drive: ' "$folder/drive-log" | tail -n 1) || why=$(tail -n 1 "$folder/drive-log")
         echo "$name failed: $why" >&2
@@ -228,16 +246,16 @@ prepare() {
     }
 }
 # at PATH: where the button of that path, under the window stack, lies in the window.
-at() { button_at "$folder/buttons" 960 "/$1" || { echo "no button $1" >&2; return 1; }; }
+at() { button_at "$folder/buttons" "$height" "/$1" || { echo "no button $1" >&2; return 1; }; }
 
 # The level-12 save, and where the title's welcome card and the town's buttons are, found by the driver on a copy of it.
 prepare "The level-12 save" --data-dir "$folder/save" --clock 2026-06-10T12:00:00Z - <<<'play 12'
 cp -r "$folder/save" "$folder/found"
-prepare "The level-12 town's buttons" --data-dir "$folder/found" --clock 2026-06-10T12:00:00Z - <<'PLAY'
+prepare "The level-12 town's buttons" --data-dir "$folder/found" --clock 2026-06-10T12:00:00Z - <<PLAY
 restart
 wait window TitleWindow
 wait not scene Boot
-tap 270 820
+tap $(place 270 820)
 wait window StarterPromotionWindow
 run 1
 dump buttons
@@ -247,19 +265,19 @@ run 1
 dump buttons
 PLAY
 start "$folder/save"
-step "Tap to start" StarterPromotionWindow 270 820
+step "Tap to start" StarterPromotionWindow $(place 270 820)
 step "The welcome card closed" MainWindow $(at StarterPromotionWindow/Panel/CloseButton)
 measure Town MainWindow
 step "The level button" PlayArrowCoreWindow $(at MainWindow/Bottom/PlayEntry/PlayButton)
 measure Puzzle PlayArrowCoreWindow
-figures 230 190
+figures "$peak_bound" "$puzzle_bound"
 xdotool windowminimize "$window"
 sleep 3
 read -r ticks0 wakeups0 < <(echo "$(ticks) $(wakeups)")
 sleep 10
 echo "Minimised for 10 s: $(($(ticks) - ticks0)) hundredths of a second of processor time, $(($(wakeups) - wakeups0)) wake-ups"
 echo "Quality steps over the whole run: $(grep -c -E "$stepped" "$folder/log" || true)"
-echo "Load average: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) processors"
+echo "Load average: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) processors, the window ${width}x${height}"
 stop
 [[ -n $screens ]] || { echo "Photographs: $shots"; exit 0; }
 
@@ -275,7 +293,7 @@ shows() {
 }
 
 start "$folder/later" '2026-06-10 12:05:00'
-step "Tap to start, the main screen showing the baby's hop at once" WinStreakWindow 270 820
+step "Tap to start, the main screen showing the baby's hop at once" WinStreakWindow $(place 270 820)
 measure "The swan pond as the baby hops" WinStreakWindow
 step "The swan pond, closed" MainWindow $(at WinStreakWindow/Panel/Bottom/CloseButton2)
 measure "Town at level 48" MainWindow
@@ -298,7 +316,7 @@ stop
 
 prepare scripts/window-street.play --data-dir "$folder/later" --clock 2026-12-20T12:00:00Z "$root/scripts/window-street.play"
 start "$folder/later" '2026-12-20 12:05:00'
-step "Tap to start on 20 December" MainWindow 270 820
+step "Tap to start on 20 December" MainWindow $(place 270 820)
 step "Spooky Cat Town's street" LiveOpsEventWindow_7 $(at LiveOpsEventEntry7/EntryButton)
 measure "Spooky Cat Town's street, resting" LiveOpsEventWindow_7
 echo "Load average: $(cut -d ' ' -f 1-3 /proc/loadavg) on $(nproc) processors"

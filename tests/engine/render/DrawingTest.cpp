@@ -285,6 +285,22 @@ TEST_F(DrawingTest, ACameraDrawsItsLayersIntoItsTextureOnDemand) {
     EXPECT_THAT(At(-1, 1), IsColor(Colors::Blue));
 }
 
+TEST_F(DrawingTest, ACameraTextureNeverLiesWholeInMainMemoryAsItIsMade) {
+    constexpr int Side = 1024;
+    View->SetCullingMask(1);
+    Show("Corner", R"(color="red 0.5" layer="Preview")");
+    const auto preview = Make(R"(<Camera cullingMask="Preview" orthographicSize="2" targetTexture="1024 1024"/>)")
+                             ->GetComponent<Camera>();
+    preview->SetEnabled(false);
+    PixelMemory::TakeMostHeld();
+    const size_t before = PixelMemory::ByteCount();
+    preview->Render();
+    EXPECT_LT(PixelMemory::TakeMostHeld() - before, Side * Side * sizeof(Color32) / 8);
+    const Bitmap pixels = preview->TargetTexture()->ReadPixels();
+    EXPECT_THAT(pixels.At(Side / 8, Side * 3 / 4), IsColor(Colors::Red.WithAlpha(0.5f)));
+    EXPECT_EQ(pixels.At(Side * 3 / 4, Side / 8).A, 0) << "clear where nothing is drawn";
+}
+
 /// Fills the screen with a glyph-like texture, cut to its left half.
 class ClippedOverlay final : public Drawable {
 public:

@@ -60,6 +60,16 @@ void GpuTexture::EndFilling() {
     FinishFilling(static_cast<size_t>(_size.x) * _size.y * sizeof(Color32));
 }
 
+void GpuTexture::FillClear(Vec2Int size) {
+    BeginFilling(size);
+    const Bitmap band(size.x, std::min(BandRows, size.y));
+    for (int row = 0; row < size.y; row += band.Height()) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, size.x, std::min(band.Height(), size.y - row), GL_RGBA,
+                        GL_UNSIGNED_BYTE, band.Pixels().data());
+    }
+    EndFilling();
+}
+
 bool GpuTexture::LeaveOut(int count) {
     if (count <= 0 || !_hasMipmaps) return false;
     // A framebuffer may read only a level that sampling can reach, so the copy is no longer held to a coarser one.

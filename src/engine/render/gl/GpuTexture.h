@@ -26,6 +26,9 @@ public:
     void BeginFilling(Vec2Int size);
     void FillRows(int firstRow, const Bitmap& rows);
     void EndFilling();
+    /// Fills it with transparent pixels of that size, a band of rows at a time, so that they never lie whole in main
+    /// memory.
+    void FillClear(Vec2Int size);
     /// Lets its `count` finest levels of detail go, as if it had been filled with its pixels halved that many more
     /// times, without them being read again: they are its own finest level, read back a band of rows at a time. False
     /// where the driver cannot read it back, and it is then as it was.

@@ -70,7 +70,8 @@ Bitmap RenderTexture::ReadPixels() const {
 
 void RenderTexture::Upload(GpuTexture& gpu) const {
     _isOpaque = false;
-    gpu.Fill(Bitmap(Width(), Height()));
+    // A screen's worth of clear pixels would lie in main memory beside its copy, as the screen's first pages load.
+    gpu.FillClear(Size());
 }
 
 void ParseField(std::string_view text, std::shared_ptr<RenderTexture>& texture) {
