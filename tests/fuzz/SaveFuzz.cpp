@@ -29,7 +29,8 @@ struct WholePart {
 };
 
 /// A text that breaks off holds the longest start of it that is a document once its root is closed. A number just
-/// before the break may have been cut, so no start ends in one unless what follows it, before the break, closed it.
+/// before the break may have been cut, so no start ends in one unless what follows it (past any white space), before
+/// the break, closed it.
 std::optional<WholePart> ReadWholePart(std::string_view text) {
     std::size_t breakAt = 0;
     try {
@@ -39,8 +40,10 @@ std::optional<WholePart> ReadWholePart(std::string_view text) {
         breakAt = std::min(error.byte, text.size());
     }
     const auto isClosedNumber = [&](std::size_t end) {
-        return std::isdigit(static_cast<unsigned char>(text[end - 1])) && end + 1 < breakAt &&
-               std::string_view(",}]").find(text[end]) != std::string_view::npos;
+        if (!std::isdigit(static_cast<unsigned char>(text[end - 1]))) return false;
+        const std::size_t next = text.find_first_not_of(" \t\n\r", end);
+        return next != std::string_view::npos && next + 1 < breakAt &&
+               std::string_view(",}]").find(text[next]) != std::string_view::npos;
     };
     for (std::size_t end = breakAt; end > 0; --end) {
         if (std::string_view("}]\"el").find(text[end - 1]) == std::string_view::npos && !isClosedNumber(end)) continue;
