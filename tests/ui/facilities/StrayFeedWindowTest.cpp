@@ -98,21 +98,35 @@ protected:
     Handle<TileObject4003StrayFeedStationBehavior> _porch;
 };
 
-TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndItsGemsComeBack) {
-    ASSERT_TRUE(PorchShowsTheStray());
+// Whatever paid for her comes back: the gems, or the ticket that stood for her ad.
+TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndWhatPaidForHerComesBack) {
+    struct Case {
+        const char* Button;
+        int Tickets;
+    };
+    AdManager::Instance();
     _gate.IsOpen = false;
-    AdoptForGems();
-    EXPECT_EQ(_gate.Arrivals, std::vector<int>{1006});
-    EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Arrived);
-    EXPECT_EQ(Save().StrayFeed().ArrivedCatId, 1006);
-    EXPECT_EQ(Save().Gem(), 10);
-    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
-    EXPECT_TRUE(PorchShowsTheStray());
+    for (const Case& paid : {Case{"AdoptGemButton", 0}, Case{"AdoptButton", 1}}) {
+        SCOPED_TRACE(paid.Button);
+        ASSERT_TRUE(PorchShowsTheStray());
+        Save().Currency().SetAdSkipTicket(paid.Tickets);
+        Open(WindowIds::StrayFeed);
+        ASSERT_TRUE(Named(paid.Button)->IsActive());
+        Click(paid.Button);
+        Settle();
+        EXPECT_EQ(_gate.Arrivals.back(), 1006);
+        EXPECT_TRUE(IsStrayStillArrived());
+        EXPECT_EQ(Save().Gem(), 10);
+        EXPECT_EQ(Save().Currency().AdSkipTicket(), paid.Tickets);
+        EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+        EXPECT_TRUE(PorchShowsTheStray());
+    }
 
     // Nothing is left half-done: the next try goes through.
+    Save().Currency().SetAdSkipTicket(0);
     _gate.IsOpen = true;
     AdoptForGems();
-    EXPECT_EQ(_gate.Arrivals, (std::vector<int>{1006, 1006}));
+    EXPECT_EQ(_gate.Arrivals, (std::vector<int>{1006, 1006, 1006}));
     EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Idle);
     EXPECT_EQ(Save().Gem(), 4);
     EXPECT_FALSE(_porch->SpawnedArrivalCat());

@@ -255,10 +255,12 @@ void StrayFeedWindow::OnAdoptButtonClicked() {
     if (!AdManager::HasInstance()) return Log::Warning("[StrayFeedWindow] AdManager is not available.");
     _isActionRunning = true;
     const Handle<StrayFeedWindow> self(this);
+    // A held ticket is spent in place of the ad.
+    const Payment paid = AdManager::GetAdSkipTicketCount() > 0 ? Payment::AdSkipTicket : Payment::Ad;
     AdManager::Instance()->ShowRewardAd(
         AdEntryPoint::AdoptCat,
-        [self] {
-            if (self) self->HandleAdoptSucceededAsync(false).Forget();
+        [self, paid] {
+            if (self) self->HandleAdoptSucceededAsync(paid).Forget();
         },
         [self](AdFailure) {
             if (!self) return;
@@ -276,10 +278,10 @@ void StrayFeedWindow::OnAdoptGemButtonClicked() {
         _isActionRunning = false;
         return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
     }
-    HandleAdoptSucceededAsync(true).Forget();
+    HandleAdoptSucceededAsync(Payment::Gems).Forget();
 }
 
-Task<> StrayFeedWindow::HandleAdoptSucceededAsync(bool isPaidWithGems) {
+Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
     const Handle<StrayFeedWindow> self(this);
     const ScopeGuard ended([self] {
         if (self) self->_isActionRunning = false;
@@ -287,7 +289,7 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(bool isPaidWithGems) {
     PlayerSaveData* save = FindCurrentSave();
     if (!save || !HasArrivedCat(*save)) co_return;
     // The room may have gone while the ad played.
-    if (!HasRoomForStray(*save)) co_return KeepArrivedCat(*save, isPaidWithGems);
+    if (!HasRoomForStray(*save)) co_return KeepArrivedCat(*save, paid);
     const bool wasStrayFeedCat = IsStrayFeedCat(save->StrayFeed().ArrivedCatId);
     CatSaveRecord record = BuildArrivedCatSaveData(save->StrayFeed());
     const int catId = record.CatId;
@@ -303,14 +305,16 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(bool isPaidWithGems) {
     if (!save) co_return;
     if (!isAdopted) {
         Log::Warning("[StrayFeedWindow] 입양 연출을 시작하지 못해 길냥이를 그대로 둡니다. catId={}", catId);
-        co_return KeepArrivedCat(*save, isPaidWithGems);
+        co_return KeepArrivedCat(*save, paid);
     }
     GameLogic::StrayFeed().ResolveArrival(*save, wasStrayFeedCat);
     RescheduleLocalNotifications();
 }
 
-void StrayFeedWindow::KeepArrivedCat(PlayerSaveData& save, bool isPaidWithGems) {
-    if (isPaidWithGems) GameLogic::Reward().EarnGameItem(save, AdoptionGems, GameItemSource::CatAdoption);
+void StrayFeedWindow::KeepArrivedCat(PlayerSaveData& save, Payment paid) {
+    if (paid == Payment::Gems) GameLogic::Reward().EarnGameItem(save, AdoptionGems, GameItemSource::CatAdoption);
+    if (paid == Payment::AdSkipTicket)
+        GameLogic::Reward().EarnGameItem(save, {GameItemType::AdSkipTicket, 1}, GameItemSource::CatAdoption);
     if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->NotifyArrivalAdoptionFailed();
     ShowToast(HasRoomForStray(save) ? RetryLaterTerm : TownFullTerm);
 }

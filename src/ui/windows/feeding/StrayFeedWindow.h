@@ -46,9 +46,11 @@ private:
     void OnAdoptButtonClicked();
     void OnAdoptGemButtonClicked();
     void OnPickUpCatCellClicked();
-    Task<> HandleAdoptSucceededAsync(bool isPaidWithGems);
+    /// What an adoption took: a watched ad cannot be given back, a ticket or the gems can.
+    enum class Payment { Ad, AdSkipTicket, Gems };
+    Task<> HandleAdoptSucceededAsync(Payment paid);
     /// The town did not take her: she stays at the porch, what was paid for her comes back, and the player hears why.
-    static void KeepArrivedCat(PlayerSaveData& save, bool isPaidWithGems);
+    static void KeepArrivedCat(PlayerSaveData& save, Payment paid);
     Task<> HandleReleaseAsync();
     static void RescheduleLocalNotifications();
 
