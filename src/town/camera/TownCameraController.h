@@ -62,9 +62,9 @@ public:
 
     // The player's hands.
     bool IsInteracting() const { return _press || _lastPinchDistance; }
-    /// Whether the player's own pan or zoom has moved the view since the game last placed it.
     /// Whether the view has come to where it was going.
     bool HasReachedTarget() const;
+    /// Whether the player's own pan or zoom has moved the view since the game last placed it.
     bool IsViewOfPlayersMaking() const { return _isViewOfPlayersMaking; }
     bool IsCameraInputLocked() const;
     void SetExternalInputLocked(bool isLocked) override;
