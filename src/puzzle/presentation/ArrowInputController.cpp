@@ -176,11 +176,14 @@ void ArrowInputController::HandlePointerDown(Vec2 screenPoint) {
             Log::Debug("[ArrowInputController] Press at {:.0f} under a window", screenPoint);
         return;
     }
-    if (const auto mark = MarkOverBoardAt(screenPoint))
-        return Log::Debug("[ArrowInputController] Press at {:.0f} on {}, over the board: it reaches no arrow",
-                          screenPoint, mark->Name());
     _pointerDownScreenPosition = _lastScreenPosition = screenPoint;
     SetInteracting(true);
+    // A mark is no button, but the board goes on beneath it: a drag from there still moves the board.
+    if (const auto mark = MarkOverBoardAt(screenPoint)) {
+        _gesture = Gesture::OnMark;
+        return Log::Debug("[ArrowInputController] Press at {:.0f} on {}, over the board: it reaches no arrow",
+                          screenPoint, mark->Name());
+    }
     const Vec2 world = ScreenToArrowWorld(screenPoint);
     _gesture = PointerDownInterceptor && PointerDownInterceptor(world) ? Gesture::Intercepted : Gesture::Pressed;
     if (_gesture == Gesture::Intercepted)
@@ -218,7 +221,7 @@ void ArrowInputController::HandlePointerMove(Vec2 screenPoint) {
         DragUpdateHandler(ScreenToArrowWorld(screenPoint));
     } else if (_gesture == Gesture::Panning && _cameraController) {
         _cameraController->HandlePanDelta(ScreenToArrowWorld(screenPoint) - ScreenToArrowWorld(previous));
-    } else if (_gesture == Gesture::Pressed &&
+    } else if ((_gesture == Gesture::Pressed || _gesture == Gesture::OnMark) &&
                glm::distance(screenPoint, _pointerDownScreenPosition) >= _dragThreshold) {
         // Sliding off a previewed arrow means "not this one", and must not move the board.
         _gesture = _isHoldPreviewActive ? Gesture::Spent : Gesture::Panning;

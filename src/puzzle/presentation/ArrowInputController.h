@@ -77,7 +77,8 @@ public:
     Handle<SceneObject> MarkOverBoardAt(Vec2 screenPoint) const;
 
 private:
-    enum class Gesture { None, Pressed, Panning, Spent, Intercepted };
+    /// `OnMark`: pressed on what the screen lays over the board, which may become a pan but is never a tap.
+    enum class Gesture { None, Pressed, OnMark, Panning, Spent, Intercepted };
 
     void Bind(Fields& fields) override;
     void Update() override;

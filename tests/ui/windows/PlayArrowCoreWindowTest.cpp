@@ -221,6 +221,36 @@ TEST_F(PuzzleScreen, APressOnAnEdgeCueOrARowMarkLaunchesNoArrow) {
     }
 }
 
+// The board goes on beneath a tab, which is where a player drags to see the rest of it: a drag that begins on a tab or
+// a mark moves the board as far as one that begins beside it, and launches nothing.
+TEST_F(PuzzleScreen, ADragThatBeginsOnAnEdgeCueStillMovesTheBoard) {
+    // A large board, which the view crops once its look at the whole has settled.
+    Enter(60);
+    RunFor(8);
+    const ArrowCameraController& lens = *Puzzle.CameraController;
+    const Vec2 middle = Puzzle.Input->ArrowWorldToScreen(Puzzle.Board->Bounds().Center());
+    const auto drag = [&](Vec2 by) {
+        const Vec2 before = lens.TargetPosition();
+        Drag(middle, by);
+        Release();
+        RunFor(1.5f);
+        return lens.TargetPosition() - before;
+    };
+    for (const char* name : {"TopEdgeCue", "EdgeRowMark"}) {
+        SCOPED_TRACE(name);
+        const auto mark = Named(name);
+        mark->SetActive(true);
+        mark->SetPosition(middle);
+        const Vec2 moved = drag(Vec2(0, 120));
+        mark->SetActive(false);
+        const Vec2 back = drag(Vec2(0, -120));
+        EXPECT_GT(glm::length(moved), 0.1f);
+        EXPECT_NEAR(moved.x, -back.x, 0.01f);
+        EXPECT_NEAR(moved.y, -back.y, 0.01f);
+    }
+    EXPECT_TRUE(Session().RemovedArrowIds().empty());
+}
+
 TEST_F(PuzzleScreen, APressThatBeganOnAnArrowStillDrawingInLaunchesNothingOnceItIsDrawn) {
     Enter(4);
     Puzzle.GameController->RebuildFromSession(Puzzle.GameController->Session(), true);
