@@ -1,5 +1,6 @@
 #include "engine/physics/ColliderButton.h"
 
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Camera.h"
 
@@ -9,7 +10,9 @@ QM_COMPONENT(ColliderButton);
 
 void ColliderButton::Update() {
     for (const Touch& touch : Input::Touches()) {
-        if (touch.Phase == TouchPhase::Began && IsUnder(touch.Position)) _finger = touch.FingerId;
+        // Refused by the gate that every press passes, the finger's whole gesture is none of this button's.
+        if (touch.Phase == TouchPhase::Began && IsUnder(touch.Position) && PointerDispatch::TakesPressOn(Object()))
+            _finger = touch.FingerId;
         if (touch.IsDown() || _finger != touch.FingerId) continue;
         _finger.reset();
         if (touch.Phase == TouchPhase::Ended && IsUnder(touch.Position)) return OnClick.Raise();

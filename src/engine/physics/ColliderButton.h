@@ -7,7 +7,8 @@
 
 namespace qm {
 
-/// Reports a finger that comes down and lifts on its object's collider, whatever canvas may lie over it.
+/// Reports a finger that comes down and lifts on its object's collider, whatever canvas may lie over it, if the gate
+/// that every press passes takes the press.
 class ColliderButton final : public Component {
 public:
     Event<> OnClick;

@@ -95,9 +95,9 @@ public:
     /// Whether a press that begins now reaches nothing, neither the top window nor the town: a card has just gone, or
     /// the top window holds its input.
     bool IsHoldingInput() const;
-    /// The one rule for a press on a canvas as it comes down, asked where every press enters: while the stack holds, a
-    /// press that lands on what belongs to no window (the town's bubbles and signs) reaches nothing; a window answers
-    /// for itself through its own hold.
+    /// The one rule for a press as it comes down, asked where every press enters: while the stack holds, a press that
+    /// lands on what belongs to no window (the town's bubbles and signs, the dig's sand) reaches nothing; a window
+    /// answers for itself through its own hold.
     bool TakesPressOn(const SceneObject& hit) const;
     /// What the player's burst of taps was meant for has gone (a card, a mode, the binoculars' watch): what it
     /// uncovers, and what comes up meanwhile, take no press for `UncoveredHoldSeconds`.

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/input/Input.h"
 #include "engine/physics/ColliderButton.h"
 #include "support/EngineTest.h"
@@ -75,6 +76,29 @@ TEST_F(PhysicsTest, AColliderIsClickedByAFingerThatStaysOnIt) {
         InputFeed::Release();
         Tick(3);
     }
+    EXPECT_EQ(clicks, 1);
+}
+
+// The gate that every press passes is asked as the finger comes down: a press that it refused clicks nothing, even if
+// the gate would take one by the time the finger lifts.
+TEST_F(PhysicsTest, AColliderIsNotClickedByAPressThatTheGateRefused) {
+    Make("<Camera/>");
+    int clicks = 0;
+    const auto button = Make("<BoxCollider><ColliderButton/></BoxCollider>")->GetComponent<ColliderButton>();
+    const Subscription watch = button->OnClick.Watch([&] { ++clicks; });
+    bool isOpen = false;
+    PointerDispatch::SetPressGate([&](const SceneObject& hit) { return isOpen || &hit != &button->Object(); });
+    const Vec2 on(270, 480);
+    InputFeed::Press(on);
+    Tick();
+    isOpen = true;
+    InputFeed::Release();
+    Tick(3);
+    EXPECT_EQ(clicks, 0);
+    InputFeed::Press(on);
+    Tick();
+    InputFeed::Release();
+    Tick(3);
     EXPECT_EQ(clicks, 1);
 }
 

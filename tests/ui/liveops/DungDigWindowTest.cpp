@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "data/savedata/events/DungDigSaveRecord.h"
+#include "engine/Time.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/layout/LayoutGroup.h"
@@ -112,6 +113,24 @@ TEST_F(DungDigWindow, TakesTapsOnlyOnCoveredSandClearOfTheInterface) {
     Board()->SetInteractable(true);
     TapCell(1);
     EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 3);
+}
+
+// The last taps of a burst meant for a card over the dig come after it has gone: for a moment the sand takes none, and
+// half a second after the hide a tap digs at once.
+TEST_F(DungDigWindow, SandThatACardUncoversTakesNoTapForAMoment) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
+    OpenDig(5);
+    Open("Card");
+    Await(UI().Pop());
+    const double hiddenAt = Time::UnscaledNow();
+    for (const int cell : {0, 1, 2}) {
+        TapCell(cell);
+        RunFor(0.1f);
+    }
+    EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 5);
+    RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - hiddenAt));
+    TapCell(3);
+    EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 4) << "half a second after the hide";
 }
 
 TEST_F(DungDigWindow, ShakesTheCountRedAndBackWhenScoopsRunOut) {

@@ -138,13 +138,9 @@ private:
 ProcessState<std::vector<Gesture>> gestures;
 ProcessState<PointerDispatch::PressGate> pressGate;
 
-bool MayPress(const SceneObject& hit) {
-    return !*pressGate || (*pressGate)(hit);
-}
-
 void DispatchTouch(const Touch& touch) {
     if (touch.Phase == TouchPhase::Began) {
-        if (auto hit = ObjectAt(touch.Position); hit && MayPress(*hit))
+        if (auto hit = ObjectAt(touch.Position); hit && PointerDispatch::TakesPressOn(*hit))
             gestures->emplace_back(touch, std::move(hit)).Begin();
         return;
     }
@@ -171,6 +167,10 @@ void DispatchPointers() {
 
 void PointerDispatch::SetPressGate(PressGate gate) {
     *pressGate = std::move(gate);
+}
+
+bool PointerDispatch::TakesPressOn(const SceneObject& hit) {
+    return !*pressGate || (*pressGate)(hit);
 }
 
 QM_FRAME_SYSTEM(Input, DispatchPointers);
