@@ -313,9 +313,12 @@ void UIManager::HoldUncovered(std::string_view goneId) {
 void UIManager::HoldWhileUncovering(const Window& window, bool isUncovered) const {
     if (UncoveredHoldLeft() <= 0 || !window || !window->IsVisible()) return;
     if (IsPassThroughOverlayWindowId(window->WindowId())) return;
-    // A board that appears is the player's to tap as soon as it shows: its arrows keep their own rule as they draw in.
-    // One that a card uncovers was hidden from the burst meant for the card.
-    if (!isUncovered && window->WindowId() == WindowIds::PlayArrowCore) return;
+    // A mode or a level's board that appears is a way in that the player's own press took, as Decorate's workshop
+    // button ends one mode and enters another: theirs to tap as soon as it shows, as when it opens from the main screen
+    // (a board's arrows keep their own rule as they draw in). One that a card uncovers was hidden from the burst meant
+    // for the card, and the town beneath a mode keeps the hold as what the end uncovered.
+    const std::string_view id = window->WindowId();
+    if (!isUncovered && IsScreenWindowId(id) && !IsMainWindowId(id)) return;
     // Counted from the card's hide, whatever the window shows meanwhile, as a camera's look at the town.
     window->HoldInput(UncoveredHoldLeft(), true);
 }

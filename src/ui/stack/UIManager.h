@@ -183,7 +183,8 @@ private:
     Task<> ShowAsyncInternal(std::string windowId, bool animate);
     Task<> HideAsyncInternal(std::string windowId, bool animate);
     void Reveal(const Window& window, bool animate);
-    /// A window that comes into sight while the hold runs waits with the rest, but for a level's board that appears.
+    /// A window that comes into sight while the hold runs waits with the rest, but for a mode or a level's board that
+    /// appears.
     void HoldWhileUncovering(const Window& window, bool isUncovered) const;
     float UncoveredHoldLeft() const;
 

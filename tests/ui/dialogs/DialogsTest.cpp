@@ -377,6 +377,45 @@ TEST_F(Dialogs, TheLastTapsOfABurstMeantForAModeThatHasEndedActOnNothing) {
     }
 }
 
+/// Decorate's workshop button: the press ends one mode and enters another.
+Task<> EnterWorkshopFromDecorate() {
+    co_await UIManager::Instance()->PopIfTop(WindowIds::TownEdit);
+    co_await UIManager::Instance()->Push(WindowIds::ManagementMode, true, true);
+}
+
+// A mode that the press which ended another opened is the player's to tap as soon as it shows, as one entered from the
+// main screen is; what the first mode's end uncovers holds, and so does a card that the game opens by itself meanwhile.
+TEST_F(Dialogs, AModeThatThePressEndingAnotherOpensTakesATapAtOnce) {
+    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Friends" anchor="stretch"/></UIWindow>)");
+    AddWindow(WindowIds::TownEdit, R"(<UIWindow><Button name="Workshop" anchor="stretch"/></UIWindow>)");
+    AddWindow(WindowIds::ManagementMode, R"(<UIWindow><Button name="Building" anchor="stretch"/></UIWindow>)");
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)");
+    Await(UI().Pop());
+    Open(WindowIds::Main);
+    const EventCounter friends(Get<Button>("Friends")->OnClick);
+
+    Open(WindowIds::TownEdit);
+    const Subscription workshop = Get<Button>("Workshop")->OnClick.Watch(&EnterWorkshopFromDecorate);
+    Tap("Workshop");
+    ASSERT_TRUE(RunUntil([] { return Top() == WindowIds::ManagementMode && !UI().IsNavigating(); }));
+    ASSERT_TRUE(UI().IsHoldingInput()) << "the hold after Decorate's end still runs";
+    const EventCounter building(Get<Button>("Building")->OnClick);
+    Tap(Corner);
+    EXPECT_EQ(std::pair(building.Count, friends.Count), std::pair(1, 0));
+
+    Await(UI().Pop());
+    Open(WindowIds::TownEdit);
+    Await(UI().Pop());
+    UI().Push("Card").Forget();
+    ASSERT_TRUE(RunUntil([] { return Top() == "Card" && !UI().IsNavigating(); }));
+    const EventCounter go(Get<Button>("Card/Go")->OnClick);
+    Tap("Card/Go");
+    EXPECT_EQ(go.Count + friends.Count, 0) << "a card that the game opened by itself";
+    Settle();
+    Tap("Card/Go");
+    EXPECT_EQ(go.Count, 1);
+}
+
 // A card that opens by itself, as a loss or a result does, under a finger that was busy with what lay there before,
 // takes no tap until it has been seen, and neither does what lies beneath it; one that the player's tap asked for takes
 // the next tap at once.
