@@ -129,8 +129,9 @@ void ArrowInputController::ProcessRenderTextureInput() {
 }
 
 void ArrowInputController::RefuseRenderTextureInput() {
+    // A card that came over the board took the finger that was on it: lifted once the card has gone, it is no tap.
+    if (_gesture != Gesture::None || _lastPinchDistance) ClearPointerState();
     if (!_gameView || Input::TouchCount() == 0 || Input::Touches()[0].Phase != TouchPhase::Began) return;
-    if (_gesture != Gesture::None) EndGesture();
     const Vec2 position = Input::Touches()[0].Position;
     if (IsInsideGameView(position))
         Log::Debug("[ArrowInputController] Press at {:.0f} while the board takes no finger", position);

@@ -53,7 +53,7 @@ public:
     void ClearRenderTextureInput();
     void ProcessRenderTextureInput();
     /// For a frame in which the board hears no finger: one that comes down now is no gesture of the board's, even if
-    /// it is still down once the board hears again.
+    /// it is still down once the board hears again, and the gesture in progress ends with no tap.
     void RefuseRenderTextureInput();
     bool IsInputEnabled() const { return _isInputEnabled; }
     void SetInputEnabled(bool enabled);

@@ -194,6 +194,43 @@ TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
     }
 }
 
+// A tap is a press and a lift on the board: a finger that stays down across a card's life launches no arrow, however it
+// ends over the board, whether it came down on the card, in the moment after the card had gone, or on the board before
+// the card covered it.
+TEST_F(PuzzleScreen, AFingerHeldAcrossACardsLifeLaunchesNoArrow) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
+    Enter(11);
+    const auto freeHead = [&] {
+        const auto& arrows = Puzzle.GameController->SpawnedArrows();
+        const auto arrow = std::ranges::find_if(arrows, [](const auto& candidate) {
+            return candidate && candidate->CanProcessClickInput() && candidate->WouldEscape();
+        });
+        return arrow == arrows.end() ? Vec2(-1) : Puzzle.Input->ArrowWorldToScreen((*arrow)->CurrentHeadPoint());
+    };
+    enum class Down { BeforeTheCard, OnTheCard, JustAfterIt };
+    for (const Down down : {Down::BeforeTheCard, Down::OnTheCard, Down::JustAfterIt}) {
+        for (const bool moves : {false, true}) {
+            SCOPED_TRACE(fmt::format("down {}, {}", static_cast<int>(down), moves ? "moving a little" : "still"));
+            const Vec2 head = freeHead();
+            ASSERT_NE(head, Vec2(-1));
+            const size_t removed = Session().RemovedArrowIds().size();
+            if (down == Down::BeforeTheCard) Press(head);
+            Open("Card");
+            if (down == Down::OnTheCard) Press(head);
+            Await(UI().Pop());
+            if (down == Down::JustAfterIt) Press(head);
+            RunFor(UIManager::UncoveredHoldSeconds + 0.2f);
+            if (moves) MoveTo(head + Vec2(3, 2));
+            Release();
+            RunFor(1.5f);
+            EXPECT_EQ(Session().RemovedArrowIds().size(), removed);
+        }
+    }
+    const size_t removed = Session().RemovedArrowIds().size();
+    TapArrow(true);
+    EXPECT_EQ(Session().RemovedArrowIds().size(), removed + 1) << "a tap on the board";
+}
+
 // A tab at an edge where the view crops the board, and the mark of a line of dots that runs out there, lie over arrows
 // and are no buttons: a press that begins on one reaches no arrow, free or blocked.
 TEST_F(PuzzleScreen, APressOnAnEdgeCueOrARowMarkLaunchesNoArrow) {
