@@ -6,7 +6,8 @@
 # them, where the game says their heads are drawn as the board starts to hear fingers (first the free one nearest the
 # middle, where it is drawn in that frame, then the others where they will be once the camera rests), and "order:N"
 # for the first N; "wait:SECONDS" for a pause of that long instead of a tap, "every:SECONDS" for
-# another pace from there on; "key:NAME" for a key such as Escape; "blocked" and
+# another pace from there on; "until:TEXT" for a pause until the game's log holds TEXT (a window's name, say), at most
+# 30 s; "key:NAME" for a key such as Escape; "blocked" and
 # "blocked:N" for the arrows in view whose way is blocked; "arrow:N" for the head of arrow N, if in view; "pairs:N" for
 # N free arrows in view each followed by an arrow that only it holds back.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
@@ -16,6 +17,9 @@
 # with --after 1.3 or so). Each line of the game's log starts with the seconds since the game started.
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
 # --keep keeps the window open 4 s more after the last tap. The game's whole log is left in FOLDER/log with --shots.
+# The report first lists each tap and key as it was sent, on the log's clock and with its time after the last card or
+# mode that went, among what the stack, the town and the board said; the game's own line for a press may come some
+# hundredths later, or more under load, and its time is the one that counts.
 # Needs a release build and: apt-get install xvfb openbox xdotool imagemagick
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -92,10 +96,11 @@ sleep 1
 
 stamp='import sys, time
 start = time.monotonic()
+open(sys.argv[1], "w").write(f"{time.time():.6f}\n")
 for line in sys.stdin:
     print(f"{time.monotonic() - start:8.3f} {line}", end="", flush=True)'
 ALSOFT_DRIVERS=null "$game" --log debug --size "$size" --language "$language" --data-dir "$folder/save" \
-    > >(python3 -u -c "$stamp" >"$folder/log") 2>&1 &
+    > >(python3 -u -c "$stamp" "$folder/start" >"$folder/log") 2>&1 &
 game_pid=$!
 pids+=("$game_pid")
 window=
@@ -103,7 +108,12 @@ until [[ -n $window ]]; do
     sleep 1
     window=$(xdotool search --pid "$game_pid" 2>/dev/null | tail -n 1) || true
 done
-tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# Each press is written down on the log's clock as it is sent.
+sent() { echo "$EPOCHREALTIME $1" >>"$folder/sent"; }
+tap() {
+    sent "tap ($1, $2)"
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+}
 shot() { [[ -z $shots ]] || import -window "$window" "$shots/$1.png"; }
 [[ -z $shots ]] || mkdir -p "$shots"
 
@@ -209,7 +219,15 @@ taps=0 photos=()
 for point in "${points[@]+"${points[@]}"}"; do
     [[ $point != wait:* ]] || { sleep "${point#wait:}"; continue; }
     [[ $point != every:* ]] || { every=${point#every:}; continue; }
+    if [[ $point == until:* ]]; then
+        for ((wait = 0; wait < 3000; ++wait)); do
+            grep -qF -- "${point#until:}" "$folder/log" && break
+            sleep 0.01
+        done
+        continue
+    fi
     if [[ $point == key:* ]]; then
+        sent "key ${point#key:}"
         xdotool key --window "$window" "${point#key:}"
         sleep "$every"
         continue
@@ -227,9 +245,26 @@ sleep 3
 shot end
 
 # What each tap did, in the game's words, from the first frame that heard a finger on.
-python3 - "$folder/log" "$height" "$hears" <<'EOF'
+touch "$folder/sent"
+python3 - "$folder/log" "$height" "$hears" "$folder/sent" <<'EOF'
 import re, sys
 log, height, hears = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines(), int(sys.argv[2]), sys.argv[3]
+# The presses sent, each where it falls among the log's lines, and with its time after the last card or mode that went.
+start = float(open(sys.argv[4].replace("sent", "start")).read())
+sent = [f"{float(line.split()[0]) - start:8.3f} {line.split(' ', 1)[1]}" for line in open(sys.argv[4]).read().splitlines()]
+gone = None
+merged = sorted([(float(line[:8]), 1, line) for line in log if re.match(r" *[\d.]+ ", line)] +
+                [(float(line[:8]), 0, line) for line in sent], key=lambda entry: entry[:2])
+for stamp, is_log, line in merged:
+    if is_log and "has gone: what it uncovers" in line:
+        gone = stamp
+    if not is_log:
+        after = f", {stamp - gone:.3f} s after the last hide" if gone is not None else ""
+        print(f"  {line[:8]} >>> sent {line[9:]}{after}")
+    elif any(word in line for word in ("[UIManager]", "[TownPointerInputSystem]", "[ArrowInputController]",
+                                       "[ArrowGameController]", "ReviveWindow", "[PlayArrowCoreWindow]")):
+        print(f"  {line[:8]} {line.split('] ', 1)[-1] if '] ' in line else line[9:]}"[:200])
+print("----")
 # From the first press that the puzzle heard, which a hurried finger may give before the board hears one.
 start = next(i for i, line in enumerate(log) if hears in line or "[ArrowInputController]" in line)
 kept = unaimed = 0
@@ -258,3 +293,4 @@ print(f"Taps on arrows {taps}: {launches - bumps} launched free, {bumps} bumped;
       f"refused as the press began while the arrow drew in {unaimed}")
 EOF
 [[ -z $shots ]] || cp "$folder/log" "$shots/log"
+[[ -z $shots ]] || cp "$folder/sent" "$shots/sent"
