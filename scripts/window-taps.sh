@@ -11,10 +11,11 @@
 # "blocked:N" for the arrows in view whose way is blocked; "arrow:N" for the head of arrow N, if in view; "pairs:N" for
 # N free arrows in view each followed by an arrow that only it holds back.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
-#                          [--keep] [--burst COUNT] [--held] LEVEL [POINT...]
+#                          [--keep] [--burst COUNT] [--held] [--town] LEVEL [POINT...]
 # --burst taps the town's play button that many times, SECONDS apart, as a hurried finger does, and then needs no
 # point; --held aims at the arrows as the look at the whole board of a hard level shows them while it holds (tap then,
-# with --after 1.3 or so). Each line of the game's log starts with the seconds since the game started.
+# with --after 1.3 or so); --town stays in the town, with the cards that it opens with closed, and taps the points there
+# (X,Y, waits, keys and log lines only) from the moment those cards are gone. Each line of the game's log starts with the seconds since the game started.
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
 # --keep keeps the window open 4 s more after the last tap. The game's whole log is left in FOLDER/log with --shots.
 # The report first lists each tap and key as it was sent, on the log's clock and with its time after the last card or
@@ -24,7 +25,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/virtual-display.sh"
-size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held=
+size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town=
 while [[ ${1-} == --* ]]; do
     case $1 in
     --size) size=$2 ;;
@@ -34,6 +35,7 @@ while [[ ${1-} == --* ]]; do
     --after) after=$2 ;;
     --keep) keep=yes; shift; continue ;;
     --held) held=yes; shift; continue ;;
+    --town) town=yes; shift; continue ;;
     --burst) burst=$2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
@@ -88,8 +90,8 @@ run 3
 ${closing}dump buttons"
 done
 play=$(at PlayEntry/PlayButton)
-[[ -n $play ]] || { echo "the town shows no play button" >&2; exit 1; }
-read -r play_x play_y _ <<<"$play"
+[[ -n $play || -n $town ]] || { echo "the town shows no play button" >&2; exit 1; }
+read -r play_x play_y _ <<<"${play:-0 0}"
 
 start_virtual_display 1600x1600
 sleep 1
@@ -125,16 +127,17 @@ for point in "${close[@]}"; do
     sleep 3
 done
 shot town
-for ((press = 1; press <= burst; ++press)); do
+hears='The board hears a finger'
+for ((press = 1; press <= burst && !${#town}; ++press)); do
     tap "$play_x" "$play_y"
     ((press == burst)) || sleep "$every"
 done
-hears='The board hears a finger'
-for ((wait = 0; wait < 3000; ++wait)); do
+for ((wait = 0; wait < 3000 && !${#town}; ++wait)); do
     grep -q "$hears" "$folder/log" && break
     sleep 0.01
 done
-grep -q "$hears" "$folder/log" || { echo "the board never heard a finger" >&2; tail -n 20 "$folder/log" >&2; exit 1; }
+[[ -n $town ]] || grep -q "$hears" "$folder/log" ||
+    { echo "the board never heard a finger" >&2; tail -n 20 "$folder/log" >&2; exit 1; }
 heard=$(date +%s.%N)
 
 # The points, with "order" read from the line that says the board hears a finger.
@@ -144,7 +147,7 @@ if [[ -n $held ]]; then
     [[ -n $peak ]] || { echo "the level plays no look at the whole board" >&2; exit 1; }
 fi
 for point in "$@"; do
-    if [[ $point == order* || $point == blocked* || $point == arrow:* || $point == pairs:* ]]; then
+    if [[ -z $town && ($point == order* || $point == blocked* || $point == arrow:* || $point == pairs:*) ]]; then
         kind=${point%%:*}
         count=${point#"$kind"}
         count=${count#:}
@@ -246,7 +249,7 @@ shot end
 
 # What each tap did, in the game's words, from the first frame that heard a finger on.
 touch "$folder/sent"
-python3 - "$folder/log" "$height" "$hears" "$folder/sent" <<'EOF'
+python3 - "$folder/log" "$height" "$hears" "$folder/sent" "$town" <<'EOF'
 import re, sys
 log, height, hears = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines(), int(sys.argv[2]), sys.argv[3]
 # The presses sent, each where it falls among the log's lines, and with its time after the last card or mode that went.
@@ -265,6 +268,8 @@ for stamp, is_log, line in merged:
                                        "[ArrowGameController]", "ReviveWindow", "[PlayArrowCoreWindow]")):
         print(f"  {line[:8]} {line.split('] ', 1)[-1] if '] ' in line else line[9:]}"[:200])
 print("----")
+if sys.argv[5]:
+    sys.exit()
 # From the first press that the puzzle heard, which a hurried finger may give before the board hears one.
 start = next(i for i, line in enumerate(log) if hears in line or "[ArrowInputController]" in line)
 kept = unaimed = 0
