@@ -6,21 +6,26 @@
 # them, where the game says their heads are drawn as the board starts to hear fingers (first the free one nearest the
 # middle, where it is drawn in that frame, then the others where they will be once the camera rests), and "order:N"
 # for the first N; "wait:SECONDS" for a pause of that long instead of a tap, "every:SECONDS" for
-# another pace from there on; "key:NAME" for a key such as Escape; "blocked" and
+# another pace from there on; "until:TEXT" for a pause until the game's log holds TEXT (a window's name, say), at most
+# 30 s; "key:NAME" for a key such as Escape; "blocked" and
 # "blocked:N" for the arrows in view whose way is blocked; "arrow:N" for the head of arrow N, if in view; "pairs:N" for
 # N free arrows in view each followed by an arrow that only it holds back.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
-#                          [--keep] [--burst COUNT] [--held] LEVEL [POINT...]
+#                          [--keep] [--burst COUNT] [--held] [--town] LEVEL [POINT...]
 # --burst taps the town's play button that many times, SECONDS apart, as a hurried finger does, and then needs no
 # point; --held aims at the arrows as the look at the whole board of a hard level shows them while it holds (tap then,
-# with --after 1.3 or so). Each line of the game's log starts with the seconds since the game started.
+# with --after 1.3 or so); --town stays in the town, with the cards that it opens with closed, and taps the points there
+# (X,Y, waits, keys and log lines only) from the moment those cards are gone. Each line of the game's log starts with the seconds since the game started.
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
 # --keep keeps the window open 4 s more after the last tap. The game's whole log is left in FOLDER/log with --shots.
+# The report first lists each tap and key as it was sent, on the log's clock and with its time after the last card or
+# mode that went, among what the stack, the town and the board said; the game's own line for a press may come some
+# hundredths later, or more under load, and its time is the one that counts.
 # Needs a release build and: apt-get install xvfb openbox xdotool imagemagick
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/virtual-display.sh"
-size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held=
+size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town=
 while [[ ${1-} == --* ]]; do
     case $1 in
     --size) size=$2 ;;
@@ -30,6 +35,7 @@ while [[ ${1-} == --* ]]; do
     --after) after=$2 ;;
     --keep) keep=yes; shift; continue ;;
     --held) held=yes; shift; continue ;;
+    --town) town=yes; shift; continue ;;
     --burst) burst=$2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
@@ -84,18 +90,19 @@ run 3
 ${closing}dump buttons"
 done
 play=$(at PlayEntry/PlayButton)
-[[ -n $play ]] || { echo "the town shows no play button" >&2; exit 1; }
-read -r play_x play_y _ <<<"$play"
+[[ -n $play || -n $town ]] || { echo "the town shows no play button" >&2; exit 1; }
+read -r play_x play_y _ <<<"${play:-0 0}"
 
 start_virtual_display 1600x1600
 sleep 1
 
 stamp='import sys, time
 start = time.monotonic()
+open(sys.argv[1], "w").write(f"{time.time():.6f}\n")
 for line in sys.stdin:
     print(f"{time.monotonic() - start:8.3f} {line}", end="", flush=True)'
 ALSOFT_DRIVERS=null "$game" --log debug --size "$size" --language "$language" --data-dir "$folder/save" \
-    > >(python3 -u -c "$stamp" >"$folder/log") 2>&1 &
+    > >(python3 -u -c "$stamp" "$folder/start" >"$folder/log") 2>&1 &
 game_pid=$!
 pids+=("$game_pid")
 window=
@@ -103,7 +110,12 @@ until [[ -n $window ]]; do
     sleep 1
     window=$(xdotool search --pid "$game_pid" 2>/dev/null | tail -n 1) || true
 done
-tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# Each press is written down on the log's clock as it is sent.
+sent() { echo "$EPOCHREALTIME $1" >>"$folder/sent"; }
+tap() {
+    sent "tap ($1, $2)"
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+}
 shot() { [[ -z $shots ]] || import -window "$window" "$shots/$1.png"; }
 [[ -z $shots ]] || mkdir -p "$shots"
 
@@ -115,16 +127,17 @@ for point in "${close[@]}"; do
     sleep 3
 done
 shot town
-for ((press = 1; press <= burst; ++press)); do
+hears='The board hears a finger'
+for ((press = 1; press <= burst && !${#town}; ++press)); do
     tap "$play_x" "$play_y"
     ((press == burst)) || sleep "$every"
 done
-hears='The board hears a finger'
-for ((wait = 0; wait < 3000; ++wait)); do
+for ((wait = 0; wait < 3000 && !${#town}; ++wait)); do
     grep -q "$hears" "$folder/log" && break
     sleep 0.01
 done
-grep -q "$hears" "$folder/log" || { echo "the board never heard a finger" >&2; tail -n 20 "$folder/log" >&2; exit 1; }
+[[ -n $town ]] || grep -q "$hears" "$folder/log" ||
+    { echo "the board never heard a finger" >&2; tail -n 20 "$folder/log" >&2; exit 1; }
 heard=$(date +%s.%N)
 
 # The points, with "order" read from the line that says the board hears a finger.
@@ -134,7 +147,7 @@ if [[ -n $held ]]; then
     [[ -n $peak ]] || { echo "the level plays no look at the whole board" >&2; exit 1; }
 fi
 for point in "$@"; do
-    if [[ $point == order* || $point == blocked* || $point == arrow:* || $point == pairs:* ]]; then
+    if [[ -z $town && ($point == order* || $point == blocked* || $point == arrow:* || $point == pairs:*) ]]; then
         kind=${point%%:*}
         count=${point#"$kind"}
         count=${count#:}
@@ -209,7 +222,15 @@ taps=0 photos=()
 for point in "${points[@]+"${points[@]}"}"; do
     [[ $point != wait:* ]] || { sleep "${point#wait:}"; continue; }
     [[ $point != every:* ]] || { every=${point#every:}; continue; }
+    if [[ $point == until:* ]]; then
+        for ((wait = 0; wait < 3000; ++wait)); do
+            grep -qF -- "${point#until:}" "$folder/log" && break
+            sleep 0.01
+        done
+        continue
+    fi
     if [[ $point == key:* ]]; then
+        sent "key ${point#key:}"
         xdotool key --window "$window" "${point#key:}"
         sleep "$every"
         continue
@@ -227,9 +248,28 @@ sleep 3
 shot end
 
 # What each tap did, in the game's words, from the first frame that heard a finger on.
-python3 - "$folder/log" "$height" "$hears" <<'EOF'
+touch "$folder/sent"
+python3 - "$folder/log" "$height" "$hears" "$folder/sent" "$town" <<'EOF'
 import re, sys
 log, height, hears = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines(), int(sys.argv[2]), sys.argv[3]
+# The presses sent, each where it falls among the log's lines, and with its time after the last card or mode that went.
+start = float(open(sys.argv[4].replace("sent", "start")).read())
+sent = [f"{float(line.split()[0]) - start:8.3f} {line.split(' ', 1)[1]}" for line in open(sys.argv[4]).read().splitlines()]
+gone = None
+merged = sorted([(float(line[:8]), 1, line) for line in log if re.match(r" *[\d.]+ ", line)] +
+                [(float(line[:8]), 0, line) for line in sent], key=lambda entry: entry[:2])
+for stamp, is_log, line in merged:
+    if is_log and "has gone: what it uncovers" in line:
+        gone = stamp
+    if not is_log:
+        after = f", {stamp - gone:.3f} s after the last hide" if gone is not None else ""
+        print(f"  {line[:8]} >>> sent {line[9:]}{after}")
+    elif any(word in line for word in ("[UIManager]", "[TownPointerInputSystem]", "[ArrowInputController]",
+                                       "[ArrowGameController]", "ReviveWindow", "[PlayArrowCoreWindow]")):
+        print(f"  {line[:8]} {line.split('] ', 1)[-1] if '] ' in line else line[9:]}"[:200])
+print("----")
+if sys.argv[5]:
+    sys.exit()
 # From the first press that the puzzle heard, which a hurried finger may give before the board hears one.
 start = next(i for i, line in enumerate(log) if hears in line or "[ArrowInputController]" in line)
 kept = unaimed = 0
@@ -258,3 +298,4 @@ print(f"Taps on arrows {taps}: {launches - bumps} launched free, {bumps} bumped;
       f"refused as the press began while the arrow drew in {unaimed}")
 EOF
 [[ -z $shots ]] || cp "$folder/log" "$shots/log"
+[[ -z $shots ]] || cp "$folder/sent" "$shots/sent"
