@@ -424,6 +424,49 @@ TEST_F(DrawingTest, DetailIsLetGoWithoutReadingThePageAgainAsANewCopyWouldShowIt
     EXPECT_TRUE(std::ranges::equal(shed.Pixels(), fresh.Pixels())) << "as a copy made anew at that size";
 }
 
+TEST_F(DrawingTest, DetailLetGoAheadOfItsTurnLeavesEveryPictureAsTheWholeCopyDrewIt) {
+    // Four textures of 16 MB, drawn in every picture in a corner, keep the textures over their budget of 48.
+    std::vector<Handle<SpriteRenderer>> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.push_back(Show("Square"));
+        fillers.back()->SetSprite(
+            Sprite::FromTexture(std::make_shared<BitmapTexture>(Bitmap(2048, 2048, {0, 0, 0, 255}))));
+        fillers.back()->Object().SetLocalPosition({4.9f, 4.9f, 0});
+        fillers.back()->Object().SetLocalScale(0.0001f);
+    }
+    const auto stripes = Show("Stripes");
+    const auto bytes = [] { return Gpu::Instance().TextureByteCount() - 4 * 2048 * 2048 * sizeof(Color32); };
+    for (const bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "drawn large again before its turn" : "left small until its turn");
+        Gpu::Instance().Release(*stripes->Sprite()->Texture);
+        stripes->Object().SetLocalScale(1.5f);
+        Look();
+        const Bitmap large = Display::Capture();
+        stripes->Object().SetLocalScale(0.25f);
+        const Bitmap small = Display::Capture();
+        const size_t whole = bytes();
+        // The next picture lets the finest level go from what the copy holds; the copy is shed two pictures later.
+        Look();
+        EXPECT_LT(bytes(), whole);
+        const Bitmap ahead = Display::Capture();
+        EXPECT_TRUE(std::ranges::equal(ahead.Pixels(), small.Pixels())) << "its coarser levels as they were";
+        if (comesBack) {
+            stripes->Object().SetLocalScale(1.5f);
+            const Bitmap again = Display::Capture();
+            EXPECT_TRUE(std::ranges::equal(again.Pixels(), large.Pixels())) << "filled again as it was";
+            EXPECT_GE(bytes(), whole);
+        } else {
+            Look();
+            const Bitmap shed = Display::Capture();
+            EXPECT_LT(bytes(), whole / 2);
+            Gpu::Instance().Release(*stripes->Sprite()->Texture);
+            Look();
+            const Bitmap fresh = Display::Capture();
+            EXPECT_TRUE(std::ranges::equal(shed.Pixels(), fresh.Pixels())) << "shed, as a copy made anew at that size";
+        }
+    }
+}
+
 TEST(PictureBandsTest, HalvingAPictureABandAtATimeGivesTheWholePictureHalved) {
     // Heights that end in a band of one or a few rows, each halved as often as a copy may leave levels out.
     for (const int height : {1, 2, 3, 15, 16, 17, 33, 63, 64, 65, 66, 67, 129, 130}) {

@@ -33,6 +33,9 @@ constexpr int MaxSkippedLevels = 2;
 /// while, as letting it go costs no reading of its pixels.
 constexpr int64_t DetailHoldPictures = 300;
 constexpr int64_t DetailHoldOverBudget = 4;
+/// While the textures take more than their budget, a copy's finest levels go sooner than that from what it holds: the
+/// pictures until its turn show its coarser levels as they were, and it is filled again should its detail come back.
+constexpr int64_t DetailHoldAheadOverBudget = 2;
 /// As in the fragment shader.
 constexpr float LevelBias = -0.35f;
 /// Rounding in the GPU's own choice of level must never make it want one that was left out.
@@ -304,6 +307,8 @@ GpuTexture& Gpu::Resident(const Texture& texture, int finestLevel) {
         texture._gpu->SetSkippedLevels(finestLevel);
         texture._hasChanged = true;
     }
+    // Detail let go ahead of its turn comes back as the copy was before.
+    if (finestLevel < texture._gpu->SkippedLevels() + texture._gpu->LevelsLeftOutAhead()) texture._hasChanged = true;
     if (finestLevel <= texture._gpu->SkippedLevels()) {
         texture._detailShownAt = _pictureCount;
         texture._finestSinceDetail = MaxSkippedLevels;
@@ -619,6 +624,12 @@ Bitmap Gpu::Read(const RenderTexture& texture) {
     return pixels;
 }
 
+size_t Gpu::StandingTextureByteCount() const {
+    size_t total = 0;
+    for (const Texture* texture : _residents) total += texture->_gpu->StandingByteCount();
+    return total;
+}
+
 size_t Gpu::TextureByteCount() const {
     size_t total = 0;
     for (const Texture* texture : _residents) total += texture->_gpu->ByteCount();
@@ -628,9 +639,12 @@ size_t Gpu::TextureByteCount() const {
 void Gpu::FinishPicture() {
     const bool limitChanged = _mipmapLimit != Quality::Current().MipmapLimit;
     _mipmapLimit = Quality::Current().MipmapLimit;
-    size_t total = TextureByteCount();
-    // Each copy made anew costs a frame some time, so one a picture sheds detail.
+    size_t total = StandingTextureByteCount();
+    // Each copy made anew costs a frame some time, so one a picture sheds detail. Of those that wait their turn, the
+    // largest lets its finest levels go at once, keeping what the pictures show until then.
     bool hasShedDetail = false;
+    const Texture* largestWaiting = nullptr;
+    int largestWaitingCount = 0;
     std::ranges::sort(_residents, {}, &Texture::_lastPicture);
     std::erase_if(_residents, [&](const Texture* texture) {
         GpuTexture& copy = *texture->_gpu;
@@ -638,7 +652,7 @@ void Gpu::FinishPicture() {
         const bool isUnwanted = limitChanged || idle > MaxIdlePictures || (idle > 0 && total > TextureBudget) ||
                                 (idle > MaxIdlePicturesOverHalfBudget && total > TextureBudget / 2);
         if (isUnwanted && texture->CanReload()) {
-            total -= copy.ByteCount();
+            total -= copy.StandingByteCount();
             texture->_gpu.reset();
             _hasLetGo = true;
             return true;
@@ -646,20 +660,32 @@ void Gpu::FinishPicture() {
         // Detail that the pictures since have not shown is let go from the copy itself, its page left unread.
         const int64_t unseen = _pictureCount - texture->_detailShownAt;
         const bool isDue = unseen >= DetailHoldPictures || (total > TextureBudget && unseen >= DetailHoldOverBudget);
-        if (!hasShedDetail && idle == 0 && isDue && texture->CanBeHalved() &&
-            texture->_finestSinceDetail > copy.SkippedLevels()) {
-            total -= copy.ByteCount();
+        const bool hasUnseenDetail =
+            idle == 0 && texture->CanBeHalved() && texture->_finestSinceDetail > copy.SkippedLevels();
+        const bool isDueToShed = hasUnseenDetail && isDue;
+        const bool mayGoAhead =
+            hasUnseenDetail && (isDue || (total > TextureBudget && unseen >= DetailHoldAheadOverBudget));
+        if (mayGoAhead && (hasShedDetail || !isDueToShed)) {
+            if (copy.LevelsLeftOutAhead() == 0 &&
+                (!largestWaiting || copy.StandingByteCount() > largestWaiting->_gpu->StandingByteCount())) {
+                largestWaiting = texture;
+                largestWaitingCount = texture->_finestSinceDetail - copy.SkippedLevels();
+            }
+        }
+        if (isDueToShed && !hasShedDetail) {
+            total -= copy.StandingByteCount();
             if (copy.LeaveOut(texture->_finestSinceDetail - copy.SkippedLevels())) {
                 texture->_revision = ++_uploads;
                 _hasLetGo = true;
             }
-            total += copy.ByteCount();
+            total += copy.StandingByteCount();
             texture->_detailShownAt = _pictureCount;
             texture->_finestSinceDetail = MaxSkippedLevels;
             hasShedDetail = true;
         }
         return false;
     });
+    if (largestWaiting && largestWaiting->_gpu->LeaveOutAhead(largestWaitingCount)) _hasLetGo = true;
     if (std::exchange(_hasLetGo, false)) EmptyEarlierScenes();
     _lastDrawCalls = std::exchange(_drawCalls, 0);
     ++_pictureCount;

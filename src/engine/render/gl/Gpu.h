@@ -51,6 +51,8 @@ public:
     void Release(const Texture& texture);
     /// What the textures' copies take; the software rasteriser holds them in the process's own memory.
     size_t TextureByteCount() const;
+    /// What they would take holding all the detail that they stand for, which the budget's rules go by.
+    size_t StandingTextureByteCount() const;
     /// The most that the copies took at once since the last call, or since the start; the next call counts from now.
     size_t TakeMostTextureBytes() { return std::exchange(_mostTextureBytes, TextureByteCount()); }
 
