@@ -306,6 +306,7 @@ void UIManager::HoldUncovered(std::string_view goneId) {
     if (goneId.empty() || IsMainWindowId(goneId) || goneId == WindowIds::Title || goneId == WindowIds::IntroLoading)
         return;
     _uncoveredHoldEndsAt = Time::UnscaledNow() + UncoveredHoldSeconds;
+    _isUncoveredHoldAfterMode = IsExclusiveModeWindowId(goneId);
     Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s", goneId, UncoveredHoldSeconds);
     if (const Window top = GetTopVisibleStackWindow()) HoldWhileUncovering(top, true);
 }
@@ -313,12 +314,14 @@ void UIManager::HoldUncovered(std::string_view goneId) {
 void UIManager::HoldWhileUncovering(const Window& window, bool isUncovered) const {
     if (UncoveredHoldLeft() <= 0 || !window || !window->IsVisible()) return;
     if (IsPassThroughOverlayWindowId(window->WindowId())) return;
-    // A mode or a level's board that appears is a way in that the player's own press took, as Decorate's workshop
-    // button ends one mode and enters another: theirs to tap as soon as it shows, as when it opens from the main screen
-    // (a board's arrows keep their own rule as they draw in). One that a card uncovers was hidden from the burst meant
-    // for the card, and the town beneath a mode keeps the hold as what the end uncovered.
+    // A level's board that appears is the player's to tap as soon as it shows: its arrows keep their own rule as they
+    // draw in. So is a mode that one mode's end gives way to, as Decorate's workshop button ends one mode and enters
+    // another, as when it opens from the main screen. A mode that comes up after a card, as the game opens the edit
+    // mode by itself for a theme waiting to be placed, was hidden from the burst meant for the card; one that a card
+    // uncovers was too, and the town beneath a mode keeps the hold as what the end uncovered.
     const std::string_view id = window->WindowId();
-    if (!isUncovered && IsScreenWindowId(id) && !IsMainWindowId(id)) return;
+    const bool isWayIn = id == WindowIds::PlayArrowCore || (IsExclusiveModeWindowId(id) && _isUncoveredHoldAfterMode);
+    if (!isUncovered && isWayIn) return;
     // Counted from the card's hide, whatever the window shows meanwhile, as a camera's look at the town.
     window->HoldInput(UncoveredHoldLeft(), true);
 }

@@ -183,8 +183,8 @@ private:
     Task<> ShowAsyncInternal(std::string windowId, bool animate);
     Task<> HideAsyncInternal(std::string windowId, bool animate);
     void Reveal(const Window& window, bool animate);
-    /// A window that comes into sight while the hold runs waits with the rest, but for a mode or a level's board that
-    /// appears.
+    /// A window that comes into sight while the hold runs waits with the rest, but for a level's board that appears
+    /// and a mode that appears as another ends.
     void HoldWhileUncovering(const Window& window, bool isUncovered) const;
     float UncoveredHoldLeft() const;
 
@@ -240,6 +240,8 @@ private:
     float _cinematicHiddenElapsedSeconds = 0;
     /// When the hold after a card's close ends, on the unscaled clock.
     double _uncoveredHoldEndsAt = 0;
+    /// Whether what has gone is a mode, which a press may end to enter another.
+    bool _isUncoveredHoldAfterMode = false;
 };
 
 }  // namespace qm

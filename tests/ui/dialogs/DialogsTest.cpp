@@ -414,6 +414,19 @@ TEST_F(Dialogs, AModeThatThePressEndingAnotherOpensTakesATapAtOnce) {
     Settle();
     Tap("Card/Go");
     EXPECT_EQ(go.Count, 1);
+
+    // A mode that the game opens by itself as a card goes, as the edit mode for a theme waiting to be placed.
+    Await(UI().Pop());
+    UI().Push(WindowIds::TownEdit, true, true).Forget();
+    ASSERT_TRUE(RunUntil([] { return Top() == WindowIds::TownEdit && !UI().IsNavigating(); }));
+    ASSERT_TRUE(UI().IsHoldingInput()) << "the hold after the card still runs";
+    const EventCounter workshopTaps(Get<Button>("Workshop")->OnClick);
+    Tap(Corner);
+    EXPECT_EQ(workshopTaps.Count, 0) << "a mode that the game opened after a card";
+    RunFor(0.5f);
+    Tap(Corner);
+    EXPECT_EQ(workshopTaps.Count, 1);
+    ASSERT_TRUE(RunUntil([] { return Top() == WindowIds::ManagementMode && !UI().IsNavigating(); }));
 }
 
 // A card that opens by itself, as a loss or a result does, under a finger that was busy with what lay there before,
