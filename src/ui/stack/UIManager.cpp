@@ -316,9 +316,10 @@ void UIManager::HoldWhileUncovering(const Window& window, bool isUncovered) cons
     if (IsPassThroughOverlayWindowId(window->WindowId())) return;
     // A level's board that appears is the player's to tap as soon as it shows: its arrows keep their own rule as they
     // draw in. So is a mode that one mode's end gives way to, as Decorate's workshop button ends one mode and enters
-    // another, as when it opens from the main screen. A mode that comes up after a card, as the game opens the edit
-    // mode by itself for a theme waiting to be placed, was hidden from the burst meant for the card; one that a card
-    // uncovers was too, and the town beneath a mode keeps the hold as what the end uncovered.
+    // another, as when it opens from the main screen. A mode that comes up as a card goes, be it the quick menu's entry
+    // or the edit mode that the game opens by itself for a theme waiting to be placed, was hidden from the burst meant
+    // for the card; one that a card uncovers was too, and the town beneath a mode keeps the hold as what the end
+    // uncovered.
     const std::string_view id = window->WindowId();
     const bool isWayIn = id == WindowIds::PlayArrowCore || (IsExclusiveModeWindowId(id) && _isUncoveredHoldAfterMode);
     if (!isUncovered && isWayIn) return;
