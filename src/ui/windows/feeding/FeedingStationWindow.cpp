@@ -35,11 +35,6 @@ constexpr Color ToastTextColor = Color::FromBytes({17, 19, 26, 255});
 constexpr int StrayFeedButtonTutorialIndex = 6;
 constexpr int FarmFeedFindButtonTutorialIndex = 7;
 
-void ShowToast(std::string_view term) {
-    SystemMessageWindow::ShowMessageAsync(Localize(term), ToastTextColor, FeedingStationWindow::ToastDurationSeconds)
-        .Forget();
-}
-
 std::string GemText(int amount) {
     return GameItem{GameItemType::Gem, amount}.ToString();
 }
@@ -58,6 +53,10 @@ void FrameFarmSpot(Vec3 position) {
 }
 
 }  // namespace
+
+void FeedingStationWindow::ShowToast(std::string_view term) {
+    SystemMessageWindow::ShowMessageAsync(Localize(term), ToastTextColor, ToastDurationSeconds).Forget();
+}
 
 QM_COMPONENT(FeedingStationWindow);
 

@@ -27,6 +27,8 @@ public:
     /// Every feed of the table, by its sort order.
     static std::vector<const FeedData*> CollectSortedFeeds();
     static int ResolveSlotUnlockGemPrice(int slotIndex);
+    /// The feeding's notices, here and at the stray porch: the text of a term, shown for a moment over the town.
+    static void ShowToast(std::string_view term);
 
 private:
     void Bind(Fields& fields) override;

@@ -29,28 +29,27 @@
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
 #include "ui/cats/UICatSpine.h"
-#include "ui/dialogs/SystemMessageWindow.h"
 #include "ui/prompts/InsufficientResourceShopPrompt.h"
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
+#include "ui/windows/feeding/FeedingStationWindow.h"
 #include "ui/windows/shop/preview/PreviewWindow.h"
 
 namespace qm {
 namespace {
 
 const GameItem AdoptionGems{GameItemType::Gem, StrayFeedWindow::AdoptGemPrice};
-constexpr Color ToastTextColor = Color::FromBytes({17, 19, 26, 255});
 constexpr std::string_view TownFullTerm = "UI/Common/AdoptFailedMessage";
 constexpr std::string_view RetryLaterTerm = "UI/Common/AdoptRetryLaterMessage";
 
-void ShowToast(std::string_view term) {
-    SystemMessageWindow::ShowMessageAsync(Localize(term), ToastTextColor, StrayFeedWindow::ToastDurationSeconds)
-        .Forget();
-}
-
 bool HasRoomForStray(PlayerSaveData& save) {
     return GameplayLogic::CatSpawn().HasAvailableCatCapacity(save, 1);
+}
+
+/// Why the stray still waits at the porch: the town is full, or there is room but the gate is busy.
+void SayWhyStrayWaits(PlayerSaveData& save) {
+    FeedingStationWindow::ShowToast(HasRoomForStray(save) ? RetryLaterTerm : TownFullTerm);
 }
 
 bool IsGateOpen() {
@@ -62,7 +61,7 @@ bool IsGateOpen() {
 /// adopt her are not asked for: she waits at the porch until there is room, or until she is let go.
 bool RefuseWhileStrayCannotComeIn(PlayerSaveData& save) {
     if (HasRoomForStray(save) && IsGateOpen()) return false;
-    ShowToast(HasRoomForStray(save) ? RetryLaterTerm : TownFullTerm);
+    SayWhyStrayWaits(save);
     return true;
 }
 
@@ -316,7 +315,7 @@ void StrayFeedWindow::KeepArrivedCat(PlayerSaveData& save, Payment paid) {
     if (paid == Payment::AdSkipTicket)
         GameLogic::Reward().EarnGameItem(save, {GameItemType::AdSkipTicket, 1}, GameItemSource::CatAdoption);
     if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->NotifyArrivalAdoptionFailed();
-    ShowToast(HasRoomForStray(save) ? RetryLaterTerm : TownFullTerm);
+    SayWhyStrayWaits(save);
 }
 
 Task<> StrayFeedWindow::HandleReleaseAsync() {

@@ -22,7 +22,6 @@ class StrayFeedWindow final : public UIWindow {
 public:
     static constexpr float TimerRefreshIntervalSeconds = 1;
     static constexpr int AdoptGemPrice = 6;
-    static constexpr Seconds ToastDurationSeconds = 2;
 
     static std::int64_t GetNowEpochSeconds();
 
