@@ -9,6 +9,7 @@
 #include "logic/progress/RegionUnlockLogic.h"
 #include "platform/desktop/DesktopConsentPlatform.h"
 #include "platform/desktop/phone/DesktopAdMediation.h"
+#include "support/RecordedAnalytics.h"
 #include "support/SaveOnDisk.h"
 #include "support/WindowTest.h"
 #include "town/bubbles/FacilityBubbles.h"
@@ -218,6 +219,32 @@ TEST_F(StrayFeedWindowTest, WhatPaysForTheStrayReachesTheDiskInTheFrameSheJoinsA
         Save().Currency().SetPaidGem(10);
         Settle();
     }
+}
+
+// The tap that a held ticket answers is told as the ad's request, whatever the gate then does; the ticket is told
+// spent, under the porch's entry, as she joins the town, and a gate that turns her away takes none.
+TEST_F(StrayFeedWindowTest, ATicketIsAskedForAtTheTapAndToldSpentAsSheJoins) {
+    const auto analytics = RecordedAnalytics::Install();
+    AdManager::Instance();
+    Save().Currency().SetAdSkipTicket(1);
+    for (const bool isLetIn : {false, true}) {
+        SCOPED_TRACE(isLetIn ? "let in" : "turned away");
+        _gate.IsOpen = isLetIn;
+        const int requests = analytics->Count("ad_request");
+        const int spends = analytics->Count("spend_virtual_currency");
+        Open(WindowIds::StrayFeed);
+        Click("AdoptButton");
+        EXPECT_EQ(analytics->Count("ad_request"), requests + 1);
+        EXPECT_EQ(analytics->Last<std::string>("ad_request", "source"), "AdoptCat");
+        RunFor(Gate::WalkSeconds);
+        Settle();
+        EXPECT_EQ(analytics->Count("ad_request"), requests + 1);
+        EXPECT_EQ(analytics->Count("spend_virtual_currency"), spends + int(isLetIn));
+        EXPECT_EQ(Save().Currency().AdSkipTicket(), isLetIn ? 0 : 1);
+        RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
+    }
+    EXPECT_EQ(analytics->Last<std::string>("spend_virtual_currency", "virtual_currency_name"), "AdSkipTicket");
+    EXPECT_EQ(analytics->Last<std::string>("spend_virtual_currency", "source"), "AdoptCat");
 }
 
 // A town past its rooms could never be restored from its backup: the stray waits at the porch, and neither the ad (nor

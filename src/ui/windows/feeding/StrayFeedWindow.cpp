@@ -257,8 +257,11 @@ void StrayFeedWindow::OnAdoptButtonClicked() {
     if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileStrayCannotComeIn(*save)) return;
     if (!AdManager::HasInstance()) return Log::Warning("[StrayFeedWindow] AdManager is not available.");
     _isActionRunning = true;
-    // A held ticket stands for the ad, and is taken as she joins the town.
-    if (AdManager::GetAdSkipTicketCount() > 0) return HandleAdoptSucceededAsync(Payment::AdSkipTicket).Forget();
+    // A held ticket stands for the ad: asked for now, as the ad would be, it is taken as she joins the town.
+    if (AdManager::GetAdSkipTicketCount() > 0) {
+        AdManager::Instance()->TrackTicketRequest(AdEntryPoint::AdoptCat);
+        return HandleAdoptSucceededAsync(Payment::AdSkipTicket).Forget();
+    }
     const Handle<StrayFeedWindow> self(this);
     AdManager::Instance()->ShowRewardAd(
         AdEntryPoint::AdoptCat,
