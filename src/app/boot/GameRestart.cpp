@@ -5,8 +5,10 @@
 #include "core/ProcessState.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/SaveDataController.h"
+#include "engine/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
+#include "framework/scenes/SceneLoaderSettings.h"
 #include "framework/scenes/SceneLoadingManager.h"
 #include "framework/scenes/SceneManagerHelper.h"
 #include "framework/scenes/SceneName.h"
@@ -39,9 +41,15 @@ bool MustRestartLater() {
 
 Task<> RestartLaterAsync() {
     if (std::exchange(*isRestartPending, true)) co_return;
-    co_await WaitWhile(MustRestartLater);
+    co_await WaitWhile(GameRestart::IsBootSceneLoaded);
+    // The loader gives up on its own after its time limit; one that is stuck past it keeps no restart waiting.
+    for (float waited = 0; IsSceneWorkUnderWay() && waited < SceneLoaderSettings::Instance().TimeoutSeconds;
+         waited += Time::UnscaledDelta()) {
+        co_await NextFrame();
+    }
     *isRestartPending = false;
-    GameRestart::RestartToBoot();
+    if (GameRestart::IsBootSceneLoaded()) co_return GameRestart::RestartToBoot();
+    GameRestart::RunBootAgain();
 }
 
 }  // namespace
