@@ -5,8 +5,11 @@
 #include "core/ProcessState.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/savedata/SaveDataController.h"
+#include "engine/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
+#include "framework/scenes/SceneLoaderSettings.h"
+#include "framework/scenes/SceneLoadingManager.h"
 #include "framework/scenes/SceneManagerHelper.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/GameLogic.h"
@@ -15,6 +18,7 @@
 #include "ui/collect/CollectEffectManager.h"
 #include "ui/stack/ModeEntry.h"
 #include "ui/stack/UIManager.h"
+#include "ui/windows/rank/TownRankWindow.h"
 
 namespace qm {
 namespace {
@@ -26,11 +30,26 @@ void ResetIfPresent() {
     if (Manager::HasInstance()) Manager::Instance()->ResetForRestart();
 }
 
-Task<> RestartAfterBootAsync() {
+/// A scene on its way in or out as the game starts over would arrive in the new boot, in the way of the town it builds.
+bool IsSceneWorkUnderWay() {
+    return SceneLoadingManager::HasInstance() && !SceneLoadingManager::Instance()->IsIdle();
+}
+
+bool MustRestartLater() {
+    return GameRestart::IsBootSceneLoaded() || IsSceneWorkUnderWay();
+}
+
+Task<> RestartLaterAsync() {
     if (std::exchange(*isRestartPending, true)) co_return;
     co_await WaitWhile(GameRestart::IsBootSceneLoaded);
+    // The loader gives up on its own after its time limit; one that is stuck past it keeps no restart waiting.
+    for (float waited = 0; IsSceneWorkUnderWay() && waited < SceneLoaderSettings::Instance().TimeoutSeconds;
+         waited += Time::UnscaledDelta()) {
+        co_await NextFrame();
+    }
     *isRestartPending = false;
-    GameRestart::RestartToBoot();
+    if (GameRestart::IsBootSceneLoaded()) co_return GameRestart::RestartToBoot();
+    GameRestart::RunBootAgain();
 }
 
 }  // namespace
@@ -40,7 +59,7 @@ bool GameRestart::IsBootSceneLoaded() {
 }
 
 void GameRestart::RestartToBoot() {
-    if (IsBootSceneLoaded()) return RestartAfterBootAsync().Forget();
+    if (MustRestartLater()) return RestartLaterAsync().Forget();
     RunBootAgain();
 }
 
@@ -54,6 +73,7 @@ void GameRestart::RunBootAgain() {
 void GameRestart::ResetManagersForRestart() {
     ResetIfPresent<UIManager>();
     ModeEntry::ResetForRestart();
+    TownRankWindow::ResetVisitsForRestart();
     ResetIfPresent<CollectEffectManager>();
     GameplayLogic::Dispose();
     GameLogic::Dispose();

@@ -8,7 +8,8 @@ namespace GameRestart {
 /// While a boot runs, or after one that failed.
 bool IsBootSceneLoaded();
 /// Drops the scenes and the game's state, and runs the start-up again. Changes to the save that have not been written
-/// are lost. Asked for during a boot, it happens once that has succeeded.
+/// are lost. Asked for during a boot, it happens once that has succeeded; asked for while scenes are being loaded or
+/// unloaded, once they are.
 void RestartToBoot();
 /// Now, as after a boot that failed, whose scene is still there.
 void RunBootAgain();

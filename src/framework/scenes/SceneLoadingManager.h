@@ -19,6 +19,8 @@ class SceneLoadingManager final : public MonoSingleton<SceneLoadingManager> {
 public:
     SceneLoadingEvents& Events() { return _orchestrator.Events; }
     bool IsProcessing() const { return _state == State::Processing; }
+    /// No request is waiting or under way.
+    bool IsIdle() const { return _state == State::Idle; }
 
     void LoadScene(const std::string& sceneName, SceneLoadOptions options = {});
     void UnloadScene(const std::string& sceneName, SceneLoadOptions options = {});

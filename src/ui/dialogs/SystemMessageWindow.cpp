@@ -8,6 +8,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
 #include "ui/stack/UIManager.h"
+#include "ui/widgets/layout/BannerAdSpacerConfig.h"
 
 namespace qm {
 namespace {
@@ -98,8 +99,8 @@ void SystemMessageWindow::TakePlace(std::optional<float> anchoredY) {
     const float height = _banner->LocalRect().Size().y;
     const float screenTop = parent->LocalRect().Max.y;
     const float centre = placeRect.Pivot().y > 0.5f ? bounds.Max.y - height / 2 : bounds.Min.y + height / 2;
-    // Never past the top or the foot of the screen, however many lines it has.
-    const float lowest = parent->LocalRect().Min.y + height / 2;
+    // Never past the top or the foot of the screen, however many lines it has, nor under the banner ad at its foot.
+    const float lowest = parent->LocalRect().Min.y + BannerAdSpacerConfig::BottomOffsetPixels() + height / 2;
     const float y = std::min(std::max(centre, lowest) - screenTop, -height / 2);
     _banner->SetAnchoredPosition({_basePosition.x, y});
 }

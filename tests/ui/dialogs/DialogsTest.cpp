@@ -1,5 +1,6 @@
 #include "app/boot/BootProgressTracker.h"
 #include "app/save/SaveNotices.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
@@ -20,6 +21,7 @@
 #include "ui/stack/UIManager.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/UIButtonSound.h"
+#include "ui/widgets/layout/BannerAdSpacerConfig.h"
 
 namespace qm {
 namespace {
@@ -183,6 +185,27 @@ TEST_F(Dialogs, AToastOfTwoLinesStandsClearOfEveryTitleAndOfTheTopOfTheWindow) {
             Await(SystemMessageWindow::DismissAsync());
             for (size_t i = 0; i < ids.size(); ++i) Await(UI().Pop(false));
         }
+    }
+}
+
+/// Where a dialog's notice would hang under its panel past the foot of a tall screen, it stands on the banner ad, not
+/// behind it: there it says nothing.
+TEST_F(Dialogs, AToastAtTheFootOfTheScreenStandsClearOfTheBannerAd) {
+    const ScopeGuard noBanner([] { BannerAdSpacerConfig::Clear(); });
+    for (const auto [size, banner] : {std::pair(Vec2Int(540, 1260), 150.0f), std::pair(Vec2Int(720, 1280), 150.0f),
+                                      std::pair(Vec2Int(540, 960), 0.0f)}) {
+        Screen::SetSize(size);
+        BannerAdSpacerConfig::SetBannerHeight(banner);
+        Open(WindowIds::Friend);
+        Settle();
+        Await(SystemMessageWindow::ShowMessageAsync("That town could not be visited. Please try again in a moment."));
+        Tick();
+        const Rect toast = BoundsOf("SystemMessageWindow/Banner");
+        const float bannerTop = banner * UI().RootCanvas()->ScaleFactor();
+        EXPECT_GE(toast.Min.y, bannerTop - 0.5f) << size.x << "x" << size.y;
+        EXPECT_LE(toast.Max.y, static_cast<float>(size.y) + 0.5f) << size.x << "x" << size.y;
+        Await(SystemMessageWindow::DismissAsync());
+        Await(UI().Pop(false));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "support/CloudTest.h"
 #include "support/WindowTest.h"
 #include "town/scene/TownRenderContext.h"
+#include "ui/text/ScriptLocalization.h"
 #include "ui/windows/rank/TownRankCell.h"
 #include "ui/windows/rank/TownRankCompleteWindow.h"
 #include "ui/windows/rank/TownRankWindow.h"
@@ -181,16 +182,36 @@ TEST_F(TownVisitTest, AVisitThatBreaksOffAfterTheStackIsClearedTakesThePlayerHom
     EXPECT_TRUE(!loading || !loading->IsVisible());
 }
 
-TEST_F(TownVisitTest, AVisitAskedForWhileAnotherIsOnItsWayStartsNothing) {
+TEST_F(TownVisitTest, AVisitAskedForWhileAnotherIsOnItsWayStartsNothingAndSaysSo) {
     // Two rows' visits tapped one after the other, before the first town has come.
     Open(WindowIds::Main);
     const Task<> first = TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{});
     const Task<> second = TownRankWindow::VisitTownAsync({.Uid = "other", .Nickname = "Other"}, VisitDataDto{});
     EXPECT_NO_THROW(Await(second));
+    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/TownRank/VisitUnderWay"));
     EXPECT_ANY_THROW(Await(first));
     Settle();
     EXPECT_TRUE(TestLog::TakeError("렌더 소스 예약을 폐기했습니다"));
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+}
+
+TEST_F(TownVisitTest, AVisitThatTheGameStartingOverOvertookBarsNoVisitOfTheNextStart) {
+    Open(WindowIds::Main);
+    const Task<> overtaken = TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{});
+    // As the game's start-over does.
+    TownRankWindow::ResetVisitsForRestart();
+    UI().ResetForRestart();
+    // Left where it was, it swaps no town in the new start and takes nobody anywhere.
+    EXPECT_THROW(Await(overtaken), CancelledError);
+    EXPECT_FALSE(TownRenderContext::HasPending());
+
+    // The next start's visit goes all the way to the host's window; the scene here is no town to take the host's.
+    Open(WindowIds::Main);
+    Open(WindowIds::TownRank);
+    Await(TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{}));
+    EXPECT_TRUE(TestLog::TakeError("렌더 소스 예약을 폐기했습니다"));
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownVisit);
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::TownRank));
 }
 
 }  // namespace

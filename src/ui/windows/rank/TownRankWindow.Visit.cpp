@@ -5,6 +5,7 @@
 
 #include "app/auth/AuthManager.h"
 #include "backend/sync/RemoteSaveManager.h"
+#include "core/Error.h"
 #include "core/Log.h"
 #include "core/ProcessState.h"
 #include "core/ScopeGuard.h"
@@ -30,44 +31,72 @@ namespace {
 constexpr char Visit = 0;
 
 /// A visit or the way home under way: what is asked for meanwhile, by a second tap or the back key, starts nothing.
-ProcessState<bool> isTravelling;
+/// Each start-over of the game begins a new boot, and a journey of the boot before, which the start-over overtook
+/// wherever it was, neither bars the new boot's journeys nor goes on to swap the town that the new boot is building.
+struct Travel {
+    bool IsUnderWay = false;
+    int Boot = 0;
+};
+ProcessState<Travel> travel;
+
+/// Marks a journey under way for as long as the guard lives, in the boot that begins it.
+ScopeGuard BeginJourney() {
+    travel->IsUnderWay = true;
+    return ScopeGuard([boot = travel->Boot] {
+        if (travel->Boot == boot) travel->IsUnderWay = false;
+    });
+}
+
+/// Asked after each step: a journey that the game's start-over overtook goes no further.
+void StopIfOvertaken(int boot) {
+    if (travel->Boot != boot) throw CancelledError();
+}
 
 void ResetTownCamera() {
     if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->ResetViewToWorldOrigin(true);
 }
 
-Task<> ReloadTownAsync() {
+Task<> ReloadTownAsync(int boot) {
     co_await SceneLoadingManager::Instance()->UnloadSceneAsync(SceneName::Town);
+    StopIfOvertaken(boot);
     co_await SceneLoadingManager::Instance()->LoadSceneAsync(SceneName::Town);
+    StopIfOvertaken(boot);
 }
 
 /// A town that the broken visit has already unloaded is only loaded.
-Task<> EnsureTownReloadedAsync() {
+Task<> EnsureTownReloadedAsync(int boot) {
     const auto town = Scenes::Find(SceneName::Town);
     if (town && town->IsLoaded()) co_await SceneLoadingManager::Instance()->UnloadSceneAsync(SceneName::Town);
+    StopIfOvertaken(boot);
     co_await SceneLoadingManager::Instance()->LoadSceneAsync(SceneName::Town);
+    StopIfOvertaken(boot);
 }
 
 /// The player's own town is back: the main window over it, and the loading window gone.
-Task<> ShowHomeAsync() {
+Task<> ShowHomeAsync(int boot) {
     const auto ui = UIManager::Instance();
+    StopIfOvertaken(boot);
     if (!ui->IsWindowInStack(WindowIds::Main)) co_await ui->Push(WindowIds::Main, true, false);
+    StopIfOvertaken(boot);
     ResetTownCamera();
     co_await ui->RemoveWindow(WindowIds::Loading, true);
 }
 
 /// From under the loading window: the player's town from the save, with the main window over it.
-Task<> RebuildLocalTownAsync() {
+Task<> RebuildLocalTownAsync(int boot) {
     co_await UIManager::Instance()->Clear(false);
-    co_await ReloadTownAsync();
+    StopIfOvertaken(boot);
+    co_await ReloadTownAsync(boot);
     co_await TownSimSceneController::LoadAsync();
-    co_await ShowHomeAsync();
+    co_await ShowHomeAsync(boot);
 }
 
-/// Runs one step of a recovery, logging its failure in place of passing it on.
+/// Runs one step of a recovery, logging its failure in place of passing it on; a start-over ends the recovery.
 Task<> AttemptAsync(std::string step, std::function<Task<>()> run) {
     try {
         co_await run();
+    } catch (const CancelledError&) {
+        throw;
     } catch (const std::exception& error) {
         Log::Error("[TownRankWindow] 방문 실패 후 복구 단계 '{}'도 실패했습니다: {}", step, error.what());
     }
@@ -75,18 +104,21 @@ Task<> AttemptAsync(std::string step, std::function<Task<>()> run) {
 
 /// After a visit broke off half-way: each step is tried whatever the one before did, so that the player is never left
 /// under the loading window with no way out.
-Task<> RecoverLocalTownAsync() {
-    co_await AttemptAsync("Town", EnsureTownReloadedAsync);
+Task<> RecoverLocalTownAsync(int boot) {
+    co_await AttemptAsync("Town", [boot] { return EnsureTownReloadedAsync(boot); });
     co_await AttemptAsync("TownSim", TownSimSceneController::LoadAsync);
-    co_await ShowHomeAsync();
+    co_await ShowHomeAsync(boot);
 }
 
-Task<> EnterVisitAsync(LeaderboardEntryDto entry, VisitDataDto visitData) {
+Task<> EnterVisitAsync(int boot, LeaderboardEntryDto entry, VisitDataDto visitData) {
     const auto ui = UIManager::Instance();
     co_await ui->Clear(false);
+    StopIfOvertaken(boot);
     co_await TownSimSceneController::UnloadAsync();
-    co_await ReloadTownAsync();
+    StopIfOvertaken(boot);
+    co_await ReloadTownAsync(boot);
     const auto window = co_await ui->Push<TownVisitWindow>(WindowIds::TownVisit, true, false);
+    StopIfOvertaken(boot);
     if (window) {
         window->SetVisitTarget(visitData);
         window->SetVisitProfile(entry);
@@ -100,9 +132,14 @@ Task<> EnterVisitAsync(LeaderboardEntryDto entry, VisitDataDto visitData) {
 }  // namespace
 
 Task<> TownRankWindow::VisitAsync(LeaderboardEntryDto entry) {
-    if (entry.Uid.empty() || !RemoteSaveManager::HasInstance()) co_return;
-    if (AuthManager::HasInstance() && AuthManager::Instance()->UserId() == entry.Uid) co_return;
+    if (entry.Uid.empty() || !RemoteSaveManager::HasInstance()) {
+        co_return Log::Debug("[TownRankWindow] No visit: the host has no uid, or there is no cloud.");
+    }
+    if (AuthManager::HasInstance() && AuthManager::Instance()->UserId() == entry.Uid) {
+        co_return Log::Debug("[TownRankWindow] No visit: that town is the player's own.");
+    }
 
+    const int boot = travel->Boot;
     const Task<std::optional<VisitDataDto>> read = RemoteSaveManager::Instance()->GetVisitDataAsync(entry.Uid);
     std::optional<VisitDataDto> visitData;
     {
@@ -114,16 +151,21 @@ Task<> TownRankWindow::VisitAsync(LeaderboardEntryDto entry) {
         });
         visitData = co_await read;
     }
-    if (!UIManager::HasInstance()) co_return;
+    if (!UIManager::HasInstance() || travel->Boot != boot) co_return;
     if (!visitData) co_return SocialWindows::ShowToast(Localize("UI/TownRank/VisitFailed"));
     co_await VisitTownAsync(std::move(entry), *visitData);
 }
 
 Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto visitData) {
-    if (std::exchange(*isTravelling, true)) co_return;
-    const ScopeGuard arrived([] { *isTravelling = false; });
+    if (travel->IsUnderWay) {
+        Log::Info("[TownRankWindow] A visit is already on its way; {} waits.", host.Uid);
+        co_return SocialWindows::ShowToast(Localize("UI/TownRank/VisitUnderWay"));
+    }
+    const int boot = travel->Boot;
+    const ScopeGuard arrived = BeginJourney();
     const auto ui = UIManager::Instance();
     co_await ui->Push(WindowIds::Loading, true, false);
+    StopIfOvertaken(boot);
 
     // The screen is empty on purpose until the visit window shows.
     const auto holdRepair = ui->HoldEmptyScreenRepair();
@@ -131,9 +173,14 @@ Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto vis
     WorldBubbleBase::SetAllBubblesVisible(&Visit, false);
     std::exception_ptr failure;
     try {
-        co_await EnterVisitAsync(std::move(host), std::move(visitData));
+        co_await EnterVisitAsync(boot, std::move(host), std::move(visitData));
     } catch (...) {
         failure = std::current_exception();
+    }
+    // The start-over has put the reservation and the bubbles back already, for the town that the new boot builds.
+    if (travel->Boot != boot) {
+        if (failure) std::rethrow_exception(failure);
+        co_return;
     }
     if (TownRenderContext::ClearPending()) {
         Log::Error(
@@ -144,22 +191,32 @@ Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto vis
     if (!failure) co_return;
     // The stack may be empty and the town gone: take the player home the way the return does.
     WorldBubbleBase::SetAllBubblesVisible(&Visit, true);
-    co_await RecoverLocalTownAsync();
+    co_await RecoverLocalTownAsync(boot);
     std::rethrow_exception(failure);
 }
 
 Task<> TownVisitWindow::ReturnToLocalTownAsync() {
     // The back button and the back key may both be pressed before the loading window covers them: one way home.
-    if (!UIManager::HasInstance() || std::exchange(*isTravelling, true)) co_return;
-    const ScopeGuard returned([] { *isTravelling = false; });
+    if (!UIManager::HasInstance() || travel->IsUnderWay) co_return;
+    const int boot = travel->Boot;
+    const ScopeGuard returned = BeginJourney();
     const auto ui = UIManager::Instance();
     co_await ui->Push(WindowIds::Loading, true, false);
+    StopIfOvertaken(boot);
     const auto holdRepair = ui->HoldEmptyScreenRepair();
     if (TownRenderContext::ClearPending()) {
         Log::Error("[TownVisitWindow] 복귀 시점에 소비되지 못한 렌더 소스 예약이 남아 있어 폐기했습니다.");
     }
     WorldBubbleBase::SetAllBubblesVisible(&Visit, true);
-    co_await RebuildLocalTownAsync();
+    co_await RebuildLocalTownAsync(boot);
+}
+
+void TownRankWindow::ResetVisitsForRestart() {
+    // A host's town reserved but not yet shown would otherwise be what the new boot's town draws.
+    TownRenderContext::ClearPending();
+    WorldBubbleBase::SetAllBubblesVisible(&Visit, true);
+    travel->IsUnderWay = false;
+    ++travel->Boot;
 }
 
 }  // namespace qm

@@ -32,8 +32,12 @@ public:
 
     /// Swaps the player's town for the host's, read-only, with the host over it; the visit window brings them back.
     static Task<> VisitAsync(LeaderboardEntryDto entry);
-    /// The same with the host's snapshot in hand. A failure on the way takes the player back to their own town.
+    /// The same with the host's snapshot in hand. A failure on the way takes the player back to their own town; one
+    /// asked for while another visit or the way home is under way starts nothing and says so.
     static Task<> VisitTownAsync(LeaderboardEntryDto host, VisitDataDto visitData);
+    /// The game starts over: a visit or way home under way stops at its next step, and the new boot's town is the
+    /// player's own, with its bubbles.
+    static void ResetVisitsForRestart();
 
     Task<> RefreshAsync();
     /// Shows a list handed in, without fetching; `myRankOutsideTop` ranks the player when the list does not hold them.
