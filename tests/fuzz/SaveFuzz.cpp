@@ -184,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     save->InitializeRuntimeState();
+    save->MendRepeatedInstanceIds();
     for (const auto& event : save->LiveOps().LiveOpsEvents()) {
         if (!event->Progress) continue;
         event->Progress->MarkRewardsCollected();
