@@ -45,6 +45,7 @@ bool JsonScalar::ToBool(const Json& json) {
 }
 
 std::int64_t JsonScalar::ToInteger(const Json& json, std::int64_t min, std::int64_t max) {
+    if (json.IsNumber()) Finite(json.AsDouble());
     const std::int64_t value = json.IsString() ? Require(ParseInt64(json.AsString()), "an integer") : json.AsInt64();
     if (value < min || value > max) throw FormatError(fmt::format("{} is out of range.", value));
     return value;
