@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/Error.h"
 #include "core/json/JsonFields.h"
@@ -137,6 +138,34 @@ TEST(Json, ATextThatBreaksOffKeepsTheRootsWholeMembers) {
     }
 }
 
+/// The library stops at a number beyond a double's range. A salvaging parse reads it as an infinity and reads on.
+TEST(Json, ASalvagingParseReadsANumberBeyondADoublesRangeAsAnInfinity) {
+    const struct {
+        std::string Text, Read, PassedOver;
+        bool IsBrokenOff = false;
+    } cases[] = {
+        {R"({"a":1e400,"b":{"c":[-1e999,2]},"d":3518437E088831})", R"({"a":null,"b":{"c":[null,2]},"d":null})", ""},
+        // Near zero is no overflow, and a text that only looks like a number is a text.
+        {R"({"s":"1e400 \" 1e400","t":1e-400,"u":-0.5E+2,"a":1E400})",
+         R"({"s":"1e400 \" 1e400","t":0.0,"u":-50.0,"a":null})", ""},
+        {R"({"a":1e400} 1e400)", R"({"a":null})", "text after the JSON"},
+        {R"({"a":{"x":1e400},"b":1e400)", R"({"a":{"x":null}})", "the text from byte 27 on, where it breaks off", true},
+        {R"({"a":1e400,"b":01})", R"({"a":null})", "the text from byte 17 on, where it breaks off", true},
+    };
+    for (const auto& each : cases) {
+        Json::Salvage salvage;
+        const Json read = Json::ParseSalvaging(each.Text, salvage);
+        EXPECT_EQ(read.Dump(), each.Read) << each.Text;
+        EXPECT_EQ(salvage.PassedOver, each.PassedOver) << each.Text;
+        EXPECT_EQ(salvage.IsBrokenOff, each.IsBrokenOff) << each.Text;
+    }
+    Json::Salvage salvage;
+    const Json read = Json::ParseSalvaging(R"([1e400,-1e999,1e308])", salvage);
+    EXPECT_EQ(read.Items()[0].DoubleOr(0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(read.Items()[1].DoubleOr(0), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(read.Items()[2].DoubleOr(0), 1e308);
+}
+
 TEST(Json, WhateverIsWrittenParsesAgain) {
     EXPECT_EQ(Json::Parse(Json::Array({"a\xC3", std::nan("")}).Dump()), Json::Array({"a\uFFFD", nullptr}));
 }
@@ -160,6 +189,21 @@ TEST(JsonFields, ToleratesOtherWritersAndNamesWhatItCannotRead) {
     } catch (const FormatError& error) {
         EXPECT_STREQ(error.what(), "kittens: fur: 4294967296 is out of range.");
     }
+}
+
+/// As a salvaging parse reads a number beyond a double's range, no field takes it, whatever kind it is of.
+TEST(JsonFields, NoFieldReadsAnInfinity) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(FromJson<int>(Json(infinity)), FormatError);
+    EXPECT_THROW(FromJson<std::int64_t>(Json(infinity)), FormatError);
+    EXPECT_THROW(FromJson<double>(Json(-infinity)), FormatError);
+    EXPECT_THROW(FromJson<float>(Json(infinity)), FormatError);
+    EXPECT_THROW(FromJson<bool>(Json(infinity)), FormatError);
+    EXPECT_THROW(FromJson<std::string>(Json(infinity)), FormatError);
+    EXPECT_THROW(FromJson<std::optional<int>>(Json(infinity)), FormatError);
+    EXPECT_THROW(FromJson<Coat>(Json(infinity)), FormatError);
+    EXPECT_THROW(FromJson<double>(Json("inf")), FormatError);
+    EXPECT_EQ(FromJson<std::string>(Json(1e308)), "1e+308");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -28,10 +29,65 @@ struct WholePart {
     bool IsBrokenOff = false;
 };
 
+/// Stands, as a text in JSON, for a number beyond a double's range, which the game reads as no field's value.
+constexpr std::string_view BeyondRangeMark = R"("\u0000beyond a double's range")";
+
+/// Finds the first number beyond a double's range, where the library stops.
+class BeyondRangeFinder final : public nlohmann::json::json_sax_t {
+public:
+    std::optional<std::pair<std::size_t, std::string>> Found;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) override {
+        constexpr int NumberOverflow = 406;
+        if (error.id == NumberOverflow) Found.emplace(position, token);
+        return false;
+    }
+};
+
+/// The text with each number beyond a double's range put as the mark, one at a time, as the library finds them.
+std::string MarkNumbersBeyondRange(std::string text) {
+    for (;;) {
+        BeyondRangeFinder finder;
+        nlohmann::json::sax_parse(text, &finder);
+        if (!finder.Found) return text;
+        const auto& [end, number] = *finder.Found;
+        const std::size_t start = text.rfind(number, end);
+        if (start == std::string::npos) std::abort();
+        text.replace(start, number.size(), BeyondRangeMark);
+    }
+}
+
+/// Each mark made an infinity, as the game's salvaging reader gives such a number.
+void PutInfinities(Json& value) {
+    static const std::string mark = Json::Parse(BeyondRangeMark).AsString();
+    if (value.IsString() && value.AsString() == mark) value = std::numeric_limits<double>::infinity();
+    if (value.IsArray()) {
+        for (Json& item : value.AsArray()) PutInfinities(item);
+    }
+    if (value.IsObject()) {
+        for (auto& [key, member] : value.AsObject()) PutInfinities(member);
+    }
+}
+
 /// A text that breaks off holds the longest start of it that is a document once its root is closed. A number just
 /// before the break may have been cut, so no start ends in one unless what follows it (past any white space), before
 /// the break, closed it.
 std::optional<WholePart> ReadWholePart(std::string_view text) {
+    // The library stops at a number beyond a double's range; the game reads on past it.
+    const std::string marked = MarkNumbersBeyondRange(std::string(text));
+    text = marked;
     std::size_t breakAt = 0;
     try {
         return WholePart{nlohmann::json::parse(text)};
@@ -84,8 +140,9 @@ std::optional<std::set<SaveDomain>> ExpectedLoss(const WholePart& whole) {
             continue;
         }
         // Values nested deeper than the reader takes are cut by it, and the rule does not say how.
-        const auto stored = Json::TryParse(root[key].dump());
+        auto stored = Json::TryParse(root[key].dump());
         if (!stored) return std::nullopt;
+        PutInfinities(*stored);
         PlayerSaveData alone;
         try {
             ReadJson(*stored, alone.GetDomain(domain));
@@ -127,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     save->InitializeRuntimeState();
+    save->MendRepeatedInstanceIds();
     for (const auto& event : save->LiveOps().LiveOpsEvents()) {
         if (!event->Progress) continue;
         event->Progress->MarkRewardsCollected();

@@ -1,20 +1,38 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <span>
+
 #include "core/Error.h"
 #include "core/json/Json.h"
 
 namespace qm {
 namespace {
 
+/// A number of a text beyond a double's range, counted among the text's numbers in the order that they come.
+struct NumberBeyondRange {
+    std::size_t Ordinal = 0;
+    bool IsNegative = false;
+};
+
+/// The library's error for such a number.
+constexpr int NumberOverflowError = 406;
+
 /// Builds the tree from the parser's events.
 class TreeBuilder final : public nlohmann::json::json_sax_t {
 public:
-    explicit TreeBuilder(bool isSalvaging = false) : _isSalvaging(isSalvaging) {}
+    explicit TreeBuilder(bool isSalvaging = false, std::span<const NumberBeyondRange> beyondRange = {})
+        : _isSalvaging(isSalvaging), _beyondRange(beyondRange) {}
 
     Json Root;
     std::string Failure;
     bool HasCutDeepValues = false;
+    /// The read stopped at a number beyond a double's range.
+    bool HasMetNumberBeyondRange = false;
     /// Where a failed read stopped.
     std::size_t FailedAt = 0;
 
@@ -28,11 +46,11 @@ public:
 
     bool null() override { return Leaf(nullptr); }
     bool boolean(bool value) override { return Leaf(value); }
-    bool number_integer(std::int64_t value) override { return Leaf(value); }
+    bool number_integer(std::int64_t value) override { return Number(value); }
     bool number_unsigned(std::uint64_t value) override {
-        return std::in_range<std::int64_t>(value) ? Leaf(value) : Leaf(static_cast<double>(value));
+        return std::in_range<std::int64_t>(value) ? Number(value) : Number(static_cast<double>(value));
     }
-    bool number_float(double value, const std::string&) override { return Leaf(value); }
+    bool number_float(double value, const std::string&) override { return Number(value); }
     bool string(std::string& value) override { return Leaf(value); }
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override { return Open(Json::Object()); }
@@ -54,9 +72,10 @@ public:
     }
 
     /// The library's own message quotes the text, which may hold a token or a player's words.
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) override {
         Failure = "Malformed JSON near byte " + std::to_string(position) + ".";
         FailedAt = position;
+        HasMetNumberBeyondRange = error.id == NumberOverflowError;
         return false;
     }
 
@@ -76,6 +95,16 @@ private:
         if (_open.empty()) _isRootWhole = true;
         Place(std::move(value));
         return true;
+    }
+
+    /// One that stood beyond a double's range is an infinity, which no field reads.
+    bool Number(Json&& value) {
+        const std::size_t ordinal = _numbersRead++;
+        if (_nextBeyondRange < _beyondRange.size() && _beyondRange[_nextBeyondRange].Ordinal == ordinal) {
+            constexpr double infinity = std::numeric_limits<double>::infinity();
+            value = _beyondRange[_nextBeyondRange++].IsNegative ? -infinity : infinity;
+        }
+        return Leaf(std::move(value));
     }
 
     bool Open(Json&& container) {
@@ -111,6 +140,9 @@ private:
     }
 
     bool _isSalvaging;
+    std::span<const NumberBeyondRange> _beyondRange;
+    std::size_t _nextBeyondRange = 0;
+    std::size_t _numbersRead = 0;
     /// How deep inside a container that is cut the parser is; 0 outside one.
     int _cutDepth = 0;
     std::vector<Json*> _open;
@@ -135,6 +167,79 @@ bool TreeBuilder::KeepWholeMembers() {
     return true;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+/// The length of the JSON number that the text begins with, as the library reads it; 0 where it begins with none.
+std::size_t LengthOfNumber(std::string_view text) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t first = at;
+        while (at < text.size() && IsDigit(text[at])) ++at;
+        return at > first;
+    };
+    if (at < text.size() && text[at] == '-') ++at;
+    if (at < text.size() && text[at] == '0') {
+        ++at;
+    } else if (!digits()) {
+        return 0;
+    }
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        if (!digits()) return 0;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        if (!digits()) return 0;
+    }
+    return at;
+}
+
+bool IsBeyondDoubleRange(std::string_view number) {
+    double value = 0;
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc::result_out_of_range)
+        return false;
+    // A number too near zero is out of range too, and the library reads it as zero or as a denormal.
+    return !nlohmann::json::accept(number);
+}
+
+/// The text with each number beyond a double's range put as a zero padded to its length, so that the library reads
+/// on past it and every position stays, and those numbers.
+struct TextWithinRange {
+    std::string Text;
+    std::vector<NumberBeyondRange> Numbers;
+};
+
+TextWithinRange PutNumbersWithinRange(std::string_view text) {
+    TextWithinRange within{std::string(text), {}};
+    std::size_t ordinal = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == '"') {
+            for (++at; at < text.size() && text[at] != '"'; ++at) {
+                if (text[at] == '\\') ++at;
+            }
+            ++at;
+            continue;
+        }
+        // Where no number begins, the library stops anyway, and nothing after it counts.
+        const std::size_t length = c == '-' || IsDigit(c) ? LengthOfNumber(text.substr(at)) : 0;
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        if (IsBeyondDoubleRange(text.substr(at, length))) {
+            within.Numbers.push_back({ordinal, c == '-'});
+            within.Text.replace(at, length, "0" + std::string(length - 1, ' '));
+        }
+        ++ordinal;
+        at += length;
+    }
+    return within;
+}
+
 }  // namespace
 
 Json Json::Parse(std::string_view text) {
@@ -151,8 +256,18 @@ std::optional<Json> Json::TryParse(std::string_view text) {
 
 Json Json::ParseSalvaging(std::string_view text, Salvage& salvage) {
     salvage = {};
-    TreeBuilder builder(true);
-    if (!builder.Read(text)) {
+    auto reader = std::make_unique<TreeBuilder>(true);
+    bool isRead = reader->Read(text);
+    // The library stops at a number beyond a double's range. As an infinity, which no field reads, it costs what holds
+    // it no more than a value of the wrong kind would, and the rest of the text reads as stored.
+    TextWithinRange within;
+    if (!isRead && reader->HasMetNumberBeyondRange) {
+        within = PutNumbersWithinRange(text);
+        reader = std::make_unique<TreeBuilder>(true, within.Numbers);
+        isRead = reader->Read(within.Text);
+    }
+    TreeBuilder& builder = *reader;
+    if (!isRead) {
         if (builder.IsRootWhole()) {
             salvage.PassedOver = "text after the JSON";
         } else if (builder.KeepWholeMembers()) {

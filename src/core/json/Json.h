@@ -65,7 +65,8 @@ public:
         bool IsBrokenOff = false;
     };
     /// As Parse, for stored text that damage may have changed: text after the first value is passed over, a container
-    /// deeper than MaxDepth reads as null, and a text that breaks off is read as far as the root's members are whole.
+    /// deeper than MaxDepth reads as null, a number beyond a double's range as an infinity, which no field of
+    /// JsonFields reads, and a text that breaks off is read as far as the root's members are whole.
     /// The member being read at the break is left out, and so is a number just before it, which may have been cut; a
     /// member that it repeated keeps its earlier value. Throws FormatError where the root was not even begun.
     static Json ParseSalvaging(std::string_view text, Salvage& salvage);

@@ -1,7 +1,10 @@
 #include "data/savedata/PlayerSaveData.h"
 
+#include <unordered_set>
+
 #include "core/Error.h"
 #include "core/Log.h"
+#include "core/Random.h"
 #include "data/gamedata/GameDataContainer.h"
 
 namespace qm {
@@ -38,6 +41,40 @@ void PlayerSaveData::InitializeRuntimeState() {
     }
     ReconcileDomains();
     WireDomains();
+}
+
+SaveDomainFlags PlayerSaveData::MendRepeatedInstanceIds() {
+    SaveDomainFlags mended = SaveDomainFlags::None;
+    int count = 0;
+    const auto mend = [&](std::unordered_set<std::string>& held, std::string& id, SaveDomain domain) {
+        if (id.empty() || held.insert(id).second) return;
+        do {
+            id = NewId();
+        } while (!held.insert(id).second);
+        mended |= ToFlag(domain);
+        ++count;
+    };
+
+    std::unordered_set<std::string> cats;
+    for (const auto& cat : Cats()) mend(cats, cat->CatInstanceId, SaveDomain::Cats);
+    for (const auto& slot : _catBus.Slots()) {
+        for (const auto& passenger : slot->Passengers) {
+            if (passenger->Cat) mend(cats, passenger->Cat->CatInstanceId, SaveDomain::CatBus);
+        }
+    }
+    for (const auto& missing : _catBus.MissingCats()) {
+        if (missing->Cat) mend(cats, missing->Cat->CatInstanceId, SaveDomain::CatBus);
+    }
+    std::unordered_set<std::string> pieces;
+    for (const auto& tile : PlacedTiles()) mend(pieces, tile->InstanceId, SaveDomain::Town);
+
+    if (count > 0) {
+        Log::Warning(
+            "[PlayerSaveData] Gave a new instance id to cats or pieces whose id an earlier one holds. Count={}", count);
+    }
+    // The repair announces nothing, so the backup hears of it here.
+    _dirtyDomains |= mended;
+    return mended;
 }
 
 std::uint64_t PlayerSaveData::NextRevision() {

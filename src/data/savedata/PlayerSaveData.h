@@ -141,6 +141,11 @@ public:
     /// Repairs the domains that changed since the last call, or all of them for a new document or new tables; free when
     /// there are none. The first call also starts the announcing of changes.
     void InitializeRuntimeState();
+    /// Gives each cat and each placed piece whose instance id an earlier one holds an id of its own, as a new one gets:
+    /// the earlier keeps its id, so that what names it still finds it. The cats are those at home, then those riding
+    /// the buses, then the missing ones, each in list order. A restore refuses a town that holds one instance twice, so
+    /// the domains changed are flagged for the next backup. Gives those domains.
+    SaveDomainFlags MendRepeatedInstanceIds();
     /// Moves into the domains what the oldest saves kept at the root.
     void RelocateLegacyFlatData();
 

@@ -142,6 +142,16 @@ TEST_F(SaveDataControllerTest, ADamagedSaveKeepsEveryDomainThatStillReads) {
          std::nullopt},
         {"coins past the largest", R"("_coin": 1)", R"("_coin": 4294967297)", 42, 0, 1, SaveLoadLoss::SomeDomains},
         {"coins as a real number", R"("_coin": 1)", R"("_coin": 1e300)", 42, 0, 1, SaveLoadLoss::SomeDomains},
+        // A number that no double holds costs what a value of the wrong kind there would.
+        {"coins beyond a double", R"("_coin": 1)", R"("_coin": 1e400)", 42, 0, 1, SaveLoadLoss::SomeDomains},
+        {"the level beyond a double", R"("_level": 42)", R"("_level": -1e999)", 1, 1, 1, SaveLoadLoss::SomeDomains,
+         std::nullopt},
+        {"a cat's kind beyond a double", R"("CatId": 1000, "CatName": "나비")",
+         R"("CatId": 3518437E088831, "CatName": "나비")", 42, 1, 0, SaveLoadLoss::SomeDomains},
+        {"owed coins beyond a double", R"("Coins": 5)", R"("Coins": 3518437E088831)", 42, 1, 1, SaveLoadLoss::None,
+         std::nullopt},
+        {"an unknown key beyond a double", R"("_level": 42)", R"("_level": 42, "_far": 1e400)", 42, 1, 1,
+         SaveLoadLoss::None},
         {"an event's type misspelt", "DungDigSaveRecord", "DungDigSaveRecorD", 42, 1, 1, SaveLoadLoss::SomeDomains},
         {"a cat's kind as a word", R"("CatId": 1000, "CatName": "나비")", R"("CatId": "one", "CatName": "나비")", 42, 1,
          0, SaveLoadLoss::SomeDomains},
@@ -400,6 +410,115 @@ TEST_F(SaveDataControllerTest, ASaveThatBreaksOffKeepsTheDomainsReadWhole) {
         EXPECT_TRUE(RemoteSaveBookkeeping::OptInResolvePending()) << damage.Seed;
         Controller().SaveNow();
         EXPECT_EQ(OnDisk(SaveDataController::UnreadableSaveKey), text) << damage.Seed;
+    }
+}
+
+/// A town stored with one cat or piece twice, which its restore would refuse, is mended as it is read: each later one
+/// takes an id of its own, the first keeps its id, and the mended domains are written and flagged for the backup.
+TEST_F(SaveDataControllerTest, ACatOrPieceHeldTwiceTakesAnIdOfItsOwnAsTheSaveIsRead) {
+    using enum SaveDomain;
+    const auto cat = [](std::string_view id, int kind = 1000) {
+        return fmt::format(R"({{"CatInstanceId":"{}","CatId":{}}})", id, kind);
+    };
+    const auto piece = [](std::string_view id, int cellX) {
+        return fmt::format(R"({{"InstanceId":"{}","TileObjectId":1001,"CellX":{}}})", id, cellX);
+    };
+    const struct {
+        std::string_view Name;
+        std::string Home, Riding, Missing, Pieces;
+        /// The ids in list order, the cats at home, riding and missing, then the pieces; "*" is a new one.
+        std::vector<std::string> Ids;
+        SaveDomainFlags Mended;
+    } cases[] = {
+        {"at home",
+         cat("ash") + "," + cat("bun", 1003) + "," + cat("ash"),
+         "",
+         "",
+         "",
+         {"ash", "bun", "*"},
+         ToFlag(Cats)},
+        {"missing beside its namesake at home",
+         cat("ash"),
+         "",
+         R"({"Cat":)" + cat("ash") + "}",
+         "",
+         {"ash", "*"},
+         ToFlag(CatBus)},
+        {"riding and missing",
+         cat("ash"),
+         R"({"Cat":)" + cat("ash") + "}",
+         R"({"Cat":)" + cat("bun") + R"(},{"Cat":)" + cat("ash") + R"(},{"Cat":)" + cat("bun") + "}",
+         "",
+         {"ash", "*", "bun", "*", "*"},
+         ToFlag(CatBus)},
+        {"a piece twice",
+         cat("ash"),
+         "",
+         "",
+         piece("stool", 1) + "," + piece("stool", 2),
+         {"ash", "stool", "*"},
+         ToFlag(Town)},
+        {"both lists",
+         cat("ash") + "," + cat("ash"),
+         "",
+         "",
+         piece("stool", 1) + "," + piece("stool", 2),
+         {"ash", "*", "stool", "*"},
+         ToFlag(Cats) | ToFlag(Town)},
+        // Two of a kind are a town's own.
+        {"kinds twice",
+         cat("ash") + "," + cat("bun"),
+         "",
+         "",
+         piece("a", 1) + "," + piece("b", 1),
+         {"ash", "bun", "a", "b"},
+         SaveDomainFlags::None},
+    };
+    const std::size_t newIdSize = CatSaveRecord().CatInstanceId.size();
+    for (const auto& each : cases) {
+        StartAnew();
+        Json stored = SaveWithCoins(5);
+        stored.Find("_meta")->Set("_savedAt", "2026-06-10T12:00:00.0000000Z");
+        stored.Find("_catsData")->Set("_cats", Json::Parse("[" + each.Home + "]"));
+        if (!each.Riding.empty()) {
+            stored.Find("_catBus")->Set(
+                "_slots", Json::Parse(R"([{"ArrivesAtEpochSeconds":9,"Passengers":[)" + each.Riding + "]}]"));
+        }
+        stored.Find("_catBus")->Set("_missingCats", Json::Parse("[" + each.Missing + "]"));
+        stored.Find("_town")->Set("_placedTiles", Json::Parse("[" + each.Pieces + "]"));
+        const std::string text = stored.Dump();
+        const int warnings = TestLog::Count(LogLevel::Warning, "Gave a new instance id");
+        const PlayerSaveData& save = LoadSave(text);
+
+        std::vector<std::string> ids;
+        for (const auto& home : save.Cats()) ids.push_back(home->CatInstanceId);
+        for (const auto& slot : save.CatBus().Slots()) {
+            for (const auto& passenger : slot->Passengers) ids.push_back(passenger->Cat->CatInstanceId);
+        }
+        for (const auto& missing : save.CatBus().MissingCats()) ids.push_back(missing->Cat->CatInstanceId);
+        for (const auto& placed : save.PlacedTiles()) ids.push_back(placed->InstanceId);
+        ASSERT_EQ(ids.size(), each.Ids.size()) << each.Name;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (each.Ids[i] != "*") {
+                EXPECT_EQ(ids[i], each.Ids[i]) << each.Name << " " << i;
+                continue;
+            }
+            EXPECT_EQ(ids[i].size(), newIdSize) << each.Name << " " << i;
+            EXPECT_EQ(std::ranges::count(ids, ids[i]), 1) << each.Name << " " << i;
+        }
+
+        const bool isMended = each.Mended != SaveDomainFlags::None;
+        EXPECT_EQ(TestLog::Count(LogLevel::Warning, "Gave a new instance id") - warnings, isMended ? 1 : 0)
+            << each.Name;
+        EXPECT_EQ(Save().ConsumeDirtyDomains(), each.Mended) << each.Name;
+        EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::None) << each.Name;
+        // Written at once and stamped anew, so that no backup takes it for the copy that was read.
+        const std::string written = SaveDataController::LoadRawJsonFromDisk();
+        EXPECT_EQ(written == text, !isMended) << each.Name;
+        EXPECT_EQ(save.SavedAt() != "2026-06-10T12:00:00.0000000Z", isMended) << each.Name;
+        LoadSave(written);
+        EXPECT_EQ(Save().ConsumeDirtyDomains(), SaveDomainFlags::None) << each.Name;
+        EXPECT_EQ(SaveDataController::LoadRawJsonFromDisk(), written) << each.Name;
     }
 }
 

@@ -10,9 +10,12 @@
 #include "support/RulesTest.h"
 #include "support/TestSupport.h"
 #include "town/rules/bus/CatBusLogic.h"
+#include "town/rules/bus/CatBusRescuePresentationQueue.h"
 #include "town/rules/cats/CatSkinLogic.h"
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/PendingCatAdoptSession.h"
+#include "ui/cats/CatBusUiUtil.h"
+#include "ui/windows/result/ResultAdoption.h"
 
 namespace qm {
 namespace {
@@ -177,6 +180,38 @@ TEST_F(CatBusTest, MissingCatsComeHomeInOrder) {
     EXPECT_EQ(Save().Cats().back(), offered);
     EXPECT_FALSE(PendingCatAdoptSession::TryResolveRescueTarget(Save()));
     EXPECT_FALSE(PendingCatAdoptSession::HasCandidate());
+}
+
+/// A cat that comes home under the id of one at home, as a town restored from an older build could hold, takes an id of
+/// its own: the town would be one that no restore takes. The rescue checks the id that it offered first.
+TEST_F(CatBusTest, ACatComingHomeUnderTheIdOfOneAtHomeTakesAnIdOfItsOwn) {
+    const auto ids = SendBus(2);
+    const auto namesakeOfMissing = GiveCat(), namesakeOfRider = GiveCat();
+    namesakeOfMissing->CatInstanceId = ids[0];
+    namesakeOfRider->CatInstanceId = ids[4];
+
+    const ClaimResult claim = Bus().ClaimArrival(Save(), 0, Arrival);
+    ASSERT_EQ(claim.Returned.size(), 3u);
+    const auto rider = claim.Returned.back();
+    EXPECT_NE(rider->CatInstanceId, ids[4]);
+    EXPECT_EQ(Save().GetCatByInstanceId(ids[4]), namesakeOfRider);
+    EXPECT_EQ(Save().GetCatByInstanceId(rider->CatInstanceId), rider);
+    EXPECT_EQ(claim.Returned[0]->CatInstanceId, ids[2]);
+
+    const auto analytics = RecordedAnalytics::Install();
+    const auto head = Bus().TryPeekRescueTarget(Save());
+    ASSERT_EQ(head->Cat->CatInstanceId, ids[0]);
+    ASSERT_TRUE(CatBusUiUtil::TryRescueMissingCat(ids[0]));
+    const auto rescued = head->Cat;
+    EXPECT_NE(rescued->CatInstanceId, ids[0]);
+    EXPECT_EQ(Save().GetCatByInstanceId(ids[0]), namesakeOfMissing);
+    EXPECT_EQ(Save().GetCatByInstanceId(rescued->CatInstanceId), rescued);
+    EXPECT_EQ(CatBusRescuePresentationQueue::TryDequeue(), rescued->CatInstanceId);
+    EXPECT_EQ(analytics->Last<std::string>("cat_bus_rescue", "cat_instance_id"), rescued->CatInstanceId);
+    ResultAdoption::RecordAdoptionCandidateCoinTotal({.Cat = rescued, .IsRescue = true}, 5);
+    EXPECT_EQ(rescued->CoinTotal, 5);
+    EXPECT_EQ(namesakeOfMissing->CoinTotal, 0);
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "takes a new one"), 2);
 }
 
 TEST_F(CatBusTest, ThePassAddsUpToThirtyDaysAndOpensTheSecondSlot) {

@@ -250,6 +250,12 @@ ClaimResult CatBusLogic::ClaimArrival(PlayerSaveData& save, int slotIndex, std::
 }
 
 void CatBusLogic::BringHome(PlayerSaveData& save, const std::shared_ptr<CatSaveRecord>& cat) {
+    // Two cats of one id at home would be a town that no restore takes. Whoever holds this record sees the new id.
+    if (const auto namesake = save.GetCatByInstanceId(cat->CatInstanceId); namesake && namesake != cat) {
+        Log::Warning("[CatBusLogic] A cat came home whose id one at home holds, and takes a new one. InstanceId={}",
+                     cat->CatInstanceId);
+        cat->CatInstanceId = NewId();
+    }
     save.Cats().push_back(cat);
     RestoreEquippedSkins(save, *cat);
 }
