@@ -71,6 +71,12 @@ bool AdManager::TryConsumeAdSkipTicket() {
     return true;
 }
 
+bool AdManager::TrySpendAdSkipTicket(AdEntryPoint adEntryPoint) {
+    if (GetAdSkipTicketCount() <= 0) return false;
+    TrackRequest(adEntryPoint);
+    return TryConsumeAdSkipTicket();
+}
+
 void AdManager::RunAdBreak(Unit& unit, Success success, Failure fail) {
     SetAdBreakActive(true);
     BeginAdBreakStallProbe(unit.AdState);

@@ -42,6 +42,9 @@ public:
     void ShowRewardedAd(ResultReceiver result) { ShowFullscreen(_rewarded, std::move(result)); }
     void ShowInterstitialAd(ResultReceiver result) { ShowFullscreen(_interstitial, std::move(result)); }
     bool TryConsumeAdSkipTicket();
+    /// A held ticket spent in place of an ad at that entry, as `ShowRewardAd` spends it, by a flow that takes it once
+    /// what it pays for is granted rather than at the tap. False when none is held.
+    bool TrySpendAdSkipTicket(AdEntryPoint adEntryPoint);
     /// From the start of a rewarded or interstitial ad to its result.
     bool IsAdBreakActive() const { return _isAdBreakActive; }
 
