@@ -11,7 +11,8 @@
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 #   soak.sh kills DRIVER COUNT [SCENARIO...]
 #                                       SIGKILL during the actions of scripts/kills.txt, from each start; after each
-#                                       restart the save must match a state that the same actions reach unkilled;
+#                                       restart the save must match a state that the same actions reach unkilled, and
+#                                       none before the last that was flushed or that the screen showed;
 #                                       KILL_STARTS="new 20" plays from only those starts
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
