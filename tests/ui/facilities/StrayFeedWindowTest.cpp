@@ -198,7 +198,7 @@ TEST_F(StrayFeedWindowTest, WhatPaysForTheStrayReachesTheDiskInTheFrameSheJoinsA
         const Ledger before = OnDisk();
         ASSERT_EQ(before, (Ledger{10, paid.Tickets, 0, StrayFeedState::Arrived}));
         Open(WindowIds::StrayFeed);
-        Click(paid.Button);
+        Tap(paid.Button);
         Ledger disk = before;
         int framesOnlyInMemory = 0;
         for (int frame = 0; frame < 600 && disk != paid.After; ++frame) {
