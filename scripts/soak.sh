@@ -270,7 +270,7 @@ kills() {
         [[ -n $last ]] || fail "$scenario from $start, kill $kill: a reward lost or granted twice: $check after $flushed"
         local first=$(grep -nxF -- "$flushed" "$reference" | head -n 1 | cut -d: -f1 || true)
         [[ -n $first ]] || fail "$scenario from $start, kill $kill: went where the actions do not go: $flushed"
-        ((last >= first)) || fail "$scenario from $start, kill $kill: older than its last flush: $check before $flushed"
+        ((last >= first)) || fail "$scenario from $start, kill $kill: older than the last it flushed or showed: $check before $flushed"
         ((last == first)) || ((ahead += 1))
         from=$last at=$(sed -n "${last}p" "$folder/ended")
         # Near the end of what was measured, or where the actions change nothing more, the town starts over.
@@ -814,7 +814,7 @@ kills)
         kills ${runs[run]} "$share"
         echo "${runs[run]/ / from }: $share kills in $((SECONDS - since)) s, $early before an action was flushed, $ahead after one that had not printed, $asked asked which town to keep"
     done
-    echo "$3 kills in $((SECONDS - trial)) s: every save loaded at a state that the actions reach unkilled, none older than its last flush."
+    echo "$3 kills in $((SECONDS - trial)) s: every save loaded at a state that the actions reach unkilled, none older than the last it flushed or showed."
     ;;
 starts)
     start 'the store is a folder' unlimited 'mkdir preferences.db'
