@@ -11,7 +11,8 @@
 #   soak.sh kill DRIVER COUNT           SIGKILL at random moments of play; the save must load and never go back
 #   soak.sh kills DRIVER COUNT [SCENARIO...]
 #                                       SIGKILL during the actions of scripts/kills.txt, from each start; after each
-#                                       restart the save must match a state that the same actions reach unkilled;
+#                                       restart the save must match a state that the same actions reach unkilled, and
+#                                       none before the last that was flushed or that the screen showed;
 #                                       KILL_STARTS="new 20" plays from only those starts
 #   soak.sh starts DRIVER               starts from damaged data folders and full disks; each must reach the title or
 #                                       the screen that says why it cannot (needs sqlite3)
@@ -137,6 +138,8 @@ town_start() {
 # start's save, before it boots), "enter:" (at every start, from the town to where the action is), "action:", "check:",
 # "cloud:", "start:" (at every start, before the title is tapped), "clock:" (the instant that the scenario plays at) or
 # "file: NAME", a line of a file that the others may include; the files before the first scenario are every scenario's.
+# An action's line, or a file's, that is "shown" marks where the screen has shown what was paid for or won as the
+# player's: the ledger is printed there as the game holds it, with no pause and no flush.
 table=$(dirname "$0")/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
@@ -170,7 +173,7 @@ base() {
 # the scenario's lines include, and those of the table's head, are written beside it. What the start's town opens ahead
 # of its level, which holds only for the script that says so, is opened again.
 boot() {
-    { part '' file && part "$scenario" file; } | while read -r name line; do echo "$line" >>"$folder/$name.next"; done
+    { part '' file && part "$scenario" file; } | while read -r name line; do showing <<<"$line" >>"$folder/$name.next"; done
     local made
     for made in "$folder"/*.next; do [[ -e $made ]] && mv "$made" "${made%.next}"; done
     [[ $start == new ]] || grep '^unlock ' "$towns/level-$start.inc" || true
@@ -183,7 +186,14 @@ boot() {
 # acts COUNT: the scenario's action so many times, each followed by a flush and the ledger as flushed.
 acts() {
     local round
-    for ((round = 0; round < $1; round++)); do part "$scenario" action && printf '%s\n' 'skip 1' && reading; done
+    for ((round = 0; round < $1; round++)); do part "$scenario" action | showing && printf '%s\n' 'skip 1' && reading; done
+}
+# showing: the lines, each "shown" among them made the ledger as the game holds it there, marked as shown.
+showing() {
+    local line
+    while IFS= read -r line; do
+        if [[ $line == shown ]]; then echo 'print shown' && reading; else printf '%s\n' "$line"; fi
+    done
 }
 # reading: the save as stored, and the document of the cloud that the scenario's "cloud: PATH FILTER" names.
 reading() {
@@ -198,10 +208,16 @@ states() {
     while IFS= read -r line; do printf '%s\n' "$line"; done | grep '^{' | jq -nc "[inputs] as \$all | range(0; (\$all | length) - $step + 1; $step) as \$i |
         (\$all[\$i] | $(ledger "$scenario"))${cloud:+ + [\$all[\$i + 1] | $cloud]}"
 }
+# ended: for each reading of an unkilled run, one a line, how many actions had ended by then; a reading that was shown
+# comes before the end of its action.
+ended() {
+    local step=$((${#1} ? 2 : 1))
+    awk -v step=$step '$0 == "\"shown\"" { shown = 1 } /^\{/ && ++documents % step == 0 { print ended - 1 + !shown; ended += !shown; shown = 0 }'
+}
 
 # kills SCENARIO START COUNT: kills so often during the scenario's actions, from that start.
 kills() {
-    local scenario=$1 start=$2 count=$3 reference=$folder/reference states=12 kill=0 at since flushed check last
+    local scenario=$1 start=$2 count=$3 reference=$folder/reference states=12 kill=0 at from since flushed check last
     local level=$(awk -v name="$1" '$1 == "scenario" && $2 == name { print $3 }' "$table")
     base "$start"
     # From its setup on, the scenario plays at its own clock where it has one (an event's period), while the starts
@@ -220,13 +236,15 @@ kills() {
         while read -r line; do echo "${EPOCHREALTIME/./} $line"; done >"$folder/timed" ||
         fail "$scenario from $start: the actions failed."
     cut -d ' ' -f 2- "$folder/timed" | states >"$reference"
+    cut -d ' ' -f 2- "$folder/timed" | ended "$(part "$scenario" cloud)" >"$folder/ended"
     # In microseconds.
     local entry=$(($(head -n 1 "$folder/timed" | cut -d ' ' -f 1) - since))
     local action=$((($(tail -n 1 "$folder/timed" | cut -d ' ' -f 1) - since - entry) / states))
     [[ -z ${KEEP-} ]] || echo "$scenario from $start: entry $entry µs, action $action µs, $(sort -u "$reference" | wc -l) states" >&2
     (($(sort -u "$reference" | wc -l) > 1)) || fail "$scenario from $start: the action changes nothing in its ledger."
     rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data"
-    at=0 early=0 ahead=0 asked=0
+    # The round plays on from the reading at that line of the reference, after that many actions.
+    from=1 at=0 early=0 ahead=0 asked=0
     for ((kill = 1; kill <= count; kill++)); do
         # Killed at any moment, in microseconds: a quarter of the kills in the start and the entry, the others in the next
         # three actions.
@@ -234,8 +252,8 @@ kills() {
         { boot enter; acts $((states - at)); } >"$folder/script"
         timeout --foreground -s KILL "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))" stdbuf -oL "${drive[@]}" "$folder/script" 2>"$folder/log" | states >"$folder/flushed" || true
         ! grep -q '^quiltmoor-drive:' "$folder/log" || fail "$scenario from $start, kill $kill: failed by itself."
-        # The last ledger printed was flushed; before any, the one that the round started from.
-        flushed=$( (sed -n "$((at + 1))p" "$reference" && cat "$folder/flushed") | tail -n 1)
+        # The last ledger printed was flushed or shown; before any, the one that the round started from.
+        flushed=$( (sed -n "${from}p" "$reference" && cat "$folder/flushed") | tail -n 1)
         [[ -s $folder/flushed ]] || ((early += 1))
         # Asked which town to keep, both being this device's, the player keeps the device's; asked whether to replace
         # another device's backup with this town, the player does.
@@ -252,11 +270,13 @@ kills() {
         [[ -n $last ]] || fail "$scenario from $start, kill $kill: a reward lost or granted twice: $check after $flushed"
         local first=$(grep -nxF -- "$flushed" "$reference" | head -n 1 | cut -d: -f1 || true)
         [[ -n $first ]] || fail "$scenario from $start, kill $kill: went where the actions do not go: $flushed"
-        ((last >= first)) || fail "$scenario from $start, kill $kill: older than its last flush: $check before $flushed"
+        ((last >= first)) || fail "$scenario from $start, kill $kill: older than the last it flushed or showed: $check before $flushed"
         ((last == first)) || ((ahead += 1))
-        at=$((last - 1))
+        from=$last at=$(sed -n "${last}p" "$folder/ended")
         # Near the end of what was measured, or where the actions change nothing more, the town starts over.
-        if ((at > states - 3)) || [[ $check == "$(tail -n 1 "$reference")" ]]; then rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && at=0; fi
+        if ((at > states - 3)) || [[ $check == "$(tail -n 1 "$reference")" ]]; then
+            rm -rf "$folder/data" && cp -r "$folder/start" "$folder/data" && from=1 at=0
+        fi
     done
 }
 
@@ -794,7 +814,7 @@ kills)
         kills ${runs[run]} "$share"
         echo "${runs[run]/ / from }: $share kills in $((SECONDS - since)) s, $early before an action was flushed, $ahead after one that had not printed, $asked asked which town to keep"
     done
-    echo "$3 kills in $((SECONDS - trial)) s: every save loaded at a state that the actions reach unkilled, none older than its last flush."
+    echo "$3 kills in $((SECONDS - trial)) s: every save loaded at a state that the actions reach unkilled, none older than the last it flushed or showed."
     ;;
 starts)
     start 'the store is a folder' unlimited 'mkdir preferences.db'
