@@ -22,8 +22,8 @@ constexpr float SmallestFontSize = 0.001f;
 
 /// Kanji, kana and Hangul pack many strokes into one em: an outline as wide as round Latin letters take would fill the
 /// gaps between their strokes, so theirs is half as wide. Kanji pack the most, closer than the thickening that brings a
-/// light rounded face up to the weight of the others leaves open: they take it only as far as their gaps allow, since
-/// the outline's ink or the colour beneath showing between their strokes is what parts them.
+/// light rounded face up to the weight of the others leaves open: outlined, as white letters on colour are, they take
+/// it only as far as their gaps allow, since only the outline's ink showing between their strokes parts them.
 constexpr float DenseScriptOutlineShare = 0.5f;
 
 struct Strokes {
@@ -31,10 +31,10 @@ struct Strokes {
     bool KeepsGaps = false;
 };
 
-Strokes StrokesOf(char32_t codePoint) {
+Strokes StrokesOf(char32_t codePoint, bool isOutlined) {
     UErrorCode status = U_ZERO_ERROR;
     switch (uscript_getScript(static_cast<UChar32>(codePoint), &status)) {
-        case USCRIPT_HAN: return {DenseScriptOutlineShare, true};
+        case USCRIPT_HAN: return {DenseScriptOutlineShare, isOutlined};
         case USCRIPT_HIRAGANA:
         case USCRIPT_KATAKANA:
         case USCRIPT_HANGUL: return {DenseScriptOutlineShare, false};
@@ -195,7 +195,7 @@ void TextBlock::AddLetters(float outlineInEms) const {
         const StyledCharacter& character = Shaped()[glyph.Character];
         const int rasterSize =
             character.Scale == 1 ? _rasterSize : GlyphAtlas::RasterSizeFor(_rasterSize * character.Scale / 1.5f);
-        const Strokes strokes = StrokesOf(character.CodePoint);
+        const Strokes strokes = StrokesOf(character.CodePoint, _style.Outline.Width > 0);
         const GlyphAtlas::Entry entry = GlyphAtlas::Shared().Get(
             *glyph.Face, glyph.Id, rasterSize, outlineInEms * strokes.OutlineShare, strokes.KeepsGaps);
         if (!entry.Page) continue;
