@@ -62,12 +62,16 @@ void AdManager::ShowInterstitialAd(AdEntryPoint adEntryPoint, Success success, F
 }
 
 bool AdManager::TryConsumeAdSkipTicket() {
+    return TrySpendAdSkipTicket(_lastAdEntryPoint);
+}
+
+bool AdManager::TrySpendAdSkipTicket(AdEntryPoint adEntryPoint) {
     const int tickets = GetAdSkipTicketCount();
     if (tickets <= 0) return false;
     CurrentSave().Currency().SetAdSkipTicket(tickets - 1);
     GameLogic::PurchaseAdSkipTicketOffer().RecordRewardGrantedByAdSkipTicket();
     Analytics::Track(
-        AnalyticsEvents::SpendVirtualCurrency(EnumName(GameItemType::AdSkipTicket), 1, EnumName(_lastAdEntryPoint)));
+        AnalyticsEvents::SpendVirtualCurrency(EnumName(GameItemType::AdSkipTicket), 1, EnumName(adEntryPoint)));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/tilemap/Tilemap.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/items/GameItemLogic.h"
+#include "support/SaveOnDisk.h"
 #include "support/WindowTest.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
@@ -92,6 +93,30 @@ TEST_F(CatFlowsTest, TheNameOnOfferGoesWholeAtTheFirstTapOfEitherTheFieldOrThePe
     Click("NamingCatWindow/ConfirmButton");
     WaitFor(WindowIds::WelcomCat);
     EXPECT_EQ(Save().Cats()[1]->CatName, "Biscuit");
+}
+
+// What pays for a cat is taken in the frame in which she joins the save, and a payment refused leaves her out; the name
+// that the welcome shows is on the disk as it shows.
+TEST_F(CatFlowsTest, TheCatsPaymentIsTakenAsSheJoinsAndHerNameIsOnTheDiskAtTheWelcome) {
+    OpenTown(1);
+    EXPECT_FALSE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003), [] { return false; })));
+    EXPECT_EQ(Save().Cats().size(), 1u);
+    EXPECT_EQ(Scenes::FindComponent<CatLifecycleSystem>()->SpawnedCats().size(), 1u);
+
+    std::vector<std::size_t> catsWhenPaid;
+    const auto pay = [&] {
+        catsWhenPaid.push_back(Save().Cats().size());
+        return true;
+    };
+    ASSERT_TRUE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003), pay)));
+    EXPECT_EQ(catsWhenPaid, std::vector<std::size_t>{2});
+    WaitFor(WindowIds::NamingCat);
+    Get<TextField>("CatNameInputField")->SetText("Biscuit");
+    Click("NamingCatWindow/ConfirmButton");
+    WaitFor(WindowIds::WelcomCat);
+    const Json disk = SaveOnDisk();
+    ASSERT_EQ(disk["_catsData"]["_cats"].Items().size(), 2u);
+    EXPECT_EQ(disk["_catsData"]["_cats"].Items()[1]["CatName"].StringOr(), "Biscuit");
 }
 
 TEST_F(CatFlowsTest, ACatOutsideTheGateIsDrawnOverTheFrontFenceAndAmongTheTownOnceIn) {

@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include "app/ads/AdManager.h"
 #include "engine/render/view/Screen.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Localization.h"
 #include "framework/core/SceneServices.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/progress/RegionUnlockLogic.h"
 #include "platform/desktop/DesktopConsentPlatform.h"
 #include "platform/desktop/phone/DesktopAdMediation.h"
+#include "support/RecordedAnalytics.h"
+#include "support/SaveOnDisk.h"
 #include "support/WindowTest.h"
 #include "town/bubbles/FacilityBubbles.h"
 #include "town/cats/flows/ICatAcquisitionFlow.h"
@@ -24,17 +29,29 @@ namespace qm {
 namespace {
 
 /// The town's gate, which may refuse a cat: another cat is walking in, or there is no cell for it. A cat that it lets
-/// in joins the save as at the real gate, where a full town refuses it too.
+/// in joins the save as at the real gate, where a full town refuses it too, and walks in for a while; one whose walk
+/// fails leaves the save again.
 struct Gate final : Shared, ICatAcquisitionFlow {
-    Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord cat) override {
+    static constexpr float WalkSeconds = 2;
+
+    Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord cat, JoinStep onJoined) override {
         Arrivals.push_back(cat.CatId);
-        co_return IsOpen&& GameplayLogic::CatSpawn().TryAddOwnedCat(CurrentSave(),
-                                                                    std::make_shared<CatSaveRecord>(cat));
+        const auto joined = std::make_shared<CatSaveRecord>(cat);
+        if (!IsOpen || !GameplayLogic::CatSpawn().TryAddOwnedCat(CurrentSave(), joined)) co_return false;
+        bool isIn = !onJoined || onJoined();
+        if (isIn) {
+            co_await Delay(WalkSeconds);
+            isIn = !IsWalkFailing;
+        }
+        if (!isIn) GameplayLogic::CatSpawn().TryRemoveOwnedCatByInstanceId(CurrentSave(), joined->CatInstanceId);
+        co_return isIn;
     }
     Task<bool> BeginRescueArrivalSequenceAsync(std::string) override { co_return true; }
     bool IsAcquisitionSequenceActive() const override { return IsBusy; }
 
     bool IsOpen = true;
+    /// She is let in and joins the save, but never reaches the inside of the town.
+    bool IsWalkFailing = false;
     /// Another cat is walking in.
     bool IsBusy = false;
     std::vector<int> Arrivals;
@@ -98,43 +115,140 @@ protected:
         return _porch->SpawnedArrivalCat() && bubble && bubble->Object().Find("CatIcon")->IsActiveSelf();
     }
 
+    /// What the disk holds of an adoption: the gems, the tickets, the cats and the porch.
+    struct Ledger {
+        int Gems = 0;
+        int Tickets = 0;
+        std::size_t Cats = 0;
+        StrayFeedState Station = StrayFeedState::Idle;
+        bool operator==(const Ledger&) const = default;
+        friend void PrintTo(const Ledger& ledger, std::ostream* out) {
+            *out << fmt::format("{} gems, {} tickets, {} cats, porch {}", ledger.Gems, ledger.Tickets, ledger.Cats,
+                                EnumName(ledger.Station));
+        }
+    };
+    static Ledger OnDisk() {
+        const Json disk = SaveOnDisk();
+        const Json& purse = disk["_currency"];
+        return {purse["_freeGem"].IntOr(0) + purse["_paidGem"].IntOr(0), purse["_adSkipTicket"].IntOr(0),
+                disk["_catsData"]["_cats"].Items().size(),
+                static_cast<StrayFeedState>(disk["_strayFeed"]["State"].IntOr(-1))};
+    }
+
     Gate _gate;
     Handle<TileObject4003StrayFeedStationBehavior> _porch;
 };
 
-// Whatever paid for her comes back: the gems, or the ticket that stood for her ad.
+// Refused at the gate, she costs nothing; turned back once she has joined the town, whatever paid for her comes back,
+// the gems or the ticket that stood for her ad, and she waits at the porch as she came.
 TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndWhatPaidForHerComesBack) {
     struct Case {
         const char* Button;
         int Tickets;
+        bool HasJoined;
     };
     AdManager::Instance();
-    _gate.IsOpen = false;
-    for (const Case& paid : {Case{"AdoptGemButton", 0}, Case{"AdoptButton", 1}}) {
-        SCOPED_TRACE(paid.Button);
+    std::size_t arrivals = 0;
+    for (const Case& paid : {Case{"AdoptGemButton", 0, false}, Case{"AdoptButton", 1, false},
+                             Case{"AdoptGemButton", 0, true}, Case{"AdoptButton", 1, true}}) {
+        SCOPED_TRACE(fmt::format("{}{}", paid.Button, paid.HasJoined ? ", joined" : ""));
+        _gate.IsOpen = paid.HasJoined;
+        _gate.IsWalkFailing = paid.HasJoined;
         ASSERT_TRUE(PorchShowsTheStray());
         Save().Currency().SetAdSkipTicket(paid.Tickets);
+        SaveDataController::Find()->SaveNow();
         Open(WindowIds::StrayFeed);
         ASSERT_TRUE(Named(paid.Button)->IsActive());
         Click(paid.Button);
+        RunFor(Gate::WalkSeconds);
         Settle();
-        EXPECT_EQ(_gate.Arrivals.back(), 1006);
+        EXPECT_EQ(_gate.Arrivals.size(), ++arrivals);
         EXPECT_TRUE(IsStrayStillArrived());
+        EXPECT_THAT(Save().Cats(), testing::IsEmpty());
         EXPECT_EQ(Save().Gem(), 10);
         EXPECT_EQ(Save().Currency().AdSkipTicket(), paid.Tickets);
+        EXPECT_EQ(OnDisk(), (Ledger{10, paid.Tickets, 0, StrayFeedState::Arrived}));
         EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
         EXPECT_TRUE(PorchShowsTheStray());
+        RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
     }
 
     // Nothing is left half-done: the next try goes through.
     Save().Currency().SetAdSkipTicket(0);
     _gate.IsOpen = true;
+    _gate.IsWalkFailing = false;
     AdoptForGems();
-    EXPECT_EQ(_gate.Arrivals, (std::vector<int>{1006, 1006, 1006}));
+    RunFor(Gate::WalkSeconds);
+    EXPECT_EQ(_gate.Arrivals, std::vector<int>(5, 1006));
     EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Idle);
     EXPECT_EQ(Save().Gem(), 4);
     EXPECT_FALSE(_porch->SpawnedArrivalCat());
     EXPECT_TRUE(_porch->SpawnedBubble()) << "the food bubble is back";
+}
+
+// A kill may come in any frame of her adoption: the disk holds her porch, her and what paid for her all as they were,
+// or all as they end, from the write of the frame in which she joins the town on, through her walk-in.
+TEST_F(StrayFeedWindowTest, WhatPaysForTheStrayReachesTheDiskInTheFrameSheJoinsAndNotBefore) {
+    struct Case {
+        const char* Button;
+        int Tickets;
+        Ledger After;
+    };
+    AdManager::Instance();
+    for (const Case& paid : {Case{"AdoptGemButton", 0, {4, 0, 1, StrayFeedState::Idle}},
+                             Case{"AdoptButton", 2, {10, 1, 1, StrayFeedState::Idle}}}) {
+        SCOPED_TRACE(paid.Button);
+        Save().Currency().SetAdSkipTicket(paid.Tickets);
+        SaveDataController::Find()->SaveNow();
+        const Ledger before = OnDisk();
+        ASSERT_EQ(before, (Ledger{10, paid.Tickets, 0, StrayFeedState::Arrived}));
+        Open(WindowIds::StrayFeed);
+        Tap(paid.Button);
+        Ledger disk = before;
+        int framesOnlyInMemory = 0;
+        for (int frame = 0; frame < 600 && disk != paid.After; ++frame) {
+            EXPECT_EQ(disk, before) << "frame " << frame;
+            Tick();
+            disk = OnDisk();
+            framesOnlyInMemory += !Save().Cats().empty() && disk != paid.After;
+        }
+        EXPECT_EQ(disk, paid.After);
+        EXPECT_LE(framesOnlyInMemory, 1) << "her frame's write is flushed as it is written";
+        RunFor(Gate::WalkSeconds + 1);
+        EXPECT_EQ(OnDisk(), paid.After);
+
+        // As it was for the next one.
+        GameplayLogic::CatSpawn().TryRemoveOwnedCatByInstanceId(Save(), Save().Cats().at(0)->CatInstanceId);
+        GameLogic::StrayFeed().ReturnArrival(Save(), {{1006, 1000}, 1006, CatBodyShape::Fat, CatTailLength::Long});
+        Save().Currency().SetPaidGem(10);
+        Settle();
+    }
+}
+
+// The tap that a held ticket answers is told as the ad's request, whatever the gate then does; the ticket is told
+// spent, under the porch's entry, as she joins the town, and a gate that turns her away takes none.
+TEST_F(StrayFeedWindowTest, ATicketIsAskedForAtTheTapAndToldSpentAsSheJoins) {
+    const auto analytics = RecordedAnalytics::Install();
+    AdManager::Instance();
+    Save().Currency().SetAdSkipTicket(1);
+    for (const bool isLetIn : {false, true}) {
+        SCOPED_TRACE(isLetIn ? "let in" : "turned away");
+        _gate.IsOpen = isLetIn;
+        const int requests = analytics->Count("ad_request");
+        const int spends = analytics->Count("spend_virtual_currency");
+        Open(WindowIds::StrayFeed);
+        Click("AdoptButton");
+        EXPECT_EQ(analytics->Count("ad_request"), requests + 1);
+        EXPECT_EQ(analytics->Last<std::string>("ad_request", "source"), "AdoptCat");
+        RunFor(Gate::WalkSeconds);
+        Settle();
+        EXPECT_EQ(analytics->Count("ad_request"), requests + 1);
+        EXPECT_EQ(analytics->Count("spend_virtual_currency"), spends + int(isLetIn));
+        EXPECT_EQ(Save().Currency().AdSkipTicket(), isLetIn ? 0 : 1);
+        RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
+    }
+    EXPECT_EQ(analytics->Last<std::string>("spend_virtual_currency", "virtual_currency_name"), "AdSkipTicket");
+    EXPECT_EQ(analytics->Last<std::string>("spend_virtual_currency", "source"), "AdoptCat");
 }
 
 // A town past its rooms could never be restored from its backup: the stray waits at the porch, and neither the ad (nor

@@ -24,7 +24,7 @@ namespace {
 using testing::ElementsAre;
 
 struct Gate final : Shared, ICatAcquisitionFlow {
-    Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord cat) override {
+    Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord cat, JoinStep) override {
         Arrivals.push_back(std::to_string(cat.CatId));
         co_return IsOpen;
     }

@@ -23,6 +23,7 @@
 #include "puzzle/presentation/ArrowInputController.h"
 #include "support/PixelTest.h"
 #include "support/RecordedAnalytics.h"
+#include "support/SaveOnDisk.h"
 #include "support/WindowTest.h"
 #include "ui/stack/ITownSuspend.h"
 #include "ui/windows/puzzle/CatPlayTargetPreview.h"
@@ -715,6 +716,29 @@ TEST_F(PuzzleScreen, GivingUpWarnsOfAStreakAndForgetsTheBoard) {
     EXPECT_TRUE(UI().Stack().empty());
     Enter(4);
     EXPECT_TRUE(Session().RemovedArrowIds().empty());
+}
+
+// The card shows the clear as the player's: killed over the cheer or the card, the game finds the raised level and what
+// the clear earned on the disk, and the close pays it as before.
+TEST_F(PuzzleScreen, AClearIsOnTheDiskFromItsFrameOnAndTheClosePaysIt) {
+    Enter(46);
+    SaveDataController::Find()->SaveNow();
+    const int coins = Save().Coin();
+    Puzzle.GameController->TriggerLevelClear();
+    Tick();
+    for (const char* when : {"the cheer", "the card"}) {
+        SCOPED_TRACE(when);
+        const Json disk = SaveOnDisk();
+        EXPECT_EQ(disk["_progress"]["_level"].IntOr(0), 47);
+        EXPECT_EQ(disk["_progress"]["_unpaidLevelClear"]["Level"].IntOr(0), 46);
+        EXPECT_EQ(disk["_currency"]["_coin"].IntOr(-1), coins);
+        RunUntil([] { return UI().GetTopWindowId() == WindowIds::Result; });
+        RunFor(8);
+    }
+    Click("NoThanksButton");
+    RunUntil([] { return !Save().Progress().UnpaidLevelClear(); });
+    EXPECT_GT(Save().Coin(), coins);
+    EXPECT_TRUE(SaveOnDisk()["_progress"]["_unpaidLevelClear"].IsNull());
 }
 
 TEST_F(PuzzleScreen, ALossThatOutlivesTheScreenClosesNoOtherWindow) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/json/Json.h"
@@ -14,6 +15,8 @@
 #include "data/savedata/SaveDataController.h"
 #include "drive/Script.h"
 #include "engine/Preferences.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
 
 namespace qm {
 namespace {
@@ -245,6 +248,21 @@ Finding CompareSave(Driver&, const Arguments& arguments) {
 QM_CONDITION("save",
              "PATH ==|!=|<|<=|>|>= JSON: as in _catsData.Cats.# >= 2, a.list.0.key == true or a.list.key=3.b > 0",
              CompareSave);
+
+/// What preferences.db holds, as the next start would find it if the game were killed now: not what waits in the store
+/// for a flush.
+Json SaveOnDisk() {
+    Database file(Environment::Current().DataDir / "preferences.db");
+    const auto rows = file.Run("SELECT value FROM preferences WHERE key = ?", {std::string(SaveKey)});
+    return rows.empty() ? Json() : Json::Parse(std::get<std::string>(rows[0][0]));
+}
+Finding CompareOnDisk(Driver&, const Arguments& arguments) {
+    return Compare(SaveOnDisk(), arguments);
+}
+QM_CONDITION("disk",
+             "PATH ==|!=|<|<=|>|>= JSON: as save, in what the disk holds, which a kill now would leave to the next "
+             "start",
+             CompareOnDisk);
 
 Finding CompareLoaded(Driver&, const Arguments& arguments) {
     const PlayerSaveData* save = FindCurrentSave();

@@ -4,6 +4,7 @@
 
 #include "app/sound/SoundManager.h"
 #include "core/Log.h"
+#include "data/savedata/SaveDataController.h"
 #include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
 #include "town/camera/TownCameraController.h"
@@ -54,6 +55,8 @@ void ApplyName(CatSaveRecord& record, std::string_view typedName) {
     if (name == record.CatName) return;
     record.CatName = std::move(name);
     CurrentSave().MarkDirty();
+    // The welcome that follows shows her by this name.
+    if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
 }
 
 /// Waits for a dialog's answer, or for the dialog to be closed without one.
@@ -76,11 +79,12 @@ Task<Handle<WelcomCatWindow>> OpenWelcomeWindow(std::shared_ptr<CatSaveRecord> r
 
 }  // namespace
 
-Task<bool> CatAcquisitionFarewellSystem::BeginResultAdoptionSequenceAsync(CatSaveRecord catSaveData) {
+Task<bool> CatAcquisitionFarewellSystem::BeginResultAdoptionSequenceAsync(CatSaveRecord catSaveData,
+                                                                          JoinStep onJoined) {
     if (IsActionRunning() || !_catLifecycleSystem || !FindCurrentSave()) co_return false;
     const Record adopted = CloneCatSaveData(catSaveData);
     if (!GameplayLogic::CatSpawn().TryAddOwnedCat(CurrentSave(), adopted)) co_return false;
-    if (co_await BeginOwnedCatArrivalSequenceAsync(adopted)) co_return true;
+    if ((!onJoined || onJoined()) && co_await BeginOwnedCatArrivalSequenceAsync(adopted)) co_return true;
 
     PlayerSaveData* save = FindCurrentSave();
     if (save && GameplayLogic::CatSpawn().TryRemoveOwnedCatByInstanceId(*save, adopted->CatInstanceId) &&

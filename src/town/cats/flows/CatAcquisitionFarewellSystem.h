@@ -26,7 +26,7 @@ class CatAcquisitionFarewellSystem final : public Component, public ICatAcquisit
 public:
     static constexpr int AbandonTravelGemRewardAmount = 1;
 
-    Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord catSaveData) override;
+    Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord catSaveData, JoinStep onJoined = {}) override;
     Task<bool> BeginRescueArrivalSequenceAsync(std::string catInstanceId) override;
     /// An arrival with naming that neither adds the record to the save nor removes it.
     Task<bool> BeginOwnedCatArrivalSequenceAsync(std::shared_ptr<CatSaveRecord> catSaveData);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/async/Task.h"
@@ -11,8 +12,13 @@ namespace qm {
 /// has opened; they answer false while another cat is coming or going.
 class ICatAcquisitionFlow {
 public:
-    /// A copy of the record joins the save, unless the answer is false.
-    virtual Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord catSaveData) = 0;
+    /// Runs in the frame in which the cat joins the save, right after: what pays for her is then written with her.
+    /// False takes her out again, and the arrival answers false.
+    using JoinStep = std::function<bool()>;
+
+    /// A copy of the record joins the save, unless the answer is false: an arrival that fails once she has joined
+    /// takes her out again, in the frame in which it answers.
+    virtual Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord catSaveData, JoinStep onJoined = {}) = 0;
     /// For a cat that is back in the save already.
     virtual Task<bool> BeginRescueArrivalSequenceAsync(std::string catInstanceId) = 0;
     /// From the cat's first step until its last dialog has closed.

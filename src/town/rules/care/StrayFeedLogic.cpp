@@ -146,6 +146,24 @@ bool StrayFeedLogic::ResolveArrival(PlayerSaveData& save, bool wasStrayFeedAcqui
     return true;
 }
 
+std::optional<StrayArrival> StrayFeedLogic::FindArrival(const PlayerSaveData& save) {
+    const StrayFeedSaveDomain& stray = save.StrayFeed();
+    if (stray.State != StrayFeedState::Arrived || stray.ArrivedCatId < 1) return std::nullopt;
+    return StrayArrival{stray.PoolCatIds, stray.ArrivedCatId, stray.ArrivedBodyShape, stray.ArrivedTailLength};
+}
+
+void StrayFeedLogic::ReturnArrival(PlayerSaveData& save, const StrayArrival& arrival) {
+    StrayFeedSaveDomain& stray = save.StrayFeed();
+    stray.State = StrayFeedState::Arrived;
+    stray.WaitingEndAtEpochSeconds = 0;
+    stray.PoolCatIds = arrival.PoolCatIds;
+    stray.ArrivedCatId = arrival.CatId;
+    stray.ArrivedBodyShape = arrival.BodyShape;
+    stray.ArrivedTailLength = arrival.TailLength;
+    _hasAutoEnteredCurrentArrival = true;
+    save.MarkDirty();
+}
+
 void StrayFeedLogic::EnsurePool(PlayerSaveData& save) {
     if (!save.StrayFeed().HasPool()) RebuildPool(save);
 }

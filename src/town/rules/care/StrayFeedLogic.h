@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "data/savedata/cats/FeedSaveDomains.h"
 #include "logic/RuleObject.h"
@@ -10,6 +12,14 @@ namespace qm {
 class PlayerSaveData;
 class Random;
 struct FeedConfigData;
+
+/// A stray waiting at the porch, as she came.
+struct StrayArrival {
+    std::vector<int> PoolCatIds;
+    int CatId = 0;
+    CatBodyShape BodyShape = CatBodyShape::Normal;
+    CatTailLength TailLength = CatTailLength::Normal;
+};
 
 /// The bowl for strays: food goes out, and after a wait a cat from a pool comes to it, to be adopted or let go.
 /// Nothing moves on by itself. Times are Unix seconds of the device's UTC clock.
@@ -35,6 +45,11 @@ public:
     bool MarkAutoEntered(const PlayerSaveData& save);
     /// The cat has been adopted or let go. A pool lasts until it is used up or one of its stray kinds is adopted.
     bool ResolveArrival(PlayerSaveData& save, bool wasStrayFeedAcquired);
+    /// None unless a stray waits at the porch.
+    static std::optional<StrayArrival> FindArrival(const PlayerSaveData& save);
+    /// The cat that was adopted could not come in after all: she waits at the porch again, from the pool she came
+    /// from, and the window need not open by itself for her.
+    void ReturnArrival(PlayerSaveData& save, const StrayArrival& arrival);
 
     void EnsurePool(PlayerSaveData& save);
     void RebuildPool(PlayerSaveData& save);

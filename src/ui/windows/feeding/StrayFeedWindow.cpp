@@ -1,5 +1,8 @@
 #include "ui/windows/feeding/StrayFeedWindow.h"
 
+#include <memory>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "analytics/Analytics.h"
@@ -12,6 +15,7 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/CatData.h"
 #include "data/savedata/PlayerSaveData.h"
+#include "data/savedata/SaveDataController.h"
 #include "engine/Time.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
@@ -253,13 +257,16 @@ void StrayFeedWindow::OnAdoptButtonClicked() {
     if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileStrayCannotComeIn(*save)) return;
     if (!AdManager::HasInstance()) return Log::Warning("[StrayFeedWindow] AdManager is not available.");
     _isActionRunning = true;
+    // A held ticket stands for the ad: asked for now, as the ad would be, it is taken as she joins the town.
+    if (AdManager::GetAdSkipTicketCount() > 0) {
+        AdManager::Instance()->TrackTicketRequest(AdEntryPoint::AdoptCat);
+        return HandleAdoptSucceededAsync(Payment::AdSkipTicket).Forget();
+    }
     const Handle<StrayFeedWindow> self(this);
-    // A held ticket is spent in place of the ad.
-    const Payment paid = AdManager::GetAdSkipTicketCount() > 0 ? Payment::AdSkipTicket : Payment::Ad;
     AdManager::Instance()->ShowRewardAd(
         AdEntryPoint::AdoptCat,
-        [self, paid] {
-            if (self) self->HandleAdoptSucceededAsync(paid).Forget();
+        [self] {
+            if (self) self->HandleAdoptSucceededAsync(Payment::Ad).Forget();
         },
         [self](AdFailure) {
             if (!self) return;
@@ -272,11 +279,10 @@ void StrayFeedWindow::OnAdoptButtonClicked() {
 void StrayFeedWindow::OnAdoptGemButtonClicked() {
     PlayerSaveData* save = FindCurrentSave();
     if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileStrayCannotComeIn(*save)) return;
-    _isActionRunning = true;
-    if (!GameLogic::Reward().SpendGameItem(AdoptionGems, GameItemSource::CatAdoption)) {
-        _isActionRunning = false;
+    // Only asked for here: the gems are taken as she joins the town.
+    if (GameItemLogic::TryGetOwnedAmount(*save, GameItemType::Gem) < AdoptGemPrice)
         return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
-    }
+    _isActionRunning = true;
     HandleAdoptSucceededAsync(Payment::Gems).Forget();
 }
 
@@ -288,7 +294,7 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
     PlayerSaveData* save = FindCurrentSave();
     if (!save || !HasArrivedCat(*save)) co_return;
     // The room may have gone while the ad played.
-    if (!HasRoomForStray(*save)) co_return KeepArrivedCat(*save, paid);
+    if (!HasRoomForStray(*save)) co_return KeepArrivedCat(*save);
     const bool wasStrayFeedCat = IsStrayFeedCat(save->StrayFeed().ArrivedCatId);
     CatSaveRecord record = BuildArrivedCatSaveData(save->StrayFeed());
     const int catId = record.CatId;
@@ -298,22 +304,59 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
     // The walk-in plays over the town, not under this window.
     if (UIManager::HasInstance()) co_await UIManager::Instance()->Pop();
 
+    // What the porch held, once she has joined the town and been paid for.
+    const auto taken = std::make_shared<std::optional<StrayArrival>>();
+    const auto isUnpaid = std::make_shared<bool>(false);
+    const auto join = [paid, catId, wasStrayFeedCat, taken, isUnpaid] {
+        PlayerSaveData& joined = CurrentSave();
+        const auto arrival = StrayFeedLogic::FindArrival(joined);
+        if (!arrival || arrival->CatId != catId) return false;
+        if (!TakePayment(joined, paid)) {
+            *isUnpaid = true;
+            return false;
+        }
+        GameLogic::StrayFeed().ResolveArrival(joined, wasStrayFeedCat);
+        *taken = arrival;
+        // She is the player's from here on, whatever the walk-in, the naming and the welcome meet.
+        if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
+        return true;
+    };
     const auto acquisition = SceneServices::TryGet<ICatAcquisitionFlow>();
-    const bool isAdopted = acquisition && co_await acquisition->BeginResultAdoptionSequenceAsync(std::move(record));
+    const bool isAdopted =
+        acquisition && co_await acquisition->BeginResultAdoptionSequenceAsync(std::move(record), join);
     save = FindCurrentSave();
     if (!save) co_return;
     if (!isAdopted) {
         Log::Warning("[StrayFeedWindow] 입양 연출을 시작하지 못해 길냥이를 그대로 둡니다. catId={}", catId);
-        co_return KeepArrivedCat(*save, paid);
+        if (*taken) GiveBack(*save, paid, **taken);
+        if (*isUnpaid && paid == Payment::Gems) {
+            if (porch) porch->NotifyArrivalAdoptionFailed();
+            co_return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
+        }
+        KeepArrivedCat(*save);
     }
-    GameLogic::StrayFeed().ResolveArrival(*save, wasStrayFeedCat);
     RescheduleLocalNotifications();
 }
 
-void StrayFeedWindow::KeepArrivedCat(PlayerSaveData& save, Payment paid) {
+bool StrayFeedWindow::TakePayment(PlayerSaveData& save, Payment paid) {
+    switch (paid) {
+        case Payment::Ad: return true;
+        case Payment::AdSkipTicket:
+            return AdManager::HasInstance() && AdManager::Instance()->TrySpendAdSkipTicket(AdEntryPoint::AdoptCat);
+        case Payment::Gems: return GameLogic::Reward().SpendGameItem(save, AdoptionGems, GameItemSource::CatAdoption);
+    }
+    return false;
+}
+
+void StrayFeedWindow::GiveBack(PlayerSaveData& save, Payment paid, const StrayArrival& arrival) {
+    GameLogic::StrayFeed().ReturnArrival(save, arrival);
     if (paid == Payment::Gems) GameLogic::Reward().EarnGameItem(save, AdoptionGems, GameItemSource::CatAdoption);
     if (paid == Payment::AdSkipTicket)
         GameLogic::Reward().EarnGameItem(save, {GameItemType::AdSkipTicket, 1}, GameItemSource::CatAdoption);
+    if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
+}
+
+void StrayFeedWindow::KeepArrivedCat(PlayerSaveData& save) {
     if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->NotifyArrivalAdoptionFailed();
     SayWhyStrayWaits(save);
 }

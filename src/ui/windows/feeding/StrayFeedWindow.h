@@ -13,6 +13,7 @@ class Image;
 class Label;
 class UICatSpine;
 class PlayerSaveData;
+struct StrayArrival;
 struct StrayFeedSaveDomain;
 
 /// The stray porch's screen: food goes out, a stray comes after the wait (or at once, for gems), and the player
@@ -45,11 +46,15 @@ private:
     void OnAdoptButtonClicked();
     void OnAdoptGemButtonClicked();
     void OnPickUpCatCellClicked();
-    /// What an adoption took: a watched ad cannot be given back, a ticket or the gems can.
+    /// What pays for an adoption: a watched ad cannot be given back, a ticket or the gems can.
     enum class Payment { Ad, AdSkipTicket, Gems };
+    /// Her payment is taken, and her porch cleared, in the frame in which she joins the save, so that no write holds
+    /// the one without the other; an arrival that fails then gives both back.
     Task<> HandleAdoptSucceededAsync(Payment paid);
-    /// The town did not take her: she stays at the porch, what was paid for her comes back, and the player hears why.
-    static void KeepArrivedCat(PlayerSaveData& save, Payment paid);
+    static bool TakePayment(PlayerSaveData& save, Payment paid);
+    static void GiveBack(PlayerSaveData& save, Payment paid, const StrayArrival& arrival);
+    /// The town did not take her: she stays at the porch, and the player hears why.
+    static void KeepArrivedCat(PlayerSaveData& save);
     Task<> HandleReleaseAsync();
     static void RescheduleLocalNotifications();
 

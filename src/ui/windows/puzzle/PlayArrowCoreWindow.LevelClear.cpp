@@ -124,6 +124,8 @@ Task<> PlayArrowCoreWindow::FinishLevelAsync(int level, int coins) {
     ResultFlow::ClearedLevel cleared{level, coins, ResolveResultCatId(rewardCatInstanceId), _resultAdoption};
     // Written with the raised level, so that a quit before the card is answered loses none of it: the next start pays.
     LevelClearRewards::KeepUnpaidLevelClear(level, coins, rewardCatInstanceId);
+    // On the disk before the cheer: the card shows the clear as the player's, and a kill over it must not take it back.
+    if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
 
     // The level has risen and cannot be played again, so quitting during the cheer must not lose its free cat.
     GameLogic::TutorialProgress().TryCompleteFirstLaunchTutorial();
