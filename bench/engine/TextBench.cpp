@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/render/draw/DrawList.h"
+#include "engine/text/Font.h"
 #include "engine/text/TextBlock.h"
 
 namespace qm {
@@ -20,6 +21,17 @@ void ChangingLabel(benchmark::State& state) {
     }
 }
 BENCHMARK(ChangingLabel)->Unit(benchmark::kMicrosecond);
+
+/// A kanji drawn for the first time at a size, thickened as far as the gaps between its strokes allow: 置 is among the
+/// densest. Body text on a phone rasterises at 32 to 64 pixels, and 256 is the largest raster that a text takes.
+void FirstDrawnKanji(benchmark::State& state) {
+    const Font* face = Font::For(U'\u7F6E', "ja");
+    std::vector<ShapedGlyph> glyphs;
+    face->Shape(U"\u7F6E", 0, 1, glyphs);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(face->Rasterize(glyphs.at(0).Id, static_cast<int>(state.range(0)), true));
+}
+BENCHMARK(FirstDrawnKanji)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qm

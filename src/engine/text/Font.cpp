@@ -136,6 +136,109 @@ GlyphBitmap BlankBitmap(Vec2Int size, Vec2Int origin) {
     return {size, origin, std::vector<uint8_t>(static_cast<size_t>(size.x * size.y))};
 }
 
+/// The gap between two strokes that thickening leaves open, in ems, and on screen at least a pixel: a glyph is
+/// rasterised at up to twice its size there.
+constexpr float KeptGapEms = 0.04f;
+constexpr float KeptGapPixels = 2;
+
+/// Where, from each pixel of a frame, the nearest pixel of `plain`'s ink is: an offset, in pixels, measured in two
+/// sweeps that each carry the neighbours' answers on. Far off where there is none.
+class NearestInk {
+public:
+    NearestInk(const GlyphBitmap& plain, Vec2Int frameOrigin, Vec2Int frameSize)
+        : _size(frameSize),
+          _stride(frameSize.x + 2),
+          _offsets(static_cast<size_t>(_stride * (frameSize.y + 2)), Vec2Int(FarOff)) {
+        const Vec2Int shift = frameOrigin - plain.Origin;
+        for (int y = 0; y < _size.y; ++y) {
+            for (int x = 0; x < _size.x; ++x) {
+                if (CoverageAt(plain, x + shift.x, y + shift.y) >= 128) _offsets[Index({x, y})] = {0, 0};
+            }
+        }
+        Sweep(1);
+        Sweep(-1);
+    }
+
+    /// The offset from a pixel of the frame.
+    Vec2Int At(Vec2Int pixel) const { return _offsets[Index(pixel)]; }
+
+    /// The distance from `from` to the first pixel of ink straight on `away` from it, if one lies within `most`.
+    float Ahead(Vec2 from, Vec2 away, float most) const {
+        // No ink lies nearer a point than its nearest, so the way can be taken in strides as long as that.
+        for (float travelled = 0.5f; travelled <= most;) {
+            const Vec2 point = from + away * travelled + 0.5f;
+            if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(_size.x) ||
+                point.y >= static_cast<float>(_size.y)) {
+                break;
+            }
+            const Vec2Int offset = At({static_cast<int>(point.x), static_cast<int>(point.y)});
+            if (offset == Vec2Int(0)) return travelled;
+            if (offset.x == FarOff) break;
+            travelled += std::max(std::sqrt(static_cast<float>(SquaredLength(offset))) - 1, 0.5f);
+        }
+        return Infinity;
+    }
+
+private:
+    /// Far enough that no offset through it is ever the nearest, near enough that its square fits.
+    static constexpr int FarOff = 1 << 12;
+
+    /// The frame has a border of pixels that keep no ink, so that every pixel has its eight neighbours.
+    size_t Index(Vec2Int pixel) const { return static_cast<size_t>((pixel.y + 1) * _stride + pixel.x + 1); }
+
+    static int SquaredLength(Vec2Int offset) { return offset.x * offset.x + offset.y * offset.y; }
+
+    /// Row by row in `direction`, taking each pixel's answer from the row before and then along the row both ways.
+    void Sweep(int direction) {
+        const int dy = direction;
+        for (int row = 0; row < _size.y; ++row) {
+            const int y = direction > 0 ? row : _size.y - 1 - row;
+            Vec2Int* line = &_offsets[Index({0, y})];
+            const Vec2Int* before = &_offsets[Index({0, y - dy})];
+            // `toward` leads from the pixel to the neighbour whose answer it is offered.
+            const auto offer = [](Vec2Int& offset, const Vec2Int& from, Vec2Int toward) {
+                const Vec2Int through = from + toward;
+                if (SquaredLength(through) < SquaredLength(offset)) offset = through;
+            };
+            for (int x = 0; x < _size.x; ++x) {
+                for (const int dx : {-1, 0, 1}) offer(line[x], before[x + dx], {dx, -dy});
+            }
+            for (int x = 1; x < _size.x; ++x) offer(line[x], line[x - 1], {-1, 0});
+            for (int x = _size.x - 2; x >= 0; --x) offer(line[x], line[x + 1], {1, 0});
+        }
+    }
+
+    Vec2Int _size;
+    int _stride;
+    std::vector<Vec2Int> _offsets;
+};
+
+/// `thick` where the strokes of `plain` have room for it, else as much of it as leaves `keptGap` pixels open between
+/// them: a gap narrower than that keeps what it had. `reach` is how far the thickening grows each edge, in pixels.
+GlyphBitmap ThickenedKeepingGaps(const GlyphBitmap& plain, const GlyphBitmap& thick, float reach, float keptGap) {
+    if (plain.Coverage.empty()) return thick;
+    GlyphBitmap kept = thick;
+    const NearestInk nearest(plain, thick.Origin, thick.Size);
+    const Vec2Int shift = thick.Origin - plain.Origin;
+    for (int y = 0; y < thick.Size.y; ++y) {
+        for (int x = 0; x < thick.Size.x; ++x) {
+            uint8_t& pixel = kept.Coverage[PixelIndex(kept, x, y)];
+            const int own = CoverageAt(plain, x + shift.x, y + shift.y);
+            if (pixel <= own) continue;
+            const Vec2 behind = Vec2(nearest.At({x, y}));
+            const float distance = glm::length(behind);
+            if (distance == 0 || distance > reach + 2) continue;
+            // Across the gap, from the edge of the stroke beside it to that of the stroke facing it.
+            const Vec2 away = -behind / distance;
+            const float gap = distance + nearest.Ahead(Vec2(x, y), away, 2 * reach + keptGap + 1) - 1;
+            const float room = Clamp((gap - keptGap) / 2, 0, reach);
+            const float allowed = Clamp(room - distance + 1, 0, 1) * 255;
+            pixel = static_cast<uint8_t>(std::max<float>(own, std::min<float>(pixel, allowed)));
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 // Stamping a disc on every edge pixel cannot leave the holes that stroking the contours does where they run close.
@@ -236,13 +339,20 @@ void Font::Shape(std::u32string_view text, size_t first, size_t count, std::vect
     }
 }
 
-GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelsPerEm, float thickeningShare) const {
+GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelsPerEm, bool keepsGaps) const {
+    const float reach = _native->Thickening * static_cast<float>(pixelsPerEm) / 2;
+    GlyphBitmap thick = RasterizeThickened(glyph, pixelsPerEm, std::lround(2 * reach * 64));
+    if (!keepsGaps || reach <= 0) return thick;
+    const float keptGap = std::max(KeptGapEms * static_cast<float>(pixelsPerEm), KeptGapPixels);
+    return ThickenedKeepingGaps(RasterizeThickened(glyph, pixelsPerEm, 0), thick, reach, keptGap);
+}
+
+GlyphBitmap Font::RasterizeThickened(uint32_t glyph, int pixelsPerEm, long thickening) const {
     FT_Face face = _native->Face;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelsPerEm)) != 0 ||
         FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
         return {};
     }
-    const FT_Pos thickening = std::lround(_native->Thickening * thickeningShare * pixelsPerEm * 64);
     FT_Outline_Embolden(&face->glyph->outline, thickening);
     FT_Outline_Translate(&face->glyph->outline, -thickening / 2, -thickening / 2);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return {};

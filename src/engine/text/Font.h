@@ -55,13 +55,16 @@ public:
     bool Covers(char32_t codePoint) const;
     /// Appends the glyphs of `count` characters of `text`, from `first`.
     void Shape(std::u32string_view text, size_t first, size_t count, std::vector<ShapedGlyph>& glyphs) const;
-    /// With `thickeningShare` of the thickening that it was opened with.
-    GlyphBitmap Rasterize(uint32_t glyph, int pixelsPerEm, float thickeningShare = 1) const;
+    /// With the thickening that it was opened with; where `keepsGaps`, only as far as the gaps between its strokes
+    /// leave room, so that none closes.
+    GlyphBitmap Rasterize(uint32_t glyph, int pixelsPerEm, bool keepsGaps = false) const;
     std::string Family() const;
 
 private:
     struct Native;
     explicit Font(std::unique_ptr<Native> native);
+    /// `thickening` in 64ths of a pixel.
+    GlyphBitmap RasterizeThickened(uint32_t glyph, int pixelsPerEm, long thickening) const;
 
     std::unique_ptr<Native> _native;
 };

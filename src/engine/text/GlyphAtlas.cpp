@@ -27,12 +27,12 @@ int GlyphAtlas::RasterSizeFor(float pixelsPerEm) {
 }
 
 GlyphAtlas::Entry GlyphAtlas::Get(const Font& font, uint32_t glyph, int rasterSize, float outlineInEms,
-                                  float thickeningShare) {
+                                  bool keepsGaps) {
     const int outlineSteps = RoundHalfAway(Clamp(outlineInEms, 0, 0.5f) * rasterSize * OutlineStepsPerPixel);
-    const std::tuple key(&font, glyph, rasterSize, outlineSteps, thickeningShare);
+    const std::tuple key(&font, glyph, rasterSize, outlineSteps, keepsGaps);
     if (const auto known = _entries.find(key); known != _entries.end()) return known->second;
 
-    GlyphBitmap bitmap = font.Rasterize(glyph, rasterSize, thickeningShare);
+    GlyphBitmap bitmap = font.Rasterize(glyph, rasterSize, keepsGaps);
     if (outlineSteps > 0) bitmap = bitmap.Grown(outlineSteps / OutlineStepsPerPixel);
     const Entry entry = Pack(bitmap, rasterSize);
     _entries.emplace(key, entry);

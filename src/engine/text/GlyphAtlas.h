@@ -31,14 +31,15 @@ public:
     /// the text sharp wherever it falls between pixels, and comes in steps, so that many sizes share their glyphs.
     static int RasterSizeFor(float pixelsPerEm);
 
-    /// The glyph, grown by `outlineInEms`, with `thickeningShare` of its font's thickening.
-    Entry Get(const Font& font, uint32_t glyph, int rasterSize, float outlineInEms, float thickeningShare = 1);
+    /// The glyph, grown by `outlineInEms`, thickened as its font is; where `keepsGaps`, only as far as its strokes
+    /// leave room.
+    Entry Get(const Font& font, uint32_t glyph, int rasterSize, float outlineInEms, bool keepsGaps = false);
 
 private:
     Entry Pack(const GlyphBitmap& bitmap, int rasterSize);
     void StartPage();
 
-    std::map<std::tuple<const Font*, uint32_t, int, int, float>, Entry> _entries;
+    std::map<std::tuple<const Font*, uint32_t, int, int, bool>, Entry> _entries;
     std::shared_ptr<AlphaTexture> _page;
     int _pageCount = 0;
     Vec2Int _cursor{0, 0};

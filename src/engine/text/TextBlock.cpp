@@ -23,21 +23,21 @@ constexpr float SmallestFontSize = 0.001f;
 /// Kanji, kana and Hangul pack many strokes into one em: an outline as wide as round Latin letters take would fill the
 /// gaps between their strokes, so theirs is half as wide. Kanji pack the most, closer than the thickening that brings a
 /// light rounded face up to the weight of the others leaves open: outlined, as white letters on colour are, they take
-/// none of it, since only the outline's ink showing between their strokes parts them.
+/// it only as far as their gaps allow, since only the outline's ink showing between their strokes parts them.
 constexpr float DenseScriptOutlineShare = 0.5f;
 
 struct Strokes {
     float OutlineShare = 1;
-    float ThickeningShare = 1;
+    bool KeepsGaps = false;
 };
 
 Strokes StrokesOf(char32_t codePoint, bool isOutlined) {
     UErrorCode status = U_ZERO_ERROR;
     switch (uscript_getScript(static_cast<UChar32>(codePoint), &status)) {
-        case USCRIPT_HAN: return {DenseScriptOutlineShare, isOutlined ? 0.f : 1.f};
+        case USCRIPT_HAN: return {DenseScriptOutlineShare, isOutlined};
         case USCRIPT_HIRAGANA:
         case USCRIPT_KATAKANA:
-        case USCRIPT_HANGUL: return {DenseScriptOutlineShare, 1};
+        case USCRIPT_HANGUL: return {DenseScriptOutlineShare, false};
         default: return {};
     }
 }
@@ -197,7 +197,7 @@ void TextBlock::AddLetters(float outlineInEms) const {
             character.Scale == 1 ? _rasterSize : GlyphAtlas::RasterSizeFor(_rasterSize * character.Scale / 1.5f);
         const Strokes strokes = StrokesOf(character.CodePoint, _style.Outline.Width > 0);
         const GlyphAtlas::Entry entry = GlyphAtlas::Shared().Get(
-            *glyph.Face, glyph.Id, rasterSize, outlineInEms * strokes.OutlineShare, strokes.ThickeningShare);
+            *glyph.Face, glyph.Id, rasterSize, outlineInEms * strokes.OutlineShare, strokes.KeepsGaps);
         if (!entry.Page) continue;
         const Vec2 pen = layout.Characters[glyph.Character].Pen + glyph.Offset * layout.FontSize;
         const float em = layout.FontSize * character.Scale;

@@ -82,10 +82,21 @@ void SystemMessageWindow::TakePlace(std::optional<float> anchoredY) {
     const auto place = top ? top->Object().Find(ToastPlaceName) : nullptr;
     const UIRect* parent = _banner->ParentRect();
     const auto layout = _banner->GetComponent<LayoutElement>();
-    if (!place || !place->IsActive() || !UIRect::Of(*place) || !parent) {
+    if (!parent) return _banner->SetAnchoredPosition(_basePosition);
+    const Rect screen = parent->LocalRect();
+    // Never past the top of the screen, nor down over its foot or the ad strip along it, however many lines it has.
+    const auto heldOnScreen = [&](float centre) {
+        _banner->RebuildLayout();
+        const float height = _banner->LocalRect().Size().y;
+        const float lowest = screen.Min.y + BannerAdSpacerConfig::BottomOffsetPixels() + height / 2;
+        return std::min(std::max(centre, lowest), screen.Max.y - height / 2) - screen.Max.y;
+    };
+    if (!place || !place->IsActive() || !UIRect::Of(*place)) {
         if (layout) layout->SetMaxSize(_baseMaxSize);
-        _banner->SetAnchoredPosition({_basePosition.x, anchoredY.value_or(_basePosition.y)});
-        return;
+        // A height that the caller gives counts from the middle of the screen, where a text centred on it stands at
+        // 0: from the top, where the template hangs it, half of it would stand above the screen's edge.
+        if (!anchoredY) return _banner->SetAnchoredPosition(_basePosition);
+        return _banner->SetAnchoredPosition({_basePosition.x, heldOnScreen(screen.Center().y + *anchoredY)});
     }
     const UIRect& placeRect = *UIRect::Of(*place);
     const Rect bounds = placeRect.BoundsIn(parent->Object());
@@ -94,15 +105,11 @@ void SystemMessageWindow::TakePlace(std::optional<float> anchoredY) {
     if (layout) layout->SetMaxSize({within(_baseMaxSize.x, bounds.Size().x), within(_baseMaxSize.y, bounds.Size().y)});
     // It keeps to the edge of the place that its pivot names, the one beside what the window shows, and grows away
     // from it with its lines: a place at the foot of the screen stands it on its lower edge, one under a dialog hangs
-    // it from its upper edge.
+    // it from its upper edge. Where the ad strip takes the foot of that place, it rises clear of the strip.
     _banner->RebuildLayout();
     const float height = _banner->LocalRect().Size().y;
-    const float screenTop = parent->LocalRect().Max.y;
     const float centre = placeRect.Pivot().y > 0.5f ? bounds.Max.y - height / 2 : bounds.Min.y + height / 2;
-    // Never past the top or the foot of the screen, however many lines it has, nor under the banner ad at its foot.
-    const float lowest = parent->LocalRect().Min.y + BannerAdSpacerConfig::BottomOffsetPixels() + height / 2;
-    const float y = std::min(std::max(centre, lowest) - screenTop, -height / 2);
-    _banner->SetAnchoredPosition({_basePosition.x, y});
+    _banner->SetAnchoredPosition({_basePosition.x, heldOnScreen(centre)});
 }
 
 Routine SystemMessageWindow::PlayDisplay(Seconds displaySeconds, bool fadesIn, bool fadesOut) {

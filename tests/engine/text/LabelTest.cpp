@@ -84,17 +84,73 @@ int StrokesCrossedAt(int x) {
     return strokes;
 }
 
-/// The Japanese face is thickened to stand beside the bold of the others; 置 on a button of a 9:16 phone, 28 pixels
-/// high, would then read as a white block.
+/// The Japanese face is thickened to stand beside the bold of the others, which would close the gaps of 置: on a
+/// button of a 9:16 phone, 28 pixels high, it read as a white block. Each size rasterises at its own scale.
 TEST_F(LabelTest, KanjiKeepTheGapsBetweenTheirStrokes) {
     const std::string language = Localization::CurrentLanguage();
     const ScopeGuard restore([&] { Localization::SetLanguage(language); });
     Localization::SetLanguage("Japanese");
-    Make(R"(<WorldLabel text="置" fontSize="28" color="white" outline="3"/>)");
-    const Patch letter(Colors::White);
-    ASSERT_GT(letter.Pixels, 0);
-    // Down its middle lie eight strokes; thickened as the kana are, they run together into two.
-    EXPECT_GE(StrokesCrossedAt(static_cast<int>(letter.Bounds.Center().x)), 6);
+    for (const int size : {28, 44, 64}) {
+        const auto label =
+            Make(fmt::format(R"(<WorldLabel text="置" fontSize="{}" color="white" outline="{}"/>)", size, size / 10.f));
+        const Patch letter(Colors::White);
+        ASSERT_GT(letter.Pixels, 0) << size;
+        // Down its middle lie eight strokes; thickened as the kana are, they run together into two or three.
+        EXPECT_GE(StrokesCrossedAt(static_cast<int>(letter.Bounds.Center().x)), 6) << size;
+        DestroyObject(label);
+        Tick();
+    }
+}
+
+/// How thick the letters' strokes are, in pixels: for each pixel of their white, the shorter of the runs across and
+/// down the white that it lies in, and of those the middle one.
+float StrokeWidth() {
+    const Bitmap screen = Display::Capture();
+    const auto isLetter = [&](int x, int y) {
+        const Color32 pixel = screen.At(x, y);
+        return std::min({pixel.R, pixel.G, pixel.B}) > 200;
+    };
+    const auto runThrough = [&](int x, int y, int dx, int dy) {
+        int length = 1;
+        for (int sign : {-1, 1}) {
+            for (int step = 1;
+                 x + sign * dx * step >= 0 && x + sign * dx * step < screen.Width() && y + sign * dy * step >= 0 &&
+                 y + sign * dy * step < screen.Height() && isLetter(x + sign * dx * step, y + sign * dy * step);
+                 ++step) {
+                ++length;
+            }
+        }
+        return length;
+    };
+    std::vector<int> widths;
+    for (int y = 0; y < screen.Height(); ++y) {
+        for (int x = 0; x < screen.Width(); ++x) {
+            if (isLetter(x, y)) widths.push_back(std::min(runThrough(x, y, 1, 0), runThrough(x, y, 0, 1)));
+        }
+    }
+    if (widths.empty()) return 0;
+    std::ranges::nth_element(widths, widths.begin() + widths.size() / 2);
+    return static_cast<float>(widths[widths.size() / 2]);
+}
+
+/// 工, 口 and 二 are drawn as their katakana twins エ, ロ and ニ: as bold, outlined or not, though the kana's
+/// thickening would close the gaps of denser kanji.
+TEST_F(LabelTest, KanjiAreAsBoldAsTheKanaBesideThem) {
+    const std::string language = Localization::CurrentLanguage();
+    const ScopeGuard restore([&] { Localization::SetLanguage(language); });
+    Localization::SetLanguage("Japanese");
+    for (const int outline : {0, 10}) {
+        const auto label = Make(fmt::format(R"(<WorldLabel fontSize="100" color="white" outline="{}"/>)", outline))
+                               ->GetComponent<WorldLabel>();
+        label->SetText("\u30A8\u30ED\u30CB");
+        const float kana = StrokeWidth();
+        label->SetText("\u5DE5\u53E3\u4E8C");
+        const float kanji = StrokeWidth();
+        EXPECT_GT(kana, 5) << outline;
+        EXPECT_NEAR(kanji, kana, 1) << outline;
+        DestroyObject(label);
+        Tick();
+    }
 }
 
 TEST_F(LabelTest, MarkupColoursLettersUnlessItIsOff) {

@@ -209,6 +209,30 @@ TEST_F(Dialogs, AToastAtTheFootOfTheScreenStandsClearOfTheBannerAd) {
     }
 }
 
+/// A height that the caller gives counts from the middle of the screen, as the pass's 0 does: there it stands whole,
+/// and no height takes it past the screen's edge or under the ad strip.
+TEST_F(Dialogs, AToastAtAGivenHeightStandsWholeOnTheScreen) {
+    const ScopeGuard strip([] { BannerAdSpacerConfig::Clear(); });
+    constexpr float Strip = 150;
+    BannerAdSpacerConfig::SetBannerHeight(Strip);
+    for (const Vec2Int size : {Vec2Int(720, 1280), Vec2Int(540, 960), Vec2Int(540, 1260)}) {
+        Screen::SetSize(size);
+        Tick();
+        const float pixelsPerUnit = std::min(size.x / 1080.f, size.y / 1920.f);
+        for (const float height : {0.f, 5000.f, -5000.f}) {
+            const std::string where = fmt::format("{} at {}x{}", height, size.x, size.y);
+            Await(SystemMessageWindow::ShowMessageAsync("You have already claimed this reward.", Colors::Ink, 2, true,
+                                                        height));
+            Tick();
+            const Rect toast = BoundsOf("SystemMessageWindow/Banner");
+            EXPECT_GE(toast.Min.y, Strip * pixelsPerUnit - 0.5f) << where;
+            EXPECT_LE(toast.Max.y, size.y + 0.5f) << where;
+            if (height == 0) EXPECT_NEAR(toast.Center().y, size.y / 2.f, 1) << where;
+            Await(SystemMessageWindow::DismissAsync());
+        }
+    }
+}
+
 /// Only a full disk asks the player to make room; a folder that takes no file says so, until the save is written.
 TEST_F(Dialogs, TheToastOfASaveThatCannotBeWrittenSaysWhy) {
     SaveNotices::Wire();

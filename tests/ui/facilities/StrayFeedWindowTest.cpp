@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "app/ads/AdManager.h"
+#include "engine/render/view/Screen.h"
 #include "engine/tasks/Waits.h"
+#include "engine/text/Localization.h"
 #include "framework/core/SceneServices.h"
 #include "logic/items/GameItemLogic.h"
 #include "logic/progress/RegionUnlockLogic.h"
@@ -19,6 +21,8 @@
 #include "town/rules/care/StrayFeedLogic.h"
 #include "town/rules/cats/CatSpawnLogic.h"
 #include "town/rules/cats/GameplayLogic.h"
+#include "ui/text/ScriptLocalization.h"
+#include "ui/widgets/layout/BannerAdSpacerConfig.h"
 #include "ui/windows/feeding/StrayFeedWindow.h"
 
 namespace qm {
@@ -285,6 +289,55 @@ TEST_F(StrayFeedWindowTest, AFullTownAsksNoAdAndNoGemsAndAdoptsTheStrayOnceNewLa
     EXPECT_EQ(Save().Gem(), 4);
     EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Idle);
     EXPECT_FALSE(UI().IsAnyPassThroughOverlayVisible());
+}
+
+// New land makes room while there is any to buy; once every region is bought, only a cat that leaves does.
+TEST_F(StrayFeedWindowTest, AFullTownSaysWhatWillMakeRoomForTheStray) {
+    struct Case {
+        std::vector<int> Regions;
+        const char* Term;
+    };
+    for (const Case& town : {Case{{0, 1, 2, 3}, "UI/Common/AdoptFailedMessage"},
+                             Case{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "UI/Common/AdoptFailedNoLandMessage"}}) {
+        SCOPED_TRACE(town.Term);
+        Save().Town().SetUnlockedRegionIndices(town.Regions);
+        FillTown();
+        Open(WindowIds::StrayFeed);
+        Click("AdoptGemButton");
+        EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize(town.Term));
+        EXPECT_TRUE(IsStrayStillArrived());
+        Click("StrayFeedWindow/CloseButton");
+        RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
+    }
+}
+
+// The notice hangs under the window, and where the ad strip along the foot of a 9:16 screen takes that place, it rises
+// clear of the strip, whole, in its longest languages.
+TEST_F(StrayFeedWindowTest, TheFullTownsNoticeStandsClearOfTheAdStrip) {
+    const std::string language = Localization::CurrentLanguage();
+    const ScopeGuard restore([&] {
+        Localization::SetLanguage(language);
+        BannerAdSpacerConfig::Clear();
+    });
+    constexpr float Strip = 150;
+    BannerAdSpacerConfig::SetBannerHeight(Strip);
+    FillTown();
+    for (const Vec2Int size : {Vec2Int(720, 1280), Vec2Int(540, 960), Vec2Int(540, 1260)}) {
+        Screen::SetSize(size);
+        const float pixelsPerUnit = std::min(size.x / 1080.f, size.y / 1920.f);
+        for (const char* shown : {"English", "Spanish", "German"}) {
+            const std::string where = fmt::format("{} at {}x{}", shown, size.x, size.y);
+            Localization::SetLanguage(shown);
+            Open(WindowIds::StrayFeed);
+            Click("AdoptGemButton");
+            Tick();
+            const Rect toast = BoundsOf("SystemMessageWindow/Banner");
+            EXPECT_GE(toast.Min.y, Strip * pixelsPerUnit - 0.5f) << where;
+            EXPECT_LE(toast.Max.y, size.y + 0.5f) << where;
+            Click("StrayFeedWindow/CloseButton");
+            RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
+        }
+    }
 }
 
 Task<bool> WatchWhileTheTownFills(AdKind) {

@@ -35,6 +35,7 @@
 #include "ui/cats/UICatSpine.h"
 #include "ui/prompts/InsufficientResourceShopPrompt.h"
 #include "ui/stack/UIManager.h"
+#include "ui/text/FullTownNotice.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/text/TimeFormatUtil.h"
 #include "ui/windows/feeding/FeedingStationWindow.h"
@@ -44,7 +45,6 @@ namespace qm {
 namespace {
 
 const GameItem AdoptionGems{GameItemType::Gem, StrayFeedWindow::AdoptGemPrice};
-constexpr std::string_view TownFullTerm = "UI/Common/AdoptFailedMessage";
 constexpr std::string_view RetryLaterTerm = "UI/Common/AdoptRetryLaterMessage";
 
 bool HasRoomForStray(PlayerSaveData& save) {
@@ -53,7 +53,7 @@ bool HasRoomForStray(PlayerSaveData& save) {
 
 /// Why the stray still waits at the porch: the town is full, or there is room but the gate is busy.
 void SayWhyStrayWaits(PlayerSaveData& save) {
-    FeedingStationWindow::ShowToast(HasRoomForStray(save) ? RetryLaterTerm : TownFullTerm);
+    FeedingStationWindow::ShowToast(HasRoomForStray(save) ? RetryLaterTerm : FullTownNotice::Term(save));
 }
 
 bool IsGateOpen() {

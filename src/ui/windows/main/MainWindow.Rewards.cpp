@@ -22,6 +22,7 @@
 #include "town/worldui/TownWorldParticleSystem.h"
 #include "ui/collect/CollectEffectManager.h"
 #include "ui/dialogs/SystemMessageWindow.h"
+#include "ui/text/FullTownNotice.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/widgets/input/InstallCinematicSkip.h"
 #include "ui/windows/main/MainWindow.h"
@@ -87,7 +88,7 @@ Task<> AdoptPendingCatAsync(Pending::Entry entry) {
     if (CatSpawnLogic::TryFindOwnedCatByInstanceId(CurrentSave(), entry->CatInstanceId))
         co_return DropAlreadyOwnedCat(entry);
     if (!GameplayLogic::CatSpawn().HasAvailableCatCapacity(CurrentSave()))
-        co_return fail("UI/Common/AdoptFailedMessage");
+        co_return fail(FullTownNotice::Term(CurrentSave()));
 
     Pending::MarkCompleted(entry);
     if (co_await arrivals->BeginResultAdoptionSequenceAsync(*cat)) co_return;
