@@ -145,15 +145,17 @@ private:
         int Epoch;
         /// Asked for by the player's own tap or back key, so looked for as it opens.
         bool IsAskedByPlayer;
-        /// The window that the tap landed on: the top one as it asked.
+        /// The window that the tap landed on, the top one as it asked, and when its finger came down.
         Window Pressed;
+        std::optional<double> PressedAt;
     };
     /// A card that a tap on another window's button opened, while it is new. Should the window tapped go from under
-    /// it, the card stands where the player was tapping, under the rest of their burst, and waits to be seen as a
-    /// card that opens by itself does.
+    /// it in answer to that tap, the card stands where the player was tapping, under the rest of their burst, and
+    /// waits to be seen as a card that opens by itself does.
     struct PressAnswer {
         Window Card;
         Window Pressed;
+        std::optional<double> PressedAt;
         double ShownAt;
     };
     struct LiveWindow {

@@ -511,6 +511,19 @@ TEST_F(Dialogs, ACardPutInThePlaceOfTheCardTappedWaitsToBeSeen) {
         if (!replaces) Await(UI().RemoveWindow("Card"));
         Settle();
     }
+
+    // The card tapped may also go in answer to a later tap, on the card over it, which stays the player's own.
+    Open("Card");
+    const Vec2 goAt = CenterOf("Card/Go");
+    const Subscription opens = Get<Button>("Card/Go")->OnClick.Watch([] { UI().Push("Answer").Forget(); });
+    Tap(goAt);
+    ASSERT_TRUE(RunUntil([] { return Top() == "Answer" && !UI().IsNavigating(); }));
+    const EventCounter answered(Get<Button>("Answer/Go")->OnClick);
+    const Subscription closes = Get<Button>("Answer/Go")->OnClick.Watch([] { UI().RemoveWindow("Card").Forget(); });
+    Tap(goAt);
+    RunFor(0.1f);
+    Tap(goAt);
+    EXPECT_EQ(answered.Count, 2);
 }
 
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {
