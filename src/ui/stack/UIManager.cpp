@@ -76,12 +76,15 @@ Task<UIManager::Window> UIManager::Push(std::string windowId, bool animate, bool
 }
 
 Task<UIManager::Window> UIManager::Push(std::string windowId, std::string prefabName, bool animate, bool hideCurrent) {
+    const bool isAskedByPlayer = IsPlayerAskingNow();
     const PushRequest request{.WindowId = std::move(windowId),
                               .PrefabName = std::move(prefabName),
                               .Animate = animate,
                               .HideCurrent = hideCurrent,
                               .Epoch = _navigationEpoch,
-                              .IsAskedByPlayer = IsPlayerAskingNow()};
+                              .IsAskedByPlayer = isAskedByPlayer,
+                              .Pressed = isAskedByPlayer ? GetTopVisibleStackWindow() : nullptr,
+                              .PressedAt = Input::LastPressTime()};
     return RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
 }
 
@@ -206,8 +209,15 @@ Task<UIManager::Window> UIManager::PushInternal(PushRequest request) {
     // What opens by itself, a result, a loss or an offer, must not take the tap that the player meant for what was
     // there before it; nor must a card that comes up while a burst of taps meant for the card before may go on.
     const bool isCard = !isOverlay && !IsScreenWindowId(id);
-    if (isCard && (!request.IsAskedByPlayer || UncoveredHoldLeft() > 0)) window->HoldInputUntilSeen();
+    const bool isHeld = isCard && (!request.IsAskedByPlayer || UncoveredHoldLeft() > 0);
+    if (isHeld) window->HoldInputUntilSeen();
     ShowPushed(window, request.Animate);
+    // A tap's answer is the player's own while what they tapped stays beneath it, and is held only if that goes; one
+    // swapped in at once, with no show, as a book's tabs turn its pages, is the same screen on another page.
+    HoldAnswersToPressOn(nullptr);
+    const Window& pressed = request.Pressed;
+    if (isCard && !isHeld && request.Animate && pressed && pressed != window && IsWindowInStack(pressed->WindowId()))
+        _pressAnswers.push_back({window, pressed, request.PressedAt, Time::UnscaledNow()});
     co_return window;
 }
 
@@ -288,6 +298,7 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
         removed->BeginClosing();
     } else {
         removed->SetInteractable(false);
+        HoldAnswersToPressOn(removed);
     }
     co_await CloseAsync(removed, animate);
     ReassignSortOrders();
@@ -329,6 +340,24 @@ void UIManager::HoldWhileUncovering(const Window& window, bool isUncovered) cons
 
 float UIManager::UncoveredHoldLeft() const {
     return std::max(static_cast<float>(_uncoveredHoldEndsAt - Time::UnscaledNow()), 0.f);
+}
+
+void UIManager::HoldAnswersToPressOn(const Window& gone) {
+    const double now = Time::UnscaledNow();
+    std::erase_if(_pressAnswers, [&](const PressAnswer& answer) {
+        const Window& card = answer.Card;
+        const auto unseen = static_cast<float>(UIWindow::SeenAfterSeconds - (now - answer.ShownAt));
+        const bool isNew = card && card->IsVisible() && (unseen > 0 || card->IsInTransition());
+        if (!isNew || !answer.Pressed) return true;
+        if (!gone || answer.Pressed != gone) return false;
+        // What a later tap, on the card itself, closes goes in answer to that tap: the card has had its own.
+        if (IsPlayerAskingNow() && Input::LastPressTime() > answer.PressedAt) return true;
+        // Counted from its show, as for a card that opens by itself: it has been in sight since.
+        card->HoldInput(std::max(unseen, 0.f));
+        Log::Info("[UIManager] '{}' takes the place of '{}', where the player tapped: it takes no press until seen",
+                  card->WindowId(), gone->WindowId());
+        return true;
+    });
 }
 
 bool UIManager::IsHoldingInput() const {
@@ -389,6 +418,7 @@ void UIManager::ResetForRestart() {
     _cinematicHiddenElapsedSeconds = _emptyScreenElapsedSeconds = 0;
     _hasRepairedEmptyScreen = false;
     _uncoveredHoldEndsAt = 0;
+    _pressAnswers.clear();
     _townOcclusionSuspender.Reset();
     _rootCanvas->SetAcceptsInput(true);
     UpdateBgmLowPassState();

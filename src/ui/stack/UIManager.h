@@ -145,6 +145,18 @@ private:
         int Epoch;
         /// Asked for by the player's own tap or back key, so looked for as it opens.
         bool IsAskedByPlayer;
+        /// The window that the tap landed on, the top one as it asked, and when its finger came down.
+        Window Pressed;
+        std::optional<double> PressedAt;
+    };
+    /// A card that a tap on another window's button opened, while it is new. Should the window tapped go from under
+    /// it in answer to that tap, the card stands where the player was tapping, under the rest of their burst, and
+    /// waits to be seen as a card that opens by itself does.
+    struct PressAnswer {
+        Window Card;
+        Window Pressed;
+        std::optional<double> PressedAt;
+        double ShownAt;
     };
     struct LiveWindow {
         std::string Id;
@@ -187,6 +199,9 @@ private:
     /// and a mode that appears as another ends.
     void HoldWhileUncovering(const Window& window, bool isUncovered) const;
     float UncoveredHoldLeft() const;
+    /// The window tapped has gone from under the card that the tap opened: the card waits until seen. Forgets the
+    /// answers that are new no more; with no window, only that.
+    void HoldAnswersToPressOn(const Window& gone);
 
     // UIManager.Windows.cpp
     Window GetOrCreateWindow(const std::string& windowId, const std::string& prefabName);
@@ -242,6 +257,7 @@ private:
     double _uncoveredHoldEndsAt = 0;
     /// Whether what has gone is a mode, which a press may end to enter another.
     bool _isUncoveredHoldAfterMode = false;
+    std::vector<PressAnswer> _pressAnswers;
 };
 
 }  // namespace qm

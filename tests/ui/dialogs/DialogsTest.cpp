@@ -509,6 +509,70 @@ TEST_F(Dialogs, ACardThatOpensByItselfTakesNoTapUntilItHasBeenSeen) {
     EXPECT_EQ(go.Count, 2) << "asked for by a tap";
 }
 
+/// A card's button whose answer the game puts in the card's place, as naming a cat brings the welcome: the answer is
+/// pushed first and the card tapped goes from under it.
+Task<> AnswerInThePlaceOf(std::string tapped, bool animate) {
+    co_await UIManager::Instance()->Push("Answer", animate);
+    co_await UIManager::Instance()->RemoveWindow(tapped, false);
+}
+
+// A card that a tap on another card's button puts in that card's place stands under the rest of the player's burst: it
+// waits to be seen as a card that opens by itself does, and so does what lies beneath it. One opened over the card
+// tapped, which stays, is the player's own and takes the next tap at once, and so is a page that a book's tab swaps in
+// with no show.
+TEST_F(Dialogs, ACardPutInThePlaceOfTheCardTappedWaitsToBeSeen) {
+    constexpr std::string_view Card =
+        R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)";
+    AddWindow("Card", Card);
+    AddWindow("Answer", Card);
+    const EventCounter ground(Get<Button>("Ground")->OnClick);
+    struct Case {
+        const char* Name;
+        bool Replaces;
+        bool Animates;
+        bool IsHeld;
+    };
+    for (const auto& [name, replaces, animates, isHeld] :
+         {Case{"in its place", true, true, true}, Case{"over it", false, true, false},
+          Case{"a page swapped in", true, false, false}}) {
+        SCOPED_TRACE(name);
+        Open("Card");
+        const Vec2 goAt = CenterOf("Card/Go");
+        const Subscription answers = Get<Button>("Card/Go")->OnClick.Watch(
+            [=] { replaces ? AnswerInThePlaceOf("Card", animates).Forget() : UI().Push("Answer", animates).Forget(); });
+        Tap(goAt);
+        ASSERT_TRUE(RunUntil([] { return Top() == "Answer" && !UI().IsNavigating(); }));
+        ASSERT_EQ(UI().IsWindowInStack("Card"), !replaces);
+        const EventCounter answered(Get<Button>("Answer/Go")->OnClick);
+        // The second and third taps of the rhythm, 0.15 and 0.3 s after the first.
+        for (int tap = 0; tap < 2; ++tap) {
+            RunFor(0.15f - 3 * FrameTime);
+            Tap(goAt);
+        }
+        EXPECT_EQ(answered.Count, isHeld ? 0 : 2);
+        EXPECT_EQ(ground.Count, 0);
+        Settle();
+        Tap(goAt);
+        EXPECT_EQ(answered.Count, isHeld ? 1 : 3) << "it has been seen";
+        Await(UI().RemoveWindow("Answer"));
+        if (!replaces) Await(UI().RemoveWindow("Card"));
+        Settle();
+    }
+
+    // The card tapped may also go in answer to a later tap, on the card over it, which stays the player's own.
+    Open("Card");
+    const Vec2 goAt = CenterOf("Card/Go");
+    const Subscription opens = Get<Button>("Card/Go")->OnClick.Watch([] { UI().Push("Answer").Forget(); });
+    Tap(goAt);
+    ASSERT_TRUE(RunUntil([] { return Top() == "Answer" && !UI().IsNavigating(); }));
+    const EventCounter answered(Get<Button>("Answer/Go")->OnClick);
+    const Subscription closes = Get<Button>("Answer/Go")->OnClick.Watch([] { UI().RemoveWindow("Card").Forget(); });
+    Tap(goAt);
+    RunFor(0.1f);
+    Tap(goAt);
+    EXPECT_EQ(answered.Count, 2);
+}
+
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {
     Await(SystemMessageWindow::ShowMessageAsync("Locked", Color::FromHex(0x11131A)));
     EXPECT_EQ(Get<Image>("Banner")->Sprite(), Sprite::Load("UI/Felt/butter/Large"));

@@ -53,7 +53,7 @@ protected:
         RunUntil([] { return UI().GetTopWindowId() == WindowIds::Revive; });
         Settle();
         // Until then the card's revive buttons take no press.
-        RunFor(ReviveWindow::SpendingButtonsAfterSeconds + 0.1f);
+        RunFor(ReviveWindow::ButtonsOpenAfterSeconds + 0.1f);
     }
     void WaitForHintButton() {
         RunUntil([] { return Shows("GetHintButton"); });
@@ -643,7 +643,7 @@ TEST_F(PuzzleScreen, FromLevelElevenOneReviveADayIsFree) {
 
 // A player who had stopped before the card came waits once from its show, however early they press; a finger still
 // tapping the board as it came, or held down across its show, holds the buttons shut until it has been off the screen
-// for the wait. Until the buttons take a press they look not ready.
+// for the wait, the one that gives up as well as those that spend. Until the buttons take a press they look not ready.
 TEST_F(PuzzleScreen, TheReviveButtonsWaitOnceForAStillFingerAndAgainForOneStillTapping) {
     Enter(4);
     const auto loseUntilTheCard = [&](const std::function<void()>& meanwhile) {
@@ -651,8 +651,13 @@ TEST_F(PuzzleScreen, TheReviveButtonsWaitOnceForAStillFingerAndAgainForOneStillT
         while (UI().GetTopWindowId() != WindowIds::Revive) meanwhile();
         return Time::UnscaledNow();
     };
-    const auto isReady = [] { return Get<Button>("ReviveWindow/AddChanceButton")->IsInteractable(); };
+    const auto isReady = [] {
+        const bool revives = Get<Button>("ReviveWindow/AddChanceButton")->IsInteractable();
+        EXPECT_EQ(Get<Button>("ReviveWindow/DoLaterButton")->IsInteractable(), revives);
+        return revives;
+    };
     const auto revive = [] { return CenterOf("ReviveWindow/AddChanceButton"); };
+    const auto giveUp = [] { return CenterOf("ReviveWindow/DoLaterButton"); };
     int spent = 0;
     const auto pressRevive = [&] {
         const auto card = UI().GetWindow<ReviveWindow>();
@@ -675,8 +680,8 @@ TEST_F(PuzzleScreen, TheReviveButtonsWaitOnceForAStillFingerAndAgainForOneStillT
             RunFor(every - 2 * FrameTime);
         }
         ASSERT_EQ(spent, before + 1);
-        EXPECT_GE(pressedAt - shownAt, ReviveWindow::SpendingButtonsAfterSeconds - 0.001f);
-        EXPECT_LT(pressedAt - shownAt, ReviveWindow::SpendingButtonsAfterSeconds + every);
+        EXPECT_GE(pressedAt - shownAt, ReviveWindow::ButtonsOpenAfterSeconds - 0.001f);
+        EXPECT_LT(pressedAt - shownAt, ReviveWindow::ButtonsOpenAfterSeconds + every);
     }
 
     // A finger tapping twice a second from before the loss to 7 s after the show spends nothing.
@@ -686,10 +691,11 @@ TEST_F(PuzzleScreen, TheReviveButtonsWaitOnceForAStillFingerAndAgainForOneStillT
         RunFor(every - 2 * FrameTime);
     };
     loseUntilTheCard([&] { tapEvery(0.5f, {20, 20}); });
-    for (int tap = 0; tap < 14; ++tap) tapEvery(0.5f, revive());
+    for (int tap = 0; tap < 14; ++tap) tapEvery(0.5f, tap % 2 ? giveUp() : revive());
     EXPECT_EQ(spent, 3);
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Revive) << "nor did it give up";
     EXPECT_FALSE(isReady());
-    RunFor(ReviveWindow::SpendingButtonsAfterSeconds);
+    RunFor(ReviveWindow::ButtonsOpenAfterSeconds);
     EXPECT_TRUE(isReady());
     pressRevive();
     EXPECT_EQ(spent, 4) << "the finger has stopped";
@@ -701,14 +707,21 @@ TEST_F(PuzzleScreen, TheReviveButtonsWaitOnceForAStillFingerAndAgainForOneStillT
     RunFor(2);
     EXPECT_FALSE(isReady());
     Release();
-    RunFor(ReviveWindow::SpendingButtonsAfterSeconds + 0.05f);
+    RunFor(ReviveWindow::ButtonsOpenAfterSeconds + 0.05f);
     EXPECT_TRUE(isReady());
 }
 
 TEST_F(PuzzleScreen, GivingUpWarnsOfAStreakAndForgetsTheBoard) {
     Enter(4);
     TapArrow(true);
-    Lose();
+    // A press as the card first takes one gives nothing up: it opens with the buttons that spend.
+    Puzzle.GameController->TriggerGameOver();
+    RunUntil([] { return UI().GetTopWindowId() == WindowIds::Revive && !UI().IsHoldingInput(); });
+    Tap("ReviveWindow/DoLaterButton");
+    RunFor(0.5f);
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Revive);
+    EXPECT_FALSE(Shows("WinStreakRoot"));
+    RunFor(ReviveWindow::ButtonsOpenAfterSeconds);
     UI().GetWindow<ReviveWindow>()->SetWinStreakActive(true);
     Click("DoLaterButton");
     EXPECT_TRUE(Shows("WinStreakRoot"));

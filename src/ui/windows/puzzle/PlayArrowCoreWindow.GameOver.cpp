@@ -111,8 +111,9 @@ Task<> PlayArrowCoreWindow::ShowReviveWindowAsync() {
 void PlayArrowCoreWindow::HandleReviveAddChance() {
     if (DailyFreeReviveLogic::TryConsumeFreeRevive(CurrentSave(), ResolvePlayerLevel(), Clock::Now())) {
         PerformRevive();
-    } else {
+    } else if (_reviveWindow) {
         _reviveWindow->SetUseRewardedReviveButton(true);
+        _reviveWindow->SetButtonsInteractable(true);
     }
 }
 

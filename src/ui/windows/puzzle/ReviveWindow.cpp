@@ -31,47 +31,49 @@ void ReviveWindow::OnShow() {
     const double now = Time::UnscaledNow();
     const std::optional<double> lastPress = Input::LastPressTime();
     _isFingerStillTapping = Input::TouchCount() > 0 || (lastPress && now - *lastPress < StillTappingSeconds);
-    _spendingOpensAt = now + SpendingButtonsAfterSeconds;
+    _buttonsOpenAt = now + ButtonsOpenAfterSeconds;
     const double sincePress = Input::TouchCount() > 0 ? 0 : lastPress ? now - *lastPress : Infinity;
-    Log::Debug(
-        "[ReviveWindow] The buttons that spend open in {:.2f} s{}; the last press began {:.2f} s before the show",
-        SpendingButtonsAfterSeconds, _isFingerStillTapping ? " after the last press of a finger still tapping" : "",
-        sincePress);
-    OpenSpending(false);
+    Log::Debug("[ReviveWindow] The buttons open in {:.2f} s{}; the last press began {:.2f} s before the show",
+               ButtonsOpenAfterSeconds, _isFingerStillTapping ? " after the last press of a finger still tapping" : "",
+               sincePress);
+    OpenButtons(false);
 }
 
 void ReviveWindow::Update() {
-    if (_isSpendingOpen) return;
+    if (_areButtonsOpen) return;
     const double now = Time::UnscaledNow();
     if (_isFingerStillTapping && Input::TouchCount() > 0) {
-        if (Input::AnyTouchBegan())
-            Log::Debug("[ReviveWindow] A finger still tapping holds the buttons that spend shut");
-        _spendingOpensAt = now + SpendingButtonsAfterSeconds;
+        if (Input::AnyTouchBegan()) Log::Debug("[ReviveWindow] A finger still tapping holds the buttons shut");
+        _buttonsOpenAt = now + ButtonsOpenAfterSeconds;
     }
-    if (now >= _spendingOpensAt) {
-        _spendingOpensAt = now;
-        OpenSpending(true);
+    if (now >= _buttonsOpenAt) {
+        _buttonsOpenAt = now;
+        OpenButtons(true);
     }
 }
 
-void ReviveWindow::OpenSpending(bool isOpen) {
-    _isSpendingOpen = isOpen;
-    if (isOpen) Log::Debug("[ReviveWindow] The buttons that spend take a press");
+void ReviveWindow::OpenButtons(bool isOpen) {
+    _areButtonsOpen = isOpen;
+    if (isOpen) Log::Debug("[ReviveWindow] The buttons take a press");
     RefreshButtons();
 }
 
 void ReviveWindow::RefreshButtons() {
     // Greyed until they take a press, so that a refused press is not a button that looked live and did nothing.
-    _addChanceButton->SetInteractable(_areButtonsInteractable && _isSpendingOpen);
-    _rewardedAddChanceButton->SetInteractable(_areButtonsInteractable && _isSpendingOpen);
-    _doLaterButton->SetInteractable(_areButtonsInteractable);
+    const bool isLive = _areButtonsInteractable && _areButtonsOpen;
+    for (const Handle<Button>& button : {_addChanceButton, _rewardedAddChanceButton, _doLaterButton})
+        button->SetInteractable(isLive);
+}
+
+bool ReviveWindow::TakesPress(std::string_view what) const {
+    // A press begun while they were shut does nothing as it lifts.
+    if (_areButtonsOpen && Input::LastPressTime() >= _buttonsOpenAt) return true;
+    Log::Debug("[ReviveWindow] The {} takes no press yet", what);
+    return false;
 }
 
 void ReviveWindow::Spend(Event<>& clicked, std::string_view what) {
-    // A press begun while they were shut does not spend as it lifts.
-    if (!_isSpendingOpen || Input::LastPressTime() < _spendingOpensAt) {
-        return Log::Debug("[ReviveWindow] The {} takes no press yet", what);
-    }
+    if (!TakesPress(what)) return;
     Log::Debug("[ReviveWindow] The {} is pressed", what);
     clicked.Raise();
 }
@@ -92,6 +94,7 @@ void ReviveWindow::ShowWinStreakWarning(bool isShown) {
 }
 
 void ReviveWindow::OnDoLaterButtonClicked() {
+    if (!TakesPress("give-up")) return;
     if (_isWinStreakActive && _defaultRoot->IsActiveSelf()) return ShowWinStreakWarning(true);
     PopIfTop().Forget();
     OnDoLaterClicked.Raise();
