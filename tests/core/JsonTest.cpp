@@ -148,6 +148,8 @@ TEST(Json, ASalvagingParseReadsANumberBeyondADoublesRangeAsAnInfinity) {
         // Near zero is no overflow, and a text that only looks like a number is a text.
         {R"({"s":"1e400 \" 1e400","t":1e-400,"u":-0.5E+2,"a":1E400})",
          R"({"s":"1e400 \" 1e400","t":0.0,"u":-50.0,"a":null})", ""},
+        // A key is a text too, and a backslash that is escaped ends no text early.
+        {R"({"1e400\\":1e400,"s":"\\","n":[1,-1e999]})", R"({"1e400\\":null,"s":"\\","n":[1,null]})", ""},
         {R"({"a":1e400} 1e400)", R"({"a":null})", "text after the JSON"},
         {R"({"a":{"x":1e400},"b":1e400)", R"({"a":{"x":null}})", "the text from byte 27 on, where it breaks off", true},
         {R"({"a":1e400,"b":01})", R"({"a":null})", "the text from byte 17 on, where it breaks off", true},

@@ -92,8 +92,6 @@ struct LoadedModel {
     std::unique_ptr<PlayerSaveData> Save;
     SaveLoadLoss Loss = SaveLoadLoss::None;
     std::vector<SaveDomain> LostDomains;
-    /// It held one cat or piece twice, and now holds each once: as read, it would be written where nothing changed.
-    bool IsMended = false;
 };
 
 LoadedModel LoadModel() {
@@ -102,10 +100,12 @@ LoadedModel LoadModel() {
     std::vector<PlayerSaveData::UnreadableDomain> unreadable;
     try {
         auto save = ReadAndMigrate(json, unreadable);
-        const bool isMended = save->MendRepeatedInstanceIds() != SaveDomainFlags::None;
+        // Written with the next change, as every repair of a load is: a write now would stamp the save as changed since
+        // the last sync, and the start would ask which town to keep where it takes the cloud's without asking.
+        save->MendRepeatedInstanceIds();
         KeepIfChanged(json, *save);
         save->Meta().SetVersion(Application::Version);
-        if (unreadable.empty()) return {.Save = std::move(save), .IsMended = isMended};
+        if (unreadable.empty()) return {std::move(save)};
 
         std::string domains;
         for (const auto& domain : unreadable) domains += fmt::format(" {}({})", EnumName(domain.Domain), domain.Reason);
@@ -114,7 +114,7 @@ LoadedModel LoadModel() {
         KeepLossFromTheCloud(json);
         std::vector<SaveDomain> lost;
         for (const auto& domain : unreadable) lost.push_back(domain.Domain);
-        return {std::move(save), SaveLoadLoss::SomeDomains, std::move(lost), isMended};
+        return {std::move(save), SaveLoadLoss::SomeDomains, std::move(lost)};
     } catch (const std::exception& error) {
         Log::Error("[SaveData] 세이브 파싱 실패 — 기본값으로 로드합니다(데이터 손실 가능). {}", Describe(error));
         Report(Error(fmt::format("[SaveData] 세이브 파싱 실패: {}", error.what()), std::current_exception()));
@@ -245,8 +245,6 @@ void SaveDataController::Load() {
         Preferences::DeleteKey(ProgressStartedOverKey);
     }
     Rebind(std::move(loaded.Save));
-    // Stamped anew, so that the next backup sends the mended ids in place of a copy that the cloud may hold as read.
-    if (loaded.IsMended) SaveModel();
 }
 
 bool SaveDataController::HasProgressStartedOver() const {

@@ -414,7 +414,7 @@ TEST_F(SaveDataControllerTest, ASaveThatBreaksOffKeepsTheDomainsReadWhole) {
 }
 
 /// A town stored with one cat or piece twice, which its restore would refuse, is mended as it is read: each later one
-/// takes an id of its own, the first keeps its id, and the mended domains are written and flagged for the backup.
+/// takes an id of its own, the first keeps its id, and the mended domains are flagged for the backup.
 TEST_F(SaveDataControllerTest, ACatOrPieceHeldTwiceTakesAnIdOfItsOwnAsTheSaveIsRead) {
     using enum SaveDomain;
     const auto cat = [](std::string_view id, int kind = 1000) {
@@ -512,13 +512,14 @@ TEST_F(SaveDataControllerTest, ACatOrPieceHeldTwiceTakesAnIdOfItsOwnAsTheSaveIsR
             << each.Name;
         EXPECT_EQ(Save().ConsumeDirtyDomains(), each.Mended) << each.Name;
         EXPECT_EQ(Controller().LoadLoss(), SaveLoadLoss::None) << each.Name;
-        // Written at once and stamped anew, so that no backup takes it for the copy that was read.
+        // Stored as it was until the next write: stamped anew, it would count as changed since the last sync.
+        EXPECT_EQ(SaveDataController::LoadRawJsonFromDisk(), text) << each.Name;
+        EXPECT_EQ(save.SavedAt(), "2026-06-10T12:00:00.0000000Z") << each.Name;
+        Controller().SaveNow();
         const std::string written = SaveDataController::LoadRawJsonFromDisk();
-        EXPECT_EQ(written == text, !isMended) << each.Name;
-        EXPECT_EQ(save.SavedAt() != "2026-06-10T12:00:00.0000000Z", isMended) << each.Name;
         LoadSave(written);
         EXPECT_EQ(Save().ConsumeDirtyDomains(), SaveDomainFlags::None) << each.Name;
-        EXPECT_EQ(SaveDataController::LoadRawJsonFromDisk(), written) << each.Name;
+        EXPECT_EQ(Save().Serialize(), written) << each.Name;
     }
 }
 
