@@ -15,6 +15,11 @@ namespace qm {
 
 void UIManager::LateUpdate() {
     _townOcclusionSuspender.Tick(IsWorldFullyOccluded());
+    // A hold whose time ran out while the window's show went on ends with the show, in time for the next frame's
+    // presses.
+    for (const LiveWindow& live : _liveWindows) {
+        if (live.Instance) live.Instance->TickInputHold(0);
+    }
     if (IsNavigating()) return;
     PruneCinematicHiddenMarks();
     TickCinematicHiddenMarkTimeout();
