@@ -8,12 +8,13 @@
 # for the first N; "wait:SECONDS" for a pause of that long instead of a tap, "every:SECONDS" for
 # another pace from there on; "until:TEXT" for a pause until the game's log holds TEXT (a window's name, say), at most
 # 30 s; "key:NAME" for a key such as Escape; "blocked" and
-# "blocked:N" for the arrows in view whose way is blocked; "arrow:N" for the head of arrow N, if in view; "pairs:N" for
+# "blocked:N" for the arrows in view whose way is blocked; "play" for the town's play button (with --town); "arrow:N" for the head of arrow N, if in view; "pairs:N" for
 # N free arrows in view each followed by an arrow that only it holds back.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
-#                          [--keep] [--burst COUNT] [--held] [--town] LEVEL [POINT...]
+#                          [--keep] [--burst COUNT] [--hurried] [--held] [--town] LEVEL [POINT...]
 # --burst taps the town's play button that many times, SECONDS apart, as a hurried finger does, and then needs no
-# point; --held aims at the arrows as the look at the whole board of a hard level shows them while it holds (tap then,
+# point; --hurried starts it, or the town's points, SECONDS after the tap that closes the last card, as one rhythm with
+# it; --held aims at the arrows as the look at the whole board of a hard level shows them while it holds (tap then,
 # with --after 1.3 or so); --town stays in the town, with the cards that it opens with closed, and taps the points there
 # (X,Y, waits, keys and log lines only) from the moment those cards are gone. Each line of the game's log starts with the seconds since the game started.
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
@@ -25,7 +26,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/virtual-display.sh"
-size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town=
+size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town= hurried=
 while [[ ${1-} == --* ]]; do
     case $1 in
     --size) size=$2 ;;
@@ -36,6 +37,7 @@ while [[ ${1-} == --* ]]; do
     --keep) keep=yes; shift; continue ;;
     --held) held=yes; shift; continue ;;
     --town) town=yes; shift; continue ;;
+    --hurried) hurried=yes; shift; continue ;;
     --burst) burst=$2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
@@ -122,11 +124,12 @@ shot() { [[ -z $shots ]] || import -window "$window" "$shots/$1.png"; }
 sleep 7
 tap $((width / 2)) $((height - 300)) # Tap to start
 sleep 6
-for point in "${close[@]}"; do
+for ((card = 0; card < ${#close[@]}; ++card)); do
+    point=${close[card]}
     tap "${point%,*}" "${point#*,}"
-    sleep 3
+    if [[ -n $hurried ]] && ((card == ${#close[@]} - 1)); then sleep "$every"; else sleep 3; fi
 done
-shot town
+[[ -n $hurried ]] || shot town
 hears='The board hears a finger'
 for ((press = 1; press <= burst && !${#town}; ++press)); do
     tap "$play_x" "$play_y"
@@ -209,6 +212,8 @@ for index, (arrow, x, y, rest_x, rest_y) in enumerate(found):
 for x, y in points[: int(sys.argv[2]) if sys.argv[2] else None]:
     print(x, y)' "$height" "$count" "$kind" "$seen" "$width" "$peak")
         seen=yes
+    elif [[ $point == play ]]; then
+        points+=("$play_x,$play_y")
     else
         points+=("$point")
         seen=yes

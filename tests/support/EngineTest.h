@@ -40,10 +40,11 @@ protected:
     }
     Engine& TheEngine() { return *_engine; }
 
-    void Tick(int frames = 1) {
+    /// Frames of another length stand for a machine too busy to keep up.
+    void Tick(int frames = 1, Seconds frameTime = FrameTime) {
         for (int i = 0; i < frames; ++i) {
-            Clock::Advance(TimeSpan::FromSeconds(FrameTime));
-            _engine->Tick(FrameTime);
+            Clock::Advance(TimeSpan::FromSeconds(frameTime));
+            _engine->Tick(frameTime);
         }
     }
     void RunFor(Seconds duration) { Tick(CeilToInt(duration / FrameTime - 0.001f)); }

@@ -362,7 +362,9 @@ void UIManager::HoldAnswersToPressOn(const Window& gone) {
 
 bool UIManager::IsHoldingInput() const {
     const Window top = GetTopVisibleStackWindow();
-    return UncoveredHoldLeft() > 0 || (top && top->IsHoldingInput());
+    // A window that stands aside while the camera shows the town (the main screen as the land lesson frames its block)
+    // is still what the player's finger is on its way to: the town beneath is the game's to show, not a place to tap.
+    return UncoveredHoldLeft() > 0 || (top && (top->IsHoldingInput() || top->IsSteppedAside()));
 }
 
 bool UIManager::TakesPressOn(const SceneObject& hit) const {

@@ -93,7 +93,7 @@ public:
     bool IsExclusiveStackWindowVisible(const Window& excludeWindow = {}) const;
     bool IsAnyPassThroughOverlayVisible() const { return !VisibleOverlays().empty(); }
     /// Whether a press that begins now reaches nothing, neither the top window nor the town: a card has just gone, or
-    /// the top window holds its input.
+    /// the top window holds its input or stands aside for the camera.
     bool IsHoldingInput() const;
     /// The one rule for a press as it comes down, asked where every press enters: while the stack holds, a press that
     /// lands on what belongs to no window (the town's bubbles and signs, the dig's sand) reaches nothing; a window
@@ -102,6 +102,8 @@ public:
     /// What the player's burst of taps was meant for has gone (a card, a mode, the binoculars' watch): what it
     /// uncovers, and what comes up meanwhile, take no press for `UncoveredHoldSeconds`.
     void HoldUncovered(std::string_view goneId);
+    /// Counts a frame of every window's hold, as the frame begins and before any of its presses is dispatched.
+    void TickInputHolds();
     bool IsWorldFullyOccluded() const;
     /// From the bottom up.
     std::vector<Window> Stack() const;

@@ -64,7 +64,7 @@ public:
     /// The same for at least that long in sight, or, for a window that the player has seen already, that long
     /// whatever it shows meanwhile; a longer hold under way is kept.
     void HoldInput(float seconds, bool isSeen = false);
-    /// Counts a frame of the hold; the stack calls it once a frame.
+    /// Counts a frame of the hold; the stack calls it as each frame begins.
     void TickInputHold(float unscaledDelta);
     bool IsHoldingInput() const { return _heldSeconds.has_value(); }
     /// As it goes its controls do nothing, and it catches every finger that lands on it until it has gone: the window

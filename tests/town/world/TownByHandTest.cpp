@@ -10,6 +10,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/Button.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Layers.h"
@@ -27,6 +28,7 @@
 #include "town/worldui/TownWorldParticleSystem.h"
 #include "town/worldui/TownWorldUiSystem.h"
 #include "ui/stack/ITownSuspend.h"
+#include "ui/windows/townmodes/PendingTileObjectInstall.h"
 
 namespace qm {
 namespace {
@@ -368,6 +370,26 @@ TEST_F(TownByHand, TakesNoTapForAMomentAfterACardHasGone) {
             EXPECT_EQ(listener.TakeHeard(), "cat object command editor clear ");
         }
     }
+}
+
+// A screen that stands aside while the camera shows the town, as the main screen does while the land lesson frames its
+// block as the screen comes back after a card, is still what the burst of taps was meant for: they reach nothing, not
+// the town where its button stood, and the first tap once it is back presses the button.
+TEST_F(TownByHand, TakesNoTapWhileTheScreenStandsAsideForTheCamera) {
+    Listener& listener = Listen();
+    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Play" size="300 150"/></UIWindow>)");
+    const auto main = Open(WindowIds::Main);
+    const EventCounter play(Get<Button>("Play")->OnClick);
+    ScopeGuard aside = StepAsideFor(main, Handle<ITownCamera>(&View()));
+    for (int tap = 0; tap < 3; ++tap) {
+        Tap(Middle);
+        RunFor(0.1f);
+    }
+    EXPECT_EQ(listener.TakeHeard(), "");
+    EXPECT_EQ(play.Count, 0);
+    aside.Run();
+    Tap(Middle);
+    EXPECT_EQ(std::pair(listener.TakeHeard(), play.Count), std::pair(std::string(), 1));
 }
 
 // The last taps of a burst on a card's button, where the town's price bubble lies under it, open no purchase; half a

@@ -1,5 +1,6 @@
 #include "app/boot/BootProgressTracker.h"
 #include "app/save/SaveNotices.h"
+#include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
@@ -421,6 +422,44 @@ TEST_F(Dialogs, TheLastTapsOfABurstMeantForAModeThatHasEndedActOnNothing) {
             EXPECT_EQ(friends.Count, 1) << "half a second after";
             friends.Count = 0;
         }
+    }
+}
+
+// On a busy machine a frame may outlast a mode's fade: the hold after it counts from the frame that ended it, however
+// long that frame was and however quick the ones after it, so the next tap of the burst on Done lands on nothing
+// rather than on Friends, which stands where Done stood.
+TEST_F(Dialogs, TheHoldAfterAModeCountsFromItsEndThroughSlowFrames) {
+    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Friends" anchor="stretch"/></UIWindow>)");
+    AddWindow(WindowIds::TownEdit, R"(<UIWindow transition="Fade"><Button name="Done" anchor="stretch"/></UIWindow>)");
+    Await(UI().Pop());
+    Open(WindowIds::Main);
+    EventCounter friends(Get<Button>("Friends")->OnClick);
+    constexpr Seconds SlowFrame = 0.3f;
+    for (const Seconds quickFrame : {FrameTime, 0.05f, 0.1f}) {
+        SCOPED_TRACE(fmt::format("frames of {} s after a slow one", quickFrame));
+        Open(WindowIds::TownEdit);
+        const Subscription done =
+            Get<Button>("Done")->OnClick.Watch([] { return UIManager::Instance()->PopIfTop(WindowIds::TownEdit); });
+        InputFeed::Press(Corner);
+        Tick(1, SlowFrame);
+        InputFeed::Release();
+        Tick(1, SlowFrame);
+        // The fade ends in a slow frame, this one or the next.
+        if (!UI().IsHoldingInput()) Tick(1, SlowFrame);
+        ASSERT_FALSE(UI().IsWindowInStack(WindowIds::TownEdit));
+        ASSERT_TRUE(UI().IsHoldingInput());
+        const double gone = Time::UnscaledNow();
+        while (Time::UnscaledNow() - gone < UIManager::UncoveredHoldSeconds - quickFrame) {
+            InputFeed::Press(Corner);
+            Tick(1, quickFrame);
+            InputFeed::Release();
+            Tick(1, quickFrame);
+        }
+        EXPECT_EQ(friends.Count, 0);
+        RunFor(0.1f);
+        Tap(Corner);
+        EXPECT_EQ(friends.Count, 1) << "the hold has ended";
+        friends.Count = 0;
     }
 }
 
