@@ -44,10 +44,10 @@ Random& Random::Shared() {
     return shared;
 }
 
-void Random::SeedProcess(std::uint64_t seed) {
+void Random::SeedProcess(std::uint64_t seed, std::uint64_t idSalt) {
     Shared() = Random(seed);
     const std::scoped_lock lock(idMutex);
-    idSource = Random(~seed);
+    idSource = Random(~seed ^ idSalt);
 }
 
 std::uint64_t Random::NextBits() {

@@ -17,8 +17,9 @@ public:
 
     /// The game's common source of chance. Main thread only.
     static Random& Shared();
-    /// Makes `Shared` and `NewId` repeatable. Until then both are seeded by the system.
-    static void SeedProcess(std::uint64_t seed);
+    /// Makes `Shared` and `NewId` repeatable. Until then both are seeded by the system. The ids take `idSalt` too, so
+    /// that runs of one seed that start from different stored data mint different ids.
+    static void SeedProcess(std::uint64_t seed, std::uint64_t idSalt = 0);
 
     std::uint64_t NextBits();
     /// From 0 up to, but not including, the largest int.

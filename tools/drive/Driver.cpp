@@ -1,8 +1,12 @@
 #include "drive/Driver.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <utility>
 
+#include "core/Encoding.h"
+#include "core/Files.h"
 #include "core/text/Strings.h"
 #include "core/time/Clock.h"
 #include "data/savedata/SaveDataController.h"
@@ -14,10 +18,38 @@ namespace {
 constexpr size_t RememberedLines = 5000;
 constexpr size_t LinesShownOnFailure = 80;
 
+/// What the run starts from: the name and bytes of each file under the data folder, and the cloud's file; 0 where
+/// there is none. A run that starts where another left off thus mints ids of its own, as another device would, and
+/// does not give a new cat the id of one that the earlier run stored.
+std::uint64_t StoredDataDigest(const Environment& launch) {
+    namespace fs = std::filesystem;
+    // By their names within the folder, so that a copy of the data starts the same run.
+    std::vector<std::pair<std::string, fs::path>> files;
+    std::error_code error, unread;
+    for (fs::recursive_directory_iterator each(launch.DataDir, error), end; !error && each != end;
+         each.increment(error)) {
+        if (each->is_regular_file(unread))
+            files.emplace_back(each->path().lexically_relative(launch.DataDir).generic_string(), each->path());
+    }
+    std::ranges::sort(files);
+    if (!launch.CloudFile.empty() && fs::is_regular_file(launch.CloudFile, unread))
+        files.emplace_back("cloud", launch.CloudFile);
+    if (files.empty()) return 0;
+    std::string stored;
+    for (const auto& [name, path] : files) {
+        const std::string bytes = TryReadFile(path).value_or("");
+        stored += fmt::format("{}\n{}\n", name, bytes.size());
+        stored += bytes;
+    }
+    std::uint64_t digest = 0;
+    std::memcpy(&digest, Sha256(stored).data(), sizeof digest);
+    return digest;
+}
+
 }  // namespace
 
 Driver::Driver(GameOptions options, uint64_t seed) : _options(std::move(options)), _chance(seed) {
-    Random::SeedProcess(seed);
+    Random::SeedProcess(seed, StoredDataDigest(_options.Launch));
     _game.emplace(_options);
     Log::SetSink([this](LogLevel level, std::string_view text) { Record(level, text); });
 }
