@@ -601,6 +601,24 @@ TEST_F(Dialogs, ACardPutInThePlaceOfTheCardTappedWaitsToBeSeen) {
     Settle();
     Tap(goAt);
     EXPECT_EQ(answered.Count, 3) << "it has been seen";
+    Await(UI().RemoveWindow("Answer"));
+    Settle();
+
+    // On a busy machine the burst's next tap comes down in the first of two slow frames after the answer's, as it
+    // shows, and lifts in the second, once its wait has run out; it was not on the answer and does not close it.
+    Open("Card");
+    const Subscription replaces =
+        Get<Button>("Card/Go")->OnClick.Watch([] { AnswerInThePlaceOf("Card", true).Forget(); });
+    Tap(goAt);
+    ASSERT_EQ(Top(), "Answer");
+    for (const bool isDown : {true, false}) {
+        isDown ? InputFeed::Press(goAt) : InputFeed::Release();
+        TheEngine().Tick(0.4f);
+    }
+    EXPECT_EQ(answered.Count, 3) << "a tap begun in a slow frame";
+    Settle();
+    Tap(goAt);
+    EXPECT_EQ(answered.Count, 4) << "it has been seen";
 }
 
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {
