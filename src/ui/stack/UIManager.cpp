@@ -83,8 +83,7 @@ Task<UIManager::Window> UIManager::Push(std::string windowId, std::string prefab
                               .HideCurrent = hideCurrent,
                               .Epoch = _navigationEpoch,
                               .IsAskedByPlayer = isAskedByPlayer,
-                              .Pressed = isAskedByPlayer ? GetTopVisibleStackWindow() : nullptr,
-                              .PressedAt = Input::LastPressTime()};
+                              .Pressed = isAskedByPlayer ? GetTopVisibleStackWindow() : nullptr};
     return RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
 }
 
@@ -217,7 +216,7 @@ Task<UIManager::Window> UIManager::PushInternal(PushRequest request) {
     HoldAnswersToPressOn(nullptr);
     const Window& pressed = request.Pressed;
     if (isCard && !isHeld && request.Animate && pressed && pressed != window && IsWindowInStack(pressed->WindowId()))
-        _pressAnswers.push_back({window, pressed, request.PressedAt, Time::UnscaledNow()});
+        _pressAnswers.push_back({window, pressed, Time::UnscaledNow()});
     co_return window;
 }
 
@@ -350,8 +349,10 @@ void UIManager::HoldAnswersToPressOn(const Window& gone) {
         const bool isNew = card && card->IsVisible() && (unseen > 0 || card->IsInTransition());
         if (!isNew || !answer.Pressed) return true;
         if (!gone || answer.Pressed != gone) return false;
-        // What a later tap, on the card itself, closes goes in answer to that tap: the card has had its own.
-        if (IsPlayerAskingNow() && Input::LastPressTime() > answer.PressedAt) return true;
+        // What a later tap on the card itself closes goes in answer to that tap: the card has had its own. Only a
+        // finger that came down once the card was up can have landed on it; one of the burst that came down before,
+        // while the window tapped was still in the way, is not the card's, however many frames the removal was late.
+        if (IsPlayerAskingNow() && Input::LastPressTime() > answer.ShownAt) return true;
         // Counted from its show, as for a card that opens by itself: it has been in sight since.
         card->HoldInput(std::max(unseen, 0.f));
         Log::Info("[UIManager] '{}' takes the place of '{}', where the player tapped: it takes no press until seen",

@@ -147,9 +147,8 @@ private:
         int Epoch;
         /// Asked for by the player's own tap or back key, so looked for as it opens.
         bool IsAskedByPlayer;
-        /// The window that the tap landed on, the top one as it asked, and when its finger came down.
+        /// The window that the tap landed on: the top one as it asked.
         Window Pressed;
-        std::optional<double> PressedAt;
     };
     /// A card that a tap on another window's button opened, while it is new. Should the window tapped go from under
     /// it in answer to that tap, the card stands where the player was tapping, under the rest of their burst, and
@@ -157,7 +156,6 @@ private:
     struct PressAnswer {
         Window Card;
         Window Pressed;
-        std::optional<double> PressedAt;
         double ShownAt;
     };
     struct LiveWindow {

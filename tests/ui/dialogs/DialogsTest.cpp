@@ -5,8 +5,10 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/input/Input.h"
 #include "engine/render/view/Screen.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
 #include "support/WindowTest.h"
 #include "ui/dialogs/AdTutorialWindow.h"
@@ -555,6 +557,14 @@ Task<> AnswerInThePlaceOf(std::string tapped, bool animate) {
     co_await UIManager::Instance()->RemoveWindow(tapped, false);
 }
 
+/// The same, the card tapped going only as some finger next lifts.
+Task<> AnswerInThePlaceOfAtTheNextLift(std::string tapped) {
+    co_await UIManager::Instance()->Push("Answer");
+    const auto isLifted = [](const Touch& touch) { return touch.Phase == TouchPhase::Ended; };
+    co_await WaitUntil([=] { return std::ranges::any_of(Input::Touches(), isLifted); });
+    co_await UIManager::Instance()->RemoveWindow(tapped, false);
+}
+
 // A card that a tap on another card's button puts in that card's place stands under the rest of the player's burst: it
 // waits to be seen as a card that opens by itself does, and so does what lies beneath it. One opened over the card
 // tapped, which stays, is the player's own and takes the next tap at once, and so is a page that a book's tab swaps in
@@ -610,6 +620,44 @@ TEST_F(Dialogs, ACardPutInThePlaceOfTheCardTappedWaitsToBeSeen) {
     RunFor(0.1f);
     Tap(goAt);
     EXPECT_EQ(answered.Count, 2);
+    Await(UI().RemoveWindow("Answer"));
+    Settle();
+
+    // The card tapped goes late, as a later tap of the burst lifts; that tap came down as the answer came up, so it
+    // was not on the answer, and the answer still waits to be seen.
+    Open("Card");
+    const Subscription lateAnswers =
+        Get<Button>("Card/Go")->OnClick.Watch([] { AnswerInThePlaceOfAtTheNextLift("Card").Forget(); });
+    Press(goAt);
+    InputFeed::Release(0);
+    InputFeed::Press(Corner, 1);
+    Tick();
+    ASSERT_EQ(Top(), "Answer");
+    Release(1);
+    ASSERT_FALSE(UI().IsWindowInStack("Card"));
+    Tap(goAt);
+    EXPECT_EQ(answered.Count, 2) << "the burst's next tap";
+    Settle();
+    Tap(goAt);
+    EXPECT_EQ(answered.Count, 3) << "it has been seen";
+    Await(UI().RemoveWindow("Answer"));
+    Settle();
+
+    // On a busy machine the burst's next tap comes down in the first of two slow frames after the answer's, as it
+    // shows, and lifts in the second, once its wait has run out; it was not on the answer and does not close it.
+    Open("Card");
+    const Subscription replaces =
+        Get<Button>("Card/Go")->OnClick.Watch([] { AnswerInThePlaceOf("Card", true).Forget(); });
+    Tap(goAt);
+    ASSERT_EQ(Top(), "Answer");
+    for (const bool isDown : {true, false}) {
+        isDown ? InputFeed::Press(goAt) : InputFeed::Release();
+        TheEngine().Tick(0.4f);
+    }
+    EXPECT_EQ(answered.Count, 3) << "a tap begun in a slow frame";
+    Settle();
+    Tap(goAt);
+    EXPECT_EQ(answered.Count, 4) << "it has been seen";
 }
 
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {

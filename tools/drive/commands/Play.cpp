@@ -11,6 +11,8 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "drive/Gestures.h"
 #include "drive/Script.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -100,6 +102,14 @@ void Tap(Driver& driver, std::string_view gesture, Vec2 point) {
     Gestures::Tap(driver, point);
 }
 
+/// Whether the button there is greyed: a player waits for it to light up, as the out-of-hearts card's buttons do while
+/// a finger still taps, rather than tapping on and keeping them shut.
+bool IsGreyedAt(Vec2 point) {
+    const std::optional<UIHit> hit = UIRaycast::Topmost(point);
+    const Handle<Button> button = hit && hit->Object ? hit->Object->GetComponentInParent<Button>() : nullptr;
+    return button && !button->IsInteractable();
+}
+
 void TakeTurn(Driver& driver) {
     const std::string top = SettledTopWindow();
     if (top.empty() || (top == WindowIds::Main && !IsTownAtRest())) return;
@@ -110,7 +120,7 @@ void TakeTurn(Driver& driver) {
         Script::RunLine(driver, "solve");
         return;
     }
-    if (const auto point = FirstReachable(Answers)) Tap(driver, "answer", *point);
+    if (const auto point = FirstReachable(Answers); point && !IsGreyedAt(*point)) Tap(driver, "answer", *point);
 }
 
 /// What a player tries when the answers lead nowhere, as when a purchase is refused for want of coins; the last is the
