@@ -26,9 +26,10 @@
 #                                       once, its carry-over shop and what it left; the heap and resident memory of
 #                                       the last day must be within 10% of day 7's; STATES=FOLDER keeps there the state
 #                                       that each day opens in
-#   soak.sh year DRIVER DAYS FROM TO    only the days FROM to TO of those DAYS, from the start or else from the state
-#                                       that day FROM opens in, which a whole run kept in STATES; the claims are
-#                                       checked with the days before as that run played them, and the heap is not
+#   soak.sh year DRIVER DAYS FROM TO    only the days FROM to TO of those DAYS, day 0 being the start (the town set up
+#                                       and played to level 400), each other day opening in the state that a whole run
+#                                       kept in STATES; the claims are checked after the days before as that run played
+#                                       them, and the heap is not
 set -euo pipefail
 trial=$1 driver=${2-}
 folder=$(mktemp -d)
@@ -268,11 +269,11 @@ kills() {
 # screen open, full of cats: signed in, with friends and a ranking of 40 players in the local cloud, and ten more each
 # week.
 year_start=2026-06-08T12:00:00Z
-# year_script DAYS FROM TO: the days FROM to TO of a year of so many days; from the start where FROM is 1, else from the
+# year_script DAYS FROM TO: the days FROM to TO of a year of so many days; from the start where FROM is 0, else from the
 # state that day FROM opens in, where the game has quit for it and the clock has moved on to it.
 year_script() {
     local days=$1 from=$2 to=$3 level=150 day date
-    ((from == 1)) || { year_days "$days" "$from" "$to" 400; return; }
+    ((from == 0)) || { year_days "$days" "$from" "$to" 400; return; }
     printf '%s\n' 'wait window TitleWindow' 'wait not scene Boot' restart \
         'set save _progress._completedTutorialIndices [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20]' \
         "set save _progress._level $level" 'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' \
@@ -300,14 +301,14 @@ year_days() {
             ((level += levels))
             continue
         fi
-        if ((day > from || from == 1)); then
+        if ((day > from || from == 0)); then
             echo "print day $day $date"
             # The player opens the game once a day; a new ranking week finds new players in it.
             echo 'device-clock 86400'
             [[ $(date -u -d "$date" +%u) != 1 ]] || echo 'cloud samples 10 --weeks 1'
             echo restart
             # The game has quit: what the days before left is all in its folder.
-            ((day == 1)) || [[ -z $keeping ]] || echo 'dump clock'
+            [[ -z $keeping ]] || echo 'dump clock'
         fi
         printf '%s\n' 'wait window TitleWindow' 'wait not scene Boot' 'tap 270 300' 'wait not window TitleWindow' 'run 3'
         printf '%s' "${visits[$day.first]-}"
@@ -326,8 +327,8 @@ year_days() {
     [[ -z $whole ]] || printf '%s\n' 'expect heap within 10' 'expect resident within 10'
 }
 
-# year_play: plays the script; a whole year with STATES keeps there the state that each day from the second on opens
-# in, day-N/ with the data folder, the clock and what the run had printed. The driver reads its script from a pipe,
+# year_play: plays the script; a whole year with STATES keeps there the state that each day opens in, day-N/ with the
+# data folder, the clock and what the run had printed. The driver reads its script from a pipe,
 # and each 'dump clock' is the last line it is given until the state is kept.
 year_play() {
     local run=("${drive[@]/$now/$clock}")
@@ -911,13 +912,13 @@ damaged)
     echo "$3 damaged starts, $asides of them set the file aside: each kept all $readable keys that read, and three sessions played on from each reached the next start."
     ;;
 year)
-    days=${3:-365} from=${4:-1} to=${5:-${3:-365}} clock=$year_start
+    days=${3:-365} from=${4:-0} to=${5:-${3:-365}} clock=$year_start
     # A whole year checks the heap, and keeps the states where asked.
     whole= && (($# > 3)) || whole=yes
     keeping=${whole:+${STATES-}}
-    ((1 <= from && from <= to && to <= days)) || { echo "The days $from to $to are not of a year of $days." >&2 && exit 2; }
+    ((0 <= from && from <= to && to <= days)) || { echo "The days $from to $to are not of a year of $days." >&2 && exit 2; }
     touch "$folder/before"
-    if ((from > 1)); then
+    if ((from > 0)); then
         state=${STATES:?the states that a whole year kept}/day-$from
         [[ -f $state/clock ]] || { echo "No state that day $from opens in: a whole year with STATES=$STATES keeps it." >&2 && exit 1; }
         cp -r "$state/data" "$folder/data" && cp "$state/out" "$folder/before" && clock=$(<"$state/clock")
@@ -937,7 +938,7 @@ year)
     if [[ -n $whole ]]; then
         echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
     else
-        echo "Days $from to $to of $days$( ((from == 1)) || echo ", from the state that day $from opens in"), each period's rewards claimed once."
+        echo "Days $from to $to of $days, from $( ((from == 0)) && echo 'the start' || echo "the state that day $from opens in"), each period's rewards claimed once."
     fi
     ;;
 *)
