@@ -328,35 +328,35 @@ year_days() {
 }
 
 # year_play: plays the script; a whole year with STATES keeps there the state that each day opens in, day-N/ with the
-# data folder, the clock and what the run had printed. The driver reads its script from a pipe,
-# and each 'dump clock' is the last line it is given until the state is kept.
+# data folder, the clock and what the run had printed. The driver then reads its script from a pipe, and is given no
+# line past each 'dump clock' until the state is kept.
 year_play() {
     local run=("${drive[@]/$now/$clock}")
     if [[ -z $keeping ]]; then
         GLIBC_TUNABLES=$tunables "${run[@]}" "$folder/script" >"$folder/out" 2>"$folder/log"
         return
     fi
-    rm -rf "$STATES" && mkdir -p "$STATES" && mkfifo "$folder/feed"
-    GLIBC_TUNABLES=$tunables "${run[@]}" "$folder/feed" >"$folder/out" 2>"$folder/log" &
-    local player=$!
-    (
-        kept=0
-        while IFS= read -r line; do
-            printf '%s\n' "$line"
-            [[ $line != 'print day '* ]] || day=$(cut -d ' ' -f 3 <<<"$line")
-            [[ $line == 'dump clock' ]] || continue
-            ((kept += 1))
-            until (($(grep -c '^{"clock"' "$folder/out") == kept)); do
-                kill -0 "$player" 2>/dev/null || exit 0
-                sleep 0.05
-            done
-            state=$STATES/day-$day
-            mkdir "$state.next" && cp -r "$folder/data" "$state.next/data" && cp "$folder/out" "$state.next/out"
-            grep '^{"clock"' "$folder/out" | tail -n 1 | jq -r .clock >"$state.next/clock"
-            mv "$state.next" "$state"
-        done <"$folder/script"
-    ) >"$folder/feed" || true
-    wait "$player"
+    rm -rf "$STATES" && mkdir -p "$STATES"
+    run[0]=$(realpath "$driver")
+    # The includes are named from the folder of the script, which for standard input is the working one.
+    year_feed | (cd "$folder" && GLIBC_TUNABLES=$tunables "${run[@]}" - >out 2>log || { touch ended && exit 1; }; touch ended)
+}
+year_feed() {
+    local line day kept=0 state
+    while IFS= read -r line; do
+        printf '%s\n' "$line"
+        [[ $line != 'print day '* ]] || day=$(cut -d ' ' -f 3 <<<"$line")
+        [[ $line == 'dump clock' ]] || continue
+        ((kept += 1))
+        until (($(grep -c '^{"clock"' "$folder/out") == kept)); do
+            [[ ! -e $folder/ended ]] || return 0
+            sleep 0.05
+        done
+        state=$STATES/day-$day
+        mkdir "$state.next" && cp -r "$folder/data" "$state.next/data" && cp "$folder/out" "$state.next/out"
+        grep '^{"clock"' "$folder/out" | tail -n 1 | jq -r .clock >"$state.next/clock"
+        mv "$state.next" "$state"
+    done <"$folder/script"
 }
 
 # What the turn of a period leaves to claim when the game opens: the last ranking week's result on a Monday, and
