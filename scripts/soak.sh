@@ -339,7 +339,12 @@ year_play() {
     rm -rf "$STATES" && mkdir -p "$STATES"
     run[0]=$(realpath "$driver")
     # The includes are named from the folder of the script, which for standard input is the working one.
-    year_feed | (cd "$folder" && GLIBC_TUNABLES=$tunables "${run[@]}" - >out 2>log || { touch ended && exit 1; }; touch ended)
+    year_feed | (
+        cd "$folder"
+        GLIBC_TUNABLES=$tunables "${run[@]}" - >out 2>log && played=0 || played=$?
+        touch ended
+        exit "$played"
+    )
 }
 year_feed() {
     local line day kept=0 state
@@ -916,11 +921,17 @@ year)
     # A whole year checks the heap, and keeps the states where asked.
     whole= && (($# > 3)) || whole=yes
     keeping=${whole:+${STATES-}}
-    ((0 <= from && from <= to && to <= days)) || { echo "The days $from to $to are not of a year of $days." >&2 && exit 2; }
+    if ((from < 0 || from > to || to > days)); then
+        echo "The days $from to $to are not of a year of $days." >&2
+        exit 2
+    fi
     touch "$folder/before"
     if ((from > 0)); then
         state=${STATES:?the states that a whole year kept}/day-$from
-        [[ -f $state/clock ]] || { echo "No state that day $from opens in: a whole year with STATES=$STATES keeps it." >&2 && exit 1; }
+        if [[ ! -f $state/clock ]]; then
+            echo "No state that day $from opens in: a whole year with STATES=$STATES keeps it." >&2
+            exit 1
+        fi
         cp -r "$state/data" "$folder/data" && cp "$state/out" "$folder/before" && clock=$(<"$state/clock")
     fi
     year_includes && year_script "$days" "$from" "$to" >"$folder/script"
@@ -938,7 +949,8 @@ year)
     if [[ -n $whole ]]; then
         echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
     else
-        echo "Days $from to $to of $days, from $( ((from == 0)) && echo 'the start' || echo "the state that day $from opens in"), each period's rewards claimed once."
+        [[ $from == 0 ]] && opening='the start' || opening="the state that day $from opens in"
+        echo "Days $from to $to of $days, from $opening, each period's rewards claimed once."
     fi
     ;;
 *)
