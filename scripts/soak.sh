@@ -25,7 +25,12 @@
 #                                       ranking weeks, pass seasons, win streaks, and every event period of the three
 #                                       slots, played with what the year gives, its milestones and missions claimed
 #                                       once, its carry-over shop and what it left; the heap and resident memory of
-#                                       the last day must be within 10% of day 7's
+#                                       the last day must be within 10% of day 7's; STATES=FOLDER keeps there the state
+#                                       that each day opens in
+#   soak.sh year DRIVER DAYS FROM TO    only the days FROM to TO of those DAYS, day 0 being the start (the town set up
+#                                       and played to level 400), each other day opening in the state that a whole run
+#                                       kept in STATES; the claims are checked after the days before as that run played
+#                                       them, and the heap is not
 set -euo pipefail
 trial=$1 driver=${2-}
 folder=$(mktemp -d)
@@ -284,8 +289,11 @@ kills() {
 # screen open, full of cats: signed in, with friends and a ranking of 40 players in the local cloud, and ten more each
 # week.
 year_start=2026-06-08T12:00:00Z
+# year_script DAYS FROM TO: the days FROM to TO of a year of so many days; from the start where FROM is 0, else from the
+# state that day FROM opens in, where the game has quit for it and the clock has moved on to it.
 year_script() {
-    local days=$1 level=150 day date
+    local days=$1 from=$2 to=$3 level=150 day date
+    ((from == 0)) || { year_days "$days" "$from" "$to" 400; return; }
     printf '%s\n' 'wait window TitleWindow' 'wait not scene Boot' restart \
         'set save _progress._completedTutorialIndices [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20]' \
         "set save _progress._level $level" 'set save _town._unlockedRegionIndices [0,1,2,3,4,5,6,7,8]' \
@@ -295,22 +303,38 @@ year_script() {
         'wait account-result Success' 'tap 270 300' "play $level" 'wait document publicProfiles/@ann' \
         'cloud samples 40 --befriend ann --friends 5'
     # The levels up to 400 fill the town with as many cats as it holds, as a player of that level's would be.
-    echo "play $((level = 400))"
+    echo "play 400"
+    year_days "$days" "$from" "$to" 400
+}
+
+# year_days DAYS FROM TO LEVEL: the days, from the level that the year reached before its first day.
+year_days() {
+    local days=$1 from=$2 to=$3 level=$4 day date
     local -A visits=()
     local visit_day phase line
     while IFS=$'\t' read -r visit_day phase line; do visits[$visit_day.$phase]+=$line$'\n'; done < <(year_events "$days")
-    for ((day = 1; day <= days; day++)); do
+    for ((day = 1; day <= to; day++)); do
         date=$(date -u -d "${year_start%T*} $day days" +%F)
-        echo "print day $day $date"
-        # The player opens the game once a day; a new ranking week finds new players in it.
-        echo 'device-clock 86400'
-        [[ $(date -u -d "$date" +%u) != 1 ]] || echo 'cloud samples 10 --weeks 1'
-        printf '%s\n' restart 'wait window TitleWindow' 'wait not scene Boot' 'tap 270 300' 'wait not window TitleWindow' 'run 3'
+        # Two levels a day; seven on Tuesdays, when the pond's streak asks seven wins in a row within its day.
+        local levels=$(($(date -u -d "$date" +%u) == 2 ? 7 : 2))
+        if ((day < from)); then
+            ((level += levels))
+            continue
+        fi
+        if ((day > from || from == 0)); then
+            echo "print day $day $date"
+            # The player opens the game once a day; a new ranking week finds new players in it.
+            echo 'device-clock 86400'
+            [[ $(date -u -d "$date" +%u) != 1 ]] || echo 'cloud samples 10 --weeks 1'
+            echo restart
+            # The game has quit: what the days before left is all in its folder.
+            [[ -z $keeping ]] || echo 'dump clock'
+        fi
+        printf '%s\n' 'wait window TitleWindow' 'wait not scene Boot' 'tap 270 300' 'wait not window TitleWindow' 'run 3'
         printf '%s' "${visits[$day.first]-}"
         year_claims "$day" "$date"
         printf '%s' "${visits[$day.open]-}"
-        # Two levels a day; seven on Tuesdays, when the pond's streak asks seven wins in a row within its day.
-        for ((played = 0; played < ($(date -u -d "$date" +%u) == 2 ? 7 : 2); played++)); do echo "play $((level += 1))"; done
+        for ((played = 0; played < levels; played++)); do echo "play $((level += 1))"; done
         printf '%s' "${visits[$day.play]-}"
         year_checks "$day" "$date"
         # The game is closed for the day and opened again, so that what the day's event windows loaded, which is held
@@ -320,7 +344,44 @@ year_script() {
         # The same screen each day: the town at rest, the ranking just closed.
         ((day < 7)) || printf '%s\n' 'run 2' 'dump memory'
     done
-    printf '%s\n' 'expect heap within 10' 'expect resident within 10'
+    [[ -z $whole ]] || printf '%s\n' 'expect heap within 10' 'expect resident within 10'
+}
+
+# year_play: plays the script; a whole year with STATES keeps there the state that each day opens in, day-N/ with the
+# data folder, the clock and what the run had printed. The driver then reads its script from a pipe, and is given no
+# line past each 'dump clock' until the state is kept.
+year_play() {
+    local run=("${drive[@]/$now/$clock}")
+    if [[ -z $keeping ]]; then
+        GLIBC_TUNABLES=$tunables "${run[@]}" "$folder/script" >"$folder/out" 2>"$folder/log"
+        return
+    fi
+    rm -rf "$STATES" && mkdir -p "$STATES"
+    run[0]=$(realpath "$driver")
+    # The includes are named from the folder of the script, which for standard input is the working one.
+    year_feed | (
+        cd "$folder"
+        GLIBC_TUNABLES=$tunables "${run[@]}" - >out 2>log && played=0 || played=$?
+        touch ended
+        exit "$played"
+    )
+}
+year_feed() {
+    local line day kept=0 state
+    while IFS= read -r line; do
+        printf '%s\n' "$line"
+        [[ $line != 'print day '* ]] || day=$(cut -d ' ' -f 3 <<<"$line")
+        [[ $line == 'dump clock' ]] || continue
+        ((kept += 1))
+        until (($(grep -c '^{"clock"' "$folder/out") == kept)); do
+            [[ ! -e $folder/ended ]] || return 0
+            sleep 0.05
+        done
+        state=$STATES/day-$day
+        mkdir "$state.next" && cp -r "$folder/data" "$state.next/data" && cp "$folder/out" "$state.next/out"
+        grep '^{"clock"' "$folder/out" | tail -n 1 | jq -r .clock >"$state.next/clock"
+        mv "$state.next" "$state"
+    done <"$folder/script"
 }
 
 # What the turn of a period leaves to claim when the game opens: the last ranking week's result on a Monday, and
@@ -876,19 +937,41 @@ damaged)
     echo "$3 damaged starts, $asides of them set the file aside: each kept all $readable keys that read, and three sessions played on from each reached the next start."
     ;;
 year)
-    days=${3:-365}
-    year_includes && year_script "$days" >"$folder/script"
+    days=${3:-365} from=${4:-0} to=${5:-${3:-365}} clock=$year_start
+    # A whole year checks the heap, and keeps the states where asked.
+    whole= && (($# > 3)) || whole=yes
+    keeping=${whole:+${STATES-}}
+    if ((from < 0 || from > to || to > days)); then
+        echo "The days $from to $to are not of a year of $days." >&2
+        exit 2
+    fi
+    touch "$folder/before"
+    if ((from > 0)); then
+        state=${STATES:?the states that a whole year kept}/day-$from
+        if [[ ! -f $state/clock ]]; then
+            echo "No state that day $from opens in: a whole year with STATES=$STATES keeps it." >&2
+            exit 1
+        fi
+        cp -r "$state/data" "$folder/data" && cp "$state/out" "$folder/before" && clock=$(<"$state/clock")
+    fi
+    year_includes && year_script "$days" "$from" "$to" >"$folder/script"
     # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
-    GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "${drive[@]/$now/$year_start}" "$folder/script" \
-        >"$folder/out" 2>"$folder/log" && held=yes || held=
+    tunables=glibc.malloc.tcache_count=0
+    year_play && held=yes || held=
     # The memory is dumped each day from the seventh on.
-    grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
+    [[ -z $whole ]] || grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
         BEGIN {FS = "[:,}]"} {day = NR + 6}
         day == 7 || day == 30 || day == 90 || day == 180 || day == 365 || day == days {
-            printf "day %d: heap %.2f MB in use of %.2f MB held, resident %.1f MB\n", day, $2 / 1e6, $8 / 1e6, $4 / 1e6}'
-    year_rewards "$folder/out" "$days" || held=
+            printf "day %d: heap %.2f MB in use of %.2f MB held, resident %.1f MB\n", day, $2 / 1e6, $8 / 1e6, $4 / 1e6}' || true
+    cat "$folder/before" "$folder/out" >"$folder/year"
+    year_rewards "$folder/year" "$to" || held=
     [[ -n $held ]] || fail "The year stopped: $(tail -n 1 "$folder/log")"
-    echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
+    if [[ -n $whole ]]; then
+        echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
+    else
+        [[ $from == 0 ]] && opening='the start' || opening="the state that day $from opens in"
+        echo "Days $from to $to of $days, from $opening, each period's rewards claimed once."
+    fi
     ;;
 *)
     sed -n '/^set /q; 2,$s/^# //p' "$0" >&2

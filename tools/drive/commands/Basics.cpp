@@ -3,6 +3,7 @@
 #include "core/json/Json.h"
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
+#include "core/time/Clock.h"
 #include "drive/Script.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
@@ -24,6 +25,12 @@ void Skip(Driver& driver, const Arguments& arguments) {
     driver.Skip(TimeSpan::FromSeconds(arguments.Number(0)));
 }
 QM_COMMAND("skip", "SECONDS: pause, move every clock, resume", Skip);
+
+/// For a later run to go on at the same instant, as with `--clock`.
+void DumpClock(Driver&, const Arguments&) {
+    Script::Print(Json::Object({{"clock", Clock::UtcNow().ToRoundTrip()}}));
+}
+QM_COMMAND("dump clock", "print the device's date to the tenth of a microsecond, as --clock reads it", DumpClock);
 
 void Print(Driver&, const Arguments& arguments) {
     Script::Print(Json(arguments.Rest(0)));
