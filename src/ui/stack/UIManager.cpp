@@ -365,7 +365,16 @@ bool UIManager::IsHoldingInput() const {
     const Window top = GetTopVisibleStackWindow();
     // A window that stands aside while the camera shows the town (the main screen as the land lesson frames its block)
     // is still what the player's finger is on its way to: the town beneath is the game's to show, not a place to tap.
-    return UncoveredHoldLeft() > 0 || (top && (top->IsHoldingInput() || top->IsSteppedAside()));
+    if (UncoveredHoldLeft() > 0 || (top && (top->IsHoldingInput() || top->IsSteppedAside()))) return true;
+    // While a card plays its hide, the window it uncovers takes no press yet and lets fingers through: one that lands
+    // on its buttons beside the card was meant for them, not for the town beneath. The hold after the card counts from
+    // the hide's end.
+    return std::ranges::any_of(_liveWindows, [this](const LiveWindow& live) {
+        const Window& window = live.Instance;
+        return window && window->Object().IsActive() && window->IsInTransition() && !IsWindowInStack(live.Id) &&
+               !IsPassThroughOverlayWindowId(live.Id) && !IsMainWindowId(live.Id) && live.Id != WindowIds::Title &&
+               live.Id != WindowIds::IntroLoading;
+    });
 }
 
 bool UIManager::TakesPressOn(const SceneObject& hit) const {

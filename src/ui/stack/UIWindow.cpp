@@ -95,6 +95,7 @@ void UIWindow::HoldInput(float seconds, bool isSeen) {
     // A card that has still to be seen keeps counting only in sight.
     _isHoldOfASeenWindow = isSeen && (!_heldSeconds || _isHoldOfASeenWindow);
     _heldSeconds = seconds;
+    _isHoldUndrawn = !_isHoldOfASeenWindow;
     // Off at the canvas, a finger finds the window in its way and goes no further: not even to the board beneath,
     // which reads fingers by itself.
     _canvas->SetAcceptsInput(false);
@@ -104,6 +105,8 @@ void UIWindow::HoldInput(float seconds, bool isSeen) {
 void UIWindow::TickInputHold(float unscaledDelta) {
     if (!_heldSeconds) return;
     if (!_isHoldOfASeenWindow && (!_isVisible || IsSteppedAside() || !Object().IsActive())) return;
+    // A slow frame that opened the card is no time in sight: a press made meanwhile came before the card was drawn.
+    if (unscaledDelta > 0 && std::exchange(_isHoldUndrawn, false)) return;
     *_heldSeconds -= unscaledDelta;
     if (*_heldSeconds <= 0 && !IsInTransition()) EndInputHold();
 }

@@ -147,6 +147,8 @@ private:
     std::optional<float> _heldSeconds;
     /// The hold counts while the window is out of sight too.
     bool _isHoldOfASeenWindow = false;
+    /// The frame that began the hold draws the window at its end: the time until the next frame was not in sight.
+    bool _isHoldUndrawn = false;
     mutable std::optional<bool> _isFullScreenOpaque;
 };
 

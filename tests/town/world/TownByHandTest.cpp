@@ -392,6 +392,26 @@ TEST_F(TownByHand, TakesNoTapWhileTheScreenStandsAsideForTheCamera) {
     EXPECT_EQ(std::pair(listener.TakeHeard(), play.Count), std::pair(std::string(), 1));
 }
 
+// While a card that leaves the main screen's buttons in sight plays its hide, a tap on Play, which takes no press
+// until the card has gone, reaches nothing: neither the town beneath it nor Play.
+TEST_F(TownByHand, TakesNoTapOverTheScreenUncoveredWhileTheCardHides) {
+    Listener& listener = Listen();
+    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Play" size="300 150"/></UIWindow>)");
+    AddWindow("Card", R"(<UIWindow transition="Popup"><Image name="Panel" at="0 500" size="200 100"/></UIWindow>)");
+    Open(WindowIds::Main);
+    const EventCounter play(Get<Button>("Play")->OnClick);
+    Open("Card");
+    Task<> gone = UI().Pop();
+    Tick();
+    ASSERT_TRUE(Named("Card")->IsActive());
+    Tap(Middle);
+    EXPECT_EQ(std::pair(listener.TakeHeard(), play.Count), std::pair(std::string(), 0));
+    Await(std::move(gone));
+    RunFor(UIManager::UncoveredHoldSeconds + 0.05f);
+    Tap(Middle);
+    EXPECT_EQ(std::pair(listener.TakeHeard(), play.Count), std::pair(std::string(), 1));
+}
+
 // The last taps of a burst on a card's button, where the town's price bubble lies under it, open no purchase; half a
 // second after the card a tap on it acts at once.
 TEST_F(TownByHand, ABubbleTakesNoTapForAMomentAfterACardHasGone) {

@@ -465,6 +465,24 @@ TEST_F(Dialogs, TheHoldAfterAModeCountsFromItsEndThroughSlowFrames) {
     }
 }
 
+// A card that the game opens in a slow frame is drawn only as that frame ends: a press made meanwhile, read as the
+// next frame begins, came before the player could see it and reaches nothing; the third of a second in sight counts
+// from there.
+TEST_F(Dialogs, ACardOpenedInASlowFrameIsHeldFromItsFirstDrawing) {
+    AddWindow("Card", R"(<UIWindow><Button name="Ok" anchor="stretch"/></UIWindow>)");
+    const auto card = Open("Card");
+    const EventCounter ok(Get<Button>("Ok")->OnClick);
+    card->HoldInputUntilSeen();
+    InputFeed::Press(Corner);
+    Tick(1, 0.4f);
+    InputFeed::Release();
+    Tick(1);
+    EXPECT_EQ(ok.Count, 0);
+    RunFor(UIWindow::SeenAfterSeconds);
+    Tap(Corner);
+    EXPECT_EQ(ok.Count, 1);
+}
+
 /// Decorate's workshop button: the press ends one mode and enters another.
 Task<> EnterWorkshopFromDecorate() {
     co_await UIManager::Instance()->PopIfTop(WindowIds::TownEdit);
