@@ -327,6 +327,21 @@ bool GameItemLogic::SpendGameItem(PlayerSaveData& save, const GameItem& item, Ga
     return true;
 }
 
+std::optional<GemSpend> GameItemLogic::SpendGems(PlayerSaveData& save, int amount, GameItemSource source) {
+    const CurrencySaveDomain& purse = save.Currency();
+    const GemSpend held{purse.PaidGem(), purse.FreeGem()};
+    if (!SpendGameItem(save, {Gem, amount}, source)) return std::nullopt;
+    return GemSpend{held.Paid - purse.PaidGem(), held.Free - purse.FreeGem()};
+}
+
+void GameItemLogic::GiveBackGems(PlayerSaveData& save, const GemSpend& spend, GameItemSource source) {
+    CurrencySaveDomain& purse = save.Currency();
+    purse.SetPaidGem(SaturatingAdd(purse.PaidGem(), spend.Paid));
+    purse.SetFreeGem(SaturatingAdd(purse.FreeGem(), spend.Free));
+    TrackEarned({Gem, SaturatingAdd(spend.Paid, spend.Free)}, source);
+    RequestDurableSaveIfLive(save);
+}
+
 bool GameItemLogic::ApplyGameItems(const std::vector<GameItem>& items, GameItemSource source) {
     bool isAnyEarned = false;
     for (const GameItem& item : items) isAnyEarned |= EarnGameItem(item, source);

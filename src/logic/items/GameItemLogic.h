@@ -40,6 +40,11 @@ public:
     /// False, changing nothing, when the player has too few.
     bool SpendGameItem(const GameItem& item, GameItemSource source);
     bool SpendGameItem(PlayerSaveData& save, const GameItem& item, GameItemSource source);
+    /// As SpendGameItem with so many gems, telling how the payment was made up.
+    std::optional<GemSpend> SpendGems(PlayerSaveData& save, int amount, GameItemSource source);
+    /// Puts back gems that a payment took, each kind where it came from: paid gems given back stay paid. Told as an
+    /// earning from the source, as any gems that come in are.
+    void GiveBackGems(PlayerSaveData& save, const GemSpend& spend, GameItemSource source);
     /// Each item on its own; true when any went through.
     bool ApplyGameItems(const std::vector<GameItem>& items, GameItemSource source);
     bool SpendGameItems(const std::vector<GameItem>& items, GameItemSource source);

@@ -140,7 +140,8 @@ protected:
 };
 
 // Refused at the gate, she costs nothing; turned back once she has joined the town, whatever paid for her comes back,
-// the gems or the ticket that stood for her ad, and she waits at the porch as she came.
+// the gems, paid ones as paid and free ones as free, or the ticket that stood for her ad, and she waits at the porch as
+// she came.
 TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndWhatPaidForHerComesBack) {
     struct Case {
         const char* Button;
@@ -148,6 +149,9 @@ TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndWhatPaidForHer
         bool HasJoined;
     };
     AdManager::Instance();
+    // Her six gems take the four paid ones first.
+    Save().Currency().SetPaidGem(4);
+    Save().Currency().SetFreeGem(6);
     std::size_t arrivals = 0;
     for (const Case& paid : {Case{"AdoptGemButton", 0, false}, Case{"AdoptButton", 1, false},
                              Case{"AdoptGemButton", 0, true}, Case{"AdoptButton", 1, true}}) {
@@ -165,9 +169,11 @@ TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndWhatPaidForHer
         EXPECT_EQ(_gate.Arrivals.size(), ++arrivals);
         EXPECT_TRUE(IsStrayStillArrived());
         EXPECT_THAT(Save().Cats(), testing::IsEmpty());
-        EXPECT_EQ(Save().Gem(), 10);
+        EXPECT_EQ(Save().Currency().PaidGem(), 4);
+        EXPECT_EQ(Save().Currency().FreeGem(), 6);
         EXPECT_EQ(Save().Currency().AdSkipTicket(), paid.Tickets);
         EXPECT_EQ(OnDisk(), (Ledger{10, paid.Tickets, 0, StrayFeedState::Arrived}));
+        EXPECT_EQ(SaveOnDisk()["_currency"]["_paidGem"].IntOr(0), 4);
         EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
         EXPECT_TRUE(PorchShowsTheStray());
         RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });

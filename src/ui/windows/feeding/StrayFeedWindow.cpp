@@ -44,7 +44,6 @@
 namespace qm {
 namespace {
 
-const GameItem AdoptionGems{GameItemType::Gem, StrayFeedWindow::AdoptGemPrice};
 constexpr std::string_view RetryLaterTerm = "UI/Common/AdoptRetryLaterMessage";
 
 bool HasRoomForStray(PlayerSaveData& save) {
@@ -306,12 +305,13 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
 
     // What the porch held, once she has joined the town and been paid for.
     const auto taken = std::make_shared<std::optional<StrayArrival>>();
+    const auto gems = std::make_shared<GemSpend>();
     const auto isUnpaid = std::make_shared<bool>(false);
-    const auto join = [paid, catId, wasStrayFeedCat, taken, isUnpaid] {
+    const auto join = [paid, catId, wasStrayFeedCat, taken, gems, isUnpaid] {
         PlayerSaveData& joined = CurrentSave();
         const auto arrival = StrayFeedLogic::FindArrival(joined);
         if (!arrival || arrival->CatId != catId) return false;
-        if (!TakePayment(joined, paid)) {
+        if (!TakePayment(joined, paid, *gems)) {
             *isUnpaid = true;
             return false;
         }
@@ -328,7 +328,7 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
     if (!save) co_return;
     if (!isAdopted) {
         Log::Warning("[StrayFeedWindow] 입양 연출을 시작하지 못해 길냥이를 그대로 둡니다. catId={}", catId);
-        if (*taken) GiveBack(*save, paid, **taken);
+        if (*taken) GiveBack(*save, paid, *gems, **taken);
         if (*isUnpaid && paid == Payment::Gems) {
             if (porch) porch->NotifyArrivalAdoptionFailed();
             co_return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
@@ -338,19 +338,23 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
     RescheduleLocalNotifications();
 }
 
-bool StrayFeedWindow::TakePayment(PlayerSaveData& save, Payment paid) {
+bool StrayFeedWindow::TakePayment(PlayerSaveData& save, Payment paid, GemSpend& gems) {
     switch (paid) {
         case Payment::Ad: return true;
         case Payment::AdSkipTicket:
             return AdManager::HasInstance() && AdManager::Instance()->TrySpendAdSkipTicket(AdEntryPoint::AdoptCat);
-        case Payment::Gems: return GameLogic::Reward().SpendGameItem(save, AdoptionGems, GameItemSource::CatAdoption);
+        case Payment::Gems: {
+            const auto spent = GameLogic::Reward().SpendGems(save, AdoptGemPrice, GameItemSource::CatAdoption);
+            if (spent) gems = *spent;
+            return spent.has_value();
+        }
     }
     return false;
 }
 
-void StrayFeedWindow::GiveBack(PlayerSaveData& save, Payment paid, const StrayArrival& arrival) {
+void StrayFeedWindow::GiveBack(PlayerSaveData& save, Payment paid, const GemSpend& gems, const StrayArrival& arrival) {
     GameLogic::StrayFeed().ReturnArrival(save, arrival);
-    if (paid == Payment::Gems) GameLogic::Reward().EarnGameItem(save, AdoptionGems, GameItemSource::CatAdoption);
+    if (paid == Payment::Gems) GameLogic::Reward().GiveBackGems(save, gems, GameItemSource::CatAdoption);
     if (paid == Payment::AdSkipTicket)
         GameLogic::Reward().EarnGameItem(save, {GameItemType::AdSkipTicket, 1}, GameItemSource::CatAdoption);
     if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();

@@ -13,6 +13,7 @@ class Image;
 class Label;
 class UICatSpine;
 class PlayerSaveData;
+struct GemSpend;
 struct StrayArrival;
 struct StrayFeedSaveDomain;
 
@@ -51,8 +52,9 @@ private:
     /// Her payment is taken, and her porch cleared, in the frame in which she joins the save, so that no write holds
     /// the one without the other; an arrival that fails then gives both back.
     Task<> HandleAdoptSucceededAsync(Payment paid);
-    static bool TakePayment(PlayerSaveData& save, Payment paid);
-    static void GiveBack(PlayerSaveData& save, Payment paid, const StrayArrival& arrival);
+    /// `gems` is told how paid and free gems made up a payment in gems, so that a give-back returns each kind.
+    static bool TakePayment(PlayerSaveData& save, Payment paid, GemSpend& gems);
+    static void GiveBack(PlayerSaveData& save, Payment paid, const GemSpend& gems, const StrayArrival& arrival);
     /// The town did not take her: she stays at the porch, and the player hears why.
     static void KeepArrivedCat(PlayerSaveData& save);
     Task<> HandleReleaseAsync();
