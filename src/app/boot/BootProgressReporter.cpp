@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/boot/BootProgressTracker.h"
+#include "app/gates/BlockingNotice.h"
 #include "core/Log.h"
 #include "engine/tasks/Waits.h"
 #include "ui/dialogs/IntroLoadingWindow.h"
@@ -57,6 +58,9 @@ Boot::SequentialTasks BootProgressReporter::WrapLoadingRange(Boot::SequentialTas
 }
 
 Task<bool> ShowIntroLoadingWindow::RunInternalAsync() {
+    // A notice raised while the splash played would be buried under the loading screen and then the title, and
+    // shown again once the title had gone.
+    co_await WaitWhile(BlockingNotice::IsConfirmWindowOnTop);
     if (!co_await UIManager::Instance()->Push(WindowIds::IntroLoading)) {
         Log::Error("[Boot] Failed to open IntroLoadingWindow. Booting continues without a loading screen.");
     }
