@@ -722,10 +722,15 @@ TEST_F(PuzzleScreen, GivingUpWarnsOfAStreakAndForgetsTheBoard) {
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Revive);
     EXPECT_FALSE(Shows("WinStreakRoot"));
     RunFor(ReviveWindow::ButtonsOpenAfterSeconds);
-    UI().GetWindow<ReviveWindow>()->SetWinStreakActive(true);
+    const auto card = UI().GetWindow<ReviveWindow>();
+    card->SetWinStreakActive(true);
     Click("DoLaterButton");
     EXPECT_TRUE(Shows("WinStreakRoot"));
+    // The puzzle screen hears of it while the card still stands, and then the card closes.
+    std::string topAsGivenUp;
+    const auto heard = card->OnDoLaterClicked.Watch([&] { topAsGivenUp = UI().GetTopWindowId(); });
     Click("DoLaterButton");
+    EXPECT_EQ(topAsGivenUp, WindowIds::Revive);
     EXPECT_TRUE(UI().Stack().empty());
     Enter(4);
     EXPECT_TRUE(Session().RemovedArrowIds().empty());

@@ -96,8 +96,8 @@ void ReviveWindow::ShowWinStreakWarning(bool isShown) {
 void ReviveWindow::OnDoLaterButtonClicked() {
     if (!TakesPress("give-up")) return;
     if (_isWinStreakActive && _defaultRoot->IsActiveSelf()) return ShowWinStreakWarning(true);
-    PopIfTop().Forget();
     OnDoLaterClicked.Raise();
+    PopIfTop().Forget();
 }
 
 }  // namespace qm
