@@ -62,6 +62,14 @@ public:
         }
     }
 
+    /// What the file holds for the key: the value of the last flush, not one that waits in memory.
+    std::optional<SqlValue> ReadFlushed(std::string_view key) {
+        if (!_database) return std::nullopt;
+        auto rows = _database->Run("SELECT value FROM preferences WHERE key = ?", {std::string(key)});
+        if (rows.empty()) return std::nullopt;
+        return std::move(rows.front().front());
+    }
+
     /// A file found damaged on the way is replaced by one written from memory, which holds the newest of every key.
     void Flush() {
         if (_changed.empty() || !_database) return;
@@ -330,6 +338,12 @@ void Preferences::SetString(std::string_view key, std::string value) {
 
 void Preferences::DeleteKey(std::string_view key) {
     TheStore().Set(key, {});
+}
+
+std::optional<std::string> Preferences::ReadFlushedString(std::string_view key) {
+    std::optional<SqlValue> value = TheStore().ReadFlushed(key);
+    std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text ? std::optional(std::move(*text)) : std::nullopt;
 }
 
 bool Preferences::HasLostSomeOnOpening() {

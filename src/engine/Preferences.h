@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ public:
     static void SetString(std::string_view key, std::string value);
     static void SetBool(std::string_view key, bool value) { SetInt(key, value); }
     static void DeleteKey(std::string_view key);
+
+    /// The text that the file holds for the key, as a start after a kill now would read it: that of the last flush,
+    /// not one that waits in memory. None where the file holds no text under the key.
+    static std::optional<std::string> ReadFlushedString(std::string_view key);
 
     /// The file was damaged when it was opened, and not all that it held could be read. What could is kept; the file
     /// itself is set aside beside the new one.

@@ -25,8 +25,13 @@ TEST_F(PreferencesTest, OnlyAFlushReachesTheDiskAndTypesSurvive) {
     Preferences::SetString("name", "007");
     Preferences::SetInt("dropped", 1);
     EXPECT_TRUE(OnDisk().empty());
+    EXPECT_EQ(Preferences::ReadFlushedString("name"), std::nullopt);
     EXPECT_TRUE(Preferences::Flush());
     Preferences::DeleteKey("dropped");
+    Preferences::SetString("name", "008");
+    EXPECT_EQ(Preferences::ReadFlushedString("name"), "007") << "as a kill now would leave it";
+    EXPECT_EQ(Preferences::ReadFlushedString("level"), std::nullopt) << "no text";
+    Preferences::SetString("name", "007");
     RestartEngine();
 
     EXPECT_EQ(Preferences::GetInt("level"), 12);

@@ -161,6 +161,11 @@ std::string SaveDataController::LoadRawJsonFromDisk() {
     return Preferences::GetString(SaveKey);
 }
 
+Json SaveDataController::ReadFlushedSave() {
+    const std::optional<std::string> text = Preferences::ReadFlushedString(SaveKey);
+    return text ? Json::Parse(*text) : Json();
+}
+
 void SaveDataController::OverwriteRawJsonOnDisk(std::string json) {
     if (json.empty()) return;
     Preferences::SetString(SaveKey, std::move(json));

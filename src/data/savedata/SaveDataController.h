@@ -17,6 +17,8 @@
 
 namespace qm {
 
+class Json;
+
 /// What the last load could not read of the stored text; the rest was kept.
 enum class SaveLoadLoss { None, SomeDomains, Everything };
 
@@ -41,6 +43,9 @@ public:
     static void SetReportNonFatalExceptionCallback(std::function<void(const std::exception&)> callback);
 
     static std::string LoadRawJsonFromDisk();
+    /// The save as preferences.db holds it, what a start after a kill now would find: not what waits in the store for
+    /// a flush. Null before the first flush.
+    static Json ReadFlushedSave();
     /// For a restore, which calls ResetForRestart next. An empty text is ignored.
     static void OverwriteRawJsonOnDisk(std::string json);
     /// Keeps a text that could not be read whole under UnreadableSaveKey, for support.

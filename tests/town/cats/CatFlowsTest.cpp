@@ -1,5 +1,7 @@
 #include <limits>
 
+#include "core/json/Json.h"
+#include "data/savedata/SaveDataController.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/TextField.h"
 #include "engine/render/draw/Renderer.h"
@@ -7,7 +9,6 @@
 #include "engine/tilemap/Tilemap.h"
 #include "framework/scenes/SceneName.h"
 #include "logic/items/GameItemLogic.h"
-#include "support/SaveOnDisk.h"
 #include "support/WindowTest.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
@@ -114,7 +115,7 @@ TEST_F(CatFlowsTest, TheCatsPaymentIsTakenAsSheJoinsAndHerNameIsOnTheDiskAtTheWe
     Get<TextField>("CatNameInputField")->SetText("Biscuit");
     Click("NamingCatWindow/ConfirmButton");
     WaitFor(WindowIds::WelcomCat);
-    const Json disk = SaveOnDisk();
+    const Json disk = SaveDataController::ReadFlushedSave();
     ASSERT_EQ(disk["_catsData"]["_cats"].Items().size(), 2u);
     EXPECT_EQ(disk["_catsData"]["_cats"].Items()[1]["CatName"].StringOr(), "Biscuit");
 }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "app/ads/AdManager.h"
+#include "core/json/Json.h"
+#include "data/savedata/SaveDataController.h"
 #include "engine/render/view/Screen.h"
 #include "engine/tasks/Waits.h"
 #include "engine/text/Localization.h"
@@ -12,7 +14,6 @@
 #include "platform/desktop/DesktopConsentPlatform.h"
 #include "platform/desktop/phone/DesktopAdMediation.h"
 #include "support/RecordedAnalytics.h"
-#include "support/SaveOnDisk.h"
 #include "support/WindowTest.h"
 #include "town/bubbles/FacilityBubbles.h"
 #include "town/cats/flows/ICatAcquisitionFlow.h"
@@ -128,7 +129,7 @@ protected:
         }
     };
     static Ledger OnDisk() {
-        const Json disk = SaveOnDisk();
+        const Json disk = SaveDataController::ReadFlushedSave();
         const Json& purse = disk["_currency"];
         return {purse["_freeGem"].IntOr(0) + purse["_paidGem"].IntOr(0), purse["_adSkipTicket"].IntOr(0),
                 disk["_catsData"]["_cats"].Items().size(),
@@ -173,7 +174,7 @@ TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndWhatPaidForHer
         EXPECT_EQ(Save().Currency().FreeGem(), 6);
         EXPECT_EQ(Save().Currency().AdSkipTicket(), paid.Tickets);
         EXPECT_EQ(OnDisk(), (Ledger{10, paid.Tickets, 0, StrayFeedState::Arrived}));
-        EXPECT_EQ(SaveOnDisk()["_currency"]["_paidGem"].IntOr(0), 4);
+        EXPECT_EQ(SaveDataController::ReadFlushedSave()["_currency"]["_paidGem"].IntOr(0), 4);
         EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
         EXPECT_TRUE(PorchShowsTheStray());
         RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });

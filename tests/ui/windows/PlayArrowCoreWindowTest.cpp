@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "core/json/Json.h"
+#include "data/savedata/SaveDataController.h"
 #include "engine/Time.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RawImage.h"
@@ -23,7 +25,6 @@
 #include "puzzle/presentation/ArrowInputController.h"
 #include "support/PixelTest.h"
 #include "support/RecordedAnalytics.h"
-#include "support/SaveOnDisk.h"
 #include "support/WindowTest.h"
 #include "ui/stack/ITownSuspend.h"
 #include "ui/windows/puzzle/CatPlayTargetPreview.h"
@@ -746,7 +747,7 @@ TEST_F(PuzzleScreen, AClearIsOnTheDiskFromItsFrameOnAndTheClosePaysIt) {
     Tick();
     for (const char* when : {"the cheer", "the card"}) {
         SCOPED_TRACE(when);
-        const Json disk = SaveOnDisk();
+        const Json disk = SaveDataController::ReadFlushedSave();
         EXPECT_EQ(disk["_progress"]["_level"].IntOr(0), 47);
         EXPECT_EQ(disk["_progress"]["_unpaidLevelClear"]["Level"].IntOr(0), 46);
         EXPECT_EQ(disk["_currency"]["_coin"].IntOr(-1), coins);
@@ -756,7 +757,7 @@ TEST_F(PuzzleScreen, AClearIsOnTheDiskFromItsFrameOnAndTheClosePaysIt) {
     Click("NoThanksButton");
     RunUntil([] { return !Save().Progress().UnpaidLevelClear(); });
     EXPECT_GT(Save().Coin(), coins);
-    EXPECT_TRUE(SaveOnDisk()["_progress"]["_unpaidLevelClear"].IsNull());
+    EXPECT_TRUE(SaveDataController::ReadFlushedSave()["_progress"]["_unpaidLevelClear"].IsNull());
 }
 
 TEST_F(PuzzleScreen, ALossThatOutlivesTheScreenClosesNoOtherWindow) {

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "core/json/Json.h"
@@ -15,13 +14,11 @@
 #include "data/savedata/SaveDataController.h"
 #include "drive/Script.h"
 #include "engine/Preferences.h"
-#include "platform/Database.h"
-#include "platform/Environment.h"
 
 namespace qm {
 namespace {
 
-constexpr std::string_view SaveKey = "Quiltmoor_SaveData";
+constexpr std::string_view SaveKey = SaveDataController::SaveKey;
 
 Json StoredSave() {
     return Json::Parse(Preferences::GetString(SaveKey, "null"));
@@ -249,15 +246,8 @@ QM_CONDITION("save",
              "PATH ==|!=|<|<=|>|>= JSON: as in _catsData.Cats.# >= 2, a.list.0.key == true or a.list.key=3.b > 0",
              CompareSave);
 
-/// What preferences.db holds, as the next start would find it if the game were killed now: not what waits in the store
-/// for a flush.
-Json SaveOnDisk() {
-    Database file(Environment::Current().DataDir / "preferences.db");
-    const auto rows = file.Run("SELECT value FROM preferences WHERE key = ?", {std::string(SaveKey)});
-    return rows.empty() ? Json() : Json::Parse(std::get<std::string>(rows[0][0]));
-}
 Finding CompareOnDisk(Driver&, const Arguments& arguments) {
-    return Compare(SaveOnDisk(), arguments);
+    return Compare(SaveDataController::ReadFlushedSave(), arguments);
 }
 QM_CONDITION("disk",
              "PATH ==|!=|<|<=|>|>= JSON: as save, in what the disk holds, which a kill now would leave to the next "
