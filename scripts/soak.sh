@@ -45,19 +45,25 @@ fail() {
     exit 1
 }
 
+# A notice that holds the start-up until it is answered, as that of a store or a save read only in part, is answered as
+# a player would.
+printf '%s\n' 'wait tappable ConfirmButton' 'tap ConfirmButton' 'wait not window ConfirmWindow' >"$folder/answer"
+
 # start NAME BLOCKS SETUP: boots on a new data folder made by SETUP, where no file may pass BLOCKS, as on a full disk.
 start() {
     local name=$1 blocks=$2 data=$folder/data
     rm -rf "$data" && mkdir "$data" && (cd "$data" && eval "$3")
     # Whatever is logged on the way, it is where the start-up ends that counts.
-    printf '%s\n' 'expect error e' 'run 40' "expect text FolderText $data" >"$folder/script"
+    printf '%s\n' 'include answer' 'run 20' >"$folder/answered"
+    printf '%s\n' 'expect error e' 'run 40' 'include answered if window ConfirmWindow' "expect text FolderText $data" \
+        >"$folder/script"
     # The script fails unless the start-up did; the log is written through a pipe, as no file may grow.
     (trap '' XFSZ && ulimit -f "$blocks" && exec "${drive[@]}" --verbose "$folder/script") 2>&1 </dev/null |
         cat >"$folder/log" || true
     if ! grep -q 'FolderText.*that is not so' "$folder/log" && grep -q 'Exception occurred' "$folder/log"; then
         echo "screen: $name: $(grep -m 1 -o 'Exception occurred: .*' "$folder/log")"
     elif grep -q 'All tasks done' "$folder/log"; then
-        echo "title: $name"
+        echo "title: $name$(! grep -q "Pushed 'ConfirmWindow'" "$folder/log" || echo ', after its notice')"
     else
         fail "Neither the title nor the failure screen: $name"
     fi
@@ -898,12 +904,15 @@ damaged)
     "$driver" --data-dir "$base" --clock "$now" - <<<"play $level" 2>"$folder/log" ||
         fail "The town was not built."
     readable=0 asides=0
+    printf '%s\n' 'run 0.2' 'include answer if window ConfirmWindow' >"$folder/notice"
     for ((round = 1; round <= $3; round++)); do
         rm -rf "$folder/data" && cp -r "$base" "$folder/data"
         what=$(scripts/damage.py break "$folder/data/preferences.db" "$round" ${INDEX_BITS-})
         scripts/damage.py readable "$folder/data/preferences.db" "$base/preferences.db" >"$folder/readable"
-        # A damaged save is told of as an error at each start until it is written again.
-        checks=('allow error [Preferences] The store is damaged' 'allow error [SaveData]' 'wait TitleWindow' 'run 1')
+        # A damaged save is told of as an error at each start until it is written again, and the notice of what was
+        # lost holds the start until it is answered.
+        checks=('allow error [Preferences] The store is damaged' 'allow error [SaveData]'
+                "include $folder/notice until window TitleWindow" 'run 1')
         ! grep -qx 'Quiltmoor_SaveData kept' "$folder/readable" || checks+=("expect save _progress._level == $level")
         # A save whose own text was damaged keeps the level wherever its progress is whole, and starts anew where not;
         # the damaged text stays stored until the game next writes.
