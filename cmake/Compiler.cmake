@@ -20,7 +20,8 @@ else()
     # The lowest layers change least and run most, so they are worth optimising even here.
     set(QUILTMOOR_LEVEL -O0)
     set(QUILTMOOR_HOT_LEVEL -O1)
-    list(APPEND QUILTMOOR_FLAGS -D_GLIBCXX_ASSERTIONS)
+    # Position-independent everywhere, as the precompiled headers must match: the layers go into a shared library.
+    list(APPEND QUILTMOOR_FLAGS -D_GLIBCXX_ASSERTIONS -fPIC)
     add_compile_options(-gline-tables-only -fdebug-compilation-dir=.)
 endif()
 if(QUILTMOOR_SANITIZERS)
