@@ -389,225 +389,252 @@ const std::map<std::string_view, std::string_view> TitlesOfNoTerm = {
     {"/MailCellTemplate/Header/Texts/TitleText", "a mail's title, in the sender's words"},
 };
 
+/// A screen that the labels are laid out on, and which of the shares of the languages: each language falls in one
+/// share, and each pair of a screen and a share is a test of its own, so that they can be checked side by side.
+struct LabelPass {
+    std::string_view Screen;  ///< "NineBySixteen"
+    std::string_view Size;    ///< "1080 1920"
+    int Share = 0;
+};
+
+constexpr int LanguageShares = 2;
+
+std::vector<LabelPass> LabelPasses() {
+    std::vector<LabelPass> passes;
+    for (const auto& [screen, size] : {std::pair{"NineBySixteen", "1080 1920"}, {"NineByTwentyOne", "1080 2520"}}) {
+        for (int share = 0; share < LanguageShares; ++share) passes.push_back({screen, size, share});
+    }
+    return passes;
+}
+
+class SpeltOutLabels : public ContentTest, public testing::WithParamInterface<LabelPass> {
+protected:
+    /// The languages of this pass's share: every `LanguageShares`th, from its own.
+    static std::vector<std::string> Languages() {
+        const std::vector<std::string> all = Localization::Languages();
+        std::vector<std::string> languages;
+        for (size_t at = GetParam().Share; at < all.size(); at += LanguageShares) languages.push_back(all[at]);
+        return languages;
+    }
+};
+
 /// Every label in a window, and in every cell that a window makes, says all it says inside its box and its frame, on
 /// a screen of 9:16 and one of 9:21, in every language: under its floor it wraps rather than shrink, so a label whose
 /// wrapped lines run out of its box is clipped there. It keeps the size of its siblings in a row or list, and a title
 /// keeps most of its own. A label whose text code sets is laid out with each text that its template says it shows,
 /// and the texts of one in a list's cell are its siblings; a title that code fills must say them.
-TEST_F(SpeltOutContent, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
+TEST_P(SpeltOutLabels, EveryLabelKeepsToItsBoxInEveryLanguageAndScreen) {
     constexpr float SiblingShare = 0.85f;
     constexpr float TitleShare = 0.8f;
     constexpr float RibbonShare = 0.66f;
     constexpr float RimShare = 0.4f;
     int filledByCode = 0;
-    for (const char* screenSize : {"1080 1920", "1080 2520"}) {
-        const auto screen = Make(R"(<Canvas active="false" size=")" + std::string(screenSize) + R"("/>)");
-        // A cell that a window lists is laid out as wide as a dialog's content.
-        const auto holder = Make(R"(<Object size="828 1600"/>)", screen);
-        std::vector<Handle<Label>> labels;
-        struct Filled {
-            Handle<Label> Label;
-            Handle<SceneObject> Window;
-            bool IsInList = false;
-        };
-        std::vector<Filled> filled;
-        // The badges that a window switches on only at times, as the claim badge of a mission, with the parts of the
-        // window that hold them switched off: laid out apart, each as it shows, since a part switched off is laid out
-        // only then.
-        struct SwitchedOff {
-            std::vector<Handle<SceneObject>> Parts;
-            Handle<SceneObject> Window;
-            std::vector<Handle<Label>> Labels;
-        };
-        std::vector<SwitchedOff> switchedOff;
-        for (const std::string& path : TemplatesMadeAlone()) {
-            const bool isWindow = path.starts_with(UIManager::TemplateFolder);
-            if (!isWindow && (!path.starts_with("UI/") || path.starts_with("UI/Kit/"))) continue;
-            const auto made = Template::Load(path)->Instantiate(isWindow ? screen : holder);
-            if (!made) continue;
-            for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
-                if (!label->Term().empty()) labels.push_back(label);
-                std::vector<Handle<SceneObject>> parts;
-                for (SceneObject* at = &label->Object(); at && at != made.Get(); at = at->ParentPointer()) {
-                    if (!at->IsActiveSelf()) parts.emplace_back(at);
-                }
-                const SceneObject* badge = label->Object().ParentPointer();
-                // A badge is a row of its felt, and its words alone in it.
-                const Handle<Image> felt = badge ? badge->GetComponent<Image>() : nullptr;
-                const bool isBadge = badge && badge->GetComponent<Row>() && badge->Children().size() == 1 && felt &&
-                                     felt->Sprite() && felt->Sprite()->Border != SpriteBorder{};
-                if (!parts.empty() && isBadge && !label->Term().empty()) {
-                    const auto same = std::ranges::find(switchedOff, parts, &SwitchedOff::Parts);
-                    (same != switchedOff.end() ? *same : switchedOff.emplace_back(SwitchedOff{parts, made, {}}))
-                        .Labels.push_back(label);
-                }
-                // A title that code fills is laid out with the texts that its template says it shows, so it must
-                // say them: else the check would never see it.
-                if (label->Term().empty() && label->Text().empty() && label->Shows().empty() &&
-                    label->Object().Name().find("Title") != std::string::npos &&
-                    std::ranges::none_of(TitlesOfNoTerm, [&](const auto& title) {
-                        return label->Object().Path().ends_with(title.first);
-                    }))
-                    ADD_FAILURE() << path << ": " << label->Object().Path()
-                                  << " is a title whose text code sets, and names no term in `shows`";
-                if (label->Shows().empty()) continue;
-                bool isInList = !isWindow;
-                for (const SceneObject* at = &label->Object(); at && at != made.Get(); at = at->ParentPointer()) {
-                    isInList = isInList || at->Name().ends_with("Prefab") || at->Name().ends_with("Template");
-                }
-                filled.push_back({label, made, isInList});
+    const std::vector<std::string> languages = Languages();
+    ASSERT_FALSE(languages.empty());
+    const std::string screenSize(GetParam().Size);
+    const auto screen = Make(R"(<Canvas active="false" size=")" + screenSize + R"("/>)");
+    // A cell that a window lists is laid out as wide as a dialog's content.
+    const auto holder = Make(R"(<Object size="828 1600"/>)", screen);
+    std::vector<Handle<Label>> labels;
+    struct Filled {
+        Handle<Label> Label;
+        Handle<SceneObject> Window;
+        bool IsInList = false;
+    };
+    std::vector<Filled> filled;
+    // The badges that a window switches on only at times, as the claim badge of a mission, with the parts of the
+    // window that hold them switched off: laid out apart, each as it shows, since a part switched off is laid out
+    // only then.
+    struct SwitchedOff {
+        std::vector<Handle<SceneObject>> Parts;
+        Handle<SceneObject> Window;
+        std::vector<Handle<Label>> Labels;
+    };
+    std::vector<SwitchedOff> switchedOff;
+    for (const std::string& path : TemplatesMadeAlone()) {
+        const bool isWindow = path.starts_with(UIManager::TemplateFolder);
+        if (!isWindow && (!path.starts_with("UI/") || path.starts_with("UI/Kit/"))) continue;
+        const auto made = Template::Load(path)->Instantiate(isWindow ? screen : holder);
+        if (!made) continue;
+        for (const Handle<Label>& label : made->GetComponentsInChildren<Label>(Inactive::Include)) {
+            if (!label->Term().empty()) labels.push_back(label);
+            std::vector<Handle<SceneObject>> parts;
+            for (SceneObject* at = &label->Object(); at && at != made.Get(); at = at->ParentPointer()) {
+                if (!at->IsActiveSelf()) parts.emplace_back(at);
             }
+            const SceneObject* badge = label->Object().ParentPointer();
+            // A badge is a row of its felt, and its words alone in it.
+            const Handle<Image> felt = badge ? badge->GetComponent<Image>() : nullptr;
+            const bool isBadge = badge && badge->GetComponent<Row>() && badge->Children().size() == 1 && felt &&
+                                 felt->Sprite() && felt->Sprite()->Border != SpriteBorder{};
+            if (!parts.empty() && isBadge && !label->Term().empty()) {
+                const auto same = std::ranges::find(switchedOff, parts, &SwitchedOff::Parts);
+                (same != switchedOff.end() ? *same : switchedOff.emplace_back(SwitchedOff{parts, made, {}}))
+                    .Labels.push_back(label);
+            }
+            // A title that code fills is laid out with the texts that its template says it shows, so it must
+            // say them: else the check would never see it.
+            if (label->Term().empty() && label->Text().empty() && label->Shows().empty() &&
+                label->Object().Name().find("Title") != std::string::npos &&
+                std::ranges::none_of(TitlesOfNoTerm,
+                                     [&](const auto& title) { return label->Object().Path().ends_with(title.first); }))
+                ADD_FAILURE() << path << ": " << label->Object().Path()
+                              << " is a title whose text code sets, and names no term in `shows`";
+            if (label->Shows().empty()) continue;
+            bool isInList = !isWindow;
+            for (const SceneObject* at = &label->Object(); at && at != made.Get(); at = at->ParentPointer()) {
+                isInList = isInList || at->Name().ends_with("Prefab") || at->Name().ends_with("Template");
+            }
+            filled.push_back({label, made, isInList});
         }
-        ASSERT_GT(labels.size(), 300u);
-        const auto whereIs = [&](const Label& label, const std::string& language, const std::string& what) {
-            return fmt::format("{}, {}: {} ({}) \"{}\"", screenSize, language, label.Object().Path(), what,
-                               label.Text());
+    }
+    ASSERT_GT(labels.size(), 300u);
+    const auto whereIs = [&](const Label& label, const std::string& language, const std::string& what) {
+        return fmt::format("{}, {}: {} ({}) \"{}\"", screenSize, language, label.Object().Path(), what, label.Text());
+    };
+    const auto expectKeeps = [&](const Label& label, const std::string& language, const std::string& what) {
+        const UIRect* rect = UIRect::Of(label.Object());
+        if (label.Text().empty() || !rect || rect->Width() <= 0) return;
+        const TextLayout& layout = label.Block().Layout();
+        // The empty part of the first and last lines may stick out.
+        const float slack = 0.25f * layout.FontSize + 0.5f;
+        // Nor may the box of a label that shows itself run off the screen's sides, as a row that grows with its
+        // text does.
+        const Rect onScreen = rect->BoundsIn(*screen);
+        const Rect screenRect = UIRect::Of(*screen)->LocalRect();
+        const bool staysOnScreen = !Shows(label.Object(), *screen) || (onScreen.Min.x >= screenRect.Min.x - 0.5f &&
+                                                                       onScreen.Max.x <= screenRect.Max.x + 0.5f);
+        const bool keeps = layout.Bounds.Width() <= rect->Width() + 0.5f &&
+                           (rect->Height() <= 0 || layout.Bounds.Height() <= rect->Height() + slack) && staysOnScreen;
+        EXPECT_TRUE(keeps) << whereIs(label, language, what) << " needs " << layout.Bounds.Size().x << " x "
+                           << layout.Bounds.Size().y << " at " << layout.FontSize << " in " << rect->Width() << " x "
+                           << rect->Height();
+        // Its ink stays inside the inner edge of its frame, clear of the stitches and the rounded ends. A part
+        // that is switched off between them is laid out only when it shows.
+        const Image* frame = FrameOf(label, *screen);
+        for (const SceneObject* at = &label.Object(); frame && at && !frame->Object().IsWithin(*at);
+             at = at->ParentPointer()) {
+            if (!at->IsActiveSelf()) frame = nullptr;
+        }
+        if (frame) {
+            const Rect whole = frame->Rect().LocalRect();
+            const Rect drawnInner = frame->InnerRect();
+            const Rect inner{Lerp(whole.Min, drawnInner.Min, RimShare), Lerp(whole.Max, drawnInner.Max, RimShare)};
+            const Rect ink = InkIn(label, frame->Object());
+            const bool inside =
+                ink.Min.x >= inner.Min.x - 0.5f && ink.Max.x <= inner.Max.x + 0.5f &&
+                (drawnInner.Height() <= 0.5f || (ink.Min.y >= inner.Min.y - 0.5f && ink.Max.y <= inner.Max.y + 0.5f));
+            EXPECT_TRUE(inside) << whereIs(label, language, what) << " runs over the border of "
+                                << frame->Object().Path() << ": its ink " << ink.Min.x << ".." << ink.Max.x << " x "
+                                << ink.Min.y << ".." << ink.Max.y << " in " << inner.Min.x << ".." << inner.Max.x
+                                << " x " << inner.Min.y << ".." << inner.Max.y;
+        }
+        // A badge grows with its text; where it is set in a box, not stuck on askew over a corner, it keeps to
+        // that box, unless its words are held to a width of their own that the room beside the box was made for.
+        const auto isHeldByHand = [](const Label& words) {
+            const auto element = words.Object().GetComponent<LayoutElement>();
+            return element && element->MaxSize().x > 0;
         };
-        const auto expectKeeps = [&](const Label& label, const std::string& language, const std::string& what) {
-            const UIRect* rect = UIRect::Of(label.Object());
-            if (label.Text().empty() || !rect || rect->Width() <= 0) return;
-            const TextLayout& layout = label.Block().Layout();
-            // The empty part of the first and last lines may stick out.
-            const float slack = 0.25f * layout.FontSize + 0.5f;
-            // Nor may the box of a label that shows itself run off the screen's sides, as a row that grows with its
-            // text does.
-            const Rect onScreen = rect->BoundsIn(*screen);
-            const Rect screenRect = UIRect::Of(*screen)->LocalRect();
-            const bool staysOnScreen = !Shows(label.Object(), *screen) || (onScreen.Min.x >= screenRect.Min.x - 0.5f &&
-                                                                           onScreen.Max.x <= screenRect.Max.x + 0.5f);
-            const bool keeps = layout.Bounds.Width() <= rect->Width() + 0.5f &&
-                               (rect->Height() <= 0 || layout.Bounds.Height() <= rect->Height() + slack) &&
-                               staysOnScreen;
-            EXPECT_TRUE(keeps) << whereIs(label, language, what) << " needs " << layout.Bounds.Size().x << " x "
-                               << layout.Bounds.Size().y << " at " << layout.FontSize << " in " << rect->Width()
-                               << " x " << rect->Height();
-            // Its ink stays inside the inner edge of its frame, clear of the stitches and the rounded ends. A part
-            // that is switched off between them is laid out only when it shows.
-            const Image* frame = FrameOf(label, *screen);
-            for (const SceneObject* at = &label.Object(); frame && at && !frame->Object().IsWithin(*at);
-                 at = at->ParentPointer()) {
-                if (!at->IsActiveSelf()) frame = nullptr;
+        if (const SceneObject* badge = label.Object().ParentPointer();
+            badge && badge->GetComponent<Row>() && badge->ParentPointer() &&
+            !LayoutElement::Floats(*UIRect::Of(*badge)) && badge->LocalRotation() == Vec3(0) && !isHeldByHand(label)) {
+            const SceneObject& holder = *badge->ParentPointer();
+            // The kit's badge wears its pill on the row itself; others lay a pill behind the words.
+            const bool isPill =
+                AsFrame(*badge, false) || std::ranges::any_of(badge->Children(), [](const Handle<SceneObject>& child) {
+                    return AsFrame(*child, true) != nullptr;
+                });
+            const Rect area = UIRect::Of(*badge)->BoundsIn(holder);
+            const Rect room = UIRect::Of(holder) ? UIRect::Of(holder)->LocalRect() : Rect{};
+            const bool isBoxed = !holder.GetComponent<LayoutGroup>() && !room.IsEmpty();
+            EXPECT_TRUE(!isPill || !isBoxed || (area.Min.x >= room.Min.x - 0.5f && area.Max.x <= room.Max.x + 0.5f))
+                << whereIs(label, language, what) << " spills its badge past the box of " << holder.Path() << ": "
+                << area.Min.x << ".." << area.Max.x << " in " << room.Min.x << ".." << room.Max.x;
+        }
+        if (const auto word = ShortPartBrokenOff(label)) {
+            ADD_FAILURE() << whereIs(label, language, what) << " breaks \"" << *word << "\" after its hyphen";
+        }
+        // A ribbon's title that code fills keeps two thirds of its size, as one with its own term does.
+        if (label.Term().empty() && IsRibbonTitle(label)) {
+            EXPECT_GE(layout.FontSize, label.Block().Style().Format.Size * RibbonShare - 0.01f)
+                << whereIs(label, language, what) << " is a ribbon's title drawn at " << layout.FontSize << " of "
+                << label.Block().Style().Format.Size;
+        }
+        if (IsTitle(label)) {
+            EXPECT_GE(layout.FontSize, label.Block().Style().Format.Size * TitleShare - 0.01f)
+                << whereIs(label, language, what) << " is a title drawn at " << layout.FontSize << " of "
+                << label.Block().Style().Format.Size;
+        }
+        // In the puzzle's lessons, a line that the writer ended by hand fits on one line: wrapped again, it leaves
+        // a few words alone between two long lines.
+        const size_t handLines = std::ranges::count(label.Text(), '\n') + 1;
+        const bool isLesson = label.Term().starts_with("UI/Coreplay/Tutorial/");
+        EXPECT_TRUE(!isLesson || handLines == 1 || layout.LineCount == handLines)
+            << whereIs(label, language, label.Term()) << " takes " << layout.LineCount << " lines for " << handLines;
+    };
+    // The labels of one style that stand at the same place in the children of a row or a list.
+    std::map<std::tuple<const SceneObject*, std::string, float, FontRole>, std::vector<const Label*>> siblings;
+    for (const Handle<Label>& label : labels) {
+        const TextStyle& style = label->Block().Style();
+        for (const auto& [list, path] : ListsOf(*label, *screen))
+            siblings[{list, path, style.Format.Size, style.Role}].push_back(label.Get());
+    }
+    std::erase_if(siblings, [](const auto& entry) { return entry.second.size() < 2; });
+    const auto expectAlike = [&](const std::vector<DrawnSize>& sizes, const std::string& where) {
+        if (sizes.size() < 2) return;
+        const auto [smallest, largest] = std::ranges::minmax_element(sizes, {}, &DrawnSize::Size);
+        EXPECT_GE(smallest->Size, largest->Size * SiblingShare - 0.01f)
+            << where << " \"" << smallest->Text << "\" is drawn at " << smallest->Size << ", its sibling \""
+            << largest->Text << "\" at " << largest->Size;
+    };
+    for (const std::string& language : languages) {
+        Localization::SetLanguage(language);
+        UIRect::Of(*screen)->RebuildLayout();
+        for (const Handle<Label>& label : labels) expectKeeps(*label, language, label->Term());
+        for (const auto& [key, members] : siblings) {
+            std::vector<DrawnSize> sizes;
+            for (const Label* label : members) {
+                if (!label->Text().empty() && Shows(label->Object(), *screen))
+                    sizes.push_back({label->Block().Layout().FontSize, label->Text()});
             }
-            if (frame) {
-                const Rect whole = frame->Rect().LocalRect();
-                const Rect drawnInner = frame->InnerRect();
-                const Rect inner{Lerp(whole.Min, drawnInner.Min, RimShare), Lerp(whole.Max, drawnInner.Max, RimShare)};
-                const Rect ink = InkIn(label, frame->Object());
-                const bool inside = ink.Min.x >= inner.Min.x - 0.5f && ink.Max.x <= inner.Max.x + 0.5f &&
-                                    (drawnInner.Height() <= 0.5f ||
-                                     (ink.Min.y >= inner.Min.y - 0.5f && ink.Max.y <= inner.Max.y + 0.5f));
-                EXPECT_TRUE(inside) << whereIs(label, language, what) << " runs over the border of "
-                                    << frame->Object().Path() << ": its ink " << ink.Min.x << ".." << ink.Max.x << " x "
-                                    << ink.Min.y << ".." << ink.Max.y << " in " << inner.Min.x << ".." << inner.Max.x
-                                    << " x " << inner.Min.y << ".." << inner.Max.y;
+            expectAlike(sizes, fmt::format("{}, {}: in {}, {}", screenSize, language, std::get<0>(key)->Path(),
+                                           std::get<1>(key)));
+        }
+        for (const auto& [label, window, isInList] : filled) {
+            std::vector<DrawnSize> sizes;
+            for (const std::string& text : ShownTexts(*label)) {
+                label->SetText(text);
+                (UIRect::Of(*window) ? UIRect::Of(*window) : UIRect::Of(*screen))->RebuildLayout();
+                expectKeeps(*label, language, "set by code");
+                sizes.push_back({label->Block().Layout().FontSize, text});
+                ++filledByCode;
             }
-            // A badge grows with its text; where it is set in a box, not stuck on askew over a corner, it keeps to
-            // that box, unless its words are held to a width of their own that the room beside the box was made for.
-            const auto isHeldByHand = [](const Label& words) {
-                const auto element = words.Object().GetComponent<LayoutElement>();
-                return element && element->MaxSize().x > 0;
+            if (isInList)
+                expectAlike(sizes, fmt::format("{}, {}: the list of {}", screenSize, language, label->Object().Path()));
+        }
+    }
+    // Last, as switching a part on and off again may leave its window laid out otherwise than it opens.
+    for (const std::string& language : languages) {
+        Localization::SetLanguage(language);
+        UIRect::Of(*screen)->RebuildLayout();
+        for (const auto& [parts, window, members] : switchedOff) {
+            const auto lay = [&, &window = window] {
+                (UIRect::Of(*window) ? UIRect::Of(*window) : UIRect::Of(*screen))->RebuildLayout();
             };
-            if (const SceneObject* badge = label.Object().ParentPointer();
-                badge && badge->GetComponent<Row>() && badge->ParentPointer() &&
-                !LayoutElement::Floats(*UIRect::Of(*badge)) && badge->LocalRotation() == Vec3(0) &&
-                !isHeldByHand(label)) {
-                const SceneObject& holder = *badge->ParentPointer();
-                // The kit's badge wears its pill on the row itself; others lay a pill behind the words.
-                const bool isPill = AsFrame(*badge, false) ||
-                                    std::ranges::any_of(badge->Children(), [](const Handle<SceneObject>& child) {
-                                        return AsFrame(*child, true) != nullptr;
-                                    });
-                const Rect area = UIRect::Of(*badge)->BoundsIn(holder);
-                const Rect room = UIRect::Of(holder) ? UIRect::Of(holder)->LocalRect() : Rect{};
-                const bool isBoxed = !holder.GetComponent<LayoutGroup>() && !room.IsEmpty();
-                EXPECT_TRUE(!isPill || !isBoxed || (area.Min.x >= room.Min.x - 0.5f && area.Max.x <= room.Max.x + 0.5f))
-                    << whereIs(label, language, what) << " spills its badge past the box of " << holder.Path() << ": "
-                    << area.Min.x << ".." << area.Max.x << " in " << room.Min.x << ".." << room.Max.x;
-            }
-            if (const auto word = ShortPartBrokenOff(label)) {
-                ADD_FAILURE() << whereIs(label, language, what) << " breaks \"" << *word << "\" after its hyphen";
-            }
-            // A ribbon's title that code fills keeps two thirds of its size, as one with its own term does.
-            if (label.Term().empty() && IsRibbonTitle(label)) {
-                EXPECT_GE(layout.FontSize, label.Block().Style().Format.Size * RibbonShare - 0.01f)
-                    << whereIs(label, language, what) << " is a ribbon's title drawn at " << layout.FontSize << " of "
-                    << label.Block().Style().Format.Size;
-            }
-            if (IsTitle(label)) {
-                EXPECT_GE(layout.FontSize, label.Block().Style().Format.Size * TitleShare - 0.01f)
-                    << whereIs(label, language, what) << " is a title drawn at " << layout.FontSize << " of "
-                    << label.Block().Style().Format.Size;
-            }
-            // In the puzzle's lessons, a line that the writer ended by hand fits on one line: wrapped again, it leaves
-            // a few words alone between two long lines.
-            const size_t handLines = std::ranges::count(label.Text(), '\n') + 1;
-            const bool isLesson = label.Term().starts_with("UI/Coreplay/Tutorial/");
-            EXPECT_TRUE(!isLesson || handLines == 1 || layout.LineCount == handLines)
-                << whereIs(label, language, label.Term()) << " takes " << layout.LineCount << " lines for "
-                << handLines;
-        };
-        // The labels of one style that stand at the same place in the children of a row or a list.
-        std::map<std::tuple<const SceneObject*, std::string, float, FontRole>, std::vector<const Label*>> siblings;
-        for (const Handle<Label>& label : labels) {
-            const TextStyle& style = label->Block().Style();
-            for (const auto& [list, path] : ListsOf(*label, *screen))
-                siblings[{list, path, style.Format.Size, style.Role}].push_back(label.Get());
-        }
-        std::erase_if(siblings, [](const auto& entry) { return entry.second.size() < 2; });
-        const auto expectAlike = [&](const std::vector<DrawnSize>& sizes, const std::string& where) {
-            if (sizes.size() < 2) return;
-            const auto [smallest, largest] = std::ranges::minmax_element(sizes, {}, &DrawnSize::Size);
-            EXPECT_GE(smallest->Size, largest->Size * SiblingShare - 0.01f)
-                << where << " \"" << smallest->Text << "\" is drawn at " << smallest->Size << ", its sibling \""
-                << largest->Text << "\" at " << largest->Size;
-        };
-        for (const std::string& language : Localization::Languages()) {
-            Localization::SetLanguage(language);
-            UIRect::Of(*screen)->RebuildLayout();
-            for (const Handle<Label>& label : labels) expectKeeps(*label, language, label->Term());
-            for (const auto& [key, members] : siblings) {
-                std::vector<DrawnSize> sizes;
-                for (const Label* label : members) {
-                    if (!label->Text().empty() && Shows(label->Object(), *screen))
-                        sizes.push_back({label->Block().Layout().FontSize, label->Text()});
-                }
-                expectAlike(sizes, fmt::format("{}, {}: in {}, {}", screenSize, language, std::get<0>(key)->Path(),
-                                               std::get<1>(key)));
-            }
-            for (const auto& [label, window, isInList] : filled) {
-                std::vector<DrawnSize> sizes;
-                for (const std::string& text : ShownTexts(*label)) {
-                    label->SetText(text);
-                    (UIRect::Of(*window) ? UIRect::Of(*window) : UIRect::Of(*screen))->RebuildLayout();
-                    expectKeeps(*label, language, "set by code");
-                    sizes.push_back({label->Block().Layout().FontSize, text});
-                    ++filledByCode;
-                }
-                if (isInList)
-                    expectAlike(sizes,
-                                fmt::format("{}, {}: the list of {}", screenSize, language, label->Object().Path()));
-            }
-        }
-        // Last, as switching a part on and off again may leave its window laid out otherwise than it opens.
-        for (const std::string& language : Localization::Languages()) {
-            Localization::SetLanguage(language);
-            UIRect::Of(*screen)->RebuildLayout();
-            for (const auto& [parts, window, members] : switchedOff) {
-                const auto lay = [&, &window = window] {
-                    (UIRect::Of(*window) ? UIRect::Of(*window) : UIRect::Of(*screen))->RebuildLayout();
-                };
-                for (const auto& part : parts) part->SetActive(true);
-                lay();
-                for (const Handle<Label>& label : members)
-                    expectKeeps(*label, language, label->Term() + ", switched on");
-                for (const auto& part : parts) part->SetActive(false);
-                lay();
-            }
+            for (const auto& part : parts) part->SetActive(true);
+            lay();
+            for (const Handle<Label>& label : members) expectKeeps(*label, language, label->Term() + ", switched on");
+            for (const auto& part : parts) part->SetActive(false);
+            lay();
         }
     }
     EXPECT_GT(filledByCode, 0);
     Localization::SetLanguage(Localization::English);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, SpeltOutLabels, testing::ValuesIn(LabelPasses()), [](const auto& info) {
+    return fmt::format("{}_Languages{}of{}", info.param.Screen, info.param.Share + 1, LanguageShares);
+});
 
 /// What a window offers and its template leaves out on purpose, each with its reason. A window's reference that is
 /// left unbound switches its part of the screen off without a word.
