@@ -163,6 +163,10 @@ bool UIManager::IsHomeEligibleWindowId(std::string_view windowId) {
     return !windowId.empty() && !IsPassThroughOverlayWindowId(windowId) && windowId != WindowIds::IntroLoading;
 }
 
+bool UIManager::IsWayInWindowId(std::string_view windowId) {
+    return IsMainWindowId(windowId) || windowId == WindowIds::Title || windowId == WindowIds::IntroLoading;
+}
+
 bool UIManager::CanPushWindowDuringTutorial(std::string_view windowId) {
     using namespace WindowIds;
     static constexpr std::array TutorialWindows{SaveResolve, Confirm,   CustomerService, CoreTutorial,

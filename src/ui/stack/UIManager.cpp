@@ -312,9 +312,7 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
 }
 
 void UIManager::HoldUncovered(std::string_view goneId) {
-    // The home screen, the title and the start-up's loading screen are ways in, not what a burst of taps is for.
-    if (goneId.empty() || IsMainWindowId(goneId) || goneId == WindowIds::Title || goneId == WindowIds::IntroLoading)
-        return;
+    if (goneId.empty() || IsWayInWindowId(goneId)) return;
     _uncoveredHoldEndsAt = Time::UnscaledNow() + UncoveredHoldSeconds;
     _isUncoveredHoldAfterMode = IsExclusiveModeWindowId(goneId);
     Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s", goneId, UncoveredHoldSeconds);
@@ -372,8 +370,7 @@ bool UIManager::IsHoldingInput() const {
     return std::ranges::any_of(_liveWindows, [this](const LiveWindow& live) {
         const Window& window = live.Instance;
         return window && window->Object().IsActive() && window->IsInTransition() && !IsWindowInStack(live.Id) &&
-               !IsPassThroughOverlayWindowId(live.Id) && !IsMainWindowId(live.Id) && live.Id != WindowIds::Title &&
-               live.Id != WindowIds::IntroLoading;
+               !IsPassThroughOverlayWindowId(live.Id) && !IsWayInWindowId(live.Id);
     });
 }
 

@@ -130,6 +130,8 @@ public:
     static bool IsExclusiveModeWindowId(std::string_view windowId);
     static bool IsWorldFocusWindowId(std::string_view windowId);
     static bool IsHomeEligibleWindowId(std::string_view windowId);
+    /// The home screen, the title and the start-up's loading screen: ways in, not what a burst of taps is for.
+    static bool IsWayInWindowId(std::string_view windowId);
     static bool CanPushWindowDuringTutorial(std::string_view windowId);
 
     /// The click of a button that has no sound of its own.
