@@ -18,6 +18,7 @@ struct Finger {
     Vec2 ShownPosition{};
     bool IsShown = false;
     std::optional<TouchPhase> Ending{};
+    std::optional<double> PressedAt{};
 };
 
 struct FrameEvents {
@@ -45,11 +46,16 @@ Finger* FindHeldFinger(int id) {
 }
 
 Touch Advance(Finger& finger) {
-    if (!std::exchange(finger.IsShown, true)) return {finger.Id, TouchPhase::Began, finger.ShownPosition};
+    if (!std::exchange(finger.IsShown, true)) {
+        // A moment is never later than the frame that reads it, whatever the source's clock says.
+        const double now = Time::UnscaledNow();
+        finger.PressedAt = std::min(finger.PressedAt.value_or(now), now);
+        return {finger.Id, TouchPhase::Began, finger.ShownPosition, {}, *finger.PressedAt};
+    }
 
     const Vec2 delta = finger.Position - std::exchange(finger.ShownPosition, finger.Position);
     const TouchPhase held = delta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
-    return {finger.Id, finger.Ending.value_or(held), finger.Position, delta};
+    return {finger.Id, finger.Ending.value_or(held), finger.Position, delta, *finger.PressedAt};
 }
 
 }  // namespace
@@ -105,10 +111,10 @@ void Input::SetTypingArea(std::optional<Rect> area) {
     state->TypingArea = area;
 }
 
-void InputFeed::Press(Vec2 position, int fingerId) {
+void InputFeed::Press(Vec2 position, int fingerId, std::optional<double> moment) {
     // A release can get lost, as when the button comes up over another window.
     if (Finger* stale = FindHeldFinger(fingerId)) stale->Ending = TouchPhase::Canceled;
-    state->Fingers.push_back({.Id = fingerId, .Position = position, .ShownPosition = position});
+    state->Fingers.push_back({.Id = fingerId, .Position = position, .ShownPosition = position, .PressedAt = moment});
     state->LastPosition = position;
 }
 
@@ -153,7 +159,10 @@ void InputFeed::BeginFrame() {
         if (!mustWait) touches.push_back(Advance(*finger));
         finger = mustWait || touches.back().IsDown() ? finger + 1 : state->Fingers.erase(finger);
     }
-    if (Input::AnyTouchBegan()) state->LastPressTime = Time::UnscaledNow();
+    for (const Touch& touch : touches) {
+        if (touch.Phase == TouchPhase::Began)
+            state->LastPressTime = std::max(state->LastPressTime.value_or(touch.PressedAt), touch.PressedAt);
+    }
 }
 
 }  // namespace qm

@@ -17,6 +17,10 @@ struct Touch {
     Vec2 Position{};
     /// How far the finger has moved since the frame before.
     Vec2 Delta{};
+    /// When the finger came down, on the unscaled clock: the earliest moment that the device lets us say it can have,
+    /// which a slow frame may have read long after; the time of the frame that first showed it where the device gave
+    /// no moment.
+    double PressedAt = 0;
 
     bool IsDown() const { return Phase != TouchPhase::Ended && Phase != TouchPhase::Canceled; }
 };
@@ -40,7 +44,7 @@ public:
     static std::span<const Touch> Touches();
     static int TouchCount();
     static bool AnyTouchBegan();
-    /// When a finger last came down, on the unscaled clock; none before the first.
+    /// When a finger last came down, on the unscaled clock (its `PressedAt`); none before the first.
     static std::optional<double> LastPressTime();
     /// The first finger, or else where the last one or the mouse was seen.
     static Vec2 PointerPosition();
@@ -62,7 +66,9 @@ public:
 /// Where input comes from: the window, the play driver or a test. What is fed shows in `Input` from the next frame.
 class InputFeed {
 public:
-    static void Press(Vec2 position, int fingerId = 0);
+    /// `moment`, on the unscaled clock, is when the finger came down, where the source can tell; without one the press
+    /// counts from the frame that shows it.
+    static void Press(Vec2 position, int fingerId = 0, std::optional<double> moment = std::nullopt);
     static void Move(Vec2 position, int fingerId = 0);
     static void Release(int fingerId = 0);
     /// Ends every touch without a tap, as when the game goes to the background.

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 
+#include "engine/Time.h"
 #include "engine/input/SdlInput.h"
 #include "support/EngineTest.h"
 
@@ -68,6 +69,25 @@ TEST_F(InputTest, APressAfterALostReleaseCancelsTheOldTouch) {
     Tick();
     InputFeed::Press({2, 2});
     EXPECT_THAT(PhasesOver(2), ElementsAre(Canceled, Began));
+}
+
+TEST_F(InputTest, APressKeepsTheMomentItCameDownAndNeverOneLaterThanItsFrame) {
+    Tick();
+    const double shownAt = Time::UnscaledNow() + Time::UnscaledDelta();
+    InputFeed::Press({1, 1}, 0, shownAt - 0.25);
+    InputFeed::Press({2, 2}, 1);
+    InputFeed::Press({3, 3}, 2, shownAt + 5);
+    Tick();
+    ASSERT_EQ(Input::TouchCount(), 3);
+    EXPECT_DOUBLE_EQ(Input::Touches()[0].PressedAt, shownAt - 0.25);
+    EXPECT_DOUBLE_EQ(Input::Touches()[1].PressedAt, Time::UnscaledNow());
+    EXPECT_DOUBLE_EQ(Input::Touches()[2].PressedAt, Time::UnscaledNow());
+    EXPECT_EQ(Input::LastPressTime(), Time::UnscaledNow());
+
+    InputFeed::Release(0);
+    Tick();
+    EXPECT_EQ(Input::Touches()[0].Phase, Ended);
+    EXPECT_DOUBLE_EQ(Input::Touches()[0].PressedAt, shownAt - 0.25);
 }
 
 TEST_F(InputTest, OnlyTheRealLeftButtonIsAFinger) {
