@@ -355,8 +355,8 @@ year_days() {
 }
 
 # year_play: plays the script; a whole year with STATES keeps there the state that each day opens in, day-N/ with the
-# data folder, the clock and what the run had printed. The driver then reads its script from a pipe, and is given no
-# line past each 'dump clock' until the state is kept.
+# data folder, the clock, what the run had printed and the sources that played it. The driver then reads its script
+# from a pipe, and is given no line past each 'dump clock' until the state is kept.
 year_play() {
     local run=("${drive[@]/$now/$clock}")
     if [[ -z $keeping ]]; then
@@ -1015,7 +1015,7 @@ year)
     if ((played != 0)); then
         # The driver names the line of the script that failed, and why; a crash leaves the sanitizer's summary or
         # nothing.
-        stopped=$(grep "^$(basename "$driver"): " "$folder/log" | tail -n 1) ||
+        stopped=$(grep '^quiltmoor-drive: ' "$folder/log" | tail -n 1) ||
             stopped="the driver ended with status $played; the log's last line: $(tail -n 1 "$folder/log")"
         fail "The play stopped: $stopped"
     fi
