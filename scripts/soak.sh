@@ -30,7 +30,8 @@
 #   soak.sh year DRIVER DAYS FROM TO    only the days FROM to TO of those DAYS, day 0 being the start (the town set up
 #                                       and played to level 400), each other day opening in the state that a whole run
 #                                       kept in STATES; the claims are checked after the days before as that run played
-#                                       them, and the heap is not
+#                                       them, and the heap is not; a state that is not whole, or was kept from other
+#                                       sources than these (the commit and the changes from it), is refused
 set -euo pipefail
 trial=$1 driver=${2-}
 folder=$(mktemp -d)
@@ -354,8 +355,8 @@ year_days() {
 }
 
 # year_play: plays the script; a whole year with STATES keeps there the state that each day opens in, day-N/ with the
-# data folder, the clock and what the run had printed. The driver then reads its script from a pipe, and is given no
-# line past each 'dump clock' until the state is kept.
+# data folder, the clock, what the run had printed and the sources that played it. The driver then reads its script
+# from a pipe, and is given no line past each 'dump clock' until the state is kept.
 year_play() {
     local run=("${drive[@]/$now/$clock}")
     if [[ -z $keeping ]]; then
@@ -384,10 +385,47 @@ year_feed() {
             sleep 0.05
         done
         state=$STATES/day-$day
-        mkdir "$state.next" && cp -r "$folder/data" "$state.next/data" && cp "$folder/out" "$state.next/out"
+        mkdir "$state.next" && cp -r "$folder/data" "$state.next/data" && cp "$folder/out" "$state.next/out" &&
+            cp "$folder/sources" "$state.next/sources"
         grep '^{"clock"' "$folder/out" | tail -n 1 | jq -r .clock >"$state.next/clock"
         mv "$state.next" "$state"
     done <"$folder/script"
+}
+
+# year_sources: the commit of the tree that plays and a hash of its changes from it, tracked or not, in everything but
+# the documents: what the game, the driver and this script are made of. A state kept by other sources is another game's.
+year_sources() {
+    local tree commit changes
+    tree=$(dirname "$0")/..
+    local sources=(-- . ':(exclude)docs' ':(exclude)*.md')
+    commit=$(git -C "$tree" rev-parse --verify -q HEAD 2>/dev/null) || commit='no commit'
+    changes=$({
+        git -C "$tree" diff --no-ext-diff --no-color --binary HEAD "${sources[@]}"
+        (cd "$tree" && git ls-files -z --others --exclude-standard "${sources[@]}" | xargs -0 -r sha256sum --)
+    } 2>&1 | sha256sum | cut -c 1-16)
+    # What an unchanged tree hashes to.
+    [[ $changes != "$(sha256sum </dev/null | cut -c 1-16)" ]] || changes=none
+    echo "commit $commit with changes $changes"
+}
+
+# year_state STATE: refuses, naming the file, a state that a part cannot open in: one that a whole run did not finish
+# keeping, or kept from other sources than these.
+year_state() {
+    local state=$1 instant
+    refuse() {
+        echo "The state that day $from opens in is refused: $1" >&2
+        exit 1
+    }
+    [[ -f $state/clock ]] || refuse "$state/clock is missing."
+    instant=$(<"$state/clock")
+    [[ -n $instant ]] || refuse "$state/clock is empty."
+    [[ $instant =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]+)?Z$ ]] &&
+        date -ud "$instant" >/dev/null 2>&1 || refuse "$state/clock holds '$instant', which is not an instant."
+    [[ -s $state/out ]] || refuse "$state/out is $([[ -e $state/out ]] && echo empty || echo missing)."
+    [[ -f $state/data/preferences.db ]] || refuse "$state/data/preferences.db is missing."
+    [[ -f $state/sources ]] || refuse "$state/sources is missing: the run that kept it did not say what it played."
+    [[ $(<"$state/sources") == "$(<"$folder/sources")" ]] ||
+        refuse "$state/sources says $(<"$state/sources"), but this tree is at $(<"$folder/sources")."
 }
 
 # What the turn of a period leaves to claim when the game opens: the last ranking week's result on a Monday, and
@@ -955,26 +993,40 @@ year)
         exit 2
     fi
     touch "$folder/before"
+    [[ -z $keeping && $from == 0 ]] || year_sources >"$folder/sources"
     if ((from > 0)); then
         state=${STATES:?the states that a whole year kept}/day-$from
-        if [[ ! -f $state/clock ]]; then
+        if [[ ! -d $state ]]; then
             echo "No state that day $from opens in: a whole year with STATES=$STATES keeps it." >&2
             exit 1
         fi
+        year_state "$state"
         cp -r "$state/data" "$folder/data" && cp "$state/out" "$folder/before" && clock=$(<"$state/clock")
     fi
     year_includes && year_script "$days" "$from" "$to" >"$folder/script"
     # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.
     tunables=glibc.malloc.tcache_count=0
-    year_play && held=yes || held=
+    year_play && played=0 || played=$?
     # The memory is dumped each day from the seventh on.
     [[ -z $whole ]] || grep '^{"heapBytes"' "$folder/out" | awk -v days="$days" '
         BEGIN {FS = "[:,}]"} {day = NR + 6}
         day == 7 || day == 30 || day == 90 || day == 180 || day == 365 || day == days {
             printf "day %d: heap %.2f MB in use of %.2f MB held, resident %.1f MB\n", day, $2 / 1e6, $8 / 1e6, $4 / 1e6}' || true
+    if ((played != 0)); then
+        # The driver names the line of the script that failed, and why; a crash leaves the sanitizer's summary or
+        # nothing.
+        stopped=$(grep '^quiltmoor-drive: ' "$folder/log" | tail -n 1) ||
+            stopped="the driver ended with status $played; the log's last line: $(tail -n 1 "$folder/log")"
+        fail "The play stopped: $stopped"
+    fi
     cat "$folder/before" "$folder/out" >"$folder/year"
-    year_rewards "$folder/year" "$to" || held=
-    [[ -n $held ]] || fail "The year stopped: $(tail -n 1 "$folder/log")"
+    if ! year_rewards "$folder/year" "$to" 2>"$folder/claims"; then
+        # The claims are read from what the play printed, so the log has nothing to add.
+        [[ -s $folder/claims ]] || echo "the check ended with no finding" >"$folder/claims"
+        head -n -1 "$folder/claims" >&2
+        echo "The claims check failed: $(tail -n 1 "$folder/claims")" >&2
+        exit 1
+    fi
     if [[ -n $whole ]]; then
         echo "$days days, each period's rewards claimed once; the heap and resident memory are within 10% of day 7's."
     else
