@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -32,18 +33,43 @@ SqlValue ReadColumn(sqlite3_stmt* statement, int column) {
     }
 }
 
+/// SQLite reads a URI's parameters, and takes "%", "?" and "#" in its path as escapes and their start.
+std::string UriOf(const std::filesystem::path& file) {
+    std::string uri = "file://";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        uri += c == '%' || c == '?' || c == '#' ? fmt::format("%{:02X}", c) : std::string(1, c);
+    }
+    return uri;
+}
+
 }  // namespace
 
-Database::Database(const std::filesystem::path& file) : _connection(nullptr, sqlite3_close) {
+Database::Database() : _connection(nullptr, sqlite3_close) {}
+
+Database::Database(const std::filesystem::path& file) : Database() {
     std::error_code reportedOnOpening;
     std::filesystem::create_directories(file.parent_path(), reportedOnOpening);
     if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0) {
         close(created);
     }
+    Open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
 
+Database Database::ToRead(const std::filesystem::path& file) {
+    // Even to read, SQLite would make a log and its index beside a file left in write-ahead mode, unless told that
+    // the file cannot change. While another connection has it open in that mode the log is there, and holds what has
+    // been written lately.
+    std::error_code error;
+    const bool isLogged = std::filesystem::exists(file.string() + "-wal", error);
+    Database reader;
+    reader.Open(UriOf(file) + (isLogged ? "" : "?immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return reader;
+}
+
+void Database::Open(const std::string& name, int flags) {
     sqlite3* connection = nullptr;
     errno = 0;
-    const int status = sqlite3_open(file.c_str(), &connection);
+    const int status = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
     _connection.reset(connection);
     Check(status);
     sqlite3_busy_timeout(connection, BusyTimeoutMilliseconds);

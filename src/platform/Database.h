@@ -27,7 +27,10 @@ QM_ERROR(DiskFullError, IoError);
 /// damaged file, `DiskFullError` where there is no room. One thread uses it at a time.
 class Database {
 public:
+    /// Makes the file, and its folder, when there is none.
     explicit Database(const std::filesystem::path& file);
+    /// A connection that only reads: it makes no file, and a statement that would write fails.
+    static Database ToRead(const std::filesystem::path& file);
 
     /// Runs one statement, with a parameter for each "?", and gives its rows.
     std::vector<SqlRow> Run(std::string_view sql, const std::vector<SqlValue>& parameters = {});
@@ -39,6 +42,9 @@ public:
     void CheckIntegrity();
 
 private:
+    Database();
+    /// `name` is a path, or a URI where the flags say so.
+    void Open(const std::string& name, int flags);
     void Step(std::string_view sql, const std::vector<SqlValue>& parameters,
               const std::function<void(SqlRow&&)>& onRow);
     void Check(int status) const;

@@ -1,5 +1,7 @@
+#include "backend/documents/save/PlayerDocuments.h"
 #include "core/Encoding.h"
 #include "core/text/Strings.h"
+#include "data/types/PaintColorRef.h"
 #include "logic/account/AuthAccountLogic.h"
 #include "logic/progress/TownBounds.h"
 #include "logic/time/JwtReaders.h"
@@ -318,6 +320,55 @@ TEST_F(LocalCloudTest, AVisitHoldsNoMoreThanATownCan) {
     LoadTables({{"data_region", regions}});
     EXPECT_TRUE(mayPublish(visit("cats", list(74, cat))));
     EXPECT_FALSE(mayPublish(visit("cats", list(75, cat))));
+}
+
+TEST_F(LocalCloudTest, AVisitHoldsEachPieceAndCatInTheKindsThatItsVisitorsRead) {
+    // The game's own town: a piece in a rolled colour, whose channels pass 32 bits, and a cat in a skin.
+    const VisitDataDto town{
+        .Tiles = {{.TileObjectId = 1005,
+                   .CellX = -26,
+                   .CellY = -8,
+                   .IsFlipped = true,
+                   .Level = 1,
+                   .PaletteId = PaintPaletteIds::Random,
+                   .ColorRandomSeed = 81234,
+                   .ColorRandomChannels = PaintColorRef::PackChannels(std::vector(PaintColorRef::MaxGroupCount, 1))}},
+        .UnlockedRegions = {0},
+        .Cats = {{.CatId = 1000, .EquippedSkinIds = {12}, .BodyShape = CatBodyShape::Fat}}};
+    ASSERT_FALSE(std::in_range<int>(town.Tiles[0].ColorRandomChannels));
+    const Json written = PlayerDocuments::ToVisitMap(town);
+    const auto with = [&](std::string_view list, std::string_view field, Json value) {
+        Json fields = written;
+        fields.Find(list)->AsArray()[0].Set(field, std::move(value));
+        return fields;
+    };
+    Json amongOthers = written;
+    amongOthers.Find("tiles")->AsArray().insert(amongOthers.Find("tiles")->AsArray().begin(), Json(7));
+
+    const std::tuple<Json, bool> visits[] = {
+        {amongOthers, true},
+        {with("tiles", "colorRandomChannels", std::numeric_limits<std::int64_t>::min()), true},
+        {written, true},
+        {with("tiles", "cellX", "x"), false},
+        {with("tiles", "colorRandomSeed", 1.5), false},
+        {with("tiles", "tileObjectId", 4294967297), false},
+        {with("tiles", "level", nullptr), false},
+        {with("tiles", "isFlipped", 1), false},
+        {with("tiles", "colorRandomChannels", 5e12), false},
+        {with("tiles", "colorRandomChannels", "5026338869833"), false},
+        {with("cats", "catId", "a"), false},
+        {with("cats", "bodyShape", 2147483648), false},
+        {with("cats", "equippedSkinIds", Json::Parse("[12,\"x\"]")), false},
+    };
+    SignIn("ann");
+    for (const auto& [fields, isTaken] : visits) {
+        EXPECT_EQ(IsAllowed(Db().SetAsync(PathOf("publicProfiles/ANN/visit/town"), fields)), isTaken) << fields.Dump();
+    }
+    // What was refused leaves the town that a visitor reads as its owner's game wrote it.
+    SignIn("bob");
+    const auto stored = Await(Db().GetAsync(PathOf("publicProfiles/ANN/visit/town")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(PlayerDocuments::FromVisitMap(stored->Fields), town);
 }
 
 TEST_F(LocalCloudTest, ABannedPlayerBacksUpButPublishesNothing) {

@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     Log::SetFilter(LogLevel::Warning);
     try {
+        if (const auto refusal = file.empty() ? std::nullopt : LocalCloud::RefusalOf(absolute(file))) {
+            throw ArgumentError(
+                fmt::format("--cloud wants the local cloud's file, not '{}': {}", file.string(), *refusal));
+        }
         LocalCloud cloud(file.empty() ? GameOptions::DefaultDataDir() / "cloud.db" : absolute(file), Clock::UtcNow());
         commands.Run(cloud);
         return 0;

@@ -7,6 +7,7 @@
 #include "core/text/Parse.h"
 #include "core/text/Strings.h"
 #include "platform/Device.h"
+#include "platform/localcloud/server/LocalCloud.h"
 
 namespace qm {
 namespace {
@@ -30,13 +31,17 @@ std::filesystem::path NamedPath(const std::string& option, const std::string& te
     return std::filesystem::absolute(text);
 }
 
-/// The database keeps its journal beside the file, so a device or a folder cannot be it.
+/// The database keeps its journal beside the file, so a device or a folder cannot be it, and the cloud would write its
+/// tables into another store.
 std::filesystem::path CloudFileOf(const std::string& text) {
     std::filesystem::path file = NamedPath("--cloud", text);
     std::error_code error;
     const auto kind = std::filesystem::status(file, error).type();
     if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
         throw ArgumentError(fmt::format("--cloud wants a database file, not '{}'", text));
+    }
+    if (const auto refusal = LocalCloud::RefusalOf(file)) {
+        throw ArgumentError(fmt::format("--cloud wants the local cloud's file, not '{}': {}", text, *refusal));
     }
     return file;
 }

@@ -4,11 +4,13 @@
 
 #include "core/Error.h"
 #include "core/Files.h"
+#include "platform/Database.h"
 #include "support/TestSupport.h"
 
 namespace qm {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
@@ -29,6 +31,46 @@ TEST(GameOptions, ReadsAGoodLineAndNamesWhatIsWrongWithABadOne) {
         EXPECT_THAT([&] { Parse({"--size", size}); }, ThrowsMessage<ArgumentError>(HasSubstr("--size")));
     }
     EXPECT_THAT([] { Parse({"--fullscreen"}); }, ThrowsMessage<ArgumentError>(HasSubstr("--fullscreen")));
+}
+
+/// Each file that the folder holds, with a hash of its bytes.
+std::map<std::string, size_t> FilesIn(const std::filesystem::path& folder) {
+    std::map<std::string, size_t> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename()] = std::hash<std::string>()(ReadFile(entry.path()));
+    }
+    return files;
+}
+
+TEST(GameOptions, TakesForTheCloudOnlyAFileThatIsOrCanBeTheLocalCloudsAndWritesNothing) {
+    const std::filesystem::path folder = TestFolder() / "files";
+    std::filesystem::create_directories(folder);
+    // A store of another kind, left in the write-ahead mode in which the cloud too leaves its file.
+    const auto makeStore = [&](const char* name, std::initializer_list<const char*> tables) {
+        Database store(folder / name);
+        store.Run("PRAGMA journal_mode = WAL");
+        for (const char* table : tables) store.Run(fmt::format("CREATE TABLE {}(key TEXT, value TEXT)", table));
+    };
+    makeStore("preferences.db", {"preferences"});
+    makeStore("shared.db", {"preferences", "documents"});
+    WriteFileAtomically(folder / "save.json", R"({"_progress":{"_level":3}})");
+    WriteFileAtomically(folder / "damaged.db", std::string("SQLite format 3\0", 16) + std::string(4080, 'x'));
+    WriteFileAtomically(folder / "empty.db", "");
+    const auto files = FilesIn(folder);
+
+    const std::tuple<const char*, bool> cases[] = {{"save.json", false},      {"damaged.db", false},
+                                                   {"preferences.db", false}, {"new.db", true},
+                                                   {"empty.db", true},        {"shared.db", true}};
+    for (const auto& [name, isTaken] : cases) {
+        const std::string file = (folder / name).string();
+        if (isTaken) {
+            EXPECT_EQ(Parse({"--cloud", file.c_str()}).Launch.CloudFile, file);
+        } else {
+            EXPECT_THAT([&] { Parse({"--cloud", file.c_str()}); },
+                        ThrowsMessage<ArgumentError>(AllOf(HasSubstr("--cloud"), HasSubstr(name))));
+        }
+        EXPECT_EQ(FilesIn(folder), files) << name;
+    }
 }
 
 TEST(Game, RefusesAFolderThatIsInUseOrCannotBeWritten) {

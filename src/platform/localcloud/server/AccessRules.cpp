@@ -55,6 +55,14 @@ bool IsInt(const Json& value) {
     return value.IsInteger() && std::in_range<int>(value.AsInt64());
 }
 
+bool IsInt64(const Json& value) {
+    return value.IsInteger();
+}
+
+bool IsBool(const Json& value) {
+    return value.IsBool();
+}
+
 bool IsServerTime(const Json& value) {
     return value == Timestamp::ServerTime();
 }
@@ -67,6 +75,12 @@ bool Holds(const Json& fields, std::initializer_list<std::string_view> names, bo
 bool IsCat(const Json& cat) {
     return Holds(cat, {"catId", "bodyShape", "tailLength"}, IsInt) &&
            std::ranges::all_of(cat["equippedSkinIds"].Items(), IsInt);
+}
+
+/// A piece as the game writes it. A rolled colour's channels take three bits for each of fifteen groups, more than 32.
+bool IsTile(const Json& tile) {
+    return Holds(tile, {"tileObjectId", "cellX", "cellY", "level", "paletteId", "colorRandomSeed"}, IsInt) &&
+           Holds(tile, {"isFlipped"}, IsBool) && Holds(tile, {"colorRandomChannels"}, IsInt64);
 }
 
 /// Whether an entry would take a higher place in its week than the one that the server holds.
@@ -124,11 +138,19 @@ bool AreTownRegions(const Json& regions) {
     return std::ranges::adjacent_find(seen) == seen.end();
 }
 
-/// No more of a town than a town can hold, which a visitor's game builds and runs.
+/// A visitor's game passes over what is no map in the list, but reads a map whole or not at all.
+bool AreMapsOf(const Json& fields, std::string_view name, bool (*test)(const Json&)) {
+    return std::ranges::all_of(fields[name].Items(),
+                               [test](const Json& item) { return !item.IsObject() || test(item); });
+}
+
+/// No more of a town than a town can hold, which a visitor's game builds and runs, and each piece and cat of the
+/// kinds that it reads: one field of another kind would keep the town shut to every visitor.
 bool IsTownThatCouldBe(const Json& fields) {
     return IsListOfAtMost(fields, "cats", Deployed.MostCats) &&
            IsListOfAtMost(fields, "tiles", Deployed.MostPlacements) &&
-           (!fields.Contains("unlockedRegions") || AreTownRegions(fields["unlockedRegions"]));
+           (!fields.Contains("unlockedRegions") || AreTownRegions(fields["unlockedRegions"])) &&
+           AreMapsOf(fields, "tiles", IsTile) && AreMapsOf(fields, "cats", IsCat);
 }
 
 /// Profiles and ranking entries are read in lists, which one malformed document would spoil for everybody.

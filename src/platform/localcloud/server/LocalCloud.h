@@ -21,6 +21,11 @@ public:
 
     LocalCloud(const std::filesystem::path& file, DateTime now);
 
+    /// Why `file` cannot be the local cloud, which would write its tables into it: it is no database, or another
+    /// store's, holding none of the cloud's tables. A file not made yet, an empty one and a database with any of them
+    /// (an older or a newer build's, or one that several games share) can be. The file is only read.
+    static std::optional<std::string> RefusalOf(const std::filesystem::path& file);
+
     /// The remote configuration: one field a value.
     static DocumentPath RemoteValuesPath() { return {"remoteConfig", "values"}; }
 
