@@ -116,6 +116,17 @@ protected:
         Tick(5);
         ASSERT_TRUE(AdManager::Instance()->IsRewardAdAvailable());
     }
+    /// Adopts her with an ad watched to its end, while which `meanwhile` happens, and settles once the ad is over.
+    void AdoptWithAnAd(std::function<Task<bool>(AdKind)> meanwhile) {
+        StartAds();
+        DesktopAdMediation::Current().Outcome = AdOutcome::Card;
+        DesktopAdMediation::Current().Presenter = std::move(meanwhile);
+        const ScopeGuard watched([] { DesktopAdMediation::Current().Presenter = nullptr; });
+        Open(WindowIds::StrayFeed);
+        Click("AdoptButton");
+        RunUntil([] { return !AdManager::Instance()->IsAdBreakActive(); });
+        Settle();
+    }
     bool PorchShowsTheStray() const {
         const auto bubble = _porch->SpawnedBubble();
         return _porch->SpawnedArrivalCat() && bubble && bubble->Object().Find("CatIcon")->IsActiveSelf();
@@ -360,14 +371,7 @@ Task<bool> WatchWhileTheTownFills(AdKind) {
 
 // The last room was taken while the ad played: the stray stays, and the player hears why.
 TEST_F(StrayFeedWindowTest, RoomTakenWhileTheAdPlaysLeavesTheStrayAtThePorch) {
-    StartAds();
-    DesktopAdMediation::Current().Outcome = AdOutcome::Card;
-    DesktopAdMediation::Current().Presenter = WatchWhileTheTownFills;
-    const ScopeGuard watched([] { DesktopAdMediation::Current().Presenter = nullptr; });
-    Open(WindowIds::StrayFeed);
-    Click("AdoptButton");
-    RunUntil([] { return !AdManager::Instance()->IsAdBreakActive(); });
-    Settle();
+    AdoptWithAnAd(WatchWhileTheTownFills);
     ASSERT_FALSE(GameplayLogic::CatSpawn().HasAvailableCatCapacity(Save(), 1));
     EXPECT_TRUE(SaysTheTownIsFull());
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StrayFeed);
@@ -436,14 +440,7 @@ Task<bool> WatchWhileACardComesUp(AdKind) {
 // goes from under it, and it stays for the player.
 TEST_F(StrayFeedWindowTest, ACardThatCameUpOverTheStraysWhileTheAdPlayedStaysOpen) {
     AddWindow("Cover");
-    StartAds();
-    DesktopAdMediation::Current().Outcome = AdOutcome::Card;
-    DesktopAdMediation::Current().Presenter = WatchWhileACardComesUp;
-    const ScopeGuard watched([] { DesktopAdMediation::Current().Presenter = nullptr; });
-    Open(WindowIds::StrayFeed);
-    Click("AdoptButton");
-    RunUntil([] { return !AdManager::Instance()->IsAdBreakActive(); });
-    Settle();
+    AdoptWithAnAd(WatchWhileACardComesUp);
     EXPECT_EQ(UI().GetTopWindowId(), "Cover");
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::StrayFeed));
     EXPECT_TRUE(UI().IsWindowInStack(WindowIds::Main));
