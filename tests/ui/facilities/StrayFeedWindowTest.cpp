@@ -29,16 +29,17 @@
 namespace qm {
 namespace {
 
-/// The town's gate, which may refuse a cat: another cat is walking in, or there is no cell for it. A cat that it lets
-/// in joins the save as at the real gate, where a full town refuses it too, and walks in for a while; one whose walk
-/// fails leaves the save again.
+/// The town's gate, which may refuse a cat: another cat is walking in or out, or there is no cell for it. A cat that
+/// it lets in joins the save as at the real gate, where a full town refuses it too, and walks in for a while; one whose
+/// walk fails leaves the save again.
 struct Gate final : Shared, ICatAcquisitionFlow {
     static constexpr float WalkSeconds = 2;
 
     Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord cat, JoinStep onJoined) override {
         Arrivals.push_back(cat.CatId);
         const auto joined = std::make_shared<CatSaveRecord>(cat);
-        if (!IsOpen || !GameplayLogic::CatSpawn().TryAddOwnedCat(CurrentSave(), joined)) co_return false;
+        if (!IsOpen || IsActionRunning() || !GameplayLogic::CatSpawn().TryAddOwnedCat(CurrentSave(), joined))
+            co_return false;
         bool isIn = !onJoined || onJoined();
         if (isIn) {
             co_await Delay(WalkSeconds);
@@ -49,12 +50,15 @@ struct Gate final : Shared, ICatAcquisitionFlow {
     }
     Task<bool> BeginRescueArrivalSequenceAsync(std::string) override { co_return true; }
     bool IsAcquisitionSequenceActive() const override { return IsBusy; }
+    bool IsActionRunning() const override { return IsBusy || IsLeaving; }
 
     bool IsOpen = true;
     /// She is let in and joins the save, but never reaches the inside of the town.
     bool IsWalkFailing = false;
     /// Another cat is walking in.
     bool IsBusy = false;
+    /// Another cat is walking out on its farewell, which no arrival's camera follows.
+    bool IsLeaving = false;
     std::vector<int> Arrivals;
 };
 
@@ -107,9 +111,21 @@ protected:
     /// Rewarded ads that load, with a finger that watches them to the end.
     void StartAds() {
         DesktopConsentPlatform::Current().UpdateConsentInfo([](const auto&) {});
-        AdManager::Instance();
+        // A manager that began before the consent loads once it is asked to.
+        AdManager::Instance()->RequestLoadRewardedAd();
         Tick(5);
         ASSERT_TRUE(AdManager::Instance()->IsRewardAdAvailable());
+    }
+    /// Adopts her with an ad watched to its end, while which `meanwhile` happens, and settles once the ad is over.
+    void AdoptWithAnAd(std::function<Task<bool>(AdKind)> meanwhile) {
+        StartAds();
+        DesktopAdMediation::Current().Outcome = AdOutcome::Card;
+        DesktopAdMediation::Current().Presenter = std::move(meanwhile);
+        const ScopeGuard watched([] { DesktopAdMediation::Current().Presenter = nullptr; });
+        Open(WindowIds::StrayFeed);
+        Click("AdoptButton");
+        RunUntil([] { return !AdManager::Instance()->IsAdBreakActive(); });
+        Settle();
     }
     bool PorchShowsTheStray() const {
         const auto bubble = _porch->SpawnedBubble();
@@ -355,14 +371,7 @@ Task<bool> WatchWhileTheTownFills(AdKind) {
 
 // The last room was taken while the ad played: the stray stays, and the player hears why.
 TEST_F(StrayFeedWindowTest, RoomTakenWhileTheAdPlaysLeavesTheStrayAtThePorch) {
-    StartAds();
-    DesktopAdMediation::Current().Outcome = AdOutcome::Card;
-    DesktopAdMediation::Current().Presenter = WatchWhileTheTownFills;
-    const ScopeGuard watched([] { DesktopAdMediation::Current().Presenter = nullptr; });
-    Open(WindowIds::StrayFeed);
-    Click("AdoptButton");
-    RunUntil([] { return !AdManager::Instance()->IsAdBreakActive(); });
-    Settle();
+    AdoptWithAnAd(WatchWhileTheTownFills);
     ASSERT_FALSE(GameplayLogic::CatSpawn().HasAvailableCatCapacity(Save(), 1));
     EXPECT_TRUE(SaysTheTownIsFull());
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StrayFeed);
@@ -372,14 +381,75 @@ TEST_F(StrayFeedWindowTest, RoomTakenWhileTheAdPlaysLeavesTheStrayAtThePorch) {
     EXPECT_EQ(Save().Gem(), 10);
 }
 
-TEST_F(StrayFeedWindowTest, WhileAnotherCatWalksInTheStrayAsksNothingAndWaits) {
-    _gate.IsBusy = true;
-    AdoptForGems();
-    EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
-    EXPECT_TRUE(IsStrayStillArrived());
-    EXPECT_EQ(Save().Gem(), 10);
-    EXPECT_TRUE(UI().IsAnyPassThroughOverlayVisible());
-    EXPECT_FALSE(SaysTheTownIsFull());
+// A gate that another cat is walking through, in or out, would turn her away once paid for: the ad that would adopt
+// her is not shown, nor the gems taken, and she waits at the porch with the busy gate's notice; once that cat is
+// through, the same tap adopts her.
+TEST_F(StrayFeedWindowTest, WhileAnotherCatWalksInOrOutTheStrayAsksNothingAndWaits) {
+    struct Case {
+        const char* Button;
+        bool IsArriving;
+    };
+    // The gems while there are no ads, then the ad once ads have begun.
+    for (const Case& busy : {Case{"AdoptGemButton", true}, Case{"AdoptGemButton", false}, Case{"AdoptButton", false}}) {
+        SCOPED_TRACE(fmt::format("{} while a cat walks {}", busy.Button, busy.IsArriving ? "in" : "out"));
+        const bool isAd = std::string_view(busy.Button) == "AdoptButton";
+        if (isAd) {
+            StartAds();
+            DesktopAdMediation::Current().Outcome = AdOutcome::Complete;
+        }
+        _gate.IsBusy = busy.IsArriving;
+        _gate.IsLeaving = !busy.IsArriving;
+        Open(WindowIds::StrayFeed);
+        ASSERT_TRUE(Named(busy.Button)->IsActive());
+        Click(busy.Button);
+        EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/Common/AdoptRetryLaterMessage"));
+        EXPECT_FALSE(AdManager::Instance()->IsAdBreakActive());
+        EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
+        EXPECT_TRUE(IsStrayStillArrived());
+        EXPECT_EQ(Save().Gem(), 10);
+        EXPECT_EQ(Save().Analytics().AdWatchCount(), 0);
+        EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StrayFeed);
+
+        _gate.IsBusy = _gate.IsLeaving = false;
+        RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
+        Click(busy.Button);
+        RunFor(Gate::WalkSeconds);
+        Settle();
+        EXPECT_EQ(_gate.Arrivals, std::vector{1006});
+        EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Idle);
+        EXPECT_EQ(Save().Analytics().AdWatchCount(), int(isAd));
+        EXPECT_EQ(Save().Gem(), isAd ? 10 : 4);
+
+        // As it was for the next one.
+        _gate.Arrivals.clear();
+        ASSERT_EQ(Save().Cats().size(), 1u);
+        GameplayLogic::CatSpawn().TryRemoveOwnedCatByInstanceId(Save(), Save().Cats().at(0)->CatInstanceId);
+        GameLogic::StrayFeed().ReturnArrival(Save(), {{1006, 1000}, 1006, CatBodyShape::Fat, CatTailLength::Long});
+        Save().Currency().SetPaidGem(10);
+        Save().Analytics().SetAdWatchCount(0);
+        Settle();
+    }
+}
+
+Task<bool> WatchWhileACardComesUp(AdKind) {
+    co_await UIManager::Instance()->Push("Cover");
+    co_return true;
+}
+
+// The ad is watched and she walks in, but a card that came up over hers while it played is not hers to close: hers
+// goes from under it, and it stays for the player.
+TEST_F(StrayFeedWindowTest, ACardThatCameUpOverTheStraysWhileTheAdPlayedStaysOpen) {
+    AddWindow("Cover");
+    AdoptWithAnAd(WatchWhileACardComesUp);
+    EXPECT_EQ(UI().GetTopWindowId(), "Cover");
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::StrayFeed));
+    EXPECT_TRUE(UI().IsWindowInStack(WindowIds::Main));
+    EXPECT_EQ(_gate.Arrivals, std::vector{1006});
+    RunFor(Gate::WalkSeconds);
+    Settle();
+    EXPECT_EQ(UI().GetTopWindowId(), "Cover");
+    EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Idle);
+    EXPECT_EQ(Save().Analytics().AdWatchCount(), 1);
 }
 
 TEST_F(StrayFeedWindowTest, WithoutAGateToWalkInAtTheStrayIsKept) {

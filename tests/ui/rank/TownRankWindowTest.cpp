@@ -7,6 +7,7 @@
 
 #include "app/auth/AuthManager.h"
 #include "backend/sync/RemoteSaveManager.h"
+#include "core/ScopeGuard.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
@@ -14,8 +15,10 @@
 #include "engine/canvas/controls/ScrollView.h"
 #include "engine/canvas/layout/LayoutStats.h"
 #include "engine/render/image/Sprite.h"
+#include "framework/core/SceneServices.h"
 #include "support/CloudTest.h"
 #include "support/WindowTest.h"
+#include "town/cats/flows/ICatAcquisitionFlow.h"
 #include "town/scene/TownRenderContext.h"
 #include "ui/text/ScriptLocalization.h"
 #include "ui/windows/rank/TownRankCell.h"
@@ -212,6 +215,40 @@ TEST_F(TownVisitTest, AVisitThatTheGameStartingOverOvertookBarsNoVisitOfTheNextS
     EXPECT_TRUE(TestLog::TakeError("렌더 소스 예약을 폐기했습니다"));
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownVisit);
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::TownRank));
+}
+
+/// The town's gate, with a cat on its way through it, in or out, until it is let through.
+struct BusyGate final : Shared, ICatAcquisitionFlow {
+    Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord, JoinStep) override { co_return false; }
+    Task<bool> BeginRescueArrivalSequenceAsync(std::string) override { co_return false; }
+    bool IsAcquisitionSequenceActive() const override { return false; }
+    bool IsActionRunning() const override { return IsCatWalking; }
+
+    bool IsCatWalking = true;
+};
+
+// The visit swaps the town out from under a cat walking through its gate, which would break off a new cat's walk-in
+// once her ad had been watched: it starts nothing and says why, and goes once the cat is through.
+TEST_F(TownVisitTest, AVisitAskedForWhileACatWalksThroughTheGateWaitsUntilItIsThrough) {
+    BusyGate gate;
+    SceneServices::Register<ICatAcquisitionFlow>(&gate);
+    const ScopeGuard unregister([&gate] { SceneServices::Unregister<ICatAcquisitionFlow>(&gate); });
+    Open(WindowIds::Main);
+    Open(WindowIds::TownRank);
+    EXPECT_NO_THROW(Await(TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{})));
+    EXPECT_EQ(TextOf("SystemMessageWindow/MessageText"), Localize("UI/TownRank/VisitCatAtGate"));
+    EXPECT_FALSE(TownRenderContext::HasPending());
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::Loading));
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::TownRank);
+
+    // Under way, it clears the stack; with no town loaded here to swap out, it then breaks off and takes the player
+    // home.
+    gate.IsCatWalking = false;
+    EXPECT_ANY_THROW(Await(TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{})));
+    Settle();
+    EXPECT_TRUE(TestLog::TakeError("렌더 소스 예약을 폐기했습니다"));
+    EXPECT_FALSE(UI().IsWindowInStack(WindowIds::TownRank));
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
 }
 
 }  // namespace

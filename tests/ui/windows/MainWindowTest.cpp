@@ -33,6 +33,7 @@ struct Gate final : Shared, ICatAcquisitionFlow {
         co_return true;
     }
     bool IsAcquisitionSequenceActive() const override { return IsBusy; }
+    bool IsActionRunning() const override { return IsBusy; }
 
     bool IsOpen = true;
     bool IsBusy = false;

@@ -31,6 +31,7 @@ public:
     /// An arrival with naming that neither adds the record to the save nor removes it.
     Task<bool> BeginOwnedCatArrivalSequenceAsync(std::shared_ptr<CatSaveRecord> catSaveData);
     bool IsAcquisitionSequenceActive() const override { return _isArrivalRunning; }
+    bool IsActionRunning() const override { return _isArrivalRunning || _farewell.IsRunning(); }
     /// Looks at the spot where the next cat will appear.
     void PrepareArrivalStartCameraFocus();
 
@@ -65,7 +66,6 @@ private:
     void OnEnable() override;
     void OnDisable() override;
 
-    bool IsActionRunning() const { return _isArrivalRunning || _farewell.IsRunning(); }
     Vec3 CellCenter(Vec3Int offsetFromGate) const;
     Vec3 OutsidePosition(int cells) const;
     Task<> MoveWithTween(Cat cat, Walk walk);

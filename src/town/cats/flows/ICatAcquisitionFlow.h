@@ -9,7 +9,7 @@
 namespace qm {
 
 /// Brings a cat in through the town's gate. In `SceneServices`. Both arrivals answer once the cat is in and its dialog
-/// has opened; they answer false while another cat is coming or going.
+/// has opened; they answer false while another cat is coming or going (`IsActionRunning`).
 class ICatAcquisitionFlow {
 public:
     /// Runs in the frame in which the cat joins the save, right after: what pays for her is then written with her.
@@ -23,6 +23,8 @@ public:
     virtual Task<bool> BeginRescueArrivalSequenceAsync(std::string catInstanceId) = 0;
     /// From the cat's first step until its last dialog has closed.
     virtual bool IsAcquisitionSequenceActive() const = 0;
+    /// A cat is on its way in, or on its way out until its farewell card is up: neither arrival starts meanwhile.
+    virtual bool IsActionRunning() const = 0;
 
 protected:
     ~ICatAcquisitionFlow() = default;

@@ -55,13 +55,14 @@ void SayWhyStrayWaits(PlayerSaveData& save) {
     FeedingStationWindow::ShowToast(HasRoomForStray(save) ? RetryLaterTerm : FullTownNotice::Term(save));
 }
 
+/// Her walk-in is refused while another cat comes in or goes out.
 bool IsGateOpen() {
     const auto acquisition = SceneServices::TryGet<ICatAcquisitionFlow>();
-    return acquisition && !acquisition->IsAcquisitionSequenceActive();
+    return acquisition && !acquisition->IsActionRunning();
 }
 
-/// A full town takes no stray, nor does a gate that another cat is walking through, and the ad or the gems that would
-/// adopt her are not asked for: she waits at the porch until there is room, or until she is let go.
+/// A full town takes no stray, nor does a gate that another cat is walking through, in or out, and the ad or the gems
+/// that would adopt her are not asked for: she waits at the porch until there is room, or until she is let go.
 bool RefuseWhileStrayCannotComeIn(PlayerSaveData& save) {
     if (HasRoomForStray(save) && IsGateOpen()) return false;
     SayWhyStrayWaits(save);
@@ -300,8 +301,16 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
 
     const auto porch = TileObject4003StrayFeedStationBehavior::Find();
     if (porch) porch->NotifyArrivalAdopted();
-    // The walk-in plays over the town, not under this window.
-    if (UIManager::HasInstance()) co_await UIManager::Instance()->Pop();
+    // The walk-in plays over the town, not under this window; a card that came up over hers while the ad played is the
+    // player's to read and close.
+    if (UIManager::HasInstance()) {
+        const auto ui = UIManager::Instance();
+        if (ui->GetTopWindowId() == WindowIds::StrayFeed) {
+            co_await ui->Pop();
+        } else {
+            co_await ui->RemoveWindow(WindowIds::StrayFeed);
+        }
+    }
 
     // What the porch held, once she has joined the town and been paid for.
     const auto taken = std::make_shared<std::optional<StrayArrival>>();

@@ -14,6 +14,7 @@
 #include "framework/scenes/SceneName.h"
 #include "town/bubbles/WorldBubble.h"
 #include "town/camera/ITownCamera.h"
+#include "town/cats/flows/ICatAcquisitionFlow.h"
 #include "town/scene/TownRenderContext.h"
 #include "town/scene/TownSimSceneController.h"
 #include "town/scene/VisitTownSource.h"
@@ -50,6 +51,13 @@ ScopeGuard BeginJourney() {
 /// Asked after each step: a journey that the game's start-over overtook goes no further.
 void StopIfOvertaken(int boot) {
     if (travel->Boot != boot) throw CancelledError();
+}
+
+/// The visit swaps the town out from under a cat on its way through the gate, which would break off a new cat's walk-in
+/// once whatever paid for her, a watched ad among them, has been spent.
+bool IsCatAtTheGate() {
+    const auto gate = SceneServices::TryGet<ICatAcquisitionFlow>();
+    return gate && gate->IsActionRunning();
 }
 
 void ResetTownCamera() {
@@ -160,6 +168,10 @@ Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto vis
     if (travel->IsUnderWay) {
         Log::Info("[TownRankWindow] A visit is already on its way; {} waits.", host.Uid);
         co_return SocialWindows::ShowToast(Localize("UI/TownRank/VisitUnderWay"));
+    }
+    if (IsCatAtTheGate()) {
+        Log::Info("[TownRankWindow] A cat is at the gate; {} waits.", host.Uid);
+        co_return SocialWindows::ShowToast(Localize("UI/TownRank/VisitCatAtGate"));
     }
     const int boot = travel->Boot;
     const ScopeGuard arrived = BeginJourney();
