@@ -277,7 +277,7 @@ if sys.argv[5]:
     sys.exit()
 # From the first press that the puzzle heard, which a hurried finger may give before the board hears one.
 start = next(i for i, line in enumerate(log) if hears in line or "[ArrowInputController]" in line)
-kept = unaimed = 0
+drawing = earlier = 0
 looks = taps = launches = bumps = hearts = cat = drags = dropped = empty = 0
 wanted = ("[ArrowInputController]", "[ArrowGameController]", "[ArrowCameraController]", "ReviveWindow", "[PlayArrowCoreWindow]",
           "has gone: what it uncovers", "while the stack holds input", "[TownPointerInputSystem]", "Pushed '")
@@ -286,8 +286,8 @@ for line in log[start:]:
         continue
     text = re.sub(r"\((-?[\d.]+), (-?[\d.]+)\)", lambda m: f"({float(m[1]):.0f}, {height - float(m[2]):.0f})", line)
     print(f"  {text[:8]} {text.split('] ', 1)[-1]}" if "] " in text else text)
-    if "goes once drawn" in line: kept += 1
-    if "still drawing in as the press began" in line: unaimed += 1
+    if "arrows are still drawing in" in line: drawing += 1
+    if "as the frame before showed the board" in line: earlier += 1
     if "Tap at" in line and "no arrow" not in line: taps += 1
     if "look at the whole board ends" in line: looks += 1
     if "launches arrow" in line: launches += 1
@@ -299,8 +299,8 @@ for line in log[start:]:
     if "found no arrow" in line: empty += 1
 print(f"Taps on arrows {taps}: {launches - bumps} launched free, {bumps} bumped; hearts lost {hearts}; "
       f"taken by the board cat {cat}; drags {drags}; under a window or while the board took none {dropped}; "
-      f"on no arrow {empty}; looks ended {looks}; kept for an arrow drawing in {kept}; "
-      f"refused as the press began while the arrow drew in {unaimed}")
+      f"on no arrow {empty}; looks ended {looks}; presses while arrows drew in {drawing}; "
+      f"put on the board as the frame before showed it {earlier}")
 EOF
 [[ -z $shots ]] || cp "$folder/log" "$shots/log"
 [[ -z $shots ]] || cp "$folder/sent" "$shots/sent"
