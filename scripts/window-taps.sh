@@ -11,12 +11,13 @@
 # "blocked:N" for the arrows in view whose way is blocked; "play" for the town's play button (with --town); "arrow:N" for the head of arrow N, if in view; "pairs:N" for
 # N free arrows in view each followed by an arrow that only it holds back.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
-#                          [--keep] [--burst COUNT] [--hurried] [--held] [--town] LEVEL [POINT...]
+#                          [--keep] [--burst COUNT] [--hurried] [--held] [--town] [--press SECONDS] LEVEL [POINT...]
 # --burst taps the town's play button that many times, SECONDS apart, as a hurried finger does, and then needs no
 # point; --hurried starts it, or the town's points, SECONDS after the tap that closes the last card, as one rhythm with
 # it; --held aims at the arrows as the look at the whole board of a hard level shows them while it holds (tap then,
 # with --after 1.3 or so); --town stays in the town, with the cards that it opens with closed, and taps the points there
 # (X,Y, waits, keys and log lines only) from the moment those cards are gone. Each line of the game's log starts with the seconds since the game started.
+# --press holds each tap's button down that long, as a finger rests on the glass, where a tap is otherwise a click;
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
 # --keep keeps the window open 4 s more after the last tap. The game's whole log is left in FOLDER/log with --shots.
 # The report first lists each tap and key as it was sent, on the log's clock and with its time after the last card or
@@ -26,7 +27,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/virtual-display.sh"
-size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town= hurried=
+size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town= hurried= press_for=
 while [[ ${1-} == --* ]]; do
     case $1 in
     --size) size=$2 ;;
@@ -39,6 +40,7 @@ while [[ ${1-} == --* ]]; do
     --town) town=yes; shift; continue ;;
     --hurried) hurried=yes; shift; continue ;;
     --burst) burst=$2 ;;
+    --press) press_for=$2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift 2
@@ -116,7 +118,11 @@ done
 sent() { echo "$EPOCHREALTIME $1" >>"$folder/sent"; }
 tap() {
     sent "tap ($1, $2)"
-    xdotool mousemove --window "$window" "$1" "$2" click 1
+    if [[ -n $press_for ]]; then
+        xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep "$press_for" mouseup 1
+    else
+        xdotool mousemove --window "$window" "$1" "$2" click 1
+    fi
 }
 shot() { [[ -z $shots ]] || import -window "$window" "$shots/$1.png"; }
 [[ -z $shots ]] || mkdir -p "$shots"
@@ -277,7 +283,7 @@ if sys.argv[5]:
     sys.exit()
 # From the first press that the puzzle heard, which a hurried finger may give before the board hears one.
 start = next(i for i, line in enumerate(log) if hears in line or "[ArrowInputController]" in line)
-kept = unaimed = 0
+drawing = earlier = 0
 looks = taps = launches = bumps = hearts = cat = drags = dropped = empty = 0
 wanted = ("[ArrowInputController]", "[ArrowGameController]", "[ArrowCameraController]", "ReviveWindow", "[PlayArrowCoreWindow]",
           "has gone: what it uncovers", "while the stack holds input", "[TownPointerInputSystem]", "Pushed '")
@@ -286,8 +292,8 @@ for line in log[start:]:
         continue
     text = re.sub(r"\((-?[\d.]+), (-?[\d.]+)\)", lambda m: f"({float(m[1]):.0f}, {height - float(m[2]):.0f})", line)
     print(f"  {text[:8]} {text.split('] ', 1)[-1]}" if "] " in text else text)
-    if "goes once drawn" in line: kept += 1
-    if "still drawing in as the press began" in line: unaimed += 1
+    if "arrows are still drawing in" in line: drawing += 1
+    if "as the frame before showed the board" in line: earlier += 1
     if "Tap at" in line and "no arrow" not in line: taps += 1
     if "look at the whole board ends" in line: looks += 1
     if "launches arrow" in line: launches += 1
@@ -299,8 +305,8 @@ for line in log[start:]:
     if "found no arrow" in line: empty += 1
 print(f"Taps on arrows {taps}: {launches - bumps} launched free, {bumps} bumped; hearts lost {hearts}; "
       f"taken by the board cat {cat}; drags {drags}; under a window or while the board took none {dropped}; "
-      f"on no arrow {empty}; looks ended {looks}; kept for an arrow drawing in {kept}; "
-      f"refused as the press began while the arrow drew in {unaimed}")
+      f"on no arrow {empty}; looks ended {looks}; presses while arrows drew in {drawing}; "
+      f"put on the board as the frame before showed it {earlier}")
 EOF
 [[ -z $shots ]] || cp "$folder/log" "$shots/log"
 [[ -z $shots ]] || cp "$folder/sent" "$shots/sent"

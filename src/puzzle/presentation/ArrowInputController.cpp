@@ -92,11 +92,32 @@ void ArrowInputController::SetAllPathPreviewEnabled(bool enabled) {
 // Between the screen and the board.
 
 Vec2 ArrowInputController::ScreenToArrowWorld(Vec2 screenPoint) const {
-    if (!_gameView) return _targetCamera->ScreenToWorldPoint(screenPoint);
-    const UIRect& view = _gameView->Rect();
-    if (view.LocalRect().IsEmpty()) return Vec2(0);
-    const Vec2 viewport = (view.ScreenToLocal(screenPoint) - view.LocalRect().Min) / view.LocalRect().Size();
-    return _targetCamera->ViewportToWorldPoint(viewport);
+    return ScreenToArrowWorld(screenPoint, _targetCamera->WorldRect());
+}
+
+Vec2 ArrowInputController::ScreenToArrowWorld(Vec2 screenPoint, const Rect& view) const {
+    Vec2 viewport = screenPoint / Vec2(_targetCamera->PixelSize());
+    if (_gameView) {
+        const UIRect& shown = _gameView->Rect();
+        if (shown.LocalRect().IsEmpty()) return Vec2(0);
+        viewport = (shown.ScreenToLocal(screenPoint) - shown.LocalRect().Min) / shown.LocalRect().Size();
+    }
+    return view.Min + viewport * view.Size();
+}
+
+void ArrowInputController::NoteShownView() {
+    if (!_targetCamera || _shownViews[1].Frame == Time::FrameCount()) return;
+    // As a frame begins the camera stands where the last one drew it, a picture on the screen since that one ended.
+    _shownViews = {_shownViews[1], {Time::FrameCount(), Time::UnscaledNow(), _targetCamera->WorldRect()}};
+}
+
+Vec2 ArrowInputController::ScreenToArrowWorldAt(Vec2 screenPoint, double moment) const {
+    // A finger that came down before this frame began was aimed at the frame before's picture, which a slow frame
+    // left on the screen for long while the camera moved on, as it does in the look at the whole board.
+    const auto& [before, current] = _shownViews;
+    const bool sawFrameBefore =
+        current.Frame == Time::FrameCount() && before.Frame == current.Frame - 1 && moment < current.ShownAt;
+    return sawFrameBefore ? ScreenToArrowWorld(screenPoint, before.World) : ScreenToArrowWorld(screenPoint);
 }
 
 Vec2 ArrowInputController::ArrowWorldToScreen(Vec2 worldPoint) const {
@@ -114,10 +135,12 @@ bool ArrowInputController::IsInsideGameView(Vec2 screenPoint) const {
 // Gestures.
 
 void ArrowInputController::Update() {
+    NoteShownView();
     if (_useDirectInput && !_gameView && Input::TouchCount() > 0) ProcessPointer(Input::Touches()[0]);
 }
 
 void ArrowInputController::ProcessRenderTextureInput() {
+    NoteShownView();
     if (!_gameView) return;
     if (!_isInputEnabled) return RefuseRenderTextureInput();
     if (_cameraController) ProcessZoom();
@@ -129,6 +152,7 @@ void ArrowInputController::ProcessRenderTextureInput() {
 }
 
 void ArrowInputController::RefuseRenderTextureInput() {
+    NoteShownView();
     // A card that came over the board took the finger that was on it: lifted once the card has gone, it is no tap.
     if (_gesture != Gesture::None || _lastPinchDistance) ClearPointerState();
     if (!_gameView || Input::TouchCount() == 0 || Input::Touches()[0].Phase != TouchPhase::Began) return;
@@ -162,7 +186,7 @@ void ArrowInputController::SetInteracting(bool isInteracting) {
 }
 
 void ArrowInputController::ProcessPointer(const Touch& touch) {
-    if (touch.Phase == TouchPhase::Began) return HandlePointerDown(touch.Position);
+    if (touch.Phase == TouchPhase::Began) return HandlePointerDown(touch.Position, touch.PressedAt);
     if (_gesture == Gesture::None) return;
     if (touch.Phase == TouchPhase::Ended) return HandlePointerUp(touch.Position);
     if (touch.Phase == TouchPhase::Canceled) return EndGesture();
@@ -170,7 +194,7 @@ void ArrowInputController::ProcessPointer(const Touch& touch) {
     UpdateHoldTimer();
 }
 
-void ArrowInputController::HandlePointerDown(Vec2 screenPoint) {
+void ArrowInputController::HandlePointerDown(Vec2 screenPoint, double pressedAt) {
     EndGesture();
     if (_gameView && (!IsInsideGameView(screenPoint) || IsBlockingWindowOnTop())) {
         if (IsInsideGameView(screenPoint))
@@ -185,14 +209,18 @@ void ArrowInputController::HandlePointerDown(Vec2 screenPoint) {
         return Log::Debug("[ArrowInputController] Press at {:.0f} on {}, over the board: it reaches no arrow",
                           screenPoint, mark->Name());
     }
-    const Vec2 world = ScreenToArrowWorld(screenPoint);
+    const Vec2 world = ScreenToArrowWorldAt(screenPoint, pressedAt);
+    if (const Vec2 now = ScreenToArrowWorld(screenPoint); world != now)
+        Log::Debug(
+            "[ArrowInputController] Press at {:.0f} came down {:.3f} s before its frame, as the frame before showed "
+            "the board: at {:.2f} on it, where the camera now shows {:.2f}",
+            screenPoint, Time::UnscaledNow() - pressedAt, world, now);
     _gesture = PointerDownInterceptor && PointerDownInterceptor(world) ? Gesture::Intercepted : Gesture::Pressed;
     if (_gesture == Gesture::Intercepted)
         return Log::Debug("[ArrowInputController] Press at {:.0f} taken by the board cat", screenPoint);
-    NoteArrowsDrawingIn();
-    if (!_drawingInAtPress.empty())
+    if (const auto game = ArrowScene::Find().GameController; game && game->DrawingInCount() > 0)
         Log::Debug("[ArrowInputController] Press at {:.0f} while {} arrows are still drawing in", screenPoint,
-                   _drawingInAtPress.size());
+                   game->DrawingInCount());
     if (IsAllPathPreviewEnabled()) return;
     if (const auto arrow = FindArrowAt(world); arrow && arrow->CanProcessClickInput()) {
         _holdTarget = arrow;
@@ -206,14 +234,6 @@ Handle<SceneObject> ArrowInputController::MarkOverBoardAt(Vec2 screenPoint) cons
     if (!hit || !hit->Object || hit->Object->IsWithin(_gameView->Object())) return nullptr;
     const auto screen = _gameView->Object().GetComponentInParent<UIWindow>();
     return screen && hit->Object->IsWithin(screen->Object()) ? hit->Object : nullptr;
-}
-
-void ArrowInputController::NoteArrowsDrawingIn() {
-    _drawingInAtPress.clear();
-    const auto game = ArrowScene::Find().GameController;
-    if (!game) return;
-    for (const auto& arrow : game->SpawnedArrows())
-        if (arrow && arrow->IsPlayingSpawnReveal()) _drawingInAtPress.push_back(arrow);
 }
 
 void ArrowInputController::HandlePointerMove(Vec2 screenPoint) {
@@ -247,14 +267,9 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
     if (isIntercepted) return;
     if (held) return TryLaunchArrow(held);
     if (!_gameView) return;
+    // Chosen anew where the finger lifts: an arrow drawn in since the press, seen whole now, takes the tap.
     const Handle<ArrowCore> picked = FindArrowAt(world);
     if (!picked) return Log::Debug("[ArrowInputController] Tap at {:.0f} found no arrow", screenPoint);
-    // Drawn in since the finger came down, before the arrow could be seen whole: the press was not aimed at it.
-    if (!picked->IsPlayingSpawnReveal() && std::ranges::find(_drawingInAtPress, picked) != _drawingInAtPress.end())
-        return Log::Debug(
-            "[ArrowInputController] Tap at {:.0f} on arrow {}, which was still drawing in as the press "
-            "began: it takes no tap",
-            screenPoint, picked->ArrowId());
     TryLaunchArrow(picked);
 }
 

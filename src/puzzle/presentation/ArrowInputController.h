@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "core/Event.h"
 #include "core/Math.h"
@@ -86,7 +87,8 @@ private:
     void ProcessZoom();
     void NotifyPinchZoomDetectedIfCameraUnlocked();
     void ProcessPointer(const Touch& touch);
-    void HandlePointerDown(Vec2 screenPoint);
+    /// `pressedAt` is when the finger came down, on the unscaled clock.
+    void HandlePointerDown(Vec2 screenPoint, double pressedAt);
     void HandlePointerMove(Vec2 screenPoint);
     void HandlePointerUp(Vec2 screenPoint);
     /// Ends the gesture without a tap.
@@ -94,8 +96,12 @@ private:
     void SetInteracting(bool isInteracting);
     void UpdateHoldTimer();
     Handle<ArrowCore> FindArrowAt(Vec2 worldPoint) const;
-    /// Those still drawing in as a press begins take no tap from it, even once drawn by its release.
-    void NoteArrowsDrawingIn();
+    /// Keeps, once a frame, where the camera stands as the frame begins: where the screen has shown it since.
+    void NoteShownView();
+    /// The board point under a screen point as the screen showed the board at that moment.
+    Vec2 ScreenToArrowWorldAt(Vec2 screenPoint, double moment) const;
+    /// `view` is the part of the world that the camera shows.
+    Vec2 ScreenToArrowWorld(Vec2 screenPoint, const Rect& view) const;
     void TryLaunchArrow(const Handle<ArrowCore>& arrow);
     /// Says what a tap on it is about to do, for the debug log.
     void LogTap(const ArrowCore& arrow) const;
@@ -119,8 +125,15 @@ private:
     Handle<ArrowCore> _holdTarget;
     double _holdStartTime = 0;
     bool _isHoldPreviewActive = false;
-    /// Still drawing in as the press began.
-    std::vector<Handle<ArrowCore>> _drawingInAtPress;
+
+    /// Where the camera stood in a frame that was on the screen, and from when it was shown there.
+    struct ShownView {
+        int64_t Frame = -1;
+        double ShownAt = 0;
+        Rect World{};
+    };
+    /// The frame before and this one, oldest first.
+    std::array<ShownView, 2> _shownViews{};
 };
 
 }  // namespace qm

@@ -2,7 +2,10 @@
 
 #include <bit>
 #include <functional>
+#include <optional>
+#include <utility>
 
+#include "engine/Time.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/render/renderers/LineRenderer.h"
 #include "engine/render/view/Camera.h"
@@ -100,6 +103,53 @@ TEST_F(Presentation, TapsOnArrowsStillDrawingInSendNoneOfThemEvenOnceDrawn) {
     TapArrow(0);
     RunFor(1);
     EXPECT_EQ(Game().RemainingArrowCount(), 10);
+}
+
+TEST_F(Presentation, APressAsAnArrowDrawsInLiftedOnceItIsDrawnSendsIt) {
+    Game().RebuildFromSession(Game().Session(), true);
+    Tick();
+    ASSERT_TRUE(Arrow(0)->IsPlayingSpawnReveal());
+    InputFeed::Press(OnScreen(Arrow(0)->CurrentHeadPoint()));
+    ASSERT_TRUE(RunUntil([&] { return !Arrow(0)->IsPlayingSpawnReveal(); }, 3));
+    InputFeed::Release();
+    Tick();
+    EXPECT_EQ(Game().RemainingArrowCount(), 10);
+    EXPECT_EQ(Game().CurrentFailCount(), 0);
+}
+
+TEST_F(Presentation, APressThatCameDownInASlowFrameOfTheLookLandsOnTheBoardAsThatFrameShowedIt) {
+    std::optional<Vec2> pressed;
+    Puzzle.Input->PointerDownInterceptor = [&](Vec2 world) {
+        pressed = world;
+        return false;
+    };
+    // Read by a frame a quarter of a second after the one before began.
+    const auto pressAt = [&](Vec2 screenPoint, std::optional<double> moment) {
+        InputFeed::Press(screenPoint, 0, moment);
+        Tick(1, 0.25f);
+        InputFeed::CancelTouches();
+        Tick();
+        return std::exchange(pressed, std::nullopt);
+    };
+    // Frames of a quarter of a second as the look returns, when the view eases fastest; the press comes down in the
+    // middle of one, on the picture that the frame before left on the screen.
+    Lens().PlayEntryZoomOutIntro(1, 1, 1.5f);
+    RunFor(2.05f);
+    ASSERT_TRUE(Lens().IsPlayingEntryZoomOutIntro());
+    Tick(1, 0.25f);
+    const Vec2 head = Arrow(10)->CurrentHeadPoint();
+    const Vec2 at = OnScreen(head);
+    Tick(1, 0.25f);
+    ASSERT_GT(glm::distance(Puzzle.Input->ScreenToArrowWorld(at), head), 0.5f) << "the board has moved on";
+    const auto shown = pressAt(at, Time::UnscaledNow() + 0.1);
+    ASSERT_TRUE(shown);
+    EXPECT_LT(glm::distance(*shown, head), 0.01f);
+
+    // Without a moment of its own, a press lands where the camera stands as its frame reads it.
+    const Vec2 now = Puzzle.Input->ScreenToArrowWorld(at);
+    const auto unstamped = pressAt(at, std::nullopt);
+    ASSERT_TRUE(unstamped);
+    EXPECT_LT(glm::distance(*unstamped, now), 0.01f);
 }
 
 TEST_F(Presentation, TheLogSaysWhatTheArrowInTheWayIsDoing) {

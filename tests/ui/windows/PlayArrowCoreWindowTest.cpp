@@ -290,22 +290,27 @@ TEST_F(PuzzleScreen, ADragThatBeginsOnAnEdgeCueStillMovesTheBoard) {
     EXPECT_TRUE(Session().RemovedArrowIds().empty());
 }
 
-TEST_F(PuzzleScreen, APressThatBeganOnAnArrowStillDrawingInLaunchesNothingOnceItIsDrawn) {
+TEST_F(PuzzleScreen, APressOnAnArrowStillDrawingInSendsItOnlyIfLiftedOnceItIsDrawn) {
     Enter(4);
     Puzzle.GameController->RebuildFromSession(Puzzle.GameController->Session(), true);
     Tick();
     const auto arrow = Puzzle.GameController->SpawnedArrows().front();
     ASSERT_TRUE(arrow->IsPlayingSpawnReveal() && arrow->WouldEscape());
-    // A quick tap then, and a press that outlasts the drawing: neither was aimed at an arrow that could be seen whole.
+    // A quick tap then is lost with the drawing; a press that outlasts it is a tap on the arrow seen whole.
     InputFeed::Press(Puzzle.Input->ArrowWorldToScreen(arrow->CurrentHeadPoint()));
     Tick();
     InputFeed::Release();
-    Tick();
-    InputFeed::Press(Puzzle.Input->ArrowWorldToScreen(arrow->CurrentHeadPoint()));
     ASSERT_TRUE(RunUntil([&] { return !arrow->IsPlayingSpawnReveal(); }, 3));
+    RunFor(1);
+    EXPECT_TRUE(Session().RemovedArrowIds().empty());
+    Puzzle.GameController->RebuildFromSession(Puzzle.GameController->Session(), true);
+    Tick();
+    const auto again = Puzzle.GameController->SpawnedArrows().front();
+    InputFeed::Press(Puzzle.Input->ArrowWorldToScreen(again->CurrentHeadPoint()));
+    ASSERT_TRUE(RunUntil([&] { return !again->IsPlayingSpawnReveal(); }, 3));
     InputFeed::Release();
     RunFor(2);
-    EXPECT_TRUE(Session().RemovedArrowIds().empty());
+    EXPECT_EQ(Session().RemovedArrowIds().size(), 1u);
     EXPECT_EQ(Marks("LifeCellRoot"), "111");
 }
 

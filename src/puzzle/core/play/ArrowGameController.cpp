@@ -58,6 +58,11 @@ const std::vector<Handle<ArrowCore>>& ArrowGameController::SpawnedArrows() const
     return _spawner->SpawnedArrows();
 }
 
+int ArrowGameController::DrawingInCount() const {
+    return static_cast<int>(std::ranges::count_if(
+        SpawnedArrows(), [](const Handle<ArrowCore>& arrow) { return arrow && arrow->IsPlayingSpawnReveal(); }));
+}
+
 void ArrowGameController::RefreshArrowBindings() {
     _remainingArrowCount = 0;
     for (const auto& arrow : SpawnedArrows()) {
@@ -73,8 +78,7 @@ void ArrowGameController::RefreshArrowBindings() {
 void ArrowGameController::HandleDrawnIn(Handle<ArrowCore> arrow) {
     arrow->OnSpawnRevealCompleted.Unsubscribe(this);
     // While arrows are drawn in they block nothing, so whether a failed arrow's way is clear is told once all are in.
-    const auto isDrawingIn = [](const auto& other) { return other && other->IsPlayingSpawnReveal(); };
-    if (std::ranges::none_of(SpawnedArrows(), isDrawingIn)) {
+    if (DrawingInCount() == 0) {
         Log::Debug("[ArrowGameController] Every arrow is drawn in and takes a tap");
         ApplyPersistentColors();
     }

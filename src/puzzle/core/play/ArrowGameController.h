@@ -41,6 +41,8 @@ public:
     /// The handle of an arrow that has left the screen is empty.
     const std::vector<Handle<ArrowCore>>& SpawnedArrows() const;
     int RemainingArrowCount() const { return _remainingArrowCount; }
+    /// Those still drawing in, which block nothing and take no tap yet.
+    int DrawingInCount() const;
 
     /// Both are 0 with infinite life.
     int MaxLife() const;

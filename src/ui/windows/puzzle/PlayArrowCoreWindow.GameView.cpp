@@ -206,16 +206,13 @@ void PlayArrowCoreWindow::LogBoardHearsFinger() const {
         }
     }
     const bool isLooking = _scene.CameraController && _scene.CameraController->IsPlayingEntryZoomOutIntro();
-    const auto drawingIn = std::ranges::count_if(_scene.GameController->SpawnedArrows(), [](const auto& arrow) {
-        return arrow && arrow->IsPlayingSpawnReveal();
-    });
     // So that a reader can also aim at the wider view of the look: a point there lies nearer the view's middle.
     const float restingSize = _scene.CameraController ? _scene.CameraController->TargetOrthoSize() : 0;
     Log::Debug(
         "[PlayArrowCoreWindow] The board hears a finger{}, {} arrows still drawing in, the view's middle at {:.0f} "
         "showing size {:.2f} at rest; in view, an order that clears it:{}; blocked:{}",
-        isLooking ? " as the look at the whole board plays" : "", drawingIn, _gameView->Rect().ScreenBounds().Center(),
-        restingSize, order, blocked);
+        isLooking ? " as the look at the whole board plays" : "", _scene.GameController->DrawingInCount(),
+        _gameView->Rect().ScreenBounds().Center(), restingSize, order, blocked);
 }
 
 void PlayArrowCoreWindow::HandleInputTapDetected(Vec2 screenPosition) {
