@@ -50,10 +50,12 @@ bool Reaches(const SceneObject& object, Vec2 point) {
 }
 
 /// The window that the object is part of, when that window does not take the finger now: a closing window still
-/// catches taps and does nothing with them, and the one beneath takes them only once the stack has settled.
+/// catches taps and does nothing with them, the one beneath takes them only once the stack has settled, and none takes
+/// them while a window that a tap asked for is on its way.
 Handle<UIWindow> DeafWindowOf(const SceneObject& object) {
     auto window = object.GetComponentInParent<UIWindow>();
-    return window && !(window->IsVisible() && window->IsInteractable()) ? window : nullptr;
+    const bool isPushUnderWay = UIManager::HasInstance() && UIManager::Instance()->IsPlayerPushUnderWay();
+    return window && (isPushUnderWay || !(window->IsVisible() && window->IsInteractable())) ? window : nullptr;
 }
 
 std::optional<Vec2> PointOnCanvas(const UIRect& rect) {
@@ -69,7 +71,7 @@ std::optional<Vec2> PointOnCanvas(const UIRect& rect) {
     return std::nullopt;
 }
 
-/// Whether the town and the window on top turn away a press now: a card has only just gone.
+/// Whether the town and the window on top turn away a press now: a card has only just gone, or a window is on its way.
 bool IsInputHeld() {
     return UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput();
 }

@@ -30,7 +30,8 @@ void TownPointerInputSystem::Update() {
     if (hasBegun) {
         const auto over = _ignoreWhenPointerOverUi ? UIRaycast::Topmost(touch.Position) : std::nullopt;
         if (UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput()) {
-            // A card or a mode has only just gone: the press was meant for it.
+            // A card or a mode has only just gone, or a window that the player asked for is on its way: the press was
+            // meant for that.
             Log::Debug("[TownPointerInputSystem] pressed while the town takes no input");
             _ignoredTouchPointerIds.insert(touch.FingerId);
         } else if (over) {

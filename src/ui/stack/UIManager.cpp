@@ -84,7 +84,18 @@ Task<UIManager::Window> UIManager::Push(std::string windowId, std::string prefab
                               .Epoch = _navigationEpoch,
                               .IsAskedByPlayer = isAskedByPlayer,
                               .Pressed = isAskedByPlayer ? GetTopVisibleStackWindow() : nullptr};
+    if (isAskedByPlayer) return PushAskedByPlayer(request);
     return RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
+}
+
+Task<UIManager::Window> UIManager::PushAskedByPlayer(PushRequest request) {
+    // Counted from the asking frame: the push may wait its turn, the hide of the window that it covers, or both.
+    const ScopeGuard onItsWay = Hold(&UIManager::_playerPushCount);
+    const double askedAt = Time::UnscaledNow();
+    const Window window = co_await RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
+    Log::Debug("[UIManager] '{}', asked for by the player, {} {:.3f} s after the asking frame; presses are taken again",
+               request.WindowId, window ? "pushed" : "not pushed", Time::UnscaledNow() - askedAt);
+    co_return window;
 }
 
 Task<> UIManager::Pop(bool animate) {
@@ -360,6 +371,7 @@ void UIManager::HoldAnswersToPressOn(const Window& gone) {
 }
 
 bool UIManager::IsHoldingInput() const {
+    if (IsPlayerPushUnderWay()) return true;
     const Window top = GetTopVisibleStackWindow();
     // A window that stands aside while the camera shows the town (the main screen as the land lesson frames its block)
     // is still what the player's finger is on its way to: the town beneath is the game's to show, not a place to tap.
@@ -375,7 +387,8 @@ bool UIManager::IsHoldingInput() const {
 }
 
 bool UIManager::TakesPressOn(const SceneObject& hit) const {
-    if (!IsHoldingInput() || hit.GetComponentInParent<UIWindow>()) return true;
+    // A window answers for itself through its own hold, which knows nothing of a window on its way over it.
+    if (!IsHoldingInput() || (hit.GetComponentInParent<UIWindow>() && !IsPlayerPushUnderWay())) return true;
     Log::Debug("[UIManager] Press on {} while the stack holds input: it reaches nothing", hit.Name());
     return false;
 }
@@ -423,7 +436,7 @@ void UIManager::ResetForRestart() {
     _hasPushAtLeastOnce = false;
     _homeWindowId.clear();
     _cinematicHiddenWindowIds.clear();
-    _cleanupDeferralCount = _emptyScreenRepairHoldCount = 0;
+    _cleanupDeferralCount = _emptyScreenRepairHoldCount = _playerPushCount = 0;
     _cinematicHiddenElapsedSeconds = _emptyScreenElapsedSeconds = 0;
     _hasRepairedEmptyScreen = false;
     _uncoveredHoldEndsAt = 0;

@@ -92,9 +92,13 @@ public:
     /// Whether any other window shows that hides those below it.
     bool IsExclusiveStackWindowVisible(const Window& excludeWindow = {}) const;
     bool IsAnyPassThroughOverlayVisible() const { return !VisibleOverlays().empty(); }
-    /// Whether a press that begins now reaches nothing, neither the top window nor the town: a card has just gone, or
-    /// the top window holds its input or stands aside for the camera.
+    /// Whether a press that begins now reaches nothing, neither the top window nor the town: a card has just gone, the
+    /// top window holds its input or stands aside for the camera, or a window that the player asked for is on its way.
     bool IsHoldingInput() const;
+    /// From the frame of the player's tap or back key that asks for a window until that push has ended, with the window
+    /// there, refused or dropped: the rest of a quick burst would land on the town beneath or on the window that is
+    /// about to be covered, and open there what the player never meant to.
+    bool IsPlayerPushUnderWay() const { return _playerPushCount > 0; }
     /// The one rule for a press as it comes down, asked where every press enters: while the stack holds, a press that
     /// lands on what belongs to no window (the town's bubbles and signs, the dig's sand) reaches nothing; a window
     /// answers for itself through its own hold.
@@ -187,6 +191,8 @@ private:
     static bool IsPlayerAskingNow();
     /// The main window is in the stack and no level lies over it.
     bool IsTownScreenOpen() const;
+    /// The push, with no press taken while it is on its way.
+    Task<Window> PushAskedByPlayer(PushRequest request);
     Task<Window> PushInternal(PushRequest request);
     Window PushAgain(const Window& window, bool animate);
     void ShowPushed(const Window& window, bool animate);
@@ -251,6 +257,7 @@ private:
     TownOcclusionSuspender _townOcclusionSuspender;
     int _cleanupDeferralCount = 0;
     int _emptyScreenRepairHoldCount = 0;
+    int _playerPushCount = 0;
     float _emptyScreenElapsedSeconds = 0;
     bool _hasRepairedEmptyScreen = false;
     std::set<std::string, std::less<>> _cinematicHiddenWindowIds;

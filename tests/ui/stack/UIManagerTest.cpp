@@ -2,6 +2,7 @@
 
 #include "core/text/Strings.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/controls/Button.h"
 #include "framework/core/SceneServices.h"
 #include "support/WindowTest.h"
 #include "ui/stack/ITownSuspend.h"
@@ -168,6 +169,109 @@ TEST_F(WindowStack, AFailedStepReachesItsCallerAndTheNextOneRuns) {
     EXPECT_FALSE(Open("Nowhere"));
     EXPECT_TRUE(TestLog::TakeError("Nowhere"));
     EXPECT_TRUE(Open("A"));
+}
+
+/// A screen over the town whose "Shop" asks for a card as the player taps it, and a cat in the town that does the same.
+class PlayerPush : public WindowStack {
+protected:
+    PlayerPush() {
+        AddWindow("Menu", R"(<UIWindow transition="Fade"><Button name="Shop" anchor="top" at="0 -300" size="300"/>
+                             <Button name="Friends" anchor="bottom" at="0 300" size="300"/></UIWindow>)");
+        AddWindow("Card", R"(<UIWindow><Button name="Buy" anchor="top" at="0 -300" size="300"/></UIWindow>)");
+        Show(R"(<Button name="Cat" anchor="bottom-left" at="200 200" size="200"/>)");
+        _catAsks = Get<Button>("Cat")->OnClick.Watch([this] { _askedByTheCat = UI().Push("Card"); });
+    }
+
+    Task<UIManager::Window> _askedByTheCat;
+    Subscription _catAsks;
+};
+
+// The rest of a quick burst after a tap that asks for a window lands on nothing until the window is there: neither on
+// the town beneath, where a cat's card would open over the shop, nor on the screen that the window is about to cover.
+// Once it is there, the next tap is its own: a second tap on the shop's button may open a product.
+TEST_F(PlayerPush, NoPressIsTakenWhileTheWindowAskedForIsOnItsWay) {
+    struct Case {
+        const char* Name;
+        bool HidesCurrent;
+        bool WaitsItsTurn;
+    };
+    const EventCounter cat(Get<Button>("Cat")->OnClick);
+    for (const auto& [name, hidesCurrent, waitsItsTurn] :
+         {Case{"behind the hide of the screen it covers", true, false}, Case{"behind a step under way", false, true},
+          Case{"behind both", true, true}}) {
+        SCOPED_TRACE(name);
+        Open("Menu");
+        const EventCounter friends(Get<Button>("Menu/Friends")->OnClick);
+        const Subscription asks =
+            Get<Button>("Menu/Shop")->OnClick.Watch([=] { UI().Push("Card", true, hidesCurrent).Forget(); });
+        if (waitsItsTurn) {
+            Open(Connection);
+            UI().RemoveWindow(Connection).Forget();
+        }
+        const Vec2 shopAt = CenterOf("Menu/Shop");
+        Tap(shopAt);
+        for (const char* beside : {"Cat", "Menu/Friends", "Cat"}) Tap(beside);
+        ASSERT_TRUE(UI().IsPlayerPushUnderWay()) << "the taps came while the card was on its way";
+        EXPECT_EQ(cat.Count + friends.Count, 0);
+
+        ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Card" && !UI().IsNavigating(); }));
+        EXPECT_FALSE(UI().IsHoldingInput()) << "from the frame in which it is there";
+        const EventCounter buy(Get<Button>("Card/Buy")->OnClick);
+        Tap(shopAt);
+        EXPECT_EQ(buy.Count, 1);
+        Await(UI().Pop());
+        Settle();
+    }
+}
+
+// A push that is refused or dropped when its turn comes gives the presses back in that very frame, and a restart at
+// once; one asked for after the restart holds until its own end, whatever becomes of those from before.
+TEST_F(PlayerPush, ARefusedOrDroppedPushGivesThePressesBackAtOnce) {
+    EventCounter cat(Get<Button>("Cat")->OnClick);
+    const auto stepUnderWay = [this] {
+        Open(Connection);
+        UI().RemoveWindow(Connection).Forget();
+    };
+    const auto firstLaunch = [] { Save().Progress().SetCompletedTutorialIndices({}); };
+    struct Case {
+        const char* Name;
+        std::function<void()> Ahead;
+        bool Restarts;
+    };
+    for (const auto& [name, ahead, restarts] :
+         {Case{"dropped by a clear that ran first", [] { UI().Clear().Forget(); }, false},
+          Case{"dropped by a restart", stepUnderWay, true},
+          Case{"refused by the first launch's gate", [&] { stepUnderWay(), firstLaunch(); }, false}}) {
+        SCOPED_TRACE(name);
+        OpenAll({Main});
+        cat.Count = 0;
+        ahead();
+        Tap("Cat");
+        const Task<UIManager::Window> asked = _askedByTheCat;
+        ASSERT_TRUE(UI().IsPlayerPushUnderWay());
+        Tap("Cat");
+        EXPECT_EQ(cat.Count, 1) << "a press while the card is on its way";
+        if (restarts) {
+            UI().ResetForRestart();
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return asked.IsDone(); }));
+        }
+        EXPECT_FALSE(UI().IsHoldingInput());
+        Tap("Cat");
+        EXPECT_EQ(cat.Count, 2);
+        EXPECT_FALSE(Await(asked));
+        Await(UI().Clear());
+        Settle();
+    }
+
+    // The requests from before the restart have run out; a card asked for over the screen waits for the screen's hide.
+    GameLogic::TutorialProgress().TryCompleteFirstLaunchTutorial();
+    Open("Menu");
+    const Subscription asks = Get<Button>("Menu/Shop")->OnClick.Watch([] { UI().Push("Card", true, true).Forget(); });
+    Tap("Menu/Shop");
+    EXPECT_TRUE(UI().IsPlayerPushUnderWay());
+    ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Card" && !UI().IsNavigating(); }));
+    EXPECT_FALSE(UI().IsPlayerPushUnderWay());
 }
 
 TEST_F(WindowStack, AnotherTemplateReplacesTheWindowAndABareOneGetsItsClass) {
