@@ -395,14 +395,21 @@ year_feed() {
 # year_sources: the commit of the tree that plays and a hash of its changes from it, tracked or not, in everything but
 # the documents: what the game, the driver and this script are made of. A state kept by other sources is another game's.
 year_sources() {
-    local tree commit changes
+    local tree commit base changes
     tree=$(dirname "$0")/..
     local sources=(-- . ':(exclude)docs' ':(exclude)*.md')
-    commit=$(git -C "$tree" rev-parse --verify -q HEAD 2>/dev/null) || commit='no commit'
-    changes=$({
-        git -C "$tree" diff --no-ext-diff --no-color --binary HEAD "${sources[@]}"
-        (cd "$tree" && git ls-files -z --others --exclude-standard "${sources[@]}" | xargs -0 -r sha256sum --)
-    } 2>&1 | sha256sum | cut -c 1-16)
+    # A tree with no commit yet holds all of its files as changes from the empty one.
+    : >"$folder/git"
+    commit=$(git -C "$tree" rev-parse --verify -q HEAD 2>/dev/null) && base=$commit ||
+        { commit='no commit' && base=$(git -C "$tree" hash-object -t tree /dev/null 2>"$folder/git") || base=; }
+    if [[ -z $base ]] || ! {
+        git -C "$tree" diff --no-ext-diff --no-color --binary "$base" "${sources[@]}" &&
+            (cd "$tree" && git ls-files -z --others --exclude-standard "${sources[@]}" | xargs -0 -r sha256sum --)
+    } >"$folder/changes" 2>>"$folder/git"; then
+        echo "The sources that play cannot be told, so no state can be tied to them: $(head -n 1 "$folder/git")" >&2
+        exit 1
+    fi
+    changes=$(sha256sum <"$folder/changes" | cut -c 1-16)
     # What an unchanged tree hashes to.
     [[ $changes != "$(sha256sum </dev/null | cut -c 1-16)" ]] || changes=none
     echo "commit $commit with changes $changes"

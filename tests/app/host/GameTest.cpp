@@ -56,11 +56,13 @@ TEST(GameOptions, TakesForTheCloudOnlyAFileThatIsOrCanBeTheLocalCloudsAndWritesN
     WriteFileAtomically(folder / "save.json", R"({"_progress":{"_level":3}})");
     WriteFileAtomically(folder / "damaged.db", std::string("SQLite format 3\0", 16) + std::string(4080, 'x'));
     WriteFileAtomically(folder / "empty.db", "");
+    // Which SQLite would take for an empty database.
+    WriteFileAtomically(folder / "line.txt", "\n");
     const auto files = FilesIn(folder);
 
-    const std::tuple<const char*, bool> cases[] = {{"save.json", false},      {"damaged.db", false},
-                                                   {"preferences.db", false}, {"new.db", true},
-                                                   {"empty.db", true},        {"shared.db", true}};
+    const std::tuple<const char*, bool> cases[] = {
+        {"save.json", false}, {"damaged.db", false}, {"line.txt", false}, {"preferences.db", false},
+        {"new.db", true},     {"empty.db", true},    {"shared.db", true}};
     for (const auto& [name, isTaken] : cases) {
         const std::string file = (folder / name).string();
         if (isTaken) {

@@ -15,6 +15,8 @@ sqlite3 preferences.db 'PRAGMA journal_mode = WAL; CREATE TABLE preferences (key
 sqlite3 shared.db 'PRAGMA journal_mode = WAL; CREATE TABLE preferences (key, value); CREATE TABLE secrets (name, value)' \
     >/dev/null
 : >empty.db
+# Which SQLite would take for an empty database.
+echo >line.txt
 
 while read -r file kind; do
     before=$(ls -l --time-style=+%s.%N && md5sum -- *)
@@ -33,6 +35,7 @@ while read -r file kind; do
 done <<'EOF'
 save.json refused
 damaged.db refused
+line.txt refused
 preferences.db refused
 new.db taken
 empty.db taken
