@@ -1,6 +1,7 @@
 #include "ui/stack/UIManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Log.h"
 #include "engine/Time.h"
@@ -391,7 +392,10 @@ bool UIManager::TakesPress(const Touch* press, const SceneObject* hit) {
     if (!HoldsPressAt(moment, hit)) return true;
     const Window pressed = hit ? hit->GetComponentInParent<UIWindow>() : nullptr;
     if (isFirstFinger) ExtendHoldsFor(moment, pressed);
-    if (press) {
+    if (!press) return false;
+    // Every entrance that the press reaches asks; it is told of once.
+    const std::pair refused(press->FingerId, moment);
+    if (std::exchange(_lastRefusedPress, refused) != refused) {
         Log::Debug(
             "[UIManager] Press at {:.0f} on {}, down at {:.3f} ({:.3f} s before the frame), came during a hold: "
             "it reaches nothing",

@@ -272,6 +272,8 @@ private:
     /// Whether what has gone is a mode, which a press may end to enter another.
     bool _isUncoveredHoldAfterMode = false;
     std::vector<PressAnswer> _pressAnswers;
+    /// The finger and moment of the last press refused.
+    std::optional<std::pair<int, double>> _lastRefusedPress;
 };
 
 }  // namespace qm
