@@ -319,7 +319,8 @@ void UIManager::HoldUncovered(std::string_view goneId) {
     _uncoveredHoldBeganAt = Time::UnscaledNow();
     _uncoveredHoldEndsAt = _uncoveredHoldBeganAt + UncoveredHoldSeconds;
     _isUncoveredHoldAfterMode = IsExclusiveModeWindowId(goneId);
-    Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s", goneId, UncoveredHoldSeconds);
+    Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s from {:.3f} s", goneId,
+               UncoveredHoldSeconds, _uncoveredHoldBeganAt);
     if (const Window top = GetTopVisibleStackWindow()) HoldWhileUncovering(top, true);
 }
 
