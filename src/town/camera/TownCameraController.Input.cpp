@@ -30,7 +30,14 @@ void TownCameraController::EndGestures() {
 
 bool TownCameraController::ShouldIgnorePointer(const Touch& touch) {
     // A pan or a pinch that begins with a refused press is none, however its fingers go on.
-    if (touch.Phase == TouchPhase::Began && !PointerDispatch::TakesPress(touch)) return true;
+    if (touch.Phase == TouchPhase::Began) {
+        if (PointerDispatch::TakesPress(touch)) {
+            _refusedFingers.erase(touch.FingerId);
+        } else {
+            _refusedFingers.insert(touch.FingerId);
+        }
+    }
+    if (_refusedFingers.contains(touch.FingerId)) return true;
     if (!_ignoreWhenPointerOverUi) return false;
     UIRaycast::All(touch.Position, _uiHits);
     return std::ranges::any_of(
