@@ -19,6 +19,7 @@ pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(Stb REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(Svg REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 pkg_check_modules(Text REQUIRED IMPORTED_TARGET freetype2 harfbuzz fontconfig)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 add_library(Navigation INTERFACE)
 target_link_libraries(Navigation INTERFACE Recast Detour)

@@ -276,7 +276,8 @@ for stamp, is_log, line in merged:
         after = f", {stamp - gone:.3f} s after the last hide" if gone is not None else ""
         print(f"  {line[:8]} >>> sent {line[9:]}{after}")
     elif any(word in line for word in ("[UIManager]", "[TownPointerInputSystem]", "[ArrowInputController]",
-                                       "[ArrowGameController]", "ReviveWindow", "[PlayArrowCoreWindow]")):
+                                       "[ArrowGameController]", "ReviveWindow", "[PlayArrowCoreWindow]",
+                                       "[Input] Finger")):
         print(f"  {line[:8]} {line.split('] ', 1)[-1] if '] ' in line else line[9:]}"[:200])
 print("----")
 if sys.argv[5]:
@@ -286,7 +287,7 @@ start = next(i for i, line in enumerate(log) if hears in line or "[ArrowInputCon
 drawing = earlier = 0
 looks = taps = launches = bumps = hearts = cat = drags = dropped = empty = 0
 wanted = ("[ArrowInputController]", "[ArrowGameController]", "[ArrowCameraController]", "ReviveWindow", "[PlayArrowCoreWindow]",
-          "has gone: what it uncovers", "while the stack holds input", "[TownPointerInputSystem]", "Pushed '")
+          "has gone: what it uncovers", "came during a hold", "[TownPointerInputSystem]", "Pushed '")
 for line in log[start:]:
     if not any(word in line for word in wanted) or hears in line:
         continue
@@ -301,7 +302,7 @@ for line in log[start:]:
     if "a heart goes" in line: hearts += 1
     if "board cat" in line and "Press" in line: cat += 1
     if "was a drag" in line: drags += 1
-    if "under a window" in line or "takes no finger" in line: dropped += 1
+    if any(why in line for why in ("under a window", "takes no finger", "came during a hold")): dropped += 1
     if "found no arrow" in line: empty += 1
 print(f"Taps on arrows {taps}: {launches - bumps} launched free, {bumps} bumped; hearts lost {hearts}; "
       f"taken by the board cat {cat}; drags {drags}; under a window or while the board took none {dropped}; "

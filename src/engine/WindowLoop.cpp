@@ -11,8 +11,10 @@
 #include "core/Log.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
+#include "engine/input/ServerEventClock.h"
 #include "engine/render/gl/Gpu.h"
 #include "engine/render/image/Bitmap.h"
 #include "engine/render/view/Display.h"
@@ -84,13 +86,18 @@ public:
 
     void Run() {
         StartSdlInput();
+        _serverClock.Start(SDL_GL_GetCurrentWindow(), ClockNow());
         while (!Application::IsQuitRequested()) {
             SDL_Event event;
-            while (SDL_PollEvent(&event)) Receive(event);
+            const double readAt = ClockNow();
+            while (SDL_PollEvent(&event)) Receive(event, readAt);
+            // What the next read brings came down after this one found nothing more.
+            _lastReadAt = ClockNow();
             if (!Application::IsPaused()) {
                 RunFrame();
             } else if (!Application::IsQuitRequested() && SDL_WaitEvent(&event)) {
-                Receive(event);
+                Receive(event, ClockNow());
+                _lastReadAt = ClockNow();
             }
         }
     }
@@ -111,7 +118,22 @@ private:
         std::this_thread::sleep_until(_deadline);
     }
 
-    void Receive(const SDL_Event& event) {
+    /// The game's unscaled clock at this instant, between its frames.
+    double ClockNow() const {
+        return Time::UnscaledNow() + std::chrono::duration<double>(SteadyClock::now() - _frameStart).count();
+    }
+
+    /// A press comes down at the server's time where it gives one, else after the read before the one that brought
+    /// it, the earliest that it can have.
+    std::optional<double> PressMomentOf(const SDL_Event& event, double readAt) {
+        _serverClock.Receive(event, readAt);
+        if (event.type == SDL_FINGERDOWN) return _lastReadAt;
+        if (event.type != SDL_MOUSEBUTTONDOWN) return std::nullopt;
+        return _serverClock.TakePressMoment().value_or(_lastReadAt);
+    }
+
+    void Receive(const SDL_Event& event, double readAt) {
+        const std::optional<double> pressedAt = PressMomentOf(event, readAt);
         switch (event.type) {
             case SDL_QUIT: return Application::Quit();
             case SDL_APP_LOWMEMORY: return Application::NotifyLowMemory();
@@ -119,7 +141,7 @@ private:
             case SDL_APP_DIDENTERFOREGROUND: return Application::SetPaused(false);
             case SDL_WINDOWEVENT: Receive(event.window); break;
         }
-        FeedSdlEvent(event, _windowSize, Screen::Size());
+        FeedSdlEvent(event, _windowSize, Screen::Size(), pressedAt);
     }
 
     void Receive(const SDL_WindowEvent& event) {
@@ -145,7 +167,10 @@ private:
     HeapTrim _heap;
     Vec2 _windowSize = Screen::Size();
     std::optional<Rect> _typingArea;
+    ServerEventClock _serverClock;
     SteadyClock::time_point _frameStart = SteadyClock::now();
+    /// On the unscaled clock: the last read of the window's events that found no more.
+    double _lastReadAt = 0;
     SteadyClock::time_point _deadline = _frameStart;
 };
 

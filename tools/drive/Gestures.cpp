@@ -71,17 +71,23 @@ std::optional<Vec2> PointOnCanvas(const UIRect& rect) {
     return std::nullopt;
 }
 
+/// Whether a press there now would be turned away by a hold, asked of the rule that judges every press: a card has
+/// only just gone or come up, and a finger is wanted only once the hold has ended.
+bool IsHeldAt(Vec2 point) {
+    return UIManager::HasInstance() && UIManager::Instance()->RefusesPressAt(point);
+}
+
 /// Whether the town and the window on top turn away a press now: a card has only just gone, or a window is on its way.
 bool IsInputHeld() {
     return UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput();
 }
 
 std::optional<Vec2> PointInWorld(const SceneObject& object) {
-    if (IsInputHeld()) return std::nullopt;
     const Handle<Camera> camera = Camera::Main();
     if (!camera || !camera->Sees(object.Layer())) return std::nullopt;
     const Vec2 point = camera->WorldToScreenPoint(object.Position());
-    return ScreenRect().Contains(point) && !UIRaycast::IsOverUI(point) ? std::optional(point) : std::nullopt;
+    const bool isFree = ScreenRect().Contains(point) && !UIRaycast::IsOverUI(point) && !IsHeldAt(point);
+    return isFree ? std::optional(point) : std::nullopt;
 }
 
 void CollectActive(const Handle<SceneObject>& object, std::vector<Handle<SceneObject>>& found) {
@@ -178,7 +184,9 @@ std::optional<Vec2> PointOn(const SceneObject& object) {
     if (!object.IsActive()) return std::nullopt;
     const UIRect* rect = UIRect::Of(object);
     if (!rect) return PointInWorld(object);
-    return DeafWindowOf(object) ? std::nullopt : PointOnCanvas(*rect);
+    if (DeafWindowOf(object)) return std::nullopt;
+    const auto point = PointOnCanvas(*rect);
+    return point && !IsHeldAt(*point) ? point : std::nullopt;
 }
 
 std::optional<Vec2> PointOn(std::string_view name) {
@@ -196,7 +204,8 @@ Vec2 AwaitPointOn(Driver& driver, std::string_view name) {
     return *point;
 }
 
-void ExpectInputAt(Vec2 point) {
+void ExpectInputAt(Driver& driver, Vec2 point) {
+    driver.RunUntil([point] { return !IsHeldAt(point); }, TransitionPatience);
     if (const auto window = DeafWindowAt(point))
         throw Unreachable(fmt::format("{} {}", point.x, point.y), WhyDeaf(*window));
 }

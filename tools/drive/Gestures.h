@@ -27,10 +27,10 @@ std::optional<Vec2> PointOn(const SceneObject& object);
 std::optional<Vec2> PointOn(std::string_view name);
 /// Gives a transition a moment to end; throws when the object still cannot be reached.
 Vec2 AwaitPointOn(Driver& driver, std::string_view name);
-/// Throws, as `AwaitPointOn` does, when the topmost object of a canvas at the point belongs to a window that is not
-/// shown or takes no input now: one under the top, closing, or holding input. A point with no such object, over the
-/// board or the town, passes.
-void ExpectInputAt(Vec2 point);
+/// Waits, as `AwaitPointOn` does, while a hold would turn a press at the point away; then throws when the topmost
+/// object of a canvas at the point belongs to a window that is not shown or takes no input now: one under the top, or
+/// closing. A point with no such object, over the board or the town, passes.
+void ExpectInputAt(Driver& driver, Vec2 point);
 /// The middle of where the first such object on a canvas is drawn, whatever lies over it or takes the finger there.
 std::optional<Vec2> WhereDrawn(std::string_view name);
 

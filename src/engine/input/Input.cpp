@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Log.h"
 #include "core/ProcessState.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -50,6 +51,8 @@ Touch Advance(Finger& finger) {
         // A moment is never later than the frame that reads it, whatever the source's clock says.
         const double now = Time::UnscaledNow();
         finger.PressedAt = std::min(finger.PressedAt.value_or(now), now);
+        Log::Debug("[Input] Finger {} down at {:.0f}, at {:.3f} s ({:.3f} s before the frame that reads it)", finger.Id,
+                   finger.ShownPosition, *finger.PressedAt, now - *finger.PressedAt);
         return {finger.Id, TouchPhase::Began, finger.ShownPosition, {}, *finger.PressedAt};
     }
 

@@ -47,18 +47,18 @@ void FeedKey(const SDL_KeyboardEvent& event) {
     }
 }
 
-void FeedFinger(const SDL_TouchFingerEvent& event, Vec2 screenSize) {
+void FeedFinger(const SDL_TouchFingerEvent& event, Vec2 screenSize, std::optional<double> pressedAt) {
     if (event.touchId == SDL_MOUSE_TOUCHID) return;
     const int id = static_cast<int>(event.fingerId & std::numeric_limits<int>::max());
     const Vec2 position = ToScreen({event.x, event.y}, screenSize);
-    if (event.type == SDL_FINGERDOWN) return InputFeed::Press(position, id);
+    if (event.type == SDL_FINGERDOWN) return InputFeed::Press(position, id, pressedAt);
     InputFeed::Move(position, id);
     if (event.type == SDL_FINGERUP) InputFeed::Release(id);
 }
 
-void FeedMouseButton(const SDL_MouseButtonEvent& event, Vec2 position) {
+void FeedMouseButton(const SDL_MouseButtonEvent& event, Vec2 position, std::optional<double> pressedAt) {
     if (event.which == SDL_TOUCH_MOUSEID || event.button != SDL_BUTTON_LEFT) return;
-    if (event.type == SDL_MOUSEBUTTONDOWN) return InputFeed::Press(position, Input::MouseFingerId);
+    if (event.type == SDL_MOUSEBUTTONDOWN) return InputFeed::Press(position, Input::MouseFingerId, pressedAt);
     InputFeed::Move(position, Input::MouseFingerId);
     InputFeed::Release(Input::MouseFingerId);
 }
@@ -69,11 +69,13 @@ void StartSdlInput() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
-void FeedSdlEvent(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize) {
+void FeedSdlEvent(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize, std::optional<double> pressedAt) {
     const auto mouseAt = [&](int x, int y) { return ToScreen(Vec2(x, y) / glm::max(windowSize, 1.f), screenSize); };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: FeedMouseButton(event.button, mouseAt(event.button.x, event.button.y)); break;
+        case SDL_MOUSEBUTTONUP:
+            FeedMouseButton(event.button, mouseAt(event.button.x, event.button.y), pressedAt);
+            break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             InputFeed::Move(mouseAt(event.motion.x, event.motion.y), Input::MouseFingerId);
@@ -83,7 +85,7 @@ void FeedSdlEvent(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize) {
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: FeedFinger(event.tfinger, screenSize); break;
+        case SDL_FINGERUP: FeedFinger(event.tfinger, screenSize, pressedAt); break;
         case SDL_KEYDOWN: FeedKey(event.key); break;
         case SDL_TEXTINPUT: InputFeed::Type(event.text.text); break;
         case SDL_TEXTEDITING: InputFeed::Edit({Action::Compose, event.edit.text}); break;

@@ -14,8 +14,9 @@ namespace qm {
 void StartSdlInput();
 
 /// Feeds one window event to `Input`; events of other kinds are ignored. `windowSize` is in the units of mouse
-/// events and `screenSize` in pixels: they differ on dense displays.
-void FeedSdlEvent(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize);
+/// events and `screenSize` in pixels: they differ on dense displays. `pressedAt`, on the unscaled clock, is when a
+/// finger or button that this event brings down came down, as near as the window loop can tell.
+void FeedSdlEvent(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize, std::optional<double> pressedAt = {});
 
 /// Turns the keyboard and the input method on or off to follow `Input::TypingArea()`, and keeps the input
 /// method's box beside the field. Call it once a frame; `shownArea` is where that box was last put, in window units.

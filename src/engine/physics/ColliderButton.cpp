@@ -11,7 +11,8 @@ QM_COMPONENT(ColliderButton);
 void ColliderButton::Update() {
     for (const Touch& touch : Input::Touches()) {
         // Refused by the gate that every press passes, the finger's whole gesture is none of this button's.
-        if (touch.Phase == TouchPhase::Began && IsUnder(touch.Position) && PointerDispatch::TakesPressOn(Object()))
+        if (touch.Phase == TouchPhase::Began && IsUnder(touch.Position) &&
+            PointerDispatch::TakesPressOn(touch, Object()))
             _finger = touch.FingerId;
         if (touch.IsDown() || _finger != touch.FingerId) continue;
         _finger.reset();

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -156,9 +157,10 @@ void ArrowInputController::RefuseRenderTextureInput() {
     // A card that came over the board took the finger that was on it: lifted once the card has gone, it is no tap.
     if (_gesture != Gesture::None || _lastPinchDistance) ClearPointerState();
     if (!_gameView || Input::TouchCount() == 0 || Input::Touches()[0].Phase != TouchPhase::Began) return;
-    const Vec2 position = Input::Touches()[0].Position;
-    if (IsInsideGameView(position))
-        Log::Debug("[ArrowInputController] Press at {:.0f} while the board takes no finger", position);
+    const Touch& press = Input::Touches()[0];
+    // Asked all the same, so that a hold that turns this press away lasts on while the finger keeps tapping.
+    if (IsInsideGameView(press.Position) && PointerDispatch::TakesPress(press))
+        Log::Debug("[ArrowInputController] Press at {:.0f} while the board takes no finger", press.Position);
 }
 
 void ArrowInputController::ProcessZoom() {
@@ -186,7 +188,11 @@ void ArrowInputController::SetInteracting(bool isInteracting) {
 }
 
 void ArrowInputController::ProcessPointer(const Touch& touch) {
-    if (touch.Phase == TouchPhase::Began) return HandlePointerDown(touch.Position, touch.PressedAt);
+    if (touch.Phase == TouchPhase::Began) {
+        // Judged at the moment the finger came down, which a slow frame may read after a hold has ended.
+        if (IsInsideGameView(touch.Position) && !PointerDispatch::TakesPress(touch)) return EndGesture();
+        return HandlePointerDown(touch.Position, touch.PressedAt);
+    }
     if (_gesture == Gesture::None) return;
     if (touch.Phase == TouchPhase::Ended) return HandlePointerUp(touch.Position);
     if (touch.Phase == TouchPhase::Canceled) return EndGesture();

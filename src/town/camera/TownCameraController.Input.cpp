@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Camera.h"
 #include "town/camera/ICameraPanPassthrough.h"
@@ -28,6 +29,15 @@ void TownCameraController::EndGestures() {
 }
 
 bool TownCameraController::ShouldIgnorePointer(const Touch& touch) {
+    // A pan or a pinch that begins with a refused press is none, however its fingers go on.
+    if (touch.Phase == TouchPhase::Began) {
+        if (PointerDispatch::TakesPress(touch)) {
+            _refusedFingers.erase(touch.FingerId);
+        } else {
+            _refusedFingers.insert(touch.FingerId);
+        }
+    }
+    if (_refusedFingers.contains(touch.FingerId)) return true;
     if (!_ignoreWhenPointerOverUi) return false;
     UIRaycast::All(touch.Position, _uiHits);
     return std::ranges::any_of(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/Motion.h"
@@ -152,6 +153,8 @@ private:
     std::optional<PanPress> _press;
     std::optional<float> _lastPinchDistance;
     std::vector<UIHit> _uiHits;
+    /// The fingers whose last press a hold refused: no pan or pinch of theirs moves the camera.
+    std::set<int> _refusedFingers;
 
     Handle<SceneObject> _focusTarget;
     Handle<SceneObject> _lastFocusTarget;

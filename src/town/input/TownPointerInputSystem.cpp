@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Fields.h"
@@ -29,7 +30,7 @@ void TownPointerInputSystem::Update() {
     const bool hasBegun = touch.Phase == TouchPhase::Began;
     if (hasBegun) {
         const auto over = _ignoreWhenPointerOverUi ? UIRaycast::Topmost(touch.Position) : std::nullopt;
-        if (UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput()) {
+        if (!PointerDispatch::TakesPress(touch)) {
             // A card or a mode has only just gone, or a window that the player asked for is on its way: the press was
             // meant for that.
             Log::Debug("[TownPointerInputSystem] pressed while the town takes no input");

@@ -4,6 +4,7 @@
 
 #include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/input/Input.h"
 #include "engine/text/Label.h"
 #include "ui/stack/UIManager.h"
@@ -57,8 +58,9 @@ void ShortCutButtonWindow::OnHide() {
 void ShortCutButtonWindow::Update() {
     if (!IsVisible() || _isDismissRequested) return;
     const Touch* finger = Input::Touches().empty() ? nullptr : &Input::Touches().front();
-    const bool pressedOutside =
-        finger && finger->Phase == TouchPhase::Began && !_button->Rect().ContainsScreenPoint(finger->Position);
+    const bool pressedOutside = finger && finger->Phase == TouchPhase::Began &&
+                                !_button->Rect().ContainsScreenPoint(finger->Position) &&
+                                PointerDispatch::TakesPress(*finger);
     if (pressedOutside || Input::BackPressed()) _dismissJudge.RequestDismiss();
     if (_dismissJudge.AdvanceFrame(Time::UnscaledDelta(), finger && finger->IsDown())) Dismiss();
 }

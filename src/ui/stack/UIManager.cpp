@@ -1,11 +1,13 @@
 #include "ui/stack/UIManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/pointer/PointerDispatch.h"
+#include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/templates/Template.h"
 #include "framework/core/BackActionInputDriver.h"
@@ -42,8 +44,9 @@ void UIManager::Bind(Fields& fields) {
 void UIManager::OnAwake() {
     Object().KeepAcrossScenes();
     // Decided where each press enters, so that nothing on a canvas asks on its own.
-    PointerDispatch::SetPressGate(
-        [](const SceneObject& hit) { return !HasInstance() || Instance()->TakesPressOn(hit); });
+    PointerDispatch::SetPressGate([](const Touch* press, const SceneObject* hit) {
+        return !HasInstance() || Instance()->TakesPress(press, hit);
+    });
     if (!_rootCanvas) _rootCanvas = SceneObject::Create("RootCanvas", this)->AddComponent<Canvas>();
     Log::Debug("[UIManager] Initialized (Persistent Singleton)");
 }
@@ -324,9 +327,11 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
 
 void UIManager::HoldUncovered(std::string_view goneId) {
     if (goneId.empty() || IsWayInWindowId(goneId)) return;
-    _uncoveredHoldEndsAt = Time::UnscaledNow() + UncoveredHoldSeconds;
+    _uncoveredHoldBeganAt = Time::UnscaledNow();
+    _uncoveredHoldEndsAt = _uncoveredHoldBeganAt + UncoveredHoldSeconds;
     _isUncoveredHoldAfterMode = IsExclusiveModeWindowId(goneId);
-    Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s", goneId, UncoveredHoldSeconds);
+    Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s from {:.3f} s", goneId,
+               UncoveredHoldSeconds, _uncoveredHoldBeganAt);
     if (const Window top = GetTopVisibleStackWindow()) HoldWhileUncovering(top, true);
 }
 
@@ -370,12 +375,15 @@ void UIManager::HoldAnswersToPressOn(const Window& gone) {
     });
 }
 
-bool UIManager::IsHoldingInput() const {
+bool UIManager::HoldsPressAt(double moment, const SceneObject* hit) const {
+    // A window's own hold knows nothing of a window on its way over it.
     if (IsPlayerPushUnderWay()) return true;
+    if (const Handle<UIWindow> window = hit ? hit->GetComponentInParent<UIWindow>() : nullptr)
+        return window->HoldsPressAt(moment);
     const Window top = GetTopVisibleStackWindow();
     // A window that stands aside while the camera shows the town (the main screen as the land lesson frames its block)
     // is still what the player's finger is on its way to: the town beneath is the game's to show, not a place to tap.
-    if (UncoveredHoldLeft() > 0 || (top && (top->IsHoldingInput() || top->IsSteppedAside()))) return true;
+    if (moment < _uncoveredHoldEndsAt || (top && (top->HoldsPressAt(moment) || top->IsSteppedAside()))) return true;
     // While a card plays its hide, the window it uncovers takes no press yet and lets fingers through: one that lands
     // on its buttons beside the card was meant for them, not for the town beneath. The hold after the card counts from
     // the hide's end.
@@ -386,11 +394,43 @@ bool UIManager::IsHoldingInput() const {
     });
 }
 
-bool UIManager::TakesPressOn(const SceneObject& hit) const {
-    // A window answers for itself through its own hold, which knows nothing of a window on its way over it.
-    if (!IsHoldingInput() || (hit.GetComponentInParent<UIWindow>() && !IsPlayerPushUnderWay())) return true;
-    Log::Debug("[UIManager] Press on {} while the stack holds input: it reaches nothing", hit.Name());
+bool UIManager::TakesPress(const Touch* press, const SceneObject* hit) {
+    // Only the first finger of a gesture is a press that a hold is for: a second one pinches, and the wheel is no
+    // finger at all.
+    const auto touches = Input::Touches();
+    const bool isFirstFinger =
+        press && std::ranges::none_of(touches.begin(), std::ranges::find(touches, press->FingerId, &Touch::FingerId),
+                                      [](const Touch& touch) { return touch.IsDown(); });
+    const double now = Time::UnscaledNow();
+    const double moment = isFirstFinger ? std::min(press->PressedAt, now) : now;
+    if (!HoldsPressAt(moment, hit)) return true;
+    const Window pressed = hit ? hit->GetComponentInParent<UIWindow>() : nullptr;
+    if (isFirstFinger) ExtendHoldsFor(moment, pressed);
+    if (!press) return false;
+    // Every entrance that the press reaches asks; it is told of once.
+    const std::pair refused(press->FingerId, moment);
+    if (std::exchange(_lastRefusedPress, refused) != refused) {
+        Log::Debug(
+            "[UIManager] Press at {:.0f} on {}, down at {:.3f} ({:.3f} s before the frame), came during a hold: "
+            "it reaches nothing",
+            press->Position, hit ? hit->Name() : "no window", moment, now - moment);
+    }
     return false;
+}
+
+void UIManager::ExtendHoldsFor(double moment, const Window& pressed) {
+    if (moment < _uncoveredHoldEndsAt) {
+        const double endsAt =
+            std::min(moment + UncoveredHoldSeconds, _uncoveredHoldBeganAt + UIWindow::LongestHoldSeconds);
+        _uncoveredHoldEndsAt = std::max(_uncoveredHoldEndsAt, endsAt);
+        if (const Window top = GetTopVisibleStackWindow()) HoldWhileUncovering(top, true);
+    }
+    if (const Window held = pressed ? pressed : GetTopVisibleStackWindow()) held->ExtendHoldFor(moment);
+}
+
+bool UIManager::RefusesPressAt(Vec2 screenPoint) const {
+    const std::optional<UIHit> hit = UIRaycast::Topmost(screenPoint);
+    return HoldsPressAt(Time::UnscaledNow(), hit ? hit->Object.Get() : nullptr);
 }
 
 Task<> UIManager::RemoveOverlayAsync(Window overlay, bool animate) {

@@ -10,6 +10,7 @@
 #include "core/Event.h"
 #include "core/ScopeGuard.h"
 #include "core/async/AsyncLock.h"
+#include "engine/Time.h"
 #include "framework/core/MonoSingleton.h"
 #include "ui/stack/TownOcclusionSuspender.h"
 #include "ui/stack/UIWindow.h"
@@ -19,6 +20,8 @@ namespace qm {
 
 /// Opens and closes every window, by id. Requests run one at a time in their order, and after each the stack is checked
 /// and mended. A window's hook may make a request but must not wait for it. See docs/windows.md.
+struct Touch;
+
 class UIManager final : public MonoSingleton<UIManager> {
 public:
     using Window = Handle<UIWindow>;
@@ -94,15 +97,20 @@ public:
     bool IsAnyPassThroughOverlayVisible() const { return !VisibleOverlays().empty(); }
     /// Whether a press that begins now reaches nothing, neither the top window nor the town: a card has just gone, the
     /// top window holds its input or stands aside for the camera, or a window that the player asked for is on its way.
-    bool IsHoldingInput() const;
+    bool IsHoldingInput() const { return HoldsPressAt(Time::UnscaledNow(), nullptr); }
     /// From the frame of the player's tap or back key that asks for a window until that push has ended, with the window
     /// there, refused or dropped: the rest of a quick burst would land on the town beneath or on the window that is
     /// about to be covered, and open there what the player never meant to.
     bool IsPlayerPushUnderWay() const { return _playerPushCount > 0; }
-    /// The one rule for a press as it comes down, asked where every press enters: while the stack holds, a press that
-    /// lands on what belongs to no window (the town's bubbles and signs, the dig's sand) reaches nothing; a window
-    /// answers for itself through its own hold.
-    bool TakesPressOn(const SceneObject& hit) const;
+    /// The one rule for a press as it comes down, asked where every press enters, with what of a canvas it lands on
+    /// (none for the town, the board and what else hears fingers by itself): a press on a window is that window's to
+    /// hold; one elsewhere is refused while the stack holds. A press is judged at the moment its finger came down,
+    /// however late a slow frame reads it, and one refused lengthens the holds that refused it. A second finger, and
+    /// the wheel (no press), are judged now and lengthen nothing. While a window that the player asked for is on its
+    /// way, no press is taken, on a window or off.
+    bool TakesPress(const Touch* press, const SceneObject* hit);
+    /// Whether a finger coming down now at that point would be refused, for a player that waits until it would not.
+    bool RefusesPressAt(Vec2 screenPoint) const;
     /// What the player's burst of taps was meant for has gone (a card, a mode, the binoculars' watch): what it
     /// uncovers, and what comes up meanwhile, take no press for `UncoveredHoldSeconds`.
     void HoldUncovered(std::string_view goneId);
@@ -207,6 +215,10 @@ private:
     /// and a mode that appears as another ends.
     void HoldWhileUncovering(const Window& window, bool isUncovered) const;
     float UncoveredHoldLeft() const;
+    /// Whether a press at that moment on that object (none: off every canvas) came inside a hold.
+    bool HoldsPressAt(double moment, const SceneObject* hit) const;
+    /// The holds that refused a press at that moment go on for their length after it, within their longest.
+    void ExtendHoldsFor(double moment, const Window& pressed);
     /// The window tapped has gone from under the card that the tap opened: the card waits until seen. Forgets the
     /// answers that are new no more; with no window, only that.
     void HoldAnswersToPressOn(const Window& gone);
@@ -262,11 +274,14 @@ private:
     bool _hasRepairedEmptyScreen = false;
     std::set<std::string, std::less<>> _cinematicHiddenWindowIds;
     float _cinematicHiddenElapsedSeconds = 0;
-    /// When the hold after a card's close ends, on the unscaled clock.
+    /// When the hold after a card's close began and when it ends, on the unscaled clock.
+    double _uncoveredHoldBeganAt = 0;
     double _uncoveredHoldEndsAt = 0;
     /// Whether what has gone is a mode, which a press may end to enter another.
     bool _isUncoveredHoldAfterMode = false;
     std::vector<PressAnswer> _pressAnswers;
+    /// The finger and moment of the last press refused.
+    std::optional<std::pair<int, double>> _lastRefusedPress;
 };
 
 }  // namespace qm

@@ -1,8 +1,10 @@
 #include "ui/stack/UIWindow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/Log.h"
+#include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "ui/stack/UIManager.h"
@@ -94,12 +96,27 @@ void UIWindow::HoldInput(float seconds, bool isSeen) {
     if (_heldSeconds >= seconds) return;
     // A card that has still to be seen keeps counting only in sight.
     _isHoldOfASeenWindow = isSeen && (!_heldSeconds || _isHoldOfASeenWindow);
+    if (!_heldSeconds) _holdBeganAt = Time::UnscaledNow();
     _heldSeconds = seconds;
     _isHoldUndrawn = !_isHoldOfASeenWindow;
-    // Off at the canvas, a finger finds the window in its way and goes no further: not even to the board beneath,
-    // which reads fingers by itself.
-    _canvas->SetAcceptsInput(false);
     Log::Debug("[UIWindow] {} takes no input for {:.2f} s in sight", _windowId, seconds);
+}
+
+void UIWindow::ExtendHoldFor(double moment) {
+    if (_isHoldOfASeenWindow || !HoldsPressAt(moment)) return;
+    const double now = Time::UnscaledNow();
+    const double endsAt = std::min(moment + SeenAfterSeconds, _holdBeganAt + LongestHoldSeconds);
+    if (endsAt <= now) {
+        _holdEndedAt = std::max(_holdEndedAt, endsAt);
+        return;
+    }
+    const auto left = static_cast<float>(endsAt - now);
+    if (_heldSeconds >= left) return;
+    // Whether it was still counting or had ended after a slow frame, what is left of it is plain time: the card has
+    // been in sight since the press.
+    _heldSeconds = left;
+    _isHoldUndrawn = false;
+    Log::Debug("[UIWindow] {} was pressed during its hold: it takes no input for {:.2f} s more", _windowId, left);
 }
 
 void UIWindow::TickInputHold(float unscaledDelta) {
@@ -108,12 +125,15 @@ void UIWindow::TickInputHold(float unscaledDelta) {
     // A slow frame that opened the card is no time in sight: a press made meanwhile came before the card was drawn.
     if (unscaledDelta > 0 && std::exchange(_isHoldUndrawn, false)) return;
     *_heldSeconds -= unscaledDelta;
-    if (*_heldSeconds <= 0 && !IsInTransition()) EndInputHold();
+    if (*_heldSeconds > 0 || IsInTransition()) return;
+    // Its time ran out during the frame just counted, or, held on by a show, it ends now; a press from before then,
+    // read only now, came inside it.
+    _holdEndedAt = Time::UnscaledNow() + std::max(*_heldSeconds, -unscaledDelta);
+    EndInputHold();
 }
 
 void UIWindow::EndInputHold() {
-    if (!std::exchange(_heldSeconds, std::nullopt)) return;
-    _canvas->SetAcceptsInput(true);
+    _heldSeconds.reset();
 }
 
 TransitionRef UIWindow::GetMatchingTransition(bool isShow) const {

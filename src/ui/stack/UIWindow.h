@@ -27,6 +27,9 @@ class UIWindow : public Component, public ITransitionTarget {
 public:
     /// About how long a card takes to appear and be read as there.
     static constexpr float SeenAfterSeconds = 1.f / 3;
+    /// However long a finger keeps tapping, a hold ends this long after it began: no screen is dead for long to a
+    /// player who keeps on.
+    static constexpr float LongestHoldSeconds = 1.5f;
 
     /// Switches it off and runs `OnInitialize`; only the first call does anything.
     void Initialize();
@@ -66,7 +69,15 @@ public:
     void HoldInput(float seconds, bool isSeen = false);
     /// Counts a frame of the hold; the stack calls it as each frame begins.
     void TickInputHold(float unscaledDelta);
+    /// Whether the hold is still on now.
     bool IsHoldingInput() const { return _heldSeconds.has_value(); }
+    /// Whether a press that came down at that moment, on the unscaled clock, came inside a hold: one still on, or one
+    /// that had not ended yet then, however late a slow frame reads the press.
+    bool HoldsPressAt(double moment) const { return IsHoldingInput() || moment < _holdEndedAt; }
+    /// A press that the window's own hold refused: the hold goes on for its length after it, but ends no later than
+    /// `LongestHoldSeconds` after it began. A hold that is the stack's own, after a card has gone, is lengthened by the
+    /// stack.
+    void ExtendHoldFor(double moment);
     /// As it goes its controls do nothing, and it catches every finger that lands on it until it has gone: the window
     /// beneath takes input only then.
     void BeginClosing();
@@ -145,6 +156,9 @@ private:
     bool _isClosing = false;
     /// While input is held: how long it has still to be in sight.
     std::optional<float> _heldSeconds;
+    /// On the unscaled clock: when the hold began, and when the last one ended.
+    double _holdBeganAt = 0;
+    double _holdEndedAt = 0;
     /// The hold counts while the window is out of sight too.
     bool _isHoldOfASeenWindow = false;
     /// The frame that began the hold draws the window at its end: the time until the next frame was not in sight.

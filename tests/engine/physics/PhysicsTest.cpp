@@ -87,7 +87,8 @@ TEST_F(PhysicsTest, AColliderIsNotClickedByAPressThatTheGateRefused) {
     const auto button = Make("<BoxCollider><ColliderButton/></BoxCollider>")->GetComponent<ColliderButton>();
     const Subscription watch = button->OnClick.Watch([&] { ++clicks; });
     bool isOpen = false;
-    PointerDispatch::SetPressGate([&](const SceneObject& hit) { return isOpen || &hit != &button->Object(); });
+    PointerDispatch::SetPressGate(
+        [&](const Touch*, const SceneObject* hit) { return isOpen || hit != &button->Object(); });
     const Vec2 on(270, 480);
     InputFeed::Press(on);
     Tick();

@@ -365,7 +365,8 @@ TEST_F(TownByHand, TakesNoTapForAMomentAfterACardHasGone) {
             RunFor(0.3f);
             Tap(Middle);
             EXPECT_EQ(listener.TakeHeard(), "");
-            RunFor(0.2f);
+            // The tap refused lengthened the hold: the next acts half a second after it.
+            RunFor(0.5f);
             Tap(Middle);
             EXPECT_EQ(listener.TakeHeard(), "cat object command editor clear ");
         }

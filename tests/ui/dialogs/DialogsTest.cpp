@@ -414,14 +414,16 @@ TEST_F(Dialogs, TheLastTapsOfABurstMeantForAModeThatHasEndedActOnNothing) {
             Open(id);
             Await(isRemoved ? UI().RemoveWindow(id) : UI().Pop());
             // Three taps 0.15 s apart.
+            double lastTapAt = 0;
             for (int tap = 0; tap < 3; ++tap) {
+                lastTapAt = Time::UnscaledNow();
                 Tap(Corner);
                 RunFor(0.15f - 2 * FrameTime);
             }
             EXPECT_EQ(friends.Count, 0);
-            RunFor(0.05f);
+            RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - lastTapAt));
             Tap(Corner);
-            EXPECT_EQ(friends.Count, 1) << "half a second after";
+            EXPECT_EQ(friends.Count, 1) << "half a second after the last tap";
             friends.Count = 0;
         }
     }
@@ -458,7 +460,8 @@ TEST_F(Dialogs, TheHoldAfterAModeCountsFromItsEndThroughSlowFrames) {
             Tick(1, quickFrame);
         }
         EXPECT_EQ(friends.Count, 0);
-        RunFor(0.1f);
+        // Each of those taps lengthened the hold.
+        RunFor(UIManager::UncoveredHoldSeconds + 0.1f);
         Tap(Corner);
         EXPECT_EQ(friends.Count, 1) << "the hold has ended";
         friends.Count = 0;
@@ -481,6 +484,90 @@ TEST_F(Dialogs, ACardOpenedInASlowFrameIsHeldFromItsFirstDrawing) {
     RunFor(UIWindow::SeenAfterSeconds);
     Tap(Corner);
     EXPECT_EQ(ok.Count, 1);
+}
+
+// A press that came down inside a hold is refused however late a slow frame reads it, be the hold the one after a card
+// has gone or a card's own; one that the window layer gives no moment counts from the frame that reads it, as before.
+TEST_F(Dialogs, APressIsJudgedAtTheMomentItCameDownNotByTheFrameThatReadsIt) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Ok" size="fill 150"/></Dialog>)");
+    EventCounter ground(Get<Button>("Ground")->OnClick);
+    for (const bool isCardsOwn : {false, true}) {
+        for (const bool hasMoment : {true, false}) {
+            SCOPED_TRACE(fmt::format("{}, {}", isCardsOwn ? "the card's own hold" : "the hold after the card",
+                                     hasMoment ? "with its moment" : "without one"));
+            const auto card = Open("Card");
+            const Vec2 at = isCardsOwn ? CenterOf("Card/Ok") : Corner;
+            const EventCounter ok(Get<Button>("Card/Ok")->OnClick);
+            if (isCardsOwn) {
+                card->HoldInputUntilSeen();
+            } else {
+                Await(UI().Pop());
+            }
+            RunFor(0.25f);
+            const double downAt = Time::UnscaledNow();
+            InputFeed::Press(at, 0, hasMoment ? std::optional(downAt) : std::nullopt);
+            // The frame that reads it begins well after the hold would have ended.
+            Tick(1, 0.4f);
+            InputFeed::Release();
+            Tick();
+            EXPECT_EQ(ok.Count + ground.Count, hasMoment ? 0 : 1);
+            ground.Count = 0;
+            if (isCardsOwn) Await(UI().Pop());
+            RunFor(UIWindow::LongestHoldSeconds);
+        }
+    }
+}
+
+// Every tap that a hold refuses lengthens it by its own length from that tap, so a finger that keeps on tapping does
+// not get through on its third or fourth tap; but no hold outlasts its longest, however long the finger keeps on.
+TEST_F(Dialogs, ARefusedTapLengthensItsHoldUpToTheLongest) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Ok" size="fill 150"/></Dialog>)");
+    EventCounter ground(Get<Button>("Ground")->OnClick);
+    for (const bool isCardsOwn : {false, true}) {
+        SCOPED_TRACE(isCardsOwn ? "the card's own hold" : "the hold after the card");
+        const auto card = Open("Card");
+        const Vec2 at = isCardsOwn ? CenterOf("Card/Ok") : Corner;
+        const EventCounter ok(Get<Button>("Card/Ok")->OnClick);
+        if (isCardsOwn) {
+            card->HoldInputUntilSeen();
+        } else {
+            Await(UI().Pop());
+        }
+        const double beganAt = Time::UnscaledNow();
+        int refused = 0;
+        while (Time::UnscaledNow() - beganAt < UIWindow::LongestHoldSeconds - 0.1) {
+            Tap(at);
+            if (ok.Count + ground.Count > 0) break;
+            ++refused;
+            RunFor(0.2f - 2 * FrameTime);
+        }
+        EXPECT_EQ(ok.Count + ground.Count, 0) << "taken after " << refused << " refused taps";
+        RunFor(UIWindow::LongestHoldSeconds - static_cast<float>(Time::UnscaledNow() - beganAt));
+        Tap(at);
+        EXPECT_EQ(ok.Count + ground.Count, 1) << "the longest hold has ended";
+        ground.Count = 0;
+        if (isCardsOwn) Await(UI().Pop());
+        RunFor(UIWindow::LongestHoldSeconds);
+    }
+}
+
+// Only a finger coming down is a press that a hold turns away and lengthens for: keys, typing and the wheel during the
+// hold leave it its own length.
+TEST_F(Dialogs, KeysAndTheWheelDoNotLengthenAHold) {
+    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
+    const EventCounter ground(Get<Button>("Ground")->OnClick);
+    Open("Card");
+    Await(UI().Pop());
+    const double goneAt = Time::UnscaledNow();
+    while (Time::UnscaledNow() - goneAt < UIManager::UncoveredHoldSeconds - 0.05) {
+        InputFeed::Wheel(Corner, 1);
+        InputFeed::Type("a");
+        InputFeed::Edit({TextEdit::Action::Backspace});
+        Tick();
+    }
+    RunFor(UIManager::UncoveredHoldSeconds + 0.02f - static_cast<float>(Time::UnscaledNow() - goneAt));
+    Tap(Corner);
+    EXPECT_EQ(ground.Count, 1);
 }
 
 /// Decorate's workshop button: the press ends one mode and enters another.

@@ -116,21 +116,22 @@ TEST_F(DungDigWindow, TakesTapsOnlyOnCoveredSandClearOfTheInterface) {
 }
 
 // The last taps of a burst meant for a card over the dig come after it has gone: for a moment the sand takes none, and
-// half a second after the hide a tap digs at once.
+// half a second after the burst's last tap a tap digs at once.
 TEST_F(DungDigWindow, SandThatACardUncoversTakesNoTapForAMoment) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
     OpenDig(5);
     Open("Card");
     Await(UI().Pop());
-    const double hiddenAt = Time::UnscaledNow();
+    double lastTapAt = 0;
     for (const int cell : {0, 1, 2}) {
+        lastTapAt = Time::UnscaledNow();
         TapCell(cell);
         RunFor(0.1f);
     }
     EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 5);
-    RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - hiddenAt));
+    RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - lastTapAt));
     TapCell(3);
-    EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 4) << "half a second after the hide";
+    EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 4) << "half a second after the last tap of the burst";
 }
 
 TEST_F(DungDigWindow, ShakesTheCountRedAndBackWhenScoopsRunOut) {

@@ -148,8 +148,8 @@ TEST_F(PuzzleScreen, TheBoardIsDeafUnderAnotherWindow) {
 }
 
 // The last taps of a burst meant for a card over the board, the revive card's "Continue for free" among them, come
-// after it has gone: for a moment the board takes none, neither on a free arrow nor on a blocked one, and half a second
-// after the hide a tap acts at once.
+// after it has gone: for a moment the board takes none, neither on a free arrow nor on a blocked one, each lengthening
+// the moment, and half a second after the last of them a tap acts at once.
 TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
     AddWindow("Settings", R"(<Dialog><UIWindow transition="Popup"/><Button name="Close" size="fill 150"/></Dialog>)");
     AddWindow("Question", R"(<Dialog><UIWindow transition="Popup"/><Button name="No" size="fill 150"/></Dialog>)");
@@ -182,17 +182,18 @@ TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
         const std::string hearts = Marks("LifeCellRoot");
         Tap(button);
         RunUntil([] { return UI().GetTopWindowId() == WindowIds::PlayArrowCore && !UI().IsNavigating(); });
-        const double hiddenAt = Time::UnscaledNow();
+        double lastTapAt = 0;
         for (const bool isFree : {true, false, true}) {
+            lastTapAt = Time::UnscaledNow();
             tapArrowNow(isFree);
             RunFor(0.1f);
         }
-        RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - hiddenAt));
+        RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - lastTapAt));
         EXPECT_EQ(Session().RemovedArrowIds().size(), removed);
         EXPECT_EQ(Marks("LifeCellRoot"), card == WindowIds::Revive ? "111" : hearts);
         tapArrowNow(true);
         RunFor(1.5f);
-        EXPECT_EQ(Session().RemovedArrowIds().size(), removed + 1) << "half a second after the hide";
+        EXPECT_EQ(Session().RemovedArrowIds().size(), removed + 1) << "half a second after the last tap of the burst";
     }
 }
 

@@ -37,7 +37,7 @@ void Tap(Driver& driver, const Arguments& arguments) {
     const bool isPoint = IsPoint(arguments, 0);
     const Vec2 point = ReadPlace(driver, arguments, next);
     // A name was awaited as it was read; a point is checked as it is, at the moment of the tap.
-    if (isPoint) Gestures::ExpectInputAt(point);
+    if (isPoint) Gestures::ExpectInputAt(driver, point);
     Gestures::Tap(driver, point, NumberOr(arguments, next, 0));
 }
 QM_COMMAND("tap",

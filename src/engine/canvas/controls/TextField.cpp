@@ -4,6 +4,7 @@
 
 #include "engine/Time.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 
@@ -140,7 +141,8 @@ void TextField::ReadKeyboard() {
 
 bool TextField::WasPressedElsewhere() const {
     return std::ranges::any_of(Input::Touches(), [this](const Touch& touch) {
-        return touch.Phase == TouchPhase::Began && !Rect().ContainsScreenPoint(touch.Position);
+        return touch.Phase == TouchPhase::Began && !Rect().ContainsScreenPoint(touch.Position) &&
+               PointerDispatch::TakesPress(touch);
     });
 }
 

@@ -140,7 +140,7 @@ ProcessState<PointerDispatch::PressGate> pressGate;
 
 void DispatchTouch(const Touch& touch) {
     if (touch.Phase == TouchPhase::Began) {
-        if (auto hit = ObjectAt(touch.Position); hit && PointerDispatch::TakesPressOn(*hit))
+        if (auto hit = ObjectAt(touch.Position); hit && PointerDispatch::TakesPressOn(touch, *hit))
             gestures->emplace_back(touch, std::move(hit)).Begin();
         return;
     }
@@ -151,8 +151,10 @@ void DispatchTouch(const Touch& touch) {
 }
 
 void DispatchWheel() {
-    const Handle<SceneObject> target = FindHandler<IWheelHandler>(ObjectAt(Input::PointerPosition()));
-    if (!target) return;
+    const Handle<SceneObject> hit = ObjectAt(Input::PointerPosition());
+    const Handle<SceneObject> target = FindHandler<IWheelHandler>(hit);
+    // A window that holds its presses takes no wheel either, though a wheel neither starts nor lengthens a hold.
+    if (!target || (*pressGate && !(*pressGate)(nullptr, hit.Get()))) return;
     Send(target, &IWheelHandler::OnWheel, Input::Wheel());
     Input::ConsumeWheel();
 }
@@ -169,8 +171,18 @@ void PointerDispatch::SetPressGate(PressGate gate) {
     *pressGate = std::move(gate);
 }
 
-bool PointerDispatch::TakesPressOn(const SceneObject& hit) {
-    return !*pressGate || (*pressGate)(hit);
+bool PointerDispatch::TakesPressOn(const Touch& press, const SceneObject& hit) {
+    return !*pressGate || (*pressGate)(&press, &hit);
+}
+
+bool PointerDispatch::TakesPress(const Touch& press) {
+    return !*pressGate || (*pressGate)(&press, nullptr);
+}
+
+bool PointerDispatch::AnyPressTaken() {
+    return std::ranges::any_of(Input::Touches(), [](const Touch& touch) {
+        return touch.Phase == TouchPhase::Began && PointerDispatch::TakesPress(touch);
+    });
 }
 
 QM_FRAME_SYSTEM(Input, DispatchPointers);

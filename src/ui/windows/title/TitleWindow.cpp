@@ -3,6 +3,7 @@
 #include "app/phone/PhoneScreen.h"
 #include "app/sound/SoundManager.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
@@ -48,7 +49,7 @@ void TitleWindow::OnHide() {
 void TitleWindow::Update() {
     // The town may load after the title shows.
     if (IsVisible() && !_townNamesHidden) _townNamesHidden = TownWorldUiSystem::HideLoadedWorldCanvas();
-    if (Input::AnyTouchBegan() && TakesPresses()) HandleTitleClickedAsync().Forget();
+    if (TakesPresses() && PointerDispatch::AnyPressTaken()) HandleTitleClickedAsync().Forget();
 }
 
 bool TitleWindow::TakesPresses() const {
