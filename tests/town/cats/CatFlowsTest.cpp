@@ -46,6 +46,7 @@ protected:
     void ExpectTownGivenBack() {
         WaitFor(WindowIds::Main);
         EXPECT_FALSE(Flows().IsAcquisitionSequenceActive());
+        EXPECT_FALSE(Flows().IsActionRunning());
         EXPECT_FALSE(Scenes::FindComponent<TownCameraController>()->IsCameraInputLocked());
     }
     static void GiveGems(int amount) {
@@ -59,6 +60,7 @@ TEST_F(CatFlowsTest, NoOtherCatComesOrGoesUntilTheNewOneIsNamedAndWelcomed) {
     ASSERT_TRUE(CorePlayEntry::CanEnter());
     const Task<bool> arrival = Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1003));
     RunFor(0.05f);
+    EXPECT_TRUE(Flows().IsActionRunning());
     EXPECT_FALSE(CorePlayEntry::CanEnter());
     EXPECT_FALSE(Await(CorePlayEntry::TryEnterAsync()));
     ASSERT_TRUE(Await(arrival));
@@ -202,7 +204,14 @@ TEST_F(CatFlowsTest, ACatLeavesForOneGemButTheLastOneStays) {
     Settle();
     Tap("AbandonButton");
     Get<Button>("AbandonButton")->OnClick.Raise();
+    // On her way out the gate is hers, though the town is not held as for an arrival; once her card is up it is free.
+    RunFor(0.2f);
+    EXPECT_TRUE(Flows().IsActionRunning());
+    EXPECT_FALSE(Flows().IsAcquisitionSequenceActive());
+    EXPECT_FALSE(Await(Flows().BeginResultAdoptionSequenceAsync(CatSaveRecord(1004))));
+    EXPECT_EQ(Save().Cats().size(), 2u);
     WaitFor(WindowIds::FarewellCat);
+    EXPECT_FALSE(Flows().IsActionRunning());
     EXPECT_FALSE(leaving);
     Click("FarewellCatWindow/ConfirmButton");
     ExpectTownGivenBack();
