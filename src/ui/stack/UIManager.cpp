@@ -93,8 +93,9 @@ Task<UIManager::Window> UIManager::Push(std::string windowId, std::string prefab
 
 Task<UIManager::Window> UIManager::PushAskedByPlayer(PushRequest request) {
     // Counted from the asking frame: the push may wait its turn, the hide of the window that it covers, or both.
-    const ScopeGuard onItsWay = Hold(&UIManager::_playerPushCount);
     const double askedAt = Time::UnscaledNow();
+    if (_playerPushCount == 0) _playerPushAskedAt = askedAt;
+    const ScopeGuard onItsWay = Hold(&UIManager::_playerPushCount);
     const Window window = co_await RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
     Log::Debug("[UIManager] '{}', asked for by the player, {} {:.3f} s after the asking frame; presses are taken again",
                request.WindowId, window ? "pushed" : "not pushed", Time::UnscaledNow() - askedAt);
