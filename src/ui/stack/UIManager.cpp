@@ -95,8 +95,13 @@ Task<UIManager::Window> UIManager::PushAskedByPlayer(PushRequest request) {
     // Counted from the asking frame: the push may wait its turn, the hide of the window that it covers, or both.
     const double askedAt = Time::UnscaledNow();
     if (_playerPushCount == 0) _playerPushAskedAt = askedAt;
+    const int run = _restartCount;
     const ScopeGuard onItsWay = Hold(&UIManager::_playerPushCount);
     const Window window = co_await RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
+    // A press that came down while it was on its way and that a slow frame reads only now was meant for what lay
+    // beneath, not for the window that has come; one of a push refused or dropped was the screen's own.
+    if (window && run == _restartCount)
+        _playerPushEndedAt = std::min(Time::UnscaledNow(), _playerPushAskedAt + UIWindow::LongestHoldSeconds);
     Log::Debug("[UIManager] '{}', asked for by the player, {} {:.3f} s after the asking frame; presses are taken again",
                request.WindowId, window ? "pushed" : "not pushed", Time::UnscaledNow() - askedAt);
     co_return window;
@@ -378,7 +383,7 @@ void UIManager::HoldAnswersToPressOn(const Window& gone) {
 
 bool UIManager::HoldsPressAt(double moment, const SceneObject* hit) const {
     // A window's own hold knows nothing of a window on its way over it.
-    if (IsPlayerPushUnderWay()) return true;
+    if (IsPlayerPushUnderWay() || (_playerPushAskedAt <= moment && moment < _playerPushEndedAt)) return true;
     if (const Handle<UIWindow> window = hit ? hit->GetComponentInParent<UIWindow>() : nullptr)
         return window->HoldsPressAt(moment);
     const Window top = GetTopVisibleStackWindow();
@@ -480,7 +485,7 @@ void UIManager::ResetForRestart() {
     _cleanupDeferralCount = _emptyScreenRepairHoldCount = _playerPushCount = 0;
     _cinematicHiddenElapsedSeconds = _emptyScreenElapsedSeconds = 0;
     _hasRepairedEmptyScreen = false;
-    _uncoveredHoldEndsAt = 0;
+    _uncoveredHoldEndsAt = _playerPushAskedAt = _playerPushEndedAt = 0;
     _pressAnswers.clear();
     _townOcclusionSuspender.Reset();
     _rootCanvas->SetAcceptsInput(true);

@@ -273,8 +273,10 @@ private:
     int _cleanupDeferralCount = 0;
     int _emptyScreenRepairHoldCount = 0;
     int _playerPushCount = 0;
-    /// On the unscaled clock: the asking frame of the first of the pushes under way.
+    /// On the unscaled clock: the asking frame of the first of the pushes under way, and the end of the last one that
+    /// brought its window.
     double _playerPushAskedAt = 0;
+    double _playerPushEndedAt = 0;
     float _emptyScreenElapsedSeconds = 0;
     bool _hasRepairedEmptyScreen = false;
     std::set<std::string, std::less<>> _cinematicHiddenWindowIds;

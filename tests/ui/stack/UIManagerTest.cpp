@@ -214,10 +214,17 @@ TEST_F(PlayerPush, NoPressIsTakenWhileTheWindowAskedForIsOnItsWay) {
         for (const char* beside : {"Cat", "Menu/Friends", "Cat"}) Tap(beside);
         ASSERT_TRUE(UI().IsPlayerPushUnderWay()) << "the taps came while the card was on its way";
         EXPECT_EQ(cat.Count + friends.Count, 0);
+        const double onItsWayAt = Time::UnscaledNow();
 
         ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Card" && !UI().IsNavigating(); }));
         EXPECT_FALSE(UI().IsHoldingInput()) << "from the frame in which it is there";
         const EventCounter buy(Get<Button>("Card/Buy")->OnClick);
+        // One that came down before, read only now by a slow frame, was aimed at the screen beneath.
+        InputFeed::Press(shopAt, 0, onItsWayAt);
+        Tick();
+        InputFeed::Release();
+        Tick();
+        EXPECT_EQ(buy.Count, 0) << "a press that came down while the card was on its way";
         Tap(shopAt);
         EXPECT_EQ(buy.Count, 1);
         Await(UI().Pop());
