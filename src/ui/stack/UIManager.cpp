@@ -387,9 +387,13 @@ bool UIManager::HoldsPressAt(double moment, const SceneObject* hit) const {
     if (const Handle<UIWindow> window = hit ? hit->GetComponentInParent<UIWindow>() : nullptr)
         return window->HoldsPressAt(moment);
     const Window top = GetTopVisibleStackWindow();
+    // A level's board that came up as the card went is the player's to tap at once, as its window is: only one that the
+    // card uncovered holds, with the window's share of the hold.
+    const bool isBoard = !hit && top && top->WindowId() == WindowIds::PlayArrowCore;
     // A window that stands aside while the camera shows the town (the main screen as the land lesson frames its block)
     // is still what the player's finger is on its way to: the town beneath is the game's to show, not a place to tap.
-    if (moment < _uncoveredHoldEndsAt || (top && (top->HoldsPressAt(moment) || top->IsSteppedAside()))) return true;
+    if ((moment < _uncoveredHoldEndsAt && !isBoard) || (top && (top->HoldsPressAt(moment) || top->IsSteppedAside())))
+        return true;
     // While a card plays its hide, the window it uncovers takes no press yet and lets fingers through: one that lands
     // on its buttons beside the card was meant for them, not for the town beneath. The hold after the card counts from
     // the hide's end.
