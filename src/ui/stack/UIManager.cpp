@@ -93,9 +93,15 @@ Task<UIManager::Window> UIManager::Push(std::string windowId, std::string prefab
 
 Task<UIManager::Window> UIManager::PushAskedByPlayer(PushRequest request) {
     // Counted from the asking frame: the push may wait its turn, the hide of the window that it covers, or both.
-    const ScopeGuard onItsWay = Hold(&UIManager::_playerPushCount);
     const double askedAt = Time::UnscaledNow();
+    if (_playerPushCount == 0) _playerPushAskedAt = askedAt;
+    const int run = _restartCount;
+    const ScopeGuard onItsWay = Hold(&UIManager::_playerPushCount);
     const Window window = co_await RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
+    // A press that came down while it was on its way and that a slow frame reads only now was meant for what lay
+    // beneath, not for the window that has come; one of a push refused or dropped was the screen's own.
+    if (window && run == _restartCount)
+        _playerPushEndedAt = std::min(Time::UnscaledNow(), _playerPushAskedAt + UIWindow::LongestHoldSeconds);
     Log::Debug("[UIManager] '{}', asked for by the player, {} {:.3f} s after the asking frame; presses are taken again",
                request.WindowId, window ? "pushed" : "not pushed", Time::UnscaledNow() - askedAt);
     co_return window;
@@ -377,13 +383,17 @@ void UIManager::HoldAnswersToPressOn(const Window& gone) {
 
 bool UIManager::HoldsPressAt(double moment, const SceneObject* hit) const {
     // A window's own hold knows nothing of a window on its way over it.
-    if (IsPlayerPushUnderWay()) return true;
+    if (IsPlayerPushUnderWay() || (_playerPushAskedAt <= moment && moment < _playerPushEndedAt)) return true;
     if (const Handle<UIWindow> window = hit ? hit->GetComponentInParent<UIWindow>() : nullptr)
         return window->HoldsPressAt(moment);
     const Window top = GetTopVisibleStackWindow();
+    // A level's board that came up as the card went is the player's to tap at once, as its window is: only one that the
+    // card uncovered holds, with the window's share of the hold.
+    const bool isBoard = !hit && top && top->WindowId() == WindowIds::PlayArrowCore;
     // A window that stands aside while the camera shows the town (the main screen as the land lesson frames its block)
     // is still what the player's finger is on its way to: the town beneath is the game's to show, not a place to tap.
-    if (moment < _uncoveredHoldEndsAt || (top && (top->HoldsPressAt(moment) || top->IsSteppedAside()))) return true;
+    if ((moment < _uncoveredHoldEndsAt && !isBoard) || (top && (top->HoldsPressAt(moment) || top->IsSteppedAside())))
+        return true;
     // While a card plays its hide, the window it uncovers takes no press yet and lets fingers through: one that lands
     // on its buttons beside the card was meant for them, not for the town beneath. The hold after the card counts from
     // the hide's end.
@@ -479,7 +489,7 @@ void UIManager::ResetForRestart() {
     _cleanupDeferralCount = _emptyScreenRepairHoldCount = _playerPushCount = 0;
     _cinematicHiddenElapsedSeconds = _emptyScreenElapsedSeconds = 0;
     _hasRepairedEmptyScreen = false;
-    _uncoveredHoldEndsAt = 0;
+    _uncoveredHoldEndsAt = _playerPushAskedAt = _playerPushEndedAt = 0;
     _pressAnswers.clear();
     _townOcclusionSuspender.Reset();
     _rootCanvas->SetAcceptsInput(true);

@@ -100,8 +100,11 @@ public:
     bool IsHoldingInput() const { return HoldsPressAt(Time::UnscaledNow(), nullptr); }
     /// From the frame of the player's tap or back key that asks for a window until that push has ended, with the window
     /// there, refused or dropped: the rest of a quick burst would land on the town beneath or on the window that is
-    /// about to be covered, and open there what the player never meant to.
-    bool IsPlayerPushUnderWay() const { return _playerPushCount > 0; }
+    /// about to be covered, and open there what the player never meant to. Like every hold, it ends no later than
+    /// `UIWindow::LongestHoldSeconds` after the asking frame, however long the push waits its turn.
+    bool IsPlayerPushUnderWay() const {
+        return _playerPushCount > 0 && Time::UnscaledNow() < _playerPushAskedAt + UIWindow::LongestHoldSeconds;
+    }
     /// The one rule for a press as it comes down, asked where every press enters, with what of a canvas it lands on
     /// (none for the town, the board and what else hears fingers by itself): a press on a window is that window's to
     /// hold; one elsewhere is refused while the stack holds. A press is judged at the moment its finger came down,
@@ -270,6 +273,10 @@ private:
     int _cleanupDeferralCount = 0;
     int _emptyScreenRepairHoldCount = 0;
     int _playerPushCount = 0;
+    /// On the unscaled clock: the asking frame of the first of the pushes under way, and the end of the last one that
+    /// brought its window.
+    double _playerPushAskedAt = 0;
+    double _playerPushEndedAt = 0;
     float _emptyScreenElapsedSeconds = 0;
     bool _hasRepairedEmptyScreen = false;
     std::set<std::string, std::less<>> _cinematicHiddenWindowIds;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/text/Strings.h"
+#include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/controls/Button.h"
 #include "framework/core/SceneServices.h"
@@ -213,15 +214,45 @@ TEST_F(PlayerPush, NoPressIsTakenWhileTheWindowAskedForIsOnItsWay) {
         for (const char* beside : {"Cat", "Menu/Friends", "Cat"}) Tap(beside);
         ASSERT_TRUE(UI().IsPlayerPushUnderWay()) << "the taps came while the card was on its way";
         EXPECT_EQ(cat.Count + friends.Count, 0);
+        const double onItsWayAt = Time::UnscaledNow();
 
         ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Card" && !UI().IsNavigating(); }));
         EXPECT_FALSE(UI().IsHoldingInput()) << "from the frame in which it is there";
         const EventCounter buy(Get<Button>("Card/Buy")->OnClick);
+        // One that came down before, read only now by a slow frame, was aimed at the screen beneath.
+        InputFeed::Press(shopAt, 0, onItsWayAt);
+        Tick();
+        InputFeed::Release();
+        Tick();
+        EXPECT_EQ(buy.Count, 0) << "a press that came down while the card was on its way";
         Tap(shopAt);
         EXPECT_EQ(buy.Count, 1);
         Await(UI().Pop());
         Settle();
     }
+}
+
+// A push that waits long for its turn, here behind the slow hide of the screen it covers, holds the presses no longer
+// than any hold: the screen is never dead for long to a player who taps on.
+TEST_F(PlayerPush, APushLongOnItsWayHoldsThePressesNoLongerThanTheLongestHold) {
+    AddResource("Transitions/Slow.xml", R"(<Transition kind="Fade" duration="3"/>)");
+    AddWindow("SlowMenu", R"(<UIWindow transition="Slow"><Button name="Shop" anchor="top" at="0 -300" size="300"/>
+                             </UIWindow>)");
+    Open("SlowMenu");
+    const EventCounter cat(Get<Button>("Cat")->OnClick);
+    const Subscription asks =
+        Get<Button>("SlowMenu/Shop")->OnClick.Watch([] { UI().Push("Card", true, true).Forget(); });
+    Tap("SlowMenu/Shop");
+    const double askedAt = Time::UnscaledNow();
+    RunFor(UIWindow::LongestHoldSeconds - 0.2f);
+    Tap("Cat");
+    EXPECT_EQ(cat.Count, 0) << "a press while the card is on its way";
+    RunFor(UIWindow::LongestHoldSeconds + 0.05f - static_cast<float>(Time::UnscaledNow() - askedAt));
+    ASSERT_NE(UI().GetTopWindowId(), "Card") << "still on its way";
+    EXPECT_FALSE(UI().IsPlayerPushUnderWay());
+    Tap("Cat");
+    EXPECT_EQ(cat.Count, 1) << "the longest hold has ended";
+    ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Card" && !UI().IsNavigating(); }, 5));
 }
 
 // A push that is refused or dropped when its turn comes gives the presses back in that very frame, and a restart at

@@ -197,6 +197,32 @@ TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
     }
 }
 
+// A level's board that comes up as a card goes, as when the card's own button starts the level, is the player's to tap
+// as soon as it shows, although the hold after the card is still on for what the card uncovered.
+TEST_F(PuzzleScreen, ABoardThatComesUpAsACardGoesTakesAPressAtOnce) {
+    AddWindow("Offer", R"(<Dialog><UIWindow transition="Popup"/><Button name="Play" size="fill 150"/></Dialog>)");
+    Save().SetLevel(4);
+    Open("Offer");
+    struct : Tracked {
+    } starter;
+    Get<Button>("Offer/Play")->OnClick.Subscribe(&starter, [] {
+        UI().Pop().Forget();
+        CorePlayEntry::TryEnterAsync().Forget();
+    });
+    Tap("Offer/Play");
+    const double tappedAt = Time::UnscaledNow();
+    ASSERT_TRUE(RunUntil([] {
+        return ArrowScene::Find().GameController && UI().GetTopWindowId() == WindowIds::PlayArrowCore &&
+               !UI().IsNavigating();
+    }));
+    Puzzle = ArrowScene::Find();
+    int pressed = 0;
+    Puzzle.Input->PointerDownInterceptor = [&](Vec2) { return ++pressed, false; };
+    ASSERT_LT(Time::UnscaledNow() - tappedAt, UIManager::UncoveredHoldSeconds) << "the hold after the card is still on";
+    Tap(Puzzle.Input->ArrowWorldToScreen(Vec2(0)));
+    EXPECT_EQ(pressed, 1);
+}
+
 // A tap is a press and a lift on the board: a finger that stays down across a card's life launches no arrow, however it
 // ends over the board, whether it came down on the card, in the moment after the card had gone, or on the board before
 // the card covered it.
