@@ -82,6 +82,7 @@ void Driver::Tick(int frames) {
         if (!_saveLoadedSteps.empty() && SaveDataController::Find()) {
             for (const auto& step : std::exchange(_saveLoadedSteps, {})) step();
         }
+        for (const auto& step : _frameSteps) step();
     }
 }
 
@@ -108,6 +109,11 @@ void Driver::Skip(TimeSpan absence) {
     Application::SetPaused(false);
     Application::SetFocused(true);
     if (_hasBooted) _game->TheEngine().Tick(static_cast<float>(absence.TotalSeconds()));
+}
+
+ScopeGuard Driver::AfterEveryFrame(std::function<void()> step) {
+    const auto added = _frameSteps.insert(_frameSteps.end(), std::move(step));
+    return ScopeGuard([this, added] { _frameSteps.erase(added); });
 }
 
 void Driver::AtEveryBoot(std::function<void()> step) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/Error.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/ScopeGuard.h"
 #include "core/time/TimeSpan.h"
 
 namespace qm {
@@ -39,6 +41,9 @@ public:
     void WaitFor(std::string_view what, const std::function<bool()>& condition, Seconds limit = Patience);
     /// Sends the game to the background for a while.
     void Skip(TimeSpan absence);
+    /// Runs a step after every frame that `Tick` runs, until the guard goes: a step that throws fails the script there.
+    /// The frame that a `Skip` ends with is none of them.
+    ScopeGuard AfterEveryFrame(std::function<void()> step);
 
     bool HasBooted() const { return _hasBooted; }
     /// Quits in good order; the next frame boots the game again, with `Options` as they are now.
@@ -78,6 +83,7 @@ private:
     bool _hasBooted = false;
     std::vector<std::function<void()>> _bootSteps;
     std::vector<std::function<void()>> _saveLoadedSteps;
+    std::list<std::function<void()>> _frameSteps;
     std::atomic<LogLevel> _lowestShown = LogLevel::Debug;
     bool _isShowingWholeLog = false;
     std::deque<std::string> _recentLog;

@@ -49,13 +49,19 @@ bool Reaches(const SceneObject& object, Vec2 point) {
     return hit->Object->IsWithin(object);
 }
 
+/// Whether a place counts as reached while a hold turns presses there away: a finger is wanted only once it has
+/// ended, but a watch of the holds asks what a finger could reach but for them.
+enum class Holds { Count, Pass };
+
 /// The window that the object is part of, when that window does not take the finger now: a closing window still
 /// catches taps and does nothing with them, the one beneath takes them only once the stack has settled, and none takes
 /// them while a window that a tap asked for is on its way.
-Handle<UIWindow> DeafWindowOf(const SceneObject& object) {
+Handle<UIWindow> DeafWindowOf(const SceneObject& object, Holds holds = Holds::Count) {
     auto window = object.GetComponentInParent<UIWindow>();
+    if (!window) return nullptr;
+    if (holds == Holds::Pass) return window->IsVisible() && window->WindowGroup()->IsInteractable() ? nullptr : window;
     const bool isPushUnderWay = UIManager::HasInstance() && UIManager::Instance()->IsPlayerPushUnderWay();
-    return window && (isPushUnderWay || !(window->IsVisible() && window->IsInteractable())) ? window : nullptr;
+    return isPushUnderWay || !(window->IsVisible() && window->IsInteractable()) ? window : nullptr;
 }
 
 std::optional<Vec2> PointOnCanvas(const UIRect& rect) {
@@ -82,11 +88,12 @@ bool IsInputHeld() {
     return UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput();
 }
 
-std::optional<Vec2> PointInWorld(const SceneObject& object) {
+std::optional<Vec2> PointInWorld(const SceneObject& object, Holds holds) {
     const Handle<Camera> camera = Camera::Main();
     if (!camera || !camera->Sees(object.Layer())) return std::nullopt;
     const Vec2 point = camera->WorldToScreenPoint(object.Position());
-    const bool isFree = ScreenRect().Contains(point) && !UIRaycast::IsOverUI(point) && !IsHeldAt(point);
+    const bool isFree =
+        ScreenRect().Contains(point) && !UIRaycast::IsOverUI(point) && (holds == Holds::Pass || !IsHeldAt(point));
     return isFree ? std::optional(point) : std::nullopt;
 }
 
@@ -120,6 +127,27 @@ std::vector<Handle<SceneObject>> ActiveObjectsNamed(std::string_view path) {
     std::vector<Handle<SceneObject>> objects = ActiveObjects();
     std::erase_if(objects, [&names](const auto& object) { return !IsNamed(*object, names); });
     return objects;
+}
+
+std::optional<Vec2> PointOn(const SceneObject& object, Holds holds) {
+    if (!object.IsActive()) return std::nullopt;
+    const UIRect* rect = UIRect::Of(object);
+    if (!rect) return PointInWorld(object, holds);
+    if (DeafWindowOf(object, holds)) return std::nullopt;
+    const auto point = PointOnCanvas(*rect);
+    return point && (holds == Holds::Pass || !IsHeldAt(*point)) ? point : std::nullopt;
+}
+
+template <class Keep>
+std::vector<TapTarget> TargetsWhere(Holds holds, Keep keep) {
+    std::vector<TapTarget> targets;
+    for (const auto& object : ActiveObjects()) {
+        const auto point = object->GetComponent<IClickHandler>() ? PointOn(*object, holds) : std::nullopt;
+        if (!point || !keep(*point)) continue;
+        const auto control = object->GetComponent<Selectable>();
+        targets.push_back({object, *point, !control || control->CanInteract()});
+    }
+    return targets;
 }
 
 /// The window of the topmost object of a canvas at the point, when that window does not take the finger now.
@@ -181,12 +209,7 @@ void Back(Driver& driver) {
 }
 
 std::optional<Vec2> PointOn(const SceneObject& object) {
-    if (!object.IsActive()) return std::nullopt;
-    const UIRect* rect = UIRect::Of(object);
-    if (!rect) return PointInWorld(object);
-    if (DeafWindowOf(object)) return std::nullopt;
-    const auto point = PointOnCanvas(*rect);
-    return point && !IsHeldAt(*point) ? point : std::nullopt;
+    return PointOn(object, Holds::Count);
 }
 
 std::optional<Vec2> PointOn(std::string_view name) {
@@ -218,14 +241,28 @@ std::optional<Vec2> WhereDrawn(std::string_view name) {
 }
 
 std::vector<TapTarget> TapTargets() {
-    std::vector<TapTarget> targets;
-    for (const auto& object : ActiveObjects()) {
-        const auto point = object->GetComponent<IClickHandler>() ? PointOn(*object) : std::nullopt;
-        if (!point) continue;
-        const auto control = object->GetComponent<Selectable>();
-        targets.push_back({object, *point, !control || control->CanInteract()});
+    return TargetsWhere(Holds::Count, [](Vec2) { return true; });
+}
+
+std::optional<Vec2> HeldPointOn(const SceneObject& object) {
+    const auto point = PointOn(object, Holds::Pass);
+    return point && IsHeldAt(*point) ? point : std::nullopt;
+}
+
+std::vector<TapTarget> HeldTargets() {
+    return TargetsWhere(Holds::Pass, IsHeldAt);
+}
+
+std::optional<Vec2> HeldPointOffCanvas() {
+    // What lies off every canvas answers a press by itself, whatever the point: the first free one stands for all.
+    constexpr float Probes[] = {0.5f, 0.25f, 0.75f, 0.1f, 0.9f};
+    for (const float x : Probes) {
+        for (const float y : Probes) {
+            const Vec2 point = Vec2(Screen::Size()) * Vec2(x, y);
+            if (!UIRaycast::IsOverUI(point)) return IsHeldAt(point) ? std::optional(point) : std::nullopt;
+        }
     }
-    return targets;
+    return std::nullopt;
 }
 
 void LogChoice(std::string_view gesture, std::optional<Vec2> point) {

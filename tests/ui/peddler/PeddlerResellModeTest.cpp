@@ -227,6 +227,27 @@ TEST_F(ResaleEntry, ATapPlacesTheRestAtOnce) {
     EXPECT_EQ(_placement.Placed.size(), 4u);
 }
 
+TEST_F(ResaleEntry, TheLastTapsOfABurstMeantForACardThatHasGoneSkipNothing) {
+    AddWindow("Card");
+    Open("Card");
+    AddPending({1000, 1001, 1002, 1003});
+    Await(UI().Pop());
+    const double gone = Time::UnscaledNow();
+    const Task<bool> entry = PendingTileObjectInstall::RunAsync(_window);
+    // Inside the hold after the card, which the first tap lengthens past the second.
+    Tap(Vec2(100, 100));
+    RunFor(0.3f);
+    Tap(Vec2(100, 100));
+    EXPECT_EQ(_placement.Placed.size(), 1u) << "the burst skipped the show";
+    // Past the hold, lengthened by the second tap.
+    RunFor(UIManager::UncoveredHoldSeconds + 0.1f);
+    ASSERT_FALSE(entry.IsDone());
+    Tap(Vec2(100, 100));
+    EXPECT_TRUE(Await(entry));
+    EXPECT_LT(Time::UnscaledNow() - gone, 1.0);
+    EXPECT_EQ(_placement.Placed.size(), 4u);
+}
+
 TEST_F(ResaleEntry, WithNothingPendingTheWindowStaysAsItIs) {
     EXPECT_FALSE(Await(PendingTileObjectInstall::RunAsync(_window)));
     _placement.IsFull = true;

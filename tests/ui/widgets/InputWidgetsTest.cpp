@@ -162,13 +162,13 @@ TEST_F(InputWidgetsTest, OnlyANewPressSkipsACinematic) {
     Press(Middle);
     Tick();
     const CancellationSource skip;
-    const Task<> watch = InstallCinematicSkip::WatchTapAsync(skip);
+    const Task<> watch = InstallCinematicSkip::WatchTapAsync(skip, nullptr);
     Release();
     EXPECT_FALSE(skip.IsCancelled());
     Press(Middle);
     EXPECT_TRUE(skip.IsCancelled());
     EXPECT_TRUE(watch.IsDone());
-    EXPECT_TRUE(InstallCinematicSkip::WatchTapAsync(skip).IsDone());
+    EXPECT_TRUE(InstallCinematicSkip::WatchTapAsync(skip, nullptr).IsDone());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A player who has no idea what they are doing.
 
 #include "drive/Gestures.h"
+#include "drive/HoldWatch.h"
 #include "drive/Script.h"
 #include "engine/Application.h"
 #include "engine/input/Input.h"
@@ -85,6 +86,7 @@ constexpr Whim Whims[] = {{36, TapAnywhere}, {28, TapAButton}, {2, Hold},      {
                           {2, Type},         {6, Back},        {10, LookAway}, {1, SwitchApps}};
 
 void Monkey(Driver& driver, const Arguments& arguments) {
+    const HoldWatch watch(driver);
     for (int left = arguments.Integer(0); left > 0; --left) {
         int roll = driver.Chance().Next(100);
         std::ranges::find_if(Whims, [&](const Whim& whim) { return (roll -= whim.Percent) < 0; })->Act(driver);
@@ -93,7 +95,8 @@ void Monkey(Driver& driver, const Arguments& arguments) {
 }
 QM_COMMAND("monkey",
            "COUNT: that many random taps, drags, back presses and pauses, each logged at debug level (--verbose shows "
-           "them) with its number in the run and what lay topmost where it landed",
+           "them) with its number in the run and what lay topmost where it landed; fails where a hold turns a finger "
+           "away from a place that it could reach for more than 3 s",
            Monkey);
 
 }  // namespace

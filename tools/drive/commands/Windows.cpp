@@ -118,6 +118,17 @@ void Open(Driver& driver, const Arguments& arguments) {
 QM_COMMAND("open", "WINDOW_ID [TEMPLATE]: push a window to look at it, ending the first-launch tutorial if need be",
            Open);
 
+/// A hold as long as no card's is, to see that what watches the holds notices one that never ends.
+void HoldInput(Driver&, const Arguments& arguments) {
+    const auto window = UIManager::HasInstance() ? UIManager::Instance()->GetWindowInStack(arguments.Text(0)) : nullptr;
+    if (!window) throw ScriptError(arguments.Text(0) + " is not open");
+    window->HoldInput(arguments.Number(1));
+}
+QM_COMMAND("hold-input",
+           "WINDOW_ID SECONDS: the window takes no press for that long in sight, as a card that has "
+           "still to be seen",
+           HoldInput);
+
 Finding IsLessonArrowPointing(Driver&, const Arguments& arguments) {
     const auto object = Scenes::FindObject(arguments.Text(0));
     const auto arrow = object && object->IsActive() ? object->GetComponent<TutorialArrowIndicator>() : nullptr;

@@ -106,7 +106,7 @@ Task<bool> PendingTileObjectInstall::RunAsync(Handle<UIWindow> window) {
         if (!anchorCell) {
             anchorCell = cell;
             aside = StepAsideFor(window, camera);
-            InstallCinematicSkip::WatchTapAsync(skip).Forget();
+            InstallCinematicSkip::WatchTapAsync(skip, window).Forget();
         }
         if (skip.IsCancelled()) continue;
         hasFramed |=
