@@ -333,11 +333,19 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
 
 void UIManager::HoldUncovered(std::string_view goneId) {
     if (goneId.empty() || IsWayInWindowId(goneId)) return;
-    _uncoveredHoldBeganAt = Time::UnscaledNow();
-    _uncoveredHoldEndsAt = _uncoveredHoldBeganAt + UncoveredHoldSeconds;
+    const double now = Time::UnscaledNow();
+    _uncoveredHoldBeganAt = now;
+    _uncoveredHoldEndsAt = now + UncoveredHoldSeconds;
+    // Where the player's own taps on the card closed it, the hold lasts only while their burst may go on: counted from
+    // the card's end alone, it outlasts a long hide and turns away the next tap, made once they saw what the close
+    // showed them. A card that went by itself, or after a press made before it came up, keeps the hold whole.
+    const Window gone = GetWindow(goneId);
+    if (const auto lastPress = Input::LastPressTime();
+        gone && lastPress && *lastPress >= gone->ShownAt() && *lastPress + BurstGapSeconds >= now)
+        _uncoveredHoldEndsAt = std::min(_uncoveredHoldEndsAt, *lastPress + BurstGapSeconds);
     _isUncoveredHoldAfterMode = IsExclusiveModeWindowId(goneId);
     Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s from {:.3f} s", goneId,
-               UncoveredHoldSeconds, _uncoveredHoldBeganAt);
+               _uncoveredHoldEndsAt - now, now);
     if (const Window top = GetTopVisibleStackWindow()) HoldWhileUncovering(top, true);
 }
 

@@ -37,6 +37,9 @@ public:
     /// After a card has gone, how long what it uncovers takes no press: the last taps of a quick burst meant for the
     /// card land on nothing, rather than on the screen beneath or on a card that opens next.
     static constexpr float UncoveredHoldSeconds = 0.4f;
+    /// A press this long after the player's last is their next, aimed at what they see, not the end of a burst: the
+    /// hold after a card that their own taps closed ends by then.
+    static constexpr float BurstGapSeconds = 0.5f;
 
     Event<const std::string&> OnWindowShown;
 

@@ -173,6 +173,7 @@ bool UIWindow::BeginVisibilityChange(bool visible) {
     if (_isVisible == visible) return false;
     // Left to run, the end of an earlier hide would switch off the window that is being shown again.
     FinishTransition();
+    if (visible) _shownAt = Time::UnscaledNow();
     return std::exchange(_isVisible, visible) != visible;
 }
 

@@ -43,6 +43,8 @@ public:
 
     /// True from the start of a show to the start of a hide.
     bool IsVisible() const { return _isVisible; }
+    /// When its last show began, on the unscaled clock.
+    double ShownAt() const { return _shownAt; }
     void Show(bool animate = true);
     void Hide(bool animate = true);
     /// These end with the transition.
@@ -150,6 +152,7 @@ private:
     int _sortOrder = 0;
     bool _isInitialized = false;
     bool _isVisible = false;
+    double _shownAt = 0;
     bool _hidesWindowsBelow = false;
     int _stepAsideCount = 0;
     Task<> _transitionRun;

@@ -468,6 +468,44 @@ TEST_F(Dialogs, TheHoldAfterAModeCountsFromItsEndThroughSlowFrames) {
     }
 }
 
+// A card that the player's tap closes may take a while to go under load: the hold after it lasts while their burst may
+// go on, so the burst's last taps reach nothing, and a single tap half a second after their last press is their next.
+TEST_F(Dialogs, TheHoldAfterACardThatATapClosedEndsHalfASecondAfterTheLastPress) {
+    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Friends" anchor="stretch"/></UIWindow>)");
+    AddWindow("Card", R"(<UIWindow transition="Fade"><Button name="Close" anchor="stretch"/></UIWindow>)");
+    Await(UI().Pop());
+    Open(WindowIds::Main);
+    EventCounter friends(Get<Button>("Friends")->OnClick);
+    for (const int taps : {1, 3}) {
+        SCOPED_TRACE(fmt::format("{} taps 0.2 s apart", taps));
+        Open("Card");
+        RunFor(0.5f);
+        const Subscription close =
+            Get<Button>("Close")->OnClick.Watch([] { return UIManager::Instance()->PopIfTop("Card"); });
+        double lastPressAt = 0;
+        for (int tap = 0; tap < taps; ++tap) {
+            lastPressAt = Time::UnscaledNow() + FrameTime;
+            Tap(Corner);
+            RunFor(0.2f - 2 * FrameTime);
+        }
+        ASSERT_FALSE(UI().IsWindowInStack("Card"));
+        EXPECT_EQ(friends.Count, 0) << "the burst reached what the card uncovered";
+        RunFor(UIManager::BurstGapSeconds - static_cast<float>(Time::UnscaledNow() - lastPressAt));
+        Tap(Corner);
+        EXPECT_EQ(friends.Count, 1) << "half a second after the last press";
+        friends.Count = 0;
+    }
+
+    // Closed by the game, with no press meant for it, the card keeps the whole hold after it.
+    Tap(Corner);
+    friends.Count = 0;
+    Open("Card");
+    Await(UI().Pop());
+    RunFor(UIManager::UncoveredHoldSeconds - 0.1f);
+    Tap(Corner);
+    EXPECT_EQ(friends.Count, 0);
+}
+
 // A card that the game opens in a slow frame is drawn only as that frame ends: a press made meanwhile, read as the
 // next frame begins, came before the player could see it and reaches nothing; the third of a second in sight counts
 // from there.
