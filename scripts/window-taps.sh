@@ -306,7 +306,8 @@ for point in "${points[@]+"${points[@]}"}"; do
 done
 sleep 3
 [[ -z $keep ]] || sleep 4
-((${#photos[@]} == 0)) || wait "${photos[@]}"
+# A photograph that has already ended may have been forgotten by the shell among the many short commands since.
+for photo in "${photos[@]+"${photos[@]}"}"; do wait "$photo" 2>/dev/null || true; done
 shot end
 
 # What each tap did, in the game's words, from the first frame that heard a finger on.
