@@ -9,14 +9,20 @@
 # another pace from there on; "until:TEXT" for a pause until the game's log holds TEXT (a window's name, say), at most
 # 30 s; "key:NAME" for a key such as Escape; "blocked" and
 # "blocked:N" for the arrows in view whose way is blocked; "play" for the town's play button (with --town); "arrow:N" for the head of arrow N, if in view; "pairs:N" for
-# N free arrows in view each followed by an arrow that only it holds back.
+# N free arrows in view each followed by an arrow that only it holds back; "since:TEXT" for a pause until a line of the
+# log after the last tap holds TEXT, at most 30 s; "probe:X,Y:TEXT" for a tap at X,Y, again at the pace until a line of
+# the log after the first of them holds TEXT, at most six taps, as a player taps on until the screen answers.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
-#                          [--keep] [--burst COUNT] [--hurried] [--held] [--town] [--press SECONDS] LEVEL [POINT...]
+#                          [--keep] [--burst COUNT] [--hurried] [--held] [--town] [--press SECONDS]
+#                          (LEVEL | --save FILE) [POINT...]
 # --burst taps the town's play button that many times, SECONDS apart, as a hurried finger does, and then needs no
 # point; --hurried starts it, or the town's points, SECONDS after the tap that closes the last card, as one rhythm with
 # it; --held aims at the arrows as the look at the whole board of a hard level shows them while it holds (tap then,
 # with --after 1.3 or so); --town stays in the town, with the cards that it opens with closed, and taps the points there
 # (X,Y, waits, keys and log lines only) from the moment those cards are gone. Each line of the game's log starts with the seconds since the game started.
+# --save makes the save with that play script of the driver's (named from where the script is run, and ending with the
+# game in the town) instead of playing on to LEVEL, as for a player signed in with friends on the local cloud, which the
+# game finds in the same data folder.
 # --press holds each tap's button down that long, as a finger rests on the glass, where a tap is otherwise a click;
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
 # --keep keeps the window open 4 s more after the last tap. The game's whole log is left in FOLDER/log with --shots.
@@ -27,7 +33,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/virtual-display.sh"
-size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town= hurried= press_for=
+size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town= hurried= press_for= save_script=
 while [[ ${1-} == --* ]]; do
     case $1 in
     --size) size=$2 ;;
@@ -41,12 +47,18 @@ while [[ ${1-} == --* ]]; do
     --hurried) hurried=yes; shift; continue ;;
     --burst) burst=$2 ;;
     --press) press_for=$2 ;;
+    --save) save_script=$(realpath "$2") ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift 2
 done
-level=${1:?LEVEL [POINT...]}
-shift
+if [[ -n $save_script ]]; then
+    making="include $save_script"
+else
+    level=${1:?LEVEL [POINT...]}
+    shift
+    making="play $level"
+fi
 game=$root/build/release/quiltmoor
 drive=$root/build/release/quiltmoor-drive
 width=${size%x*} height=${size#*x}
@@ -77,7 +89,7 @@ wait window TitleWindow
 wait not scene Boot
 tap $((width / 2)) 300
 run 5"
-opening <<<"play $level
+opening <<<"$making
 $start
 dump buttons"
 # Up to three cards, each closed in turn.
@@ -116,8 +128,24 @@ until [[ -n $window ]]; do
 done
 # Each press is written down on the log's clock as it is sent.
 sent() { echo "$EPOCHREALTIME $1" >>"$folder/sent"; }
+# The log's length at the last tap, for "since:" and "probe:", and when it began.
+tapped_at=0 began=0
+# micro SECONDS: in microseconds.
+micro() {
+    local whole=${1%.*} fraction=
+    [[ $1 != *.* ]] || fraction=${1#*.}
+    fraction=${fraction}000000
+    echo $((10#${whole:-0} * 1000000 + 10#${fraction:0:6}))
+}
+# rest SECONDS: until that long after the last tap or key began, so that sending one takes nothing from the pace.
+rest() {
+    local left=$(($(micro "$1") - (${EPOCHREALTIME/./} - began)))
+    ((left <= 0)) || sleep "$((left / 1000000)).$(printf %06d $((left % 1000000)))"
+}
 tap() {
+    began=${EPOCHREALTIME/./}
     sent "tap ($1, $2)"
+    tapped_at=$(wc -l <"$folder/log")
     if [[ -n $press_for ]]; then
         xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep "$press_for" mouseup 1
     else
@@ -139,7 +167,7 @@ done
 hears='The board hears a finger'
 for ((press = 1; press <= burst && !${#town}; ++press)); do
     tap "$play_x" "$play_y"
-    ((press == burst)) || sleep "$every"
+    ((press == burst)) || rest "$every"
 done
 for ((wait = 0; wait < 3000 && !${#town}; ++wait)); do
     grep -q "$hears" "$folder/log" && break
@@ -240,10 +268,33 @@ for point in "${points[@]+"${points[@]}"}"; do
         done
         continue
     fi
+    if [[ $point == since:* ]]; then
+        for ((wait = 0; wait < 3000; ++wait)); do
+            tail -n +$((tapped_at + 1)) "$folder/log" | grep -qF -- "${point#since:}" && break
+            sleep 0.01
+        done
+        continue
+    fi
+    if [[ $point == probe:* ]]; then
+        at=${point#probe:} answer=${point#probe:*,*:}
+        at=${at%%:*}
+        tap "${at%,*}" "${at#*,}"
+        from=$tapped_at probes=1 last=$began
+        until tail -n +$((from + 1)) "$folder/log" | grep -qF -- "$answer"; do
+            sleep 0.01
+            late=$((${EPOCHREALTIME/./} - last))
+            ((late >= $(micro "$every"))) || continue
+            ((probes < 6)) || { ((late < 2 * $(micro "$every"))) && continue || break; }
+            tap "${at%,*}" "${at#*,}"
+            probes=$((probes + 1)) last=$began
+        done
+        continue
+    fi
     if [[ $point == key:* ]]; then
+        began=${EPOCHREALTIME/./}
         sent "key ${point#key:}"
         xdotool key --window "$window" "${point#key:}"
-        sleep "$every"
+        rest "$every"
         continue
     fi
     tap "${point%,*}" "${point#*,}"
@@ -251,11 +302,12 @@ for point in "${points[@]+"${points[@]}"}"; do
     # Photographing takes longer than a tap, so it goes on beside the taps and leaves their rhythm alone.
     shot "$(printf 'tap%02d' "$taps")" &
     photos+=($!)
-    sleep "$every"
+    rest "$every"
 done
 sleep 3
 [[ -z $keep ]] || sleep 4
-((${#photos[@]} == 0)) || wait "${photos[@]}"
+# A photograph that has already ended may have been forgotten by the shell among the many short commands since.
+for photo in "${photos[@]+"${photos[@]}"}"; do wait "$photo" 2>/dev/null || true; done
 shot end
 
 # What each tap did, in the game's words, from the first frame that heard a finger on.
