@@ -54,14 +54,13 @@ bool Reaches(const SceneObject& object, Vec2 point) {
 enum class Holds { Count, Pass };
 
 /// The window that the object is part of, when that window does not take the finger now: a closing window still
-/// catches taps and does nothing with them, the one beneath takes them only once the stack has settled, and none takes
-/// them while a window that a tap asked for is on its way.
+/// catches taps and does nothing with them, and the one beneath takes them only once the stack has settled. What the
+/// holds turn away, a window on its way among them, the press rule tells (`IsHeldAt`).
 Handle<UIWindow> DeafWindowOf(const SceneObject& object, Holds holds = Holds::Count) {
     auto window = object.GetComponentInParent<UIWindow>();
     if (!window) return nullptr;
     if (holds == Holds::Pass) return window->IsVisible() && window->WindowGroup()->IsInteractable() ? nullptr : window;
-    const bool isPushUnderWay = UIManager::HasInstance() && UIManager::Instance()->IsPlayerPushUnderWay();
-    return isPushUnderWay || !(window->IsVisible() && window->IsInteractable()) ? window : nullptr;
+    return window->IsVisible() && window->IsInteractable() ? nullptr : window;
 }
 
 std::optional<Vec2> PointOnCanvas(const UIRect& rect) {

@@ -420,7 +420,7 @@ bool UIManager::TakesPress(const Touch* press, const SceneObject* hit) {
         press && std::ranges::none_of(touches.begin(), std::ranges::find(touches, press->FingerId, &Touch::FingerId),
                                       [](const Touch& touch) { return touch.IsDown(); });
     const double now = Time::UnscaledNow();
-    const double moment = isFirstFinger ? std::min(press->PressedAt, now) : now;
+    const double moment = isFirstFinger ? press->PressedAt : now;
     if (!HoldsPressAt(moment, hit)) return true;
     const Window pressed = hit ? hit->GetComponentInParent<UIWindow>() : nullptr;
     if (isFirstFinger) ExtendHoldsFor(moment, pressed);
