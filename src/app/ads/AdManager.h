@@ -42,9 +42,6 @@ public:
     void ShowRewardedAd(ResultReceiver result) { ShowFullscreen(_rewarded, std::move(result)); }
     void ShowInterstitialAd(ResultReceiver result) { ShowFullscreen(_interstitial, std::move(result)); }
     bool TryConsumeAdSkipTicket();
-    /// For a flow that takes a held ticket once what it pays for is granted, rather than at the tap: the tap is told
-    /// here as the request that `ShowRewardAd` tells, and `TrySpendAdSkipTicket` takes the ticket later.
-    void TrackTicketRequest(AdEntryPoint adEntryPoint) { TrackRequest(adEntryPoint); }
     /// A held ticket spent in place of the ad asked for at that entry. False when none is held.
     bool TrySpendAdSkipTicket(AdEntryPoint adEntryPoint);
     /// From the start of a rewarded or interstitial ad to its result.

@@ -137,6 +137,8 @@ public:
     SaveDomainFlags ConsumeDirtyDomains();
     /// Different after every announced change, and never the same in two documents: a key for caching.
     std::uint64_t Revision() const { return _revision; }
+    /// This document's own, never another's, however it changes: tells a save from the one that took its place.
+    std::uint64_t Identity() const { return _identity; }
 
     /// Repairs the domains that changed since the last call, or all of them for a new document or new tables; free when
     /// there are none. The first call also starts the announcing of changes.
@@ -185,6 +187,7 @@ private:
     SaveDomainFlags _unrepairedDomains = SaveDomainFlags::All;
     int _repairedTablesGeneration = 0;
     std::uint64_t _revision = NextRevision();
+    std::uint64_t _identity = NextRevision();
     bool _isDomainsWired = false;
 };
 

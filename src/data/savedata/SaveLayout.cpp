@@ -543,6 +543,7 @@ void StrayFeedSaveDomain::Describe(JsonFields& fields) {
     fields("ArrivedCatId", ArrivedCatId);
     fields("ArrivedBodyShape", ArrivedBodyShape);
     fields("ArrivedTailLength", ArrivedTailLength);
+    fields("IsArrivalPaid", IsArrivalPaid);
 }
 
 void WinStreakSaveDomain::Describe(JsonFields& fields) {

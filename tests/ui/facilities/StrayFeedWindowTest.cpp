@@ -4,6 +4,7 @@
 
 #include "app/ads/AdManager.h"
 #include "core/json/Json.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/SaveDataController.h"
 #include "engine/render/view/Screen.h"
 #include "engine/tasks/Waits.h"
@@ -38,19 +39,23 @@ struct Gate final : Shared, ICatAcquisitionFlow {
     Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord cat, JoinStep onJoined) override {
         Arrivals.push_back(cat.CatId);
         const auto joined = std::make_shared<CatSaveRecord>(cat);
-        if (!IsOpen || IsActionRunning() || !GameplayLogic::CatSpawn().TryAddOwnedCat(CurrentSave(), joined))
+        const HeldSave save = HeldSave::Current();
+        if (!IsOpen || IsActionRunning() || !GameplayLogic::CatSpawn().TryAddOwnedCat(*save.Find(), joined))
             co_return false;
         bool isIn = !onJoined || onJoined();
         if (isIn) {
             co_await Delay(WalkSeconds);
-            isIn = !IsWalkFailing;
+            // A save that took the place of hers breaks off her walk-in, as the town's start-over would.
+            isIn = !IsWalkFailing && save.IsCurrent();
         }
-        if (!isIn) GameplayLogic::CatSpawn().TryRemoveOwnedCatByInstanceId(CurrentSave(), joined->CatInstanceId);
+        if (!isIn && save.IsCurrent())
+            GameplayLogic::CatSpawn().TryRemoveOwnedCatByInstanceId(*save.Find(), joined->CatInstanceId);
         co_return isIn;
     }
     Task<bool> BeginRescueArrivalSequenceAsync(std::string) override { co_return true; }
     bool IsAcquisitionSequenceActive() const override { return IsBusy; }
     bool IsActionRunning() const override { return IsBusy || IsLeaving; }
+    ScopeGuard HoldGate() override { return {}; }
 
     bool IsOpen = true;
     /// She is let in and joins the save, but never reaches the inside of the town.
@@ -138,28 +143,31 @@ protected:
         int Tickets = 0;
         std::size_t Cats = 0;
         StrayFeedState Station = StrayFeedState::Idle;
+        bool IsPaid = false;
         bool operator==(const Ledger&) const = default;
         friend void PrintTo(const Ledger& ledger, std::ostream* out) {
-            *out << fmt::format("{} gems, {} tickets, {} cats, porch {}", ledger.Gems, ledger.Tickets, ledger.Cats,
-                                EnumName(ledger.Station));
+            *out << fmt::format("{} gems, {} tickets, {} cats, porch {}{}", ledger.Gems, ledger.Tickets, ledger.Cats,
+                                EnumName(ledger.Station), ledger.IsPaid ? " paid" : "");
         }
     };
-    static Ledger OnDisk() {
-        const Json disk = SaveDataController::ReadFlushedSave();
-        const Json& purse = disk["_currency"];
+    static Ledger Of(const Json& save) {
+        const Json& purse = save["_currency"];
         return {purse["_freeGem"].IntOr(0) + purse["_paidGem"].IntOr(0), purse["_adSkipTicket"].IntOr(0),
-                disk["_catsData"]["_cats"].Items().size(),
-                static_cast<StrayFeedState>(disk["_strayFeed"]["State"].IntOr(-1))};
+                save["_catsData"]["_cats"].Items().size(),
+                static_cast<StrayFeedState>(save["_strayFeed"]["State"].IntOr(-1)),
+                save["_strayFeed"]["IsArrivalPaid"].BoolOr(false)};
     }
+    static Ledger OnDisk() { return Of(SaveDataController::ReadFlushedSave()); }
+    static Ledger InMemory() { return Of(Json::Parse(Save().Serialize())); }
 
     Gate _gate;
     Handle<TileObject4003StrayFeedStationBehavior> _porch;
 };
 
-// Refused at the gate, she costs nothing; turned back once she has joined the town, whatever paid for her comes back,
-// the gems, paid ones as paid and free ones as free, or the ticket that stood for her ad, and she waits at the porch as
-// she came.
-TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndWhatPaidForHerComesBack) {
+// Refused at the gate, she costs nothing; turned back once she has joined the town, her gems come back, paid ones as
+// paid and free ones as free, and she waits at the porch as she came. The ticket that stands for her ad is spent at the
+// tap, as the ad would be watched: she waits at the porch paid for, and comes in at the next try for nothing more.
+TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndWhatPaidForHerComesBackOrStaysPaid) {
     struct Case {
         const char* Button;
         int Tickets;
@@ -170,56 +178,69 @@ TEST_F(StrayFeedWindowTest, AStrayTheTownRefusesStaysAtThePorchAndWhatPaidForHer
     Save().Currency().SetPaidGem(4);
     Save().Currency().SetFreeGem(6);
     std::size_t arrivals = 0;
-    for (const Case& paid : {Case{"AdoptGemButton", 0, false}, Case{"AdoptButton", 1, false},
-                             Case{"AdoptGemButton", 0, true}, Case{"AdoptButton", 1, true}}) {
+    // The last one needs no ticket: the one before spent it.
+    for (const Case& paid : {Case{"AdoptGemButton", 0, false}, Case{"AdoptGemButton", 0, true},
+                             Case{"AdoptButton", 1, false}, Case{"AdoptButton", 0, true}}) {
         SCOPED_TRACE(fmt::format("{}{}", paid.Button, paid.HasJoined ? ", joined" : ""));
+        const bool isTicket = std::string_view(paid.Button) == "AdoptButton";
         _gate.IsOpen = paid.HasJoined;
         _gate.IsWalkFailing = paid.HasJoined;
         ASSERT_TRUE(PorchShowsTheStray());
-        Save().Currency().SetAdSkipTicket(paid.Tickets);
+        if (paid.Tickets > 0) Save().Currency().SetAdSkipTicket(paid.Tickets);
         SaveDataController::Find()->SaveNow();
         Open(WindowIds::StrayFeed);
         ASSERT_TRUE(Named(paid.Button)->IsActive());
         Click(paid.Button);
         RunFor(Gate::WalkSeconds);
         Settle();
-        EXPECT_EQ(_gate.Arrivals.size(), ++arrivals);
+        // One paid for is tried again by the main screen that her window uncovers.
+        EXPECT_GT(_gate.Arrivals.size(), arrivals);
+        arrivals = _gate.Arrivals.size();
         EXPECT_TRUE(IsStrayStillArrived());
+        EXPECT_EQ(Save().StrayFeed().IsArrivalPaid, isTicket);
         EXPECT_THAT(Save().Cats(), testing::IsEmpty());
         EXPECT_EQ(Save().Currency().PaidGem(), 4);
         EXPECT_EQ(Save().Currency().FreeGem(), 6);
-        EXPECT_EQ(Save().Currency().AdSkipTicket(), paid.Tickets);
-        EXPECT_EQ(OnDisk(), (Ledger{10, paid.Tickets, 0, StrayFeedState::Arrived}));
+        EXPECT_EQ(Save().Currency().AdSkipTicket(), 0);
+        EXPECT_EQ(OnDisk(), (Ledger{10, 0, 0, StrayFeedState::Arrived, isTicket}));
         EXPECT_EQ(SaveDataController::ReadFlushedSave()["_currency"]["_paidGem"].IntOr(0), 4);
         EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
         EXPECT_TRUE(PorchShowsTheStray());
         RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
     }
 
-    // Nothing is left half-done: the next try goes through.
-    Save().Currency().SetAdSkipTicket(0);
+    // Nothing is left half-done: the next try goes through, and asks nothing.
     _gate.IsOpen = true;
     _gate.IsWalkFailing = false;
-    AdoptForGems();
+    Open(WindowIds::StrayFeed);
+    Click("AdoptButton");
+    Settle();
     RunFor(Gate::WalkSeconds);
-    EXPECT_EQ(_gate.Arrivals, std::vector<int>(5, 1006));
+    EXPECT_EQ(_gate.Arrivals.size(), arrivals + 1);
+    EXPECT_THAT(_gate.Arrivals, testing::Each(1006));
     EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Idle);
-    EXPECT_EQ(Save().Gem(), 4);
+    EXPECT_FALSE(Save().StrayFeed().IsArrivalPaid);
+    EXPECT_EQ(Save().Gem(), 10);
+    EXPECT_EQ(OnDisk(), (Ledger{10, 0, 1, StrayFeedState::Idle}));
     EXPECT_FALSE(_porch->SpawnedArrivalCat());
     EXPECT_TRUE(_porch->SpawnedBubble()) << "the food bubble is back";
 }
 
-// A kill may come in any frame of her adoption: the disk holds her porch, her and what paid for her all as they were,
-// or all as they end, from the write of the frame in which she joins the town on, through her walk-in.
-TEST_F(StrayFeedWindowTest, WhatPaysForTheStrayReachesTheDiskInTheFrameSheJoinsAndNotBefore) {
+// A kill may come in any frame of her adoption. The disk holds her porch, her and her gems all as they were, or all as
+// they end, from the write of the frame in which she joins the town on. A ticket, like an ad, is on the disk as spent,
+// with her porch saying she is paid for, from the tap's own frame, before her walk-in: whatever ends it then, she is
+// not paid for twice.
+TEST_F(StrayFeedWindowTest, WhatPaysForTheStrayReachesTheDiskWithHerOrAheadOfHerWalkIn) {
     struct Case {
         const char* Button;
         int Tickets;
-        Ledger After;
+        /// What the disk holds after the tap, in this order.
+        std::vector<Ledger> Steps;
     };
     AdManager::Instance();
-    for (const Case& paid : {Case{"AdoptGemButton", 0, {4, 0, 1, StrayFeedState::Idle}},
-                             Case{"AdoptButton", 2, {10, 1, 1, StrayFeedState::Idle}}}) {
+    for (const Case& paid :
+         {Case{"AdoptGemButton", 0, {{4, 0, 1, StrayFeedState::Idle}}},
+          Case{"AdoptButton", 2, {{10, 1, 0, StrayFeedState::Arrived, true}, {10, 1, 1, StrayFeedState::Idle}}}}) {
         SCOPED_TRACE(paid.Button);
         Save().Currency().SetAdSkipTicket(paid.Tickets);
         SaveDataController::Find()->SaveNow();
@@ -227,18 +248,18 @@ TEST_F(StrayFeedWindowTest, WhatPaysForTheStrayReachesTheDiskInTheFrameSheJoinsA
         ASSERT_EQ(before, (Ledger{10, paid.Tickets, 0, StrayFeedState::Arrived}));
         Open(WindowIds::StrayFeed);
         Tap(paid.Button);
-        Ledger disk = before;
+        std::vector<Ledger> seen;
         int framesOnlyInMemory = 0;
-        for (int frame = 0; frame < 600 && disk != paid.After; ++frame) {
-            EXPECT_EQ(disk, before) << "frame " << frame;
+        for (int frame = 0; frame < 600 && (seen.empty() || seen.back() != paid.Steps.back()); ++frame) {
             Tick();
-            disk = OnDisk();
-            framesOnlyInMemory += !Save().Cats().empty() && disk != paid.After;
+            if (const Ledger disk = OnDisk(); disk != before && (seen.empty() || seen.back() != disk))
+                seen.push_back(disk);
+            framesOnlyInMemory += InMemory() != (seen.empty() ? before : seen.back());
         }
-        EXPECT_EQ(disk, paid.After);
-        EXPECT_LE(framesOnlyInMemory, 1) << "her frame's write is flushed as it is written";
+        EXPECT_EQ(seen, paid.Steps);
+        EXPECT_LE(framesOnlyInMemory, 1) << "each step's write is flushed as it is written";
         RunFor(Gate::WalkSeconds + 1);
-        EXPECT_EQ(OnDisk(), paid.After);
+        EXPECT_EQ(OnDisk(), paid.Steps.back());
 
         // As it was for the next one.
         GameplayLogic::CatSpawn().TryRemoveOwnedCatByInstanceId(Save(), Save().Cats().at(0)->CatInstanceId);
@@ -248,28 +269,80 @@ TEST_F(StrayFeedWindowTest, WhatPaysForTheStrayReachesTheDiskInTheFrameSheJoinsA
     }
 }
 
-// The tap that a held ticket answers is told as the ad's request, whatever the gate then does; the ticket is told
-// spent, under the porch's entry, as she joins the town, and a gate that turns her away takes none.
-TEST_F(StrayFeedWindowTest, ATicketIsAskedForAtTheTapAndToldSpentAsSheJoins) {
+// A sign-out, the account's abandon or the game's start-over puts another save in place of hers during her walk-in.
+// What she and her payment wrote stays in her own save, once, as the sign-out's backup holds it or the start-over
+// reads it back; the save that took its place gets no ticket, gems, porch or cat of hers when the walk-in breaks off.
+TEST_F(StrayFeedWindowTest, ASaveThatTookThePlaceOfHersDuringHerWalkInGetsNothingOfHers) {
+    struct Case {
+        const char* Button;
+        bool IsSignOut;
+        Ledger Hers;
+    };
+    AdManager::Instance();
+    const std::string start = Save().Serialize();
+    for (const Case& swap : {Case{"AdoptButton", true, {10, 1, 1, StrayFeedState::Idle}},
+                             Case{"AdoptGemButton", true, {4, 0, 1, StrayFeedState::Idle}},
+                             Case{"AdoptButton", false, {10, 1, 1, StrayFeedState::Idle}},
+                             Case{"AdoptGemButton", false, {4, 0, 1, StrayFeedState::Idle}}}) {
+        SCOPED_TRACE(fmt::format("{} then {}", swap.Button, swap.IsSignOut ? "a sign-out" : "a start-over"));
+        SaveDataController::OverwriteRawJsonOnDisk(start);
+        SaveDataController::Find()->ResetForRestart();
+        Settle();
+        Await(UI().Clear());
+        Open(WindowIds::Main);
+        Save().Currency().SetAdSkipTicket(std::string_view(swap.Button) == "AdoptButton" ? 2 : 0);
+        SaveDataController::Find()->SaveNow();
+        Open(WindowIds::StrayFeed);
+        Click(swap.Button);
+        RunFor(Gate::WalkSeconds / 2);
+        ASSERT_EQ(Save().Cats().size(), 1u) << "she is on her way in";
+
+        Ledger hers;
+        if (swap.IsSignOut) {
+            // The sign-out's backup, then the device's fresh save for the next player.
+            hers = InMemory();
+            SaveDataController::Find()->ResetData();
+        } else {
+            SaveDataController::Find()->ResetForRestart();
+            hers = InMemory();
+        }
+        const std::string next = Save().Serialize();
+        const int warned = TestLog::Count(LogLevel::Warning, "세이브가 바뀌어");
+        RunFor(Gate::WalkSeconds);
+        Settle();
+        EXPECT_EQ(hers, swap.Hers);
+        EXPECT_EQ(Save().Serialize(), next) << "nothing of hers is written into the save that came next";
+        const Ledger disk = OnDisk();
+        if (swap.IsSignOut) {
+            EXPECT_EQ(disk.Gems + disk.Tickets + int(disk.Cats), 0);
+        } else {
+            EXPECT_EQ(disk, swap.Hers);
+        }
+        EXPECT_EQ(TestLog::Count(LogLevel::Warning, "세이브가 바뀌어"), warned + 1);
+    }
+}
+
+// The tap that a held ticket answers is told as the ad's request, and the ticket as spent, under the porch's entry,
+// whatever the gate then does: a gate that turns her away leaves her paid for, and her next tap asks for nothing.
+TEST_F(StrayFeedWindowTest, ATicketIsAskedForAndSpentAtTheTapAndIsNotAskedForAgain) {
     const auto analytics = RecordedAnalytics::Install();
     AdManager::Instance();
     Save().Currency().SetAdSkipTicket(1);
     for (const bool isLetIn : {false, true}) {
         SCOPED_TRACE(isLetIn ? "let in" : "turned away");
         _gate.IsOpen = isLetIn;
-        const int requests = analytics->Count("ad_request");
-        const int spends = analytics->Count("spend_virtual_currency");
         Open(WindowIds::StrayFeed);
         Click("AdoptButton");
-        EXPECT_EQ(analytics->Count("ad_request"), requests + 1);
-        EXPECT_EQ(analytics->Last<std::string>("ad_request", "source"), "AdoptCat");
+        EXPECT_EQ(analytics->Count("ad_request"), 1);
+        EXPECT_EQ(analytics->Count("spend_virtual_currency"), 1);
+        EXPECT_EQ(Save().Currency().AdSkipTicket(), 0);
         RunFor(Gate::WalkSeconds);
         Settle();
-        EXPECT_EQ(analytics->Count("ad_request"), requests + 1);
-        EXPECT_EQ(analytics->Count("spend_virtual_currency"), spends + int(isLetIn));
-        EXPECT_EQ(Save().Currency().AdSkipTicket(), isLetIn ? 0 : 1);
+        EXPECT_EQ(Save().StrayFeed().State, isLetIn ? StrayFeedState::Idle : StrayFeedState::Arrived);
+        EXPECT_EQ(Save().Cats().size(), std::size_t(isLetIn));
         RunUntil([] { return !UI().IsAnyPassThroughOverlayVisible(); });
     }
+    EXPECT_EQ(analytics->Last<std::string>("ad_request", "source"), "AdoptCat");
     EXPECT_EQ(analytics->Last<std::string>("spend_virtual_currency", "virtual_currency_name"), "AdSkipTicket");
     EXPECT_EQ(analytics->Last<std::string>("spend_virtual_currency", "source"), "AdoptCat");
 }

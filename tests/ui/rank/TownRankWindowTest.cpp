@@ -222,9 +222,14 @@ struct BusyGate final : Shared, ICatAcquisitionFlow {
     Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord, JoinStep) override { co_return false; }
     Task<bool> BeginRescueArrivalSequenceAsync(std::string) override { co_return false; }
     bool IsAcquisitionSequenceActive() const override { return false; }
-    bool IsActionRunning() const override { return IsCatWalking; }
+    bool IsActionRunning() const override { return IsCatWalking || Holds > 0; }
+    ScopeGuard HoldGate() override {
+        ++Holds;
+        return ScopeGuard([this] { --Holds; });
+    }
 
     bool IsCatWalking = true;
+    int Holds = 0;
 };
 
 // The visit swaps the town out from under a cat walking through its gate, which would break off a new cat's walk-in

@@ -34,6 +34,7 @@ struct Gate final : Shared, ICatAcquisitionFlow {
     }
     bool IsAcquisitionSequenceActive() const override { return IsBusy; }
     bool IsActionRunning() const override { return IsBusy; }
+    ScopeGuard HoldGate() override { return {}; }
 
     bool IsOpen = true;
     bool IsBusy = false;

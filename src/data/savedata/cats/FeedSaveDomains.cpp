@@ -36,6 +36,7 @@ void StrayFeedSaveDomain::EnsureDefaults() {
         ArrivedCatId = 0;
         ArrivedBodyShape = CatBodyShape::Normal;
         ArrivedTailLength = CatTailLength::Normal;
+        IsArrivalPaid = false;
     }
     ResetIfUndefined(ArrivedBodyShape);
     ResetIfUndefined(ArrivedTailLength);

@@ -57,6 +57,8 @@ struct StrayFeedSaveDomain final : SaveDomainBase {
     int ArrivedCatId = 0;
     CatBodyShape ArrivedBodyShape = CatBodyShape::Normal;
     CatTailLength ArrivedTailLength = CatTailLength::Normal;
+    /// The arrived stray's ad or ticket is spent: she comes in at the next chance and is asked for nothing more.
+    bool IsArrivalPaid = false;
 
     StrayFeedSaveDomain() : SaveDomainBase(SaveDomain::StrayFeed) {}
 

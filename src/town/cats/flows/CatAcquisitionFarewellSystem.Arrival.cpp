@@ -4,6 +4,7 @@
 
 #include "app/sound/SoundManager.h"
 #include "core/Log.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/SaveDataController.h"
 #include "engine/tasks/Waits.h"
 #include "framework/core/SceneServices.h"
@@ -49,12 +50,15 @@ void PlayAdoptFirework(const Handle<CatBehaviorController>& cat) {
     TownWorldParticleSystem::FindOrCreateInstance()->PlayFirework(cat->Object().Position());
 }
 
-void ApplyName(CatSaveRecord& record, std::string_view typedName) {
+void ApplyName(const std::shared_ptr<CatSaveRecord>& record, std::string_view typedName) {
+    // The save that she joined, unless another has taken its place meanwhile: that one is not hers to name in.
+    PlayerSaveData* save = FindCurrentSave();
+    if (!save || save->GetCatByInstanceId(record->CatInstanceId) != record) return;
     std::string name = CatNameInputRules::Normalize(typedName);
-    if (name.empty()) name = CatNameInputRules::Normalize(SuggestCatName(CurrentSave(), record));
-    if (name == record.CatName) return;
-    record.CatName = std::move(name);
-    CurrentSave().MarkDirty();
+    if (name.empty()) name = CatNameInputRules::Normalize(SuggestCatName(*save, *record));
+    if (name == record->CatName) return;
+    record->CatName = std::move(name);
+    save->MarkDirty();
     // The welcome that follows shows her by this name.
     if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
 }
@@ -81,16 +85,25 @@ Task<Handle<WelcomCatWindow>> OpenWelcomeWindow(std::shared_ptr<CatSaveRecord> r
 
 Task<bool> CatAcquisitionFarewellSystem::BeginResultAdoptionSequenceAsync(CatSaveRecord catSaveData,
                                                                           JoinStep onJoined) {
-    if (IsActionRunning() || !_catLifecycleSystem || !FindCurrentSave()) co_return false;
+    const HeldSave joined = HeldSave::Current();
+    if (IsActionRunning() || !_catLifecycleSystem || !joined.IsCurrent()) co_return false;
     const Record adopted = CloneCatSaveData(catSaveData);
-    if (!GameplayLogic::CatSpawn().TryAddOwnedCat(CurrentSave(), adopted)) co_return false;
+    if (!GameplayLogic::CatSpawn().TryAddOwnedCat(*joined.Find(), adopted)) co_return false;
     if ((!onJoined || onJoined()) && co_await BeginOwnedCatArrivalSequenceAsync(adopted)) co_return true;
 
-    PlayerSaveData* save = FindCurrentSave();
+    // Out of the save that she joined; one that has taken its place never held her.
+    PlayerSaveData* save = joined.Find();
     if (save && GameplayLogic::CatSpawn().TryRemoveOwnedCatByInstanceId(*save, adopted->CatInstanceId) &&
         _catLifecycleSystem)
         _catLifecycleSystem->TryDespawnCat(adopted->CatInstanceId, false);
     co_return false;
+}
+
+ScopeGuard CatAcquisitionFarewellSystem::HoldGate() {
+    ++_gateHolds;
+    return ScopeGuard([self = Handle<CatAcquisitionFarewellSystem>(this)] {
+        if (self) --self->_gateHolds;
+    });
 }
 
 Task<bool> CatAcquisitionFarewellSystem::BeginRescueArrivalSequenceAsync(std::string catInstanceId) {
@@ -201,7 +214,7 @@ Routine CatAcquisitionFarewellSystem::AwaitName(Handle<NamingCatWindow> window, 
     PlayAdoptFirework(cat);
     if (!*name) co_return;
 
-    ApplyName(*record, **name);
+    ApplyName(record, **name);
     const auto welcome = co_await OpenWelcomeWindow(record, false);
     co_await UIManager::Instance()->RemoveWindow(WindowIds::NamingCat, !welcome);
     co_await AwaitWelcome(welcome);

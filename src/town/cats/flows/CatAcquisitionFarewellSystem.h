@@ -31,7 +31,8 @@ public:
     /// An arrival with naming that neither adds the record to the save nor removes it.
     Task<bool> BeginOwnedCatArrivalSequenceAsync(std::shared_ptr<CatSaveRecord> catSaveData);
     bool IsAcquisitionSequenceActive() const override { return _isArrivalRunning; }
-    bool IsActionRunning() const override { return _isArrivalRunning || _farewell.IsRunning(); }
+    bool IsActionRunning() const override { return _isArrivalRunning || _farewell.IsRunning() || IsGateHeld(); }
+    ScopeGuard HoldGate() override;
     /// Looks at the spot where the next cat will appear.
     void PrepareArrivalStartCameraFocus();
 
@@ -45,6 +46,8 @@ public:
 
 private:
     using Cat = Handle<CatBehaviorController>;
+
+    bool IsGateHeld() const { return _gateHolds > 0; }
     using Record = std::shared_ptr<CatSaveRecord>;
     enum class Fade { None, In, Out };
     enum class Greeting { Naming, Reunion };
@@ -113,6 +116,7 @@ private:
     bool _enableDebugLog = true;
 
     bool _isArrivalRunning = false;
+    int _gateHolds = 0;
     Cat _arrivingCat;
     ScopeGuard _arrivalPointerLock;
     ScopeGuard _arrivalHiddenMainWindow;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ScopeGuard.h"
 #include "core/async/Task.h"
 #include "data/savedata/PlayerSaveData.h"
 
@@ -23,8 +24,13 @@ public:
     virtual Task<bool> BeginRescueArrivalSequenceAsync(std::string catInstanceId) = 0;
     /// From the cat's first step until its last dialog has closed.
     virtual bool IsAcquisitionSequenceActive() const = 0;
-    /// A cat is on its way in, or on its way out until its farewell card is up: neither arrival starts meanwhile.
+    /// A cat is on its way in, or on its way out until its farewell card is up, or the gate is held: neither arrival
+    /// starts meanwhile.
     virtual bool IsActionRunning() const = 0;
+    /// Shuts the gate to arrivals for as long as the guard lives, or until the town goes: a visit holds it from its
+    /// check to the town's unload, so that a cat asked in meanwhile is refused and comes in at home, by whatever asked
+    /// for her again, as one asked for during the visit would.
+    virtual ScopeGuard HoldGate() = 0;
 
 protected:
     ~ICatAcquisitionFlow() = default;

@@ -42,6 +42,7 @@ void ReturnToIdle(StrayFeedSaveDomain& stray) {
     stray.State = StrayFeedState::Idle;
     stray.WaitingEndAtEpochSeconds = 0;
     stray.ArrivedCatId = 0;
+    stray.IsArrivalPaid = false;
 }
 
 }  // namespace
@@ -119,6 +120,7 @@ bool StrayFeedLogic::TryProcessArrival(PlayerSaveData& save, std::int64_t now) {
         stray.ArrivedCatId = catId;
         stray.ArrivedBodyShape = RollBodyShape(random);
         stray.ArrivedTailLength = RollTailLength(random);
+        stray.IsArrivalPaid = false;
         _hasAutoEnteredCurrentArrival = false;
     } else {
         Log::Warning("[StrayFeedLogic] 도착 풀이 비어 있어 도착 고양이를 선정하지 못했습니다.");
@@ -149,7 +151,15 @@ bool StrayFeedLogic::ResolveArrival(PlayerSaveData& save, bool wasStrayFeedAcqui
 std::optional<StrayArrival> StrayFeedLogic::FindArrival(const PlayerSaveData& save) {
     const StrayFeedSaveDomain& stray = save.StrayFeed();
     if (stray.State != StrayFeedState::Arrived || stray.ArrivedCatId < 1) return std::nullopt;
-    return StrayArrival{stray.PoolCatIds, stray.ArrivedCatId, stray.ArrivedBodyShape, stray.ArrivedTailLength};
+    return StrayArrival{stray.PoolCatIds, stray.ArrivedCatId, stray.ArrivedBodyShape, stray.ArrivedTailLength,
+                        stray.IsArrivalPaid};
+}
+
+void StrayFeedLogic::MarkArrivalPaid(PlayerSaveData& save) {
+    StrayFeedSaveDomain& stray = save.StrayFeed();
+    if (stray.State != StrayFeedState::Arrived || stray.IsArrivalPaid) return;
+    stray.IsArrivalPaid = true;
+    save.MarkDirty();
 }
 
 void StrayFeedLogic::ReturnArrival(PlayerSaveData& save, const StrayArrival& arrival) {
@@ -160,6 +170,7 @@ void StrayFeedLogic::ReturnArrival(PlayerSaveData& save, const StrayArrival& arr
     stray.ArrivedCatId = arrival.CatId;
     stray.ArrivedBodyShape = arrival.BodyShape;
     stray.ArrivedTailLength = arrival.TailLength;
+    stray.IsArrivalPaid = arrival.IsPaid;
     _hasAutoEnteredCurrentArrival = true;
     save.MarkDirty();
 }

@@ -19,6 +19,7 @@ struct StrayArrival {
     int CatId = 0;
     CatBodyShape BodyShape = CatBodyShape::Normal;
     CatTailLength TailLength = CatTailLength::Normal;
+    bool IsPaid = false;
 };
 
 /// The bowl for strays: food goes out, and after a wait a cat from a pool comes to it, to be adopted or let go.
@@ -45,6 +46,8 @@ public:
     bool MarkAutoEntered(const PlayerSaveData& save);
     /// The cat has been adopted or let go. A pool lasts until it is used up or one of its stray kinds is adopted.
     bool ResolveArrival(PlayerSaveData& save, bool wasStrayFeedAcquired);
+    /// Her ad or ticket is spent: the porch keeps her as paid until she has come in, whatever breaks off her walk-in.
+    static void MarkArrivalPaid(PlayerSaveData& save);
     /// None unless a stray waits at the porch.
     static std::optional<StrayArrival> FindArrival(const PlayerSaveData& save);
     /// The cat that was adopted could not come in after all: she waits at the porch again, from the pool she came

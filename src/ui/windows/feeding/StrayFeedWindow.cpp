@@ -79,6 +79,19 @@ bool IsStrayFeedCat(int catId) {
     return row && row->AcquisitionSource == CatAcquisitionSource::StrayFeed;
 }
 
+/// Her ad or ticket is spent: her porch's save says so, on the disk, in the same frame. False, and nothing written,
+/// when that save has gone or she is no longer at its porch.
+bool WriteArrivalPaid(const HeldSave& held, int catId) {
+    PlayerSaveData* save = held.Find();
+    if (!save || !HasArrivedCat(*save) || save->StrayFeed().ArrivedCatId != catId) {
+        Log::Warning("[StrayFeedWindow] 광고가 끝났을 때 길냥이가 그 세이브의 현관에 없습니다. catId={}", catId);
+        return false;
+    }
+    GameLogic::StrayFeed().MarkArrivalPaid(*save);
+    if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
+    return true;
+}
+
 CatSaveRecord BuildArrivedCatSaveData(const StrayFeedSaveDomain& stray) {
     CatSaveRecord record;
     record.CatId = stray.ArrivedCatId;
@@ -215,10 +228,12 @@ void StrayFeedWindow::RefreshTimer(const PlayerSaveData& save) {
 void StrayFeedWindow::RefreshAdoptButtons() {
     const PlayerSaveData* save = FindCurrentSave();
     if (!save || save->StrayFeed().State != StrayFeedState::Arrived) return;
-    const bool hasAd = AdManager::HasInstance() && AdManager::Instance()->IsRewardAdAvailable();
+    // A stray already paid for needs no ad: its button only brings her in.
+    const bool isPaid = save->StrayFeed().IsArrivalPaid;
+    const bool hasAd = isPaid || (AdManager::HasInstance() && AdManager::Instance()->IsRewardAdAvailable());
     SetActive(_adoptAdButtonObject, hasAd);
     SetActive(_adoptGemButtonObject, !hasAd);
-    if (!hasAd || std::exchange(_isAdoptAdOfferShown, true)) return;
+    if (isPaid || !hasAd || std::exchange(_isAdoptAdOfferShown, true)) return;
     Analytics::Track(AnalyticsEvents::AdOffer(save->Level(), std::string(EnumName(AdEntryPoint::AdoptCat))));
 }
 
@@ -255,18 +270,18 @@ void StrayFeedWindow::OnSkipTimeButtonClicked() {
 void StrayFeedWindow::OnAdoptButtonClicked() {
     PlayerSaveData* save = FindCurrentSave();
     if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileStrayCannotComeIn(*save)) return;
+    if (save->StrayFeed().IsArrivalPaid) {
+        _isActionRunning = true;
+        return HandleAdoptSucceededAsync(Payment::Paid).Forget();
+    }
     if (!AdManager::HasInstance()) return Log::Warning("[StrayFeedWindow] AdManager is not available.");
     _isActionRunning = true;
-    // A held ticket stands for the ad: asked for now, as the ad would be, it is taken as she joins the town.
-    if (AdManager::GetAdSkipTicketCount() > 0) {
-        AdManager::Instance()->TrackTicketRequest(AdEntryPoint::AdoptCat);
-        return HandleAdoptSucceededAsync(Payment::AdSkipTicket).Forget();
-    }
     const Handle<StrayFeedWindow> self(this);
+    // A held ticket stands for the ad, and is spent where the ad would be watched.
     AdManager::Instance()->ShowRewardAd(
         AdEntryPoint::AdoptCat,
-        [self] {
-            if (self) self->HandleAdoptSucceededAsync(Payment::Ad).Forget();
+        [self, held = HeldSave::Current(), catId = save->StrayFeed().ArrivedCatId] {
+            if (WriteArrivalPaid(held, catId) && self) self->HandleAdoptSucceededAsync(Payment::Paid).Forget();
         },
         [self](AdFailure) {
             if (!self) return;
@@ -279,11 +294,21 @@ void StrayFeedWindow::OnAdoptButtonClicked() {
 void StrayFeedWindow::OnAdoptGemButtonClicked() {
     PlayerSaveData* save = FindCurrentSave();
     if (_isActionRunning || !save || !HasArrivedCat(*save) || RefuseWhileStrayCannotComeIn(*save)) return;
+    const bool isPaid = save->StrayFeed().IsArrivalPaid;
     // Only asked for here: the gems are taken as she joins the town.
-    if (GameItemLogic::TryGetOwnedAmount(*save, GameItemType::Gem) < AdoptGemPrice)
+    if (!isPaid && GameItemLogic::TryGetOwnedAmount(*save, GameItemType::Gem) < AdoptGemPrice)
         return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
     _isActionRunning = true;
-    HandleAdoptSucceededAsync(Payment::Gems).Forget();
+    HandleAdoptSucceededAsync(isPaid ? Payment::Paid : Payment::Gems).Forget();
+}
+
+bool StrayFeedWindow::TryBringInPaidStray() {
+    PlayerSaveData* save = FindCurrentSave();
+    if (!save || !HasArrivedCat(*save) || !save->StrayFeed().IsArrivalPaid || !HasRoomForStray(*save) || !IsGateOpen())
+        return false;
+    if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->NotifyArrivalAdopted();
+    WalkInAsync(HeldSave::Current(), Payment::Paid).Forget();
+    return true;
 }
 
 Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
@@ -291,16 +316,13 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
     const ScopeGuard ended([self] {
         if (self) self->_isActionRunning = false;
     });
-    PlayerSaveData* save = FindCurrentSave();
+    const HeldSave held = HeldSave::Current();
+    PlayerSaveData* save = held.Find();
     if (!save || !HasArrivedCat(*save)) co_return;
     // The room may have gone while the ad played.
     if (!HasRoomForStray(*save)) co_return KeepArrivedCat(*save);
-    const bool wasStrayFeedCat = IsStrayFeedCat(save->StrayFeed().ArrivedCatId);
-    CatSaveRecord record = BuildArrivedCatSaveData(save->StrayFeed());
-    const int catId = record.CatId;
 
-    const auto porch = TileObject4003StrayFeedStationBehavior::Find();
-    if (porch) porch->NotifyArrivalAdopted();
+    if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->NotifyArrivalAdopted();
     // The walk-in plays over the town, not under this window; a card that came up over hers while the ad played is the
     // player's to read and close.
     if (UIManager::HasInstance()) {
@@ -311,20 +333,34 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
             co_await ui->RemoveWindow(WindowIds::StrayFeed);
         }
     }
+    co_await WalkInAsync(held, paid);
+}
 
-    // What the porch held, once she has joined the town and been paid for.
+Task<> StrayFeedWindow::WalkInAsync(HeldSave held, Payment paid) {
+    PlayerSaveData* save = held.Find();
+    if (!save || !HasArrivedCat(*save)) co_return;
+    const bool wasStrayFeedCat = IsStrayFeedCat(save->StrayFeed().ArrivedCatId);
+    CatSaveRecord record = BuildArrivedCatSaveData(save->StrayFeed());
+    const int catId = record.CatId;
+
+    // What the porch held, and the gems taken, once she has joined the town.
     const auto taken = std::make_shared<std::optional<StrayArrival>>();
-    const auto gems = std::make_shared<GemSpend>();
+    const auto gems = std::make_shared<std::optional<GemSpend>>();
     const auto isUnpaid = std::make_shared<bool>(false);
-    const auto join = [paid, catId, wasStrayFeedCat, taken, gems, isUnpaid] {
-        PlayerSaveData& joined = CurrentSave();
-        const auto arrival = StrayFeedLogic::FindArrival(joined);
+    const auto join = [held, paid, catId, wasStrayFeedCat, taken, gems, isUnpaid] {
+        PlayerSaveData* joined = held.Find();
+        if (!joined) return false;
+        const auto arrival = StrayFeedLogic::FindArrival(*joined);
         if (!arrival || arrival->CatId != catId) return false;
-        if (!TakePayment(joined, paid, *gems)) {
-            *isUnpaid = true;
-            return false;
+        if (paid == Payment::Gems && !arrival->IsPaid) {
+            GemSpend spent;
+            if (!TakeGems(*joined, spent)) {
+                *isUnpaid = true;
+                return false;
+            }
+            *gems = spent;
         }
-        GameLogic::StrayFeed().ResolveArrival(joined, wasStrayFeedCat);
+        GameLogic::StrayFeed().ResolveArrival(*joined, wasStrayFeedCat);
         *taken = arrival;
         // She is the player's from here on, whatever the walk-in, the naming and the welcome meet.
         if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
@@ -333,13 +369,18 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
     const auto acquisition = SceneServices::TryGet<ICatAcquisitionFlow>();
     const bool isAdopted =
         acquisition && co_await acquisition->BeginResultAdoptionSequenceAsync(std::move(record), join);
-    save = FindCurrentSave();
-    if (!save) co_return;
+    save = held.Find();
+    if (!save) {
+        // A sign-out, a restore or a start-over: what she took stays in her own save, and the next one is not touched.
+        if (!isAdopted)
+            Log::Warning("[StrayFeedWindow] 길냥이의 세이브가 바뀌어 아무것도 되돌리지 않습니다. catId={}", catId);
+        co_return;
+    }
     if (!isAdopted) {
         Log::Warning("[StrayFeedWindow] 입양 연출을 시작하지 못해 길냥이를 그대로 둡니다. catId={}", catId);
-        if (*taken) GiveBack(*save, paid, *gems, **taken);
-        if (*isUnpaid && paid == Payment::Gems) {
-            if (porch) porch->NotifyArrivalAdoptionFailed();
+        if (*taken) GiveBack(*save, *gems, **taken);
+        if (*isUnpaid) {
+            if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->NotifyArrivalAdoptionFailed();
             co_return InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
         }
         KeepArrivedCat(*save);
@@ -347,25 +388,16 @@ Task<> StrayFeedWindow::HandleAdoptSucceededAsync(Payment paid) {
     RescheduleLocalNotifications();
 }
 
-bool StrayFeedWindow::TakePayment(PlayerSaveData& save, Payment paid, GemSpend& gems) {
-    switch (paid) {
-        case Payment::Ad: return true;
-        case Payment::AdSkipTicket:
-            return AdManager::HasInstance() && AdManager::Instance()->TrySpendAdSkipTicket(AdEntryPoint::AdoptCat);
-        case Payment::Gems: {
-            const auto spent = GameLogic::Reward().SpendGems(save, AdoptGemPrice, GameItemSource::CatAdoption);
-            if (spent) gems = *spent;
-            return spent.has_value();
-        }
-    }
-    return false;
+bool StrayFeedWindow::TakeGems(PlayerSaveData& save, GemSpend& gems) {
+    const auto spent = GameLogic::Reward().SpendGems(save, AdoptGemPrice, GameItemSource::CatAdoption);
+    if (spent) gems = *spent;
+    return spent.has_value();
 }
 
-void StrayFeedWindow::GiveBack(PlayerSaveData& save, Payment paid, const GemSpend& gems, const StrayArrival& arrival) {
+void StrayFeedWindow::GiveBack(PlayerSaveData& save, const std::optional<GemSpend>& gems, const StrayArrival& arrival) {
+    // She waits at the porch as she came, still paid for when her ad or ticket had been spent.
     GameLogic::StrayFeed().ReturnArrival(save, arrival);
-    if (paid == Payment::Gems) GameLogic::Reward().GiveBackGems(save, gems, GameItemSource::CatAdoption);
-    if (paid == Payment::AdSkipTicket)
-        GameLogic::Reward().EarnGameItem(save, {GameItemType::AdSkipTicket, 1}, GameItemSource::CatAdoption);
+    if (gems) GameLogic::Reward().GiveBackGems(save, *gems, GameItemSource::CatAdoption);
     if (SaveDataController* controller = SaveDataController::Find()) controller->RequestDurableSave();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/Event.h"
 #include "core/async/Task.h"
+#include "data/savedata/HeldSave.h"
 #include "ui/stack/UIWindow.h"
 
 namespace qm {
@@ -27,6 +29,10 @@ public:
 
     static std::int64_t GetNowEpochSeconds();
 
+    /// Walks in the stray whose ad or ticket was spent for a walk-in that did not happen, as a quit, a start-over or a
+    /// busy gate broke it off; false when there is none, or the town cannot take her yet.
+    static bool TryBringInPaidStray();
+
 private:
     void Bind(Fields& fields) override;
     void OnInitialize() override;
@@ -47,14 +53,16 @@ private:
     void OnAdoptButtonClicked();
     void OnAdoptGemButtonClicked();
     void OnPickUpCatCellClicked();
-    /// What pays for an adoption: a watched ad cannot be given back, a ticket or the gems can.
-    enum class Payment { Ad, AdSkipTicket, Gems };
-    /// Her payment is taken, and her porch cleared, in the frame in which she joins the save, so that no write holds
-    /// the one without the other; an arrival that fails then gives both back.
+    /// What pays for an adoption: an ad or the ticket that stands for one is spent before her walk-in and written into
+    /// her porch's save, so that she is not paid for twice; the gems are taken as she joins, and can be given back.
+    enum class Payment { Paid, Gems };
     Task<> HandleAdoptSucceededAsync(Payment paid);
+    /// Her walk-in from the porch of `held`. She joins that save and her gems are taken in one frame, so that no
+    /// write holds the one without the other; an arrival that fails gives back what it took, into that save only.
+    static Task<> WalkInAsync(HeldSave held, Payment paid);
     /// `gems` is told how paid and free gems made up a payment in gems, so that a give-back returns each kind.
-    static bool TakePayment(PlayerSaveData& save, Payment paid, GemSpend& gems);
-    static void GiveBack(PlayerSaveData& save, Payment paid, const GemSpend& gems, const StrayArrival& arrival);
+    static bool TakeGems(PlayerSaveData& save, GemSpend& gems);
+    static void GiveBack(PlayerSaveData& save, const std::optional<GemSpend>& gems, const StrayArrival& arrival);
     /// The town did not take her: she stays at the porch, and the player hears why.
     static void KeepArrivedCat(PlayerSaveData& save);
     Task<> HandleReleaseAsync();

@@ -34,6 +34,7 @@
 #include "ui/collect/CollectEffectManager.h"
 #include "ui/prompts/FirstEntryGuide.h"
 #include "ui/stack/UIManager.h"
+#include "ui/windows/feeding/StrayFeedWindow.h"
 #include "ui/windows/main/PeddlerMigrationClaimWindow.h"
 #include "ui/windows/promotions/PromotionWindows.h"
 #include "ui/windows/rank/TownRankCompleteWindow.h"
@@ -264,6 +265,8 @@ Task<> MainWindow::ProcessStrayFeedArrivalAsync() {
     if (!IsUnlocked(FeatureType::StrayFeed)) co_return;
     StrayFeedLogic& strays = GameLogic::StrayFeed();
     strays.TryProcessArrival(CurrentSave(), Clock::UtcNow().ToUnixSeconds());
+    // A stray whose ad or ticket was spent for a walk-in that broke off comes in now, for nothing more.
+    if (StrayFeedWindow::TryBringInPaidStray()) co_return;
     if (!strays.MarkAutoEntered(CurrentSave())) co_return;
     if (const auto porch = TileObject4003StrayFeedStationBehavior::Find()) porch->FocusCamera();
     co_await UIManager::Instance()->Push(WindowIds::StrayFeed, true, true);

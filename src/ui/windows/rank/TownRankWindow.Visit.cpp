@@ -60,6 +60,13 @@ bool IsCatAtTheGate() {
     return gate && gate->IsActionRunning();
 }
 
+/// From its check to the town's unload the gate is the visit's: a cat asked in meanwhile would have her walk-in broken
+/// off by the unload, so she is refused, and comes in at home.
+ScopeGuard HoldTheGate() {
+    const auto gate = SceneServices::TryGet<ICatAcquisitionFlow>();
+    return gate ? gate->HoldGate() : ScopeGuard();
+}
+
 void ResetTownCamera() {
     if (const auto camera = SceneServices::TryGet<ITownCamera>()) camera->ResetViewToWorldOrigin(true);
 }
@@ -173,6 +180,7 @@ Task<> TownRankWindow::VisitTownAsync(LeaderboardEntryDto host, VisitDataDto vis
         Log::Info("[TownRankWindow] A cat is at the gate; {} waits.", host.Uid);
         co_return SocialWindows::ShowToast(Localize("UI/TownRank/VisitCatAtGate"));
     }
+    const ScopeGuard gateHeld = HoldTheGate();
     const int boot = travel->Boot;
     const ScopeGuard arrived = BeginJourney();
     const auto ui = UIManager::Instance();
