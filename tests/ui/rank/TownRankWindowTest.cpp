@@ -249,11 +249,17 @@ TEST_F(TownVisitTest, AVisitAskedForWhileACatWalksThroughTheGateWaitsUntilItIsTh
     // Under way, it clears the stack; with no town loaded here to swap out, it then breaks off and takes the player
     // home.
     gate.IsCatWalking = false;
-    EXPECT_ANY_THROW(Await(TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{})));
+    const Task<> visit = TownRankWindow::VisitTownAsync({.Uid = "host", .Nickname = "Host"}, VisitDataDto{});
+    // From its check on the gate is the visit's: a cat asked in now, whose walk-in the town's unload would break off,
+    // is refused, as one is while another walks through, and is asked in again at home.
+    EXPECT_EQ(gate.Holds, 1);
+    EXPECT_TRUE(gate.IsActionRunning());
+    EXPECT_ANY_THROW(Await(visit));
     Settle();
     EXPECT_TRUE(TestLog::TakeError("렌더 소스 예약을 폐기했습니다"));
     EXPECT_FALSE(UI().IsWindowInStack(WindowIds::TownRank));
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+    EXPECT_EQ(gate.Holds, 0) << "home again, the gate is the town's";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/CatCareData.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/types/GameItem.h"
 #include "engine/canvas/controls/Button.h"
@@ -245,8 +246,10 @@ Task<> FeedingStationWindow::OpenWithdrawConfirmAsync(int slotIndex) {
 }
 
 Task<> FeedingStationWindow::WithdrawAsync(int slotIndex) {
+    // What the player confirmed was of this save: another that took its place meanwhile is not acted on.
+    const HeldSave held = HeldSave::Current();
     co_await ConfirmWindow::PopIfTopAsync();
-    if (PlayerSaveData* save = FindCurrentSave()) GameLogic::Feed().WithdrawSlot(*save, slotIndex);
+    if (PlayerSaveData* save = held.Find()) GameLogic::Feed().WithdrawSlot(*save, slotIndex);
 }
 
 Task<> FeedingStationWindow::OpenUnlockConfirmAsync() {
@@ -260,8 +263,9 @@ Task<> FeedingStationWindow::OpenUnlockConfirmAsync() {
 }
 
 Task<> FeedingStationWindow::UnlockNextSlotAsync() {
+    const HeldSave held = HeldSave::Current();
     co_await ConfirmWindow::PopIfTopAsync();
-    PlayerSaveData* save = FindCurrentSave();
+    PlayerSaveData* save = held.Find();
     if (save && !GameLogic::Feed().TryUnlockNextSlot(*save))
         InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
 }

@@ -407,7 +407,8 @@ void StrayFeedWindow::KeepArrivedCat(PlayerSaveData& save) {
 }
 
 Task<> StrayFeedWindow::HandleReleaseAsync() {
-    PlayerSaveData* save = FindCurrentSave();
+    const HeldSave held = HeldSave::Current();
+    PlayerSaveData* save = held.Find();
     if (_isActionRunning || !save || save->StrayFeed().State != StrayFeedState::Arrived) co_return;
     _isActionRunning = true;
     const Handle<StrayFeedWindow> self(this);
@@ -415,7 +416,7 @@ Task<> StrayFeedWindow::HandleReleaseAsync() {
         if (self) self->_isActionRunning = false;
     });
     co_await NextFrame();
-    if (!self || !(save = FindCurrentSave())) co_return;
+    if (!self || !(save = held.Find())) co_return;
     GameLogic::StrayFeed().ResolveArrival(*save, false);
     RescheduleLocalNotifications();
     self->Refresh();

@@ -6,6 +6,7 @@
 
 #include "analytics/Analytics.h"
 #include "core/ProcessState.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
@@ -133,8 +134,11 @@ Task<> MainWindow::ProcessPendingRewardsAsync() {
     // A theme takes the screen, and the rest waits for the next pass.
     if (co_await TryResumePendingThemePackageAsync() || !IsAlive()) co_return;
     co_await ProcessPendingTileObjectsAsync();
+    // The cats waiting in this save: one that took its place during a walk-in has its own.
+    const HeldSave held = HeldSave::Current();
     for (const Pending::Entry& entry : Pending::GetPendingByType(GameItemType::Cat)) {
         co_await WaitForFreeGateAsync();
+        if (!held.IsCurrent()) co_return;
         if (IsAlive()) co_await AdoptPendingCatAsync(entry);
     }
 }

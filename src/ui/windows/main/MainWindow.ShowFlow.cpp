@@ -3,6 +3,7 @@
 #include "ui/windows/main/MainWindow.h"
 #include "app/support/StoreReviewManager.h"
 #include "core/time/Clock.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataController.h"
 #include "engine/Time.h"
@@ -119,12 +120,13 @@ Task<> MainWindow::ProcessClaimManagementOnResumeAsync() {
 }
 
 Task<> MainWindow::ProcessPeddlerLegacyResellClaimAsync() {
-    if (!PeddlerMigrationLogic::HasPendingLegacyClaim(CurrentSave())) co_return;
+    const HeldSave held = HeldSave::Current();
+    if (!held.IsCurrent() || !PeddlerMigrationLogic::HasPendingLegacyClaim(*held.Find())) co_return;
     if (const auto window = co_await PeddlerMigrationClaimWindow::TryOpenAsync()) {
         co_await WaitUntilHidden(window);
-    } else if (IsAlive()) {
+    } else if (PlayerSaveData* save = held.Find(); save && IsAlive()) {
         Log::Warning("[MainWindow] 행상인 회수 창을 띄우지 못해 즉시 정산합니다(PEDDLER §6-3).");
-        PeddlerMigrationLogic::TryClaimLegacyRegistrations(CurrentSave());
+        PeddlerMigrationLogic::TryClaimLegacyRegistrations(*save);
     }
 }
 

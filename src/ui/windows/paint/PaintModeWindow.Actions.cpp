@@ -4,6 +4,7 @@
 #include "analytics/generated/AnalyticsEvents.h"
 #include "app/sound/SoundManager.h"
 #include "core/Log.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "framework/core/SceneServices.h"
 #include "logic/GameLogic.h"
@@ -99,9 +100,11 @@ Task<> PaintModeWindow::OpenExtractorAfterDialogAsync() {
 }
 
 Task<> PaintModeWindow::ApplyPaintAsync(std::string instanceId, int target) {
+    // What the player confirmed was of this save: another that took its place meanwhile is not acted on.
+    const HeldSave held = HeldSave::Current();
     co_await ConfirmWindow::PopIfTopAsync();
     _isConfirming = false;
-    PlayerSaveData* save = FindCurrentSave();
+    PlayerSaveData* save = held.Find();
     if (!save || _selectedInstanceId != instanceId) co_return;
     const PaintResult result = GameLogic::PaintWorkshop().TryPaint(*save, instanceId, target);
     switch (result.Outcome) {
@@ -132,9 +135,10 @@ void PaintModeWindow::HandlePaintApplied(int target) {
 }
 
 Task<> PaintModeWindow::ApplyRandomAsync(std::string instanceId) {
+    const HeldSave held = HeldSave::Current();
     co_await ConfirmWindow::PopIfTopAsync();
     _isConfirming = false;
-    PlayerSaveData* save = FindCurrentSave();
+    PlayerSaveData* save = held.Find();
     if (!save || _selectedInstanceId != instanceId) co_return;
     const PaintResult result = GameLogic::PaintWorkshop().TryPaintRandom(*save, instanceId);
     if (result.Outcome == PaintOutcome::InsufficientPaint) co_return ShowInsufficientPaintAsync().Forget();

@@ -3,6 +3,7 @@
 #include "backend/sync/RemoteSaveManager.h"
 #include "core/ScopeGuard.h"
 #include "core/text/Strings.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/TextField.h"
@@ -103,6 +104,8 @@ Task<> NicknameChangeWindow::ShowChangeConfirmAsync() {
 }
 
 Task<> NicknameChangeWindow::ApplyChangeAsync(std::string newNickname) {
+    // What the player confirmed was of this save: another that took its place meanwhile is not acted on.
+    const HeldSave held = HeldSave::Current();
     // The dialog stays clickable while it pops; only its first confirm changes the name.
     if (std::exchange(_isApplyingChange, true)) co_return;
     const Handle<NicknameChangeWindow> self(this);
@@ -112,7 +115,7 @@ Task<> NicknameChangeWindow::ApplyChangeAsync(std::string newNickname) {
 
     co_await ConfirmWindow::PopIfTopAsync();
     if (!self) co_return;
-    PlayerSaveData* save = FindCurrentSave();
+    PlayerSaveData* save = held.Find();
     if (!save) co_return;
     const bool isFree = !save->Profile().HasUsedFreeNicknameChange();
     if (!isFree && save->Gem() < NicknameChangeCost) {

@@ -63,7 +63,10 @@ Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenAsync(std::s
         co_await RemoteSaveManager::Instance()->GetSeasonLeaderboardAsync(seasonId);
     if (isGone()) co_return nullptr;
 
-    const PlayerSaveData* save = FindCurrentSave();
+    // The week is claimed into the save that it was read from, or not at all.
+    const HeldSave held = HeldSave::Current();
+    const auto isReplaced = [held] { return !held.IsCurrent(); };
+    const PlayerSaveData* save = held.Find();
     const auto record = save ? save->TownRank().FindTownRankSeason(seasonId) : nullptr;
     const bool isClaimable = TakesPart(record.get()) && record->RewardState != RankRewardState::Claimed &&
                              TownRankSeasonLogic::IsScoreClosed(seasonId, ServerTimeProvider::UtcNow());
@@ -72,7 +75,7 @@ Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenAsync(std::s
     if (rank == 0) {
         if (isClaimable) {
             rank = co_await RemoteSaveManager::Instance()->GetSeasonRankAsync(seasonId);
-            if (isGone() || rank <= 0) co_return nullptr;
+            if (isGone() || isReplaced() || rank <= 0) co_return nullptr;
         } else if (record && record->RewardState == RankRewardState::Claimed) {
             rank = record->ClaimedRank;
         }
@@ -81,7 +84,7 @@ Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenAsync(std::s
     std::vector<GameItem> rewards;
     if (rank > 0) {
         const int participants = co_await RemoteSaveManager::Instance()->CountSeasonParticipantsAsync(seasonId);
-        if (isGone()) co_return nullptr;
+        if (isGone() || isReplaced()) co_return nullptr;
         rewards =
             TownRankRewardLogic::Resolve(rank, std::max(rank, participants), GameDataContainer::TownRankRewardTiers())
                 .Rewards;
@@ -89,7 +92,7 @@ Task<Handle<TownRankCompleteWindow>> TownRankCompleteWindow::TryOpenAsync(std::s
 
     const auto window =
         co_await UIManager::Instance()->Push<TownRankCompleteWindow>(WindowIds::TownRankComplete, true, false);
-    if (!window) {
+    if (!window || isReplaced()) {
         // As when the screen was cleared while the week's rows came: the week waits for the next main screen.
         Log::Info("[TownRankCompleteWindow] The week's result was not opened; it is offered again later.");
         co_return nullptr;
@@ -138,7 +141,8 @@ void TownRankCompleteWindow::SetContext(const std::string& seasonId,
                                         std::optional<std::vector<LeaderboardEntryDto>> entries, int rank,
                                         bool isClaimable, std::vector<GameItem> rewards) {
     DestroyRewardCells();
-    const PlayerSaveData* save = FindCurrentSave();
+    _claimSave = HeldSave::Current();
+    const PlayerSaveData* save = _claimSave.Find();
     _claimSeason = save ? save->TownRank().FindTownRankSeason(seasonId) : nullptr;
     _isClaimable = isClaimable;
     _pendingRank = rank;
@@ -194,16 +198,17 @@ void TownRankCompleteWindow::DestroyRewardCells() {
 }
 
 void TownRankCompleteWindow::Claim() {
-    if (_isClaimed || !_isClaimable || !_claimSeason || _pendingRank <= 0) return;
+    PlayerSaveData* save = _claimSave.Find();
+    if (_isClaimed || !_isClaimable || !_claimSeason || _pendingRank <= 0 || !save) return;
     _isClaimed = true;
     const Vec2 start = UIRect::ScreenCenterOf(_claimButton.Get());
     for (const GameItem& item : _pendingRewards) {
-        GameLogic::Reward().EarnGameItem(item, GameItemSource::TownRankReward, 0);
+        GameLogic::Reward().EarnGameItem(*save, item, GameItemSource::TownRankReward, 0);
         if (CollectEffectManager::HasInstance()) CollectEffectManager::Instance()->PlayCollectEffect(item, start);
     }
     _claimSeason->RewardState = RankRewardState::Claimed;
     _claimSeason->ClaimedRank = _pendingRank;
-    if (PlayerSaveData* save = FindCurrentSave()) save->MarkDirty();
+    save->MarkDirty();
     UIManager::Instance()->Pop(true).Forget();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/savedata/HeldSave.h"
 #include "data/types/GameItem.h"
 #include "ui/windows/rank/TownRankWindow.h"
 
@@ -51,6 +52,8 @@ private:
     Handle<Button> _claimButton;
 
     std::vector<Handle<GameItemCell>> _rewardCells;
+    /// The save that the week's record belongs to: its reward goes there, or nowhere.
+    HeldSave _claimSave;
     std::shared_ptr<TownRankSeasonSaveRecord> _claimSeason;
     std::vector<GameItem> _pendingRewards;
     int _pendingRank = 0;

@@ -2,6 +2,7 @@
 
 #include "core/ProcessState.h"
 #include "data/gamedata/GameDataContainer.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
@@ -123,8 +124,10 @@ Task<> ManagementModeWindow::OpenBuildersBusyModalAsync(std::string targetInstan
 
 Task<> ManagementModeWindow::ShortenThenStartUpgradeAsync(std::string soonestInstanceId, std::string targetInstanceId,
                                                           int price) {
+    // What the player confirmed was of this save: another that took its place meanwhile is not acted on.
+    const HeldSave held = HeldSave::Current();
     co_await ConfirmWindow::PopIfTopAsync();
-    PlayerSaveData* save = FindCurrentSave();
+    PlayerSaveData* save = held.Find();
     if (!save) co_return;
     const std::int64_t now = MoleWorkshopSystem::NowEpochSeconds();
     MoleWorkshopLogic& workshop = GameLogic::MoleWorkshop();
@@ -168,8 +171,9 @@ Task<> ManagementModeWindow::OpenImmCompleteModalAsync(std::string instanceId) {
 }
 
 Task<> ManagementModeWindow::ShortenUpgradeAsync(std::string instanceId, int price) {
+    const HeldSave held = HeldSave::Current();
     co_await ConfirmWindow::PopIfTopAsync();
-    PlayerSaveData* save = FindCurrentSave();
+    PlayerSaveData* save = held.Find();
     if (!save) co_return;
     if (!GameLogic::MoleWorkshop().ShortenUpgrade(*save, instanceId, MoleWorkshopSystem::NowEpochSeconds()))
         co_return HandleShortenFailure(price);
@@ -195,8 +199,9 @@ Task<> ManagementModeWindow::OpenQuickUpgradeModalAsync(std::string instanceId) 
 }
 
 Task<> ManagementModeWindow::ExecuteQuickUpgradeAsync(std::string instanceId) {
+    const HeldSave held = HeldSave::Current();
     co_await ConfirmWindow::PopIfTopAsync();
-    PlayerSaveData* save = FindCurrentSave();
+    PlayerSaveData* save = held.Find();
     const auto placement = save ? FindPlacement(*save, instanceId) : nullptr;
     if (!placement || TryPromptInsufficientUpgradeCost(*save, *placement)) co_return;
     if (CountFreeBuilders(*save) < 1) co_return co_await OpenBuildersBusyModalAsync(instanceId);
