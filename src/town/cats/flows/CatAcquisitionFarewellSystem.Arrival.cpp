@@ -86,6 +86,11 @@ Task<Handle<WelcomCatWindow>> OpenWelcomeWindow(std::shared_ptr<CatSaveRecord> r
 Task<bool> CatAcquisitionFarewellSystem::BeginResultAdoptionSequenceAsync(CatSaveRecord catSaveData,
                                                                           JoinStep onJoined) {
     const HeldSave joined = HeldSave::Current();
+    if (IsGateHeld()) {
+        Log::Info("[CatAcquisitionFarewellSystem] The gate is held for a journey; cat {} is asked in again at home.",
+                  catSaveData.CatId);
+        co_return false;
+    }
     if (IsActionRunning() || !_catLifecycleSystem || !joined.IsCurrent()) co_return false;
     const Record adopted = CloneCatSaveData(catSaveData);
     if (!GameplayLogic::CatSpawn().TryAddOwnedCat(*joined.Find(), adopted)) co_return false;
