@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "core/json/Json.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/RemoteSaveBookkeeping.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
@@ -94,6 +95,27 @@ TEST_F(SaveDataControllerTest, LeavingTheGameWritesAPendingChangeFirst) {
     RestartEngine();
     EXPECT_EQ(FindCurrentSave(), nullptr);
     EXPECT_EQ(Save().Coin(), 3);
+}
+
+// A hold answers for the save that it was taken on, however that save changes, and for no save that takes its place:
+// neither a reset's fresh one nor the same stored text read back by a start-over.
+TEST_F(SaveDataControllerTest, AHeldSaveAnswersUntilAnotherTakesItsPlace) {
+    EXPECT_FALSE(HeldSave().IsCurrent());
+    for (const bool isReset : {true, false}) {
+        SCOPED_TRACE(isReset ? "reset" : "start-over");
+        const HeldSave held = HeldSave::Current();
+        EXPECT_EQ(held.Find(), &Save());
+        Save().SetCoin(5);
+        EXPECT_EQ(held.Find(), &Save()) << "a change keeps it the same save";
+        SaveDataController::Find()->SaveNow();
+        if (isReset) {
+            SaveDataController::Find()->ResetData();
+        } else {
+            SaveDataController::Find()->ResetForRestart();
+        }
+        EXPECT_EQ(held.Find(), nullptr);
+        EXPECT_EQ(HeldSave::Current().Find(), &Save());
+    }
 }
 
 TEST_F(SaveDataControllerTest, ATextThatIsNoSaveIsKeptAndReportedAndTheGameStartsFresh) {
