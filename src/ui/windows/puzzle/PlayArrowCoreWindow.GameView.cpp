@@ -18,6 +18,7 @@
 #include "puzzle/generator/ArrowLevelGenerator.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
+#include "ui/windows/puzzle/BoardCatView.h"
 #include "ui/windows/puzzle/CameraView.h"
 #include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 
@@ -123,6 +124,7 @@ void PlayArrowCoreWindow::RefreshEdgeRowMarks(const bool (&isCropped)[4], const 
 
 void PlayArrowCoreWindow::CleanupRenderTexture() {
     CleanupRenderTextureInput();
+    _levelCatView->Hide();
     if (_scene.Camera) {
         // With no texture it would draw over the town until its scene has gone.
         _scene.Camera->SetEnabled(false);
