@@ -63,13 +63,15 @@ void SystemMessageWindow::OnHide() {
     _messageText->SetText({});
     _hasOwner = false;
     _owner = nullptr;
-    _ownerWindow = nullptr;
+    _ownerWindow.reset();
 }
 
 void SystemMessageWindow::Update() {
     if (!_hasOwner || _isLeaving) return;
-    const bool isOwnerInSight = _owner && _owner->IsActive() && _ownerWindow && _ownerWindow->IsVisible() &&
-                                UIManager::Instance()->GetTopVisibleStackWindow() == _ownerWindow;
+    const auto isWindowOnTop = [](const Handle<UIWindow>& window) {
+        return window && window->IsVisible() && UIManager::Instance()->GetTopVisibleStackWindow() == window;
+    };
+    const bool isOwnerInSight = _owner && _owner->IsActive() && (!_ownerWindow || isWindowOnTop(*_ownerWindow));
     if (isOwnerInSight) return;
     // Over whatever took the owner's place it would read as news of that, so it does not linger to fade.
     _hasOwner = false;
@@ -82,7 +84,9 @@ void SystemMessageWindow::ShowMessage(std::string message, Color textColor, Seco
                                       std::optional<float> messageTextAnchoredPosY, ObjectRef owner) {
     _owner = owner.Get();
     _hasOwner = static_cast<bool>(_owner);
-    _ownerWindow = _owner ? _owner->GetComponentInParent<UIWindow>(Inactive::Include) : nullptr;
+    _ownerWindow.reset();
+    if (const auto window = _owner ? _owner->GetComponentInParent<UIWindow>(Inactive::Include) : nullptr)
+        _ownerWindow = window;
     const bool fades = useFade && _fadeDurationSeconds > 0;
     const bool replacesAnother = _display.IsRunning();
     _display.Stop();

@@ -55,9 +55,10 @@ private:
     Tween _fade;
     /// The message has run out, and its removal waits in the stack's queue.
     bool _isLeaving = false;
-    /// What the message speaks of, and the window that shows it; none for a message about the game as a whole.
+    /// What the message speaks of; none for a message about the game as a whole.
     Handle<SceneObject> _owner;
-    Handle<UIWindow> _ownerWindow;
+    /// The window that showed the owner, unless it stood in none.
+    std::optional<Handle<UIWindow>> _ownerWindow;
     bool _hasOwner = false;
 };
 

@@ -26,6 +26,7 @@
 #include "support/PixelTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
+#include "ui/cats/WorldCatSpine.h"
 #include "ui/stack/ITownSuspend.h"
 #include "ui/windows/puzzle/CatPlayTargetPreview.h"
 #include "ui/windows/puzzle/CorePlayEntry.h"
@@ -692,6 +693,22 @@ TEST_F(PuzzleScreen, TheBoardCatIsDrawnWholeOverTheFrameAcrossTheEdgeOfTheBoards
         // A figure is no full box: its ears, paws and tail leave bare corners.
         ASSERT_GT(past, 200);
         EXPECT_GT(changed, past / 4) << changed << " of " << past << " pixels past the edge";
+
+        // And it is picked up there, by its ear or its body over the frame, as it would be on the board.
+        const auto grip = Puzzle.LevelCat->Figure()->PointOnPicture(isTop ? "ear_left" : "body",
+                                                                    isTop ? Vec2(0.5f, 0.5f) : Vec2(0.5f, 0.25f));
+        ASSERT_TRUE(grip);
+        const Vec2 at = Puzzle.Input->ArrowWorldToScreen(*grip);
+        ASSERT_FALSE(board.Contains(at));
+        const Vec2 before = Puzzle.LevelCat->Object().Position();
+        Puzzle.LevelCat->ResumeActions();
+        Press(at);
+        MoveTo(Puzzle.Input->ArrowWorldToScreen(*grip + Vec2(1, 0)));
+        RunFor(0.2f);
+        Release();
+        EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, before.x + 1, 0.05f);
+        Puzzle.LevelCat->PauseActions();
+        Tick();
     }
 }
 

@@ -18,6 +18,8 @@ public:
     void Show(Handle<Camera> boardCamera, Handle<Camera> catCamera);
     /// Switches its camera off and lets its texture go.
     void Hide();
+    /// Where the cat shows, switched off while it does not.
+    const Handle<RawImage>& View() const { return _view; }
 
 private:
     void Bind(Fields& fields) override;

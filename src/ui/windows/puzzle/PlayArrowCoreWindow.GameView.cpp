@@ -138,6 +138,7 @@ void PlayArrowCoreWindow::SetupRenderTextureInput() {
     ArrowInputController& input = *_scene.Input;
     input.SetDirectInput(false);
     input.SetRenderTextureInput(_gameView, _scene.CameraController, _dragThreshold, _mouseZoomSpeed);
+    input.SetBoardCatView(_levelCatView->View());
     input.OnTapDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputTapDetected);
     input.OnArrowInteractionDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputArrowInteractionDetected);
     input.OnPinchZoomDetected.Subscribe(this, &PlayArrowCoreWindow::ResetPinchZoomTutorialState);
