@@ -10,7 +10,7 @@ namespace qm::Layers {
 namespace {
 
 constexpr std::string_view Names[] = {"Default", "UI",           "Preview", "Arrow", "ArrowBody", "ArrowClickable",
-                                      "Point",   "ThemePreview", "Dig",     "Pond",  "Pinball"};
+                                      "Point",   "ThemePreview", "Dig",     "Pond",  "Pinball",   "BoardCat"};
 
 }  // namespace
 

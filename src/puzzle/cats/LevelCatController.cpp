@@ -181,9 +181,10 @@ Rect LevelCatController::GetActivityBounds() const {
     const auto camera = _board->CameraController();
     if (!camera || !camera->TargetCamera()) return around;
     // Never where the view does not reach, as the player has panned and zoomed it: the player could neither see it
-    // nor pick it up, and a carried cat would be pulled away from the finger.
+    // nor pick it up, and a carried cat would be pulled away from the finger. The view is the one that it eases to,
+    // as a board first shown whole settles closer: the cat is not left beyond the edge of the view that stays.
     const Rect reach = _drawnReach;
-    const Rect view = camera->TargetCamera()->WorldRect();
+    const Rect view = camera->GetRestingWorldViewRect();
     Rect shown = Rect{view.Min - reach.Min, view.Max - reach.Max}.Intersection(around);
     for (int axis = 0; axis < 2; ++axis) {
         if (shown.Min[axis] <= shown.Max[axis]) continue;

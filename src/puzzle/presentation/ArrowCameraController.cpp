@@ -133,6 +133,11 @@ Rect ArrowCameraController::GetFittedWorldViewRect() const {
     return Rect::FromCenter(CenteredPosition(size), 2 * size * Vec2(Aspect(), 1));
 }
 
+Rect ArrowCameraController::GetRestingWorldViewRect() const {
+    if (!_hasFittedBoard) return _targetCamera->WorldRect();
+    return Rect::FromCenter(_target.Position, 2 * _target.OrthoSize * Vec2(Aspect(), 1));
+}
+
 void ArrowCameraController::SetFraming(float padding, float leastOrthoSize) {
     _fitPadding = padding;
     _leastFitOrthoSize = leastOrthoSize;

@@ -51,6 +51,8 @@ public:
     Rect GetMaxZoomWorldViewRect() const;
     /// What a fit of the board shows on this shape of view once it is within the zoom limits, before any zoom-in.
     Rect GetFittedWorldViewRect() const;
+    /// What the view shows once it has eased to its target; what it shows now until the board has been framed.
+    Rect GetRestingWorldViewRect() const;
     void SetOrthoSize(float size, bool immediate);
     /// The board has been framed, and no move, look or settle is under way: the view shows what it eases to.
     bool HasReachedTarget() const;

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/controls/Selectable.h"
 #include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
@@ -68,6 +69,7 @@ void ArrowInputController::SetRenderTextureInput(Handle<RawImage> gameView,
 
 void ArrowInputController::ClearRenderTextureInput() {
     SetRenderTextureInput(nullptr, nullptr, DirectDragThreshold);
+    _boardCatView = nullptr;
 }
 
 void ArrowInputController::SetInputEnabled(bool enabled) {
@@ -133,6 +135,16 @@ bool ArrowInputController::IsInsideGameView(Vec2 screenPoint) const {
     return Rect{Vec2(0), Screen::Size()}.Contains(screenPoint);
 }
 
+bool ArrowInputController::IsOverBoardCatView(Vec2 screenPoint) const {
+    if (!_gameView || !_boardCatView || !_boardCatView->IsEnabled() || IsInsideGameView(screenPoint) ||
+        !_boardCatView->Rect().ContainsScreenPoint(screenPoint))
+        return false;
+    const auto hit = UIRaycast::Topmost(screenPoint);
+    if (!hit || !hit->Object) return true;
+    const auto screen = _gameView->Object().GetComponentInParent<UIWindow>();
+    return screen && hit->Object->IsWithin(screen->Object()) && !hit->Object->GetComponentInParent<Selectable>();
+}
+
 // Gestures.
 
 void ArrowInputController::Update() {
@@ -190,7 +202,8 @@ void ArrowInputController::SetInteracting(bool isInteracting) {
 void ArrowInputController::ProcessPointer(const Touch& touch) {
     if (touch.Phase == TouchPhase::Began) {
         // Judged at the moment the finger came down, which a slow frame may read after a hold has ended.
-        if (IsInsideGameView(touch.Position) && !PointerDispatch::TakesPress(touch)) return EndGesture();
+        const bool isOnBoard = IsInsideGameView(touch.Position) || IsOverBoardCatView(touch.Position);
+        if (isOnBoard && !PointerDispatch::TakesPress(touch)) return EndGesture();
         return HandlePointerDown(touch.Position, touch.PressedAt);
     }
     if (_gesture == Gesture::None) return;
@@ -202,6 +215,8 @@ void ArrowInputController::ProcessPointer(const Touch& touch) {
 
 void ArrowInputController::HandlePointerDown(Vec2 screenPoint, double pressedAt) {
     EndGesture();
+    if (IsOverBoardCatView(screenPoint) && !IsBlockingWindowOnTop())
+        return HandlePointerDownOverFrame(screenPoint, pressedAt);
     if (_gameView && (!IsInsideGameView(screenPoint) || IsBlockingWindowOnTop())) {
         if (IsInsideGameView(screenPoint))
             Log::Debug("[ArrowInputController] Press at {:.0f} under a window", screenPoint);
@@ -232,6 +247,15 @@ void ArrowInputController::HandlePointerDown(Vec2 screenPoint, double pressedAt)
         _holdTarget = arrow;
         _holdStartTime = Time::UnscaledNow();
     }
+}
+
+void ArrowInputController::HandlePointerDownOverFrame(Vec2 screenPoint, double pressedAt) {
+    // The board's picture ends at the frame, but the cat is drawn on over it: only the cat hears a press there.
+    if (!PointerDownInterceptor || !PointerDownInterceptor(ScreenToArrowWorldAt(screenPoint, pressedAt))) return;
+    _pointerDownScreenPosition = _lastScreenPosition = screenPoint;
+    SetInteracting(true);
+    _gesture = Gesture::Intercepted;
+    Log::Debug("[ArrowInputController] Press at {:.0f} taken by the board cat, over the frame", screenPoint);
 }
 
 Handle<SceneObject> ArrowInputController::MarkOverBoardAt(Vec2 screenPoint) const {

@@ -52,6 +52,9 @@ public:
     void SetRenderTextureInput(Handle<RawImage> gameView, Handle<ArrowCameraController> cameraController,
                                float dragThreshold = 8, float mouseZoomSpeed = 1);
     void ClearRenderTextureInput();
+    /// Where the board cat is drawn over the board's frame, past the game view: there a press that lands on its figure
+    /// is the cat's, as on the board, and any other is no gesture of the board's.
+    void SetBoardCatView(Handle<RawImage> view) { _boardCatView = std::move(view); }
     void ProcessRenderTextureInput();
     /// For a frame in which the board hears no finger: one that comes down now is no gesture of the board's, even if
     /// it is still down once the board hears again, and the gesture in progress ends with no tap.
@@ -76,6 +79,8 @@ public:
     bool IsInsideGameView(Vec2 screenPoint) const;
     /// What the board's own screen lays over the board there (a cue at its edge, a mark), which catches a press.
     Handle<SceneObject> MarkOverBoardAt(Vec2 screenPoint) const;
+    /// Past the game view, over the frame where the board cat may show, and under none of the screen's buttons.
+    bool IsOverBoardCatView(Vec2 screenPoint) const;
 
 private:
     /// `OnMark`: pressed on what the screen lays over the board, which may become a pan but is never a tap.
@@ -89,6 +94,7 @@ private:
     void ProcessPointer(const Touch& touch);
     /// `pressedAt` is when the finger came down, on the unscaled clock.
     void HandlePointerDown(Vec2 screenPoint, double pressedAt);
+    void HandlePointerDownOverFrame(Vec2 screenPoint, double pressedAt);
     void HandlePointerMove(Vec2 screenPoint);
     void HandlePointerUp(Vec2 screenPoint);
     /// Ends the gesture without a tap.
@@ -111,6 +117,7 @@ private:
     Handle<ArrowPathPreview> _pathPreview;
 
     Handle<RawImage> _gameView;
+    Handle<RawImage> _boardCatView;
     Handle<ArrowCameraController> _cameraController;
     bool _useDirectInput = true;
     bool _isInputEnabled = true;

@@ -74,7 +74,7 @@ Task<> MainBottomBarButton::ShowUnlockRequiredMessageAsync() {
     std::string message = FeatureUnlockGuideText::GetUnlockRequiredMessage(Feature());
     if (message.empty()) co_return;
     co_await SystemMessageWindow::ShowMessageAsync(std::move(message), UnlockRequiredMessageColor,
-                                                   UnlockRequiredMessageDurationSeconds);
+                                                   UnlockRequiredMessageDurationSeconds, true, {}, *this);
     if (_button) Refresh();
 }
 

@@ -26,14 +26,14 @@ Handle<SystemMessageWindow> VisibleToast() {
 QM_COMPONENT(SystemMessageWindow);
 
 Task<> SystemMessageWindow::ShowMessageAsync(std::string message, Color textColor, Seconds displaySeconds, bool useFade,
-                                             std::optional<float> messageTextAnchoredPosY) {
+                                             std::optional<float> messageTextAnchoredPosY, ObjectRef owner) {
     if (!UIManager::HasInstance()) co_return;
     auto toast = VisibleToast();
     if (!toast || toast->_isLeaving) {
         toast = co_await UIManager::Instance()->Push<SystemMessageWindow>(WindowIds::SystemMessage, false);
     }
     if (!toast || !toast->IsVisible()) co_return;
-    toast->ShowMessage(std::move(message), textColor, displaySeconds, useFade, messageTextAnchoredPosY);
+    toast->ShowMessage(std::move(message), textColor, displaySeconds, useFade, messageTextAnchoredPosY, owner);
 }
 
 Task<> SystemMessageWindow::DismissAsync() {
@@ -61,10 +61,32 @@ void SystemMessageWindow::OnHide() {
     _fade.Kill();
     _isLeaving = false;
     _messageText->SetText({});
+    _hasOwner = false;
+    _owner = nullptr;
+    _ownerWindow.reset();
+}
+
+void SystemMessageWindow::Update() {
+    if (!_hasOwner || _isLeaving) return;
+    const auto isWindowOnTop = [](const Handle<UIWindow>& window) {
+        return window && window->IsVisible() && UIManager::Instance()->GetTopVisibleStackWindow() == window;
+    };
+    const bool isOwnerInSight = _owner && _owner->IsActive() && (!_ownerWindow || isWindowOnTop(*_ownerWindow));
+    if (isOwnerInSight) return;
+    // Over whatever took the owner's place it would read as news of that, so it does not linger to fade.
+    _hasOwner = false;
+    _display.Stop();
+    _fade.Kill();
+    DismissAsync().Forget();
 }
 
 void SystemMessageWindow::ShowMessage(std::string message, Color textColor, Seconds displaySeconds, bool useFade,
-                                      std::optional<float> messageTextAnchoredPosY) {
+                                      std::optional<float> messageTextAnchoredPosY, ObjectRef owner) {
+    _owner = owner.Get();
+    _hasOwner = static_cast<bool>(_owner);
+    _ownerWindow.reset();
+    if (const auto window = _owner ? _owner->GetComponentInParent<UIWindow>(Inactive::Include) : nullptr)
+        _ownerWindow = window;
     const bool fades = useFade && _fadeDurationSeconds > 0;
     const bool replacesAnother = _display.IsRunning();
     _display.Stop();

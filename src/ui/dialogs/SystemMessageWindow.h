@@ -13,18 +13,24 @@ namespace qm {
 class Label;
 
 /// One short line that floats over the screen and goes by itself. A new one replaces it; fingers pass through.
+///
+/// A message that speaks of one card (a reward, a button's window) has that card as its owner, and goes at once with
+/// it: when the owner is gone or hidden, or its window is covered by another, so that it is never read as news of the
+/// card that came up next.
 class SystemMessageWindow final : public UIWindow {
 public:
     /// Ends once the message is on screen: `SystemMessageWindow::ShowMessageAsync(text).Forget();`
     static Task<> ShowMessageAsync(std::string message, Color textColor = Colors::White, Seconds displaySeconds = 2,
-                                   bool useFade = true, std::optional<float> messageTextAnchoredPosY = {});
+                                   bool useFade = true, std::optional<float> messageTextAnchoredPosY = {},
+                                   ObjectRef owner = {});
     static Task<> DismissAsync();
 
     void ShowMessage(std::string message, Color textColor, Seconds displaySeconds, bool useFade,
-                     std::optional<float> messageTextAnchoredPosY = {});
+                     std::optional<float> messageTextAnchoredPosY = {}, ObjectRef owner = {});
 
 private:
     void Bind(Fields& fields) override;
+    void Update() override;
     void OnInitialize() override;
     void OnShow() override { SetInteractable(false); }
     void OnHide() override;
@@ -49,6 +55,11 @@ private:
     Tween _fade;
     /// The message has run out, and its removal waits in the stack's queue.
     bool _isLeaving = false;
+    /// What the message speaks of; none for a message about the game as a whole.
+    Handle<SceneObject> _owner;
+    /// The window that showed the owner, unless it stood in none.
+    std::optional<Handle<UIWindow>> _ownerWindow;
+    bool _hasOwner = false;
 };
 
 }  // namespace qm

@@ -146,6 +146,47 @@ TEST_F(Dialogs, ANewToastTakesOverAtOnceAndFingersPassThrough) {
     EXPECT_FALSE(toast->IsVisible());
 }
 
+// A notice about a card goes at once when the card is covered, closed or its part of it hidden; one about the game
+// as a whole stays over whatever comes up.
+TEST_F(Dialogs, AToastAboutACardGoesWithItAndOneAboutTheGameStays) {
+    AddWindow("Card", R"(<Dialog><UIWindow/><Button name="Go" size="fill 150"/></Dialog>)");
+    AddWindow("Other", R"(<Dialog><UIWindow/></Dialog>)");
+    Open("Card");
+    const auto shows = [] {
+        const auto toast = UI().GetWindow(WindowIds::SystemMessage);
+        return toast && toast->IsVisible();
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Away;
+        bool Stays;
+    } cases[] = {
+        {"covered", [&] { Open("Other"); }, false},
+        {"closed", [&] { Await(UI().Pop()); }, false},
+        {"its button hidden", [&] { Named("Card/Go")->SetActive(false); }, false},
+        {"left in sight", [] {}, true},
+    };
+    for (const auto& how : cases) {
+        SCOPED_TRACE(how.Name);
+        Await(SystemMessageWindow::ShowMessageAsync("About the card", Colors::White, 2, true, {}, *Named("Card/Go")));
+        Tick();
+        ASSERT_TRUE(shows());
+        how.Away();
+        Tick(2);
+        EXPECT_EQ(shows(), how.Stays);
+        Await(SystemMessageWindow::DismissAsync());
+        if (Top() == "Other") Await(UI().Pop());
+        if (Top() != "Card") Open("Card");
+        Named("Card/Go")->SetActive(true);
+        Settle();
+    }
+
+    Await(SystemMessageWindow::ShowMessageAsync("About the game"));
+    Open("Other");
+    Tick(2);
+    EXPECT_TRUE(shows());
+}
+
 /// A notice in two lines stands where the window keeps it clear of what it names: never over a title or a ribbon, its
 /// own or that of the window beneath, nor over the tabs and first rows at the top of a full-screen window.
 TEST_F(Dialogs, AToastOfTwoLinesStandsClearOfEveryTitleAndOfTheTopOfTheWindow) {

@@ -302,6 +302,32 @@ TEST_F(SeasonTheme, AThemeOutOfReachIsShownAndOnceReachedATapClaimsIt) {
     EXPECT_NE(UI().GetTopWindowId(), WindowIds::TileObjectThemePreview);
 }
 
+TEST_F(SeasonPass, TheWordOfARewardAlreadyClaimedGoesWhenAnotherRewardsPreviewComesUp) {
+    Pass().AddExp(3);
+    const auto window = Open<SeasonPassWindow>(WindowIds::SeasonPass);
+    TapFree(*window, 1);
+    ASSERT_TRUE(Record().HasClaimedFreeLevel(1));
+    // A hurried finger on the claimed reward, then on one out of reach.
+    for (int tap = 0; tap < 4; ++tap) {
+        TapFree(*window, 1);
+        Tick();
+    }
+    const auto toast = UI().GetWindow(WindowIds::SystemMessage);
+    ASSERT_TRUE(toast && toast->IsVisible());
+    TapFree(*window, 3);
+    Tick(2);
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Preview);
+    EXPECT_FALSE(UI().GetWindow(WindowIds::SystemMessage) && toast->IsVisible());
+
+    // Back on the pass, the word of it comes again only with another tap on it.
+    Await(UI().Pop());
+    Settle();
+    EXPECT_FALSE(toast->IsVisible());
+    TapFree(*window, 1);
+    Tick();
+    EXPECT_TRUE(toast->IsVisible());
+}
+
 class SeasonEnd : public SeasonPass {
 protected:
     /// The season before, ended at level 4 with levels 2 and 3 claimed.

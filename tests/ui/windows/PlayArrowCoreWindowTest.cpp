@@ -26,6 +26,7 @@
 #include "support/PixelTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
+#include "ui/cats/WorldCatSpine.h"
 #include "ui/stack/ITownSuspend.h"
 #include "ui/windows/puzzle/CatPlayTargetPreview.h"
 #include "ui/windows/puzzle/CorePlayEntry.h"
@@ -651,6 +652,64 @@ TEST_F(PuzzleScreen, TheBoardCatStaysWholeInsideTheFramedBoardsPicture) {
         }
     }
     EXPECT_GE(seen, 16) << "too few levels had the cat on the board";
+}
+
+// Where the cat stands across the top or the bottom edge of the board's view, the half of it past the edge is drawn
+// over the frame and beyond it, not cut off by the board's picture.
+TEST_F(PuzzleScreen, TheBoardCatIsDrawnWholeOverTheFrameAcrossTheEdgeOfTheBoardsView) {
+    Save().Cats().push_back(std::make_shared<CatSaveRecord>(1001));
+    Enter(4);
+    RunUntil([&] { return Puzzle.CameraController->HasReachedTarget(); });
+    Puzzle.LevelCat->PauseActions();
+    Tick();
+    const auto figure = Puzzle.LevelCat->Object().GetComponentInChildren<SkeletonAnimation>();
+    const Rect board = UIRect::Of(*Named("GameView"))->ScreenBounds();
+    const Rect view = Puzzle.Camera->WorldRect();
+    const auto pictureWithCatAt = [&](Vec2 feet) {
+        Puzzle.LevelCat->Object().SetPosition(feet);
+        Tick();
+        return Display::Capture();
+    };
+    const Bitmap without = pictureWithCatAt(view.Min - Vec2(50));
+    for (const bool isTop : {true, false}) {
+        SCOPED_TRACE(isTop ? "top" : "bottom");
+        const Vec2 feet = Puzzle.LevelCat->Object().Position();
+        const Rect drawn = figure->Bounds();
+        // The middle of its figure on the edge.
+        const float edge = isTop ? view.Max.y : view.Min.y;
+        const Bitmap with = pictureWithCatAt({view.Center().x, edge - (drawn.Center().y - feet.y)});
+        const Rect shown = figure->Bounds();
+        const Vec2 from = Puzzle.Input->ArrowWorldToScreen(shown.Min), to = Puzzle.Input->ArrowWorldToScreen(shown.Max);
+        int past = 0, changed = 0;
+        for (int y = static_cast<int>(from.y); y <= static_cast<int>(to.y); ++y) {
+            const bool isPast = isTop ? y > board.Max.y + 1 : y < board.Min.y - 1;
+            if (!isPast || y < 0 || y >= with.Height()) continue;
+            for (int x = std::max(static_cast<int>(from.x), 0); x <= std::min(static_cast<int>(to.x), with.Width() - 1);
+                 ++x) {
+                ++past;
+                if (with.At(x, y) != without.At(x, y)) ++changed;
+            }
+        }
+        // A figure is no full box: its ears, paws and tail leave bare corners.
+        ASSERT_GT(past, 200);
+        EXPECT_GT(changed, past / 4) << changed << " of " << past << " pixels past the edge";
+
+        // And it is picked up there, by its ear or its body over the frame, as it would be on the board.
+        const auto grip = Puzzle.LevelCat->Figure()->PointOnPicture(isTop ? "ear_left" : "body",
+                                                                    isTop ? Vec2(0.5f, 0.5f) : Vec2(0.5f, 0.25f));
+        ASSERT_TRUE(grip);
+        const Vec2 at = Puzzle.Input->ArrowWorldToScreen(*grip);
+        ASSERT_FALSE(board.Contains(at));
+        const Vec2 before = Puzzle.LevelCat->Object().Position();
+        Puzzle.LevelCat->ResumeActions();
+        Press(at);
+        MoveTo(Puzzle.Input->ArrowWorldToScreen(*grip + Vec2(1, 0)));
+        RunFor(0.2f);
+        Release();
+        EXPECT_NEAR(Puzzle.LevelCat->Object().Position().x, before.x + 1, 0.05f);
+        Puzzle.LevelCat->PauseActions();
+        Tick();
+    }
 }
 
 TEST_F(PuzzleScreen, FromLevelElevenOneReviveADayIsFree) {

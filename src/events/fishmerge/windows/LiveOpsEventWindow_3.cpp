@@ -186,12 +186,13 @@ void LiveOpsEventWindow_3::ShowCollectTokenTooltip() {
 }
 
 void LiveOpsEventWindow_3::ShowBoardFullToast() {
-    ShowToast(Localize(BoardFullTerm));
+    ShowToast(Localize(BoardFullTerm), *this);
 }
 
-void LiveOpsEventWindow_3::ShowToast(std::string message) {
+void LiveOpsEventWindow_3::ShowToast(std::string message, ObjectRef about) {
     if (message.empty()) return;
-    SystemMessageWindow::ShowMessageAsync(std::move(message), Colors::White, ToastDurationSeconds, true).Forget();
+    SystemMessageWindow::ShowMessageAsync(std::move(message), Colors::White, ToastDurationSeconds, true, {}, about)
+        .Forget();
 }
 
 // The rules' events.

@@ -81,7 +81,8 @@ private:
     bool TryRequestNetSpawn(bool showFailureFeedback);
     void ShowCollectTokenTooltip();
     void ShowBoardFullToast();
-    static void ShowToast(std::string message);
+    /// `about` is the card that it speaks of, if any: the notice goes with it.
+    static void ShowToast(std::string message, ObjectRef about = {});
 
     // What the window shows.
     void RefreshRewardCells();

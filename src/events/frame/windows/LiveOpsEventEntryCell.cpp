@@ -56,7 +56,7 @@ struct ShownEvent {
 };
 
 /// Says at which level the slot opens; nothing when no level opens it.
-void ShowSlotUnlockMessage(int slot) {
+void ShowSlotUnlockMessage(int slot, const LiveOpsEventEntryCell& about) {
     const auto feature = LiveOpsEventLogic::GetSlotFeatureType(slot);
     if (!feature || !GameDataContainer::IsInitialized()) return;
     const FeatureUnlockData* unlock = GameDataContainer::FeatureUnlocksByFeature().Find(*feature);
@@ -64,7 +64,7 @@ void ShowSlotUnlockMessage(int slot) {
     std::string message = FeatureUnlockGuideText::GetUnlockRequiredMessage(*feature);
     if (message.empty()) return;
     SystemMessageWindow::ShowMessageAsync(std::move(message), LiveOpsEventEntryCell::BlockedMessageColor,
-                                          LiveOpsEventEntryCell::BlockedMessageDurationSeconds)
+                                          LiveOpsEventEntryCell::BlockedMessageDurationSeconds, true, {}, about)
         .Forget();
 }
 
@@ -177,7 +177,7 @@ void LiveOpsEventEntryCell::HandleEntryClicked() {
     if (!UIManager::HasInstance()) return;
     const ShownEvent shown(_eventIndex, ServerTimeProvider::UtcNow());
     if (!shown || shown.Event->WindowPrefab.empty()) return;
-    if (const auto slot = shown.LockedSlot()) return ShowSlotUnlockMessage(*slot);
+    if (const auto slot = shown.LockedSlot()) return ShowSlotUnlockMessage(*slot, *this);
     // An event whose window is still to come opens nothing, and is not counted as entered.
     if (!Template::Load(std::string(UIManager::TemplateFolder) + shown.Event->WindowPrefab)) {
         return Log::Info("[LiveOpsEventEntryCell] Event {} has no window yet.", _eventIndex);

@@ -284,7 +284,7 @@ void LiveOpsEventWindow::ShowUnlockRequiredToast(FeatureType feature) {
     std::string text = FeatureUnlockGuideText::GetUnlockRequiredMessage(feature);
     if (text.empty()) return;
     SystemMessageWindow::ShowMessageAsync(std::move(text), UnlockRequiredToastColor, UnlockRequiredToastDurationSeconds,
-                                          true)
+                                          true, {}, *this)
         .Forget();
 }
 

@@ -124,7 +124,7 @@ protected:
     bool CanTakeShortcut(std::optional<LiveOpsMissionShortcut> shortcut) const;
     /// Closes the window and then goes there, or shows what opens the place; false when it does neither.
     bool TakeShortcut(std::optional<LiveOpsMissionShortcut> shortcut);
-    static void ShowUnlockRequiredToast(FeatureType feature);
+    void ShowUnlockRequiredToast(FeatureType feature);
     /// Flies a reward from `start` to its counter, a tile object in its original colours; nothing for none.
     static void FlyReward(const GameItem& reward, Vec2 start);
     /// A prize just granted whose flight comes later: the window's counters leave it out until `FlyHeldReward` lands

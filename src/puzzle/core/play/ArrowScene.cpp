@@ -29,6 +29,8 @@ ArrowScene ArrowScene::Find() {
         seek(parts.Feedback);
         seek(parts.LevelCat);
         seek(parts.CatPlay);
+        if (const auto camera = root->Find("LevelCatCamera"); camera && !parts.LevelCatCamera)
+            parts.LevelCatCamera = camera->GetComponent<qm::Camera>();
     }
     return parts;
 }

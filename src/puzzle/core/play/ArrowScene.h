@@ -27,6 +27,8 @@ struct ArrowScene {
     Handle<GridArrowBoard> Board;
     Handle<ArrowFeedbackController> Feedback;
     Handle<LevelCatController> LevelCat;
+    /// Draws the board cat alone, for the window to lay over the board's frame.
+    Handle<qm::Camera> LevelCatCamera;
     Handle<CatPlayActionSceneCoordinator> CatPlay;
 };
 

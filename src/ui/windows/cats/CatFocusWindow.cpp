@@ -184,7 +184,8 @@ void CatFocusWindow::OnCatSkinButtonClicked() {
 void CatFocusWindow::OnCatPlayActionButtonClicked() {
     if (!IsUnlocked(FeatureType::CatPlay)) {
         SystemMessageWindow::ShowMessageAsync(FeatureUnlockGuideText::GetUnlockRequiredMessage(FeatureType::CatPlay),
-                                              UnlockRequiredMessageColor, UnlockRequiredMessageDuration)
+                                              UnlockRequiredMessageColor, UnlockRequiredMessageDuration, true, {},
+                                              *this)
             .Forget();
     } else if (_boundCatSaveData) {
         CatPlayActionWindow::OpenForCatAsync(_boundCatSaveData->CatInstanceId).Forget();

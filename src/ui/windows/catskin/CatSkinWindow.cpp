@@ -38,9 +38,10 @@ CatSkinLogic& Wardrobe() {
     return GameLogic::CatSkin();
 }
 
-void ShowToast(const std::string& message) {
+void ShowToast(const std::string& message, ObjectRef about = {}) {
     if (message.empty() || !UIManager::HasInstance()) return;
-    SystemMessageWindow::ShowMessageAsync(message, CatSkinWindow::ToastTextColor, CatSkinWindow::ToastDurationSeconds)
+    SystemMessageWindow::ShowMessageAsync(message, CatSkinWindow::ToastTextColor, CatSkinWindow::ToastDurationSeconds,
+                                          true, {}, about)
         .Forget();
 }
 
@@ -219,7 +220,7 @@ void CatSkinWindow::DestroySkinCells() {
 }
 
 void CatSkinWindow::HandleSlotClicked(CatSkinSlotType slotType) {
-    if (!Wardrobe().IsSlotUnlocked(slotType)) return ShowToast(Localize("UI/CatSkin/SlotLocked"));
+    if (!Wardrobe().IsSlotUnlocked(slotType)) return ShowToast(Localize("UI/CatSkin/SlotLocked"), *this);
     if (slotType == _activeTab) return;
     _activeTab = slotType;
     _selectedSkinId = 0;
@@ -238,7 +239,7 @@ void CatSkinWindow::HandleSkinClicked(int skinId) {
         ApplyPreview(*cat);
     } else {
         if (Wardrobe().IsSkinFullyUsedExcludingCat(*save, cat->CatInstanceId, skinId))
-            return ShowToast(Localize("UI/CatSkin/SkinUsedByAll"));
+            return ShowToast(Localize("UI/CatSkin/SkinUsedByAll"), *this);
         if (!Wardrobe().TryEquipSkin(*save, *cat, skinId)) return;
         GameLogic::TutorialProgress().TryCompleteEquipCostumeTutorial();
         _selectedSkinId = skinId;

@@ -55,8 +55,9 @@ void FrameFarmSpot(Vec3 position) {
 
 }  // namespace
 
-void FeedingStationWindow::ShowToast(std::string_view term) {
-    SystemMessageWindow::ShowMessageAsync(Localize(term), ToastTextColor, ToastDurationSeconds).Forget();
+void FeedingStationWindow::ShowToast(std::string_view term, ObjectRef about) {
+    SystemMessageWindow::ShowMessageAsync(Localize(term), ToastTextColor, ToastDurationSeconds, true, {}, about)
+        .Forget();
 }
 
 QM_COMPONENT(FeedingStationWindow);
@@ -172,7 +173,7 @@ void FeedingStationWindow::HandleFeedCellClicked(int feedIndex) {
     if (!save || !GameLogic::Feed().GetFeedData(feedIndex)) return;
     if (save->Feed().GetInventoryCount(feedIndex) < 1) return OpenShortcutConfirmAsync(feedIndex).Forget();
     if (GameLogic::Feed().TryRegisterFeed(*save, feedIndex).Result == FeedRegisterResult::AllSlotsFull)
-        ShowToast("UI/FeedingStation/FullMessage");
+        ShowToast("UI/FeedingStation/FullMessage", *this);
 }
 
 Task<> FeedingStationWindow::OpenShortcutConfirmAsync(int feedIndex) {
@@ -181,7 +182,7 @@ Task<> FeedingStationWindow::OpenShortcutConfirmAsync(int feedIndex) {
     const bool isShopFeed = feed->IsShopFeed();
     const auto spawns = SceneServices::TryGet<IFeedSpawnQuery>();
     if (!isShopFeed && !(spawns && spawns->HasSpawnedFeed(feedIndex))) {
-        ShowToast("UI/FeedingStation/FarmShortcutUnavailableMessage");
+        ShowToast("UI/FeedingStation/FarmShortcutUnavailableMessage", *this);
         co_return;
     }
     const Handle<FeedingStationWindow> self(this);
@@ -215,7 +216,7 @@ void FeedingStationWindow::HandleSlotCellClicked(int slotIndex) {
     const PlayerSaveData* save = FindCurrentSave();
     if (!save) return;
     const int unlocked = save->Feed().UnlockedSlotCount;
-    if (slotIndex > unlocked) return ShowToast("UI/FeedingStation/SlotUnlockSequentialMessage");
+    if (slotIndex > unlocked) return ShowToast("UI/FeedingStation/SlotUnlockSequentialMessage", *this);
     if (slotIndex == unlocked) return OpenUnlockConfirmAsync().Forget();
     const FeedingStationSlotSaveRecord* slot = save->Feed().FindStationSlot(slotIndex);
     if (slot && !slot->IsEmpty()) OpenWithdrawConfirmAsync(slotIndex).Forget();
@@ -298,7 +299,7 @@ Task<> FeedingStationWindow::OnFarmFeedFindButtonClickedAsync() {
     const auto spawns = SceneServices::TryGet<IFeedSpawnQuery>();
     const auto position = spawns ? spawns->TryGetAnySpawnedFarmFeedFocusPosition() : std::nullopt;
     if (!position) {
-        ShowToast("UI/FeedingStation/FarmShortcutUnavailableMessage");
+        ShowToast("UI/FeedingStation/FarmShortcutUnavailableMessage", *this);
         co_return;
     }
     co_await PopSelfIfTopAsync();

@@ -28,7 +28,8 @@ public:
     static std::vector<const FeedData*> CollectSortedFeeds();
     static int ResolveSlotUnlockGemPrice(int slotIndex);
     /// The feeding's notices, here and at the stray porch: the text of a term, shown for a moment over the town.
-    static void ShowToast(std::string_view term);
+    /// `about` is the card that it speaks of, if any: the notice goes with it.
+    static void ShowToast(std::string_view term, ObjectRef about = {});
 
 private:
     void Bind(Fields& fields) override;

@@ -142,7 +142,8 @@ void TownHallWindow::OnContextInitialize() {
     }
     for (const auto& shortcut : {_happinessShortcut1Button, _happinessShortcut2Button}) {
         if (shortcut) {
-            shortcut->OnClick.Subscribe(this, [] { ShowToast(Localize("UI/TownHall/HappinessShortcut/ComingSoon")); });
+            shortcut->OnClick.Subscribe(
+                this, [this] { ShowToast(Localize("UI/TownHall/HappinessShortcut/ComingSoon"), *this); });
         }
     }
     if (_townHallGuideButton) _townHallGuideButton->OnClick.Subscribe(&TownHallWindow::OpenGuide);
@@ -280,7 +281,7 @@ void TownHallWindow::HandleFavoriteClicked() {
 
 void TownHallWindow::HandleFeedClicked() {
     if (SelectedCatInstanceId().empty()) return;
-    if (!IsUnlocked(FeatureType::Feeding)) return ShowToast(Localize("UI/TownHall/Feed/UnlockRequired"));
+    if (!IsUnlocked(FeatureType::Feeding)) return ShowToast(Localize("UI/TownHall/Feed/UnlockRequired"), *this);
     FeedAsync(SelectedCatInstanceId()).Forget();
 }
 
@@ -308,8 +309,8 @@ Task<> TownHallWindow::PlayAsync(std::string catInstanceId) {
     co_await CatPlayActionWindow::OpenForCatAsync(std::move(catInstanceId));
 }
 
-void TownHallWindow::ShowToast(std::string message) {
-    SystemMessageWindow::ShowMessageAsync(std::move(message), MessageColor, MessageDuration, true).Forget();
+void TownHallWindow::ShowToast(std::string message, ObjectRef about) {
+    SystemMessageWindow::ShowMessageAsync(std::move(message), MessageColor, MessageDuration, true, {}, about).Forget();
 }
 
 }  // namespace qm

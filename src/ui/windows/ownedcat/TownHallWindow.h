@@ -58,7 +58,8 @@ private:
     Task<> PlayAsync(std::string catInstanceId);
     void TryOpenFirstEntryGuide();
     static void OpenGuide();
-    static void ShowToast(std::string message);
+    /// `about` is the card that it speaks of, if any: the notice goes with it.
+    static void ShowToast(std::string message, ObjectRef about = {});
 
     Handle<HappinessIconView> _happinessIcon;
     Handle<HappinessGuideBadgeView> _happinessGuideBadge;

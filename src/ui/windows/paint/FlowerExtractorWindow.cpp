@@ -191,7 +191,7 @@ void FlowerExtractorWindow::OnExtractButtonClicked() {
     // Committed before anything is shown: the mixer, the flight and the dialog present what is already saved.
     const ExtractResult result = GameLogic::PaintWorkshop().TryExtract(*save);
     if (result.Amount < 1) {
-        ShowToast(Localize("UI/FlowerExtractor/NotEnoughFlowers"));
+        ShowToast(Localize("UI/FlowerExtractor/NotEnoughFlowers"), *this);
         return Refresh();
     }
     // Counted with the save, so that an extraction whose show is cut short by leaving is counted too.
@@ -231,7 +231,7 @@ void FlowerExtractorWindow::FinishExtract() {
 
 void FlowerExtractorWindow::HandleSlotClicked(FlowerColor color) {
     if (_isExtracting || !UIManager::HasInstance()) return;
-    if (!IsBusOpen()) return ShowToast(FeatureUnlockGuideText::GetUnlockRequiredMessage(FeatureType::CatBus));
+    if (!IsBusOpen()) return ShowToast(FeatureUnlockGuideText::GetUnlockRequiredMessage(FeatureType::CatBus), *this);
     OpenMoveToBusDialogAsync(color).Forget();
 }
 
@@ -246,7 +246,7 @@ Task<> FlowerExtractorWindow::OpenMoveToBusDialogAsync(FlowerColor color) {
 
 void FlowerExtractorWindow::OnGoBusButtonClicked() {
     if (_isExtracting || !UIManager::HasInstance()) return;
-    if (!IsBusOpen()) return ShowToast(FeatureUnlockGuideText::GetUnlockRequiredMessage(FeatureType::CatBus));
+    if (!IsBusOpen()) return ShowToast(FeatureUnlockGuideText::GetUnlockRequiredMessage(FeatureType::CatBus), *this);
     SwitchToCatBusAsync().Forget();
 }
 
@@ -270,9 +270,10 @@ void FlowerExtractorWindow::OnCloseButtonClicked() {
     UIManager::Instance()->Pop(true).Forget();
 }
 
-void FlowerExtractorWindow::ShowToast(std::string message) {
+void FlowerExtractorWindow::ShowToast(std::string message, ObjectRef about) {
     if (message.empty() || !UIManager::HasInstance()) return;
-    SystemMessageWindow::ShowMessageAsync(std::move(message), ToastTextColor, ToastDurationSeconds, true).Forget();
+    SystemMessageWindow::ShowMessageAsync(std::move(message), ToastTextColor, ToastDurationSeconds, true, {}, about)
+        .Forget();
 }
 
 }  // namespace qm

@@ -64,7 +64,8 @@ private:
     Task<> OpenMoveToBusDialogAsync(FlowerColor color);
     void OnCloseButtonClicked();
     static bool IsBusOpen();
-    static void ShowToast(std::string message);
+    /// `about` is the card that it speaks of, if any: the notice goes with it.
+    static void ShowToast(std::string message, ObjectRef about = {});
 
     Handle<Button> _closeButton;
     Handle<FlowerSlotCell> _redSlot;

@@ -238,7 +238,7 @@ void PeddlerResellModeWindow::SelectTileObject(const std::string& instanceId) {
     if (const auto reason =
             placement ? GameLogic::Peddler().GetResellBlockReason(*placement) : PeddlerResellBlockReason::None;
         reason != PeddlerResellBlockReason::None)
-        ShowToast(Localize(BlockedTerm(reason)));
+        ShowToast(Localize(BlockedTerm(reason)), *this);
 }
 
 void PeddlerResellModeWindow::FocusCameraOn(const Placement* placement, std::string_view instanceId) const {
@@ -346,9 +346,10 @@ std::string PeddlerResellModeWindow::BlockedTerm(PeddlerResellBlockReason reason
                                                          : "UI/Peddler/ResellBlockedNoPrice";
 }
 
-void PeddlerResellModeWindow::ShowToast(std::string message) {
+void PeddlerResellModeWindow::ShowToast(std::string message, ObjectRef about) {
     if (message.empty() || !UIManager::HasInstance()) return;
-    SystemMessageWindow::ShowMessageAsync(std::move(message), ToastTextColor, ToastDurationSeconds, true).Forget();
+    SystemMessageWindow::ShowMessageAsync(std::move(message), ToastTextColor, ToastDurationSeconds, true, {}, about)
+        .Forget();
 }
 
 void PeddlerResellModeWindow::OnSellButtonClicked() {
@@ -356,7 +357,7 @@ void PeddlerResellModeWindow::OnSellButtonClicked() {
     if (!placement) return ClearSelection();
     const PeddlerResellBlockReason reason = GameLogic::Peddler().GetResellBlockReason(*placement);
     if (reason == PeddlerResellBlockReason::None) return OpenResellConfirmAsync(placement->InstanceId).Forget();
-    ShowToast(Localize(BlockedTerm(reason)));
+    ShowToast(Localize(BlockedTerm(reason)), *this);
     RefreshSelectionPanel();
 }
 

@@ -112,7 +112,8 @@ private:
     void ExecuteResell(const std::string& instanceId);
     static void RemoveFromWorld(Vec3Int origin, TileObjectLayer layer);
     static void PlayResellCollectEffect(int tileObjectId, Vec3Int origin, int paidCoins);
-    static void ShowToast(std::string message);
+    /// `about` is the card that it speaks of, if any: the notice goes with it.
+    static void ShowToast(std::string message, ObjectRef about = {});
     static std::string BlockedTerm(PeddlerResellBlockReason reason);
     Task<> MoveToShopWindowAsync();
 

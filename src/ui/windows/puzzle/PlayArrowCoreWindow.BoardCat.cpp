@@ -9,6 +9,7 @@
 #include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "town/rules/cats/CatSkinLogic.h"
+#include "ui/windows/puzzle/BoardCatView.h"
 #include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 
 namespace qm {
@@ -68,6 +69,7 @@ std::vector<int> PlayArrowCoreWindow::ResolveAdoptionCandidateSkinIds() const {
 void PlayArrowCoreWindow::TryActivateLevelCatController() {
     const auto& cats = CurrentSave().Cats();
     if (!_scene.LevelCat || cats.empty()) return;
+    _levelCatView->Show(_scene.Camera, _scene.LevelCatCamera);
     if (_scene.LevelCat->State() != LevelCatState::Inactive) return _scene.LevelCat->ResumeActions();
 
     const CatSaveRecord& cat = *Random::Shared().Pick(cats);
@@ -79,6 +81,7 @@ void PlayArrowCoreWindow::TryActivateLevelCatController() {
 
 void PlayArrowCoreWindow::DeactivateLevelCatController() {
     if (_scene.LevelCat) _scene.LevelCat->Cleanup();
+    _levelCatView->Hide();
 }
 
 }  // namespace qm

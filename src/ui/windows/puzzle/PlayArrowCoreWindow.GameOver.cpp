@@ -131,7 +131,9 @@ void PlayArrowCoreWindow::HandleReviveRewardedAddChance() {
 
 void PlayArrowCoreWindow::HandleReviveRewardedAdFailed(bool hadNoAd) {
     if (_reviveWindow) _reviveWindow->SetButtonsInteractable(true);
-    if (hadNoAd) SystemMessageWindow::ShowMessageAsync(Localize("UI/Revive/NoAd")).Forget();
+    if (hadNoAd)
+        SystemMessageWindow::ShowMessageAsync(Localize("UI/Revive/NoAd"), Colors::White, 2, true, {}, _reviveWindow)
+            .Forget();
     AdManager::Instance()->RequestLoadRewardedAd();
 }
 

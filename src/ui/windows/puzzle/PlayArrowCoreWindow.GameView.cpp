@@ -18,6 +18,7 @@
 #include "puzzle/generator/ArrowLevelGenerator.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
+#include "ui/windows/puzzle/BoardCatView.h"
 #include "ui/windows/puzzle/CameraView.h"
 #include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 
@@ -123,6 +124,7 @@ void PlayArrowCoreWindow::RefreshEdgeRowMarks(const bool (&isCropped)[4], const 
 
 void PlayArrowCoreWindow::CleanupRenderTexture() {
     CleanupRenderTextureInput();
+    _levelCatView->Hide();
     if (_scene.Camera) {
         // With no texture it would draw over the town until its scene has gone.
         _scene.Camera->SetEnabled(false);
@@ -136,6 +138,7 @@ void PlayArrowCoreWindow::SetupRenderTextureInput() {
     ArrowInputController& input = *_scene.Input;
     input.SetDirectInput(false);
     input.SetRenderTextureInput(_gameView, _scene.CameraController, _dragThreshold, _mouseZoomSpeed);
+    input.SetBoardCatView(_levelCatView->View());
     input.OnTapDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputTapDetected);
     input.OnArrowInteractionDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputArrowInteractionDetected);
     input.OnPinchZoomDetected.Subscribe(this, &PlayArrowCoreWindow::ResetPinchZoomTutorialState);

@@ -31,6 +31,7 @@
 #include "ui/stack/ITownSuspend.h"
 #include "ui/stack/UIManager.h"
 #include "ui/windows/cats/CatFocusWindow.h"
+#include "ui/windows/puzzle/BoardCatView.h"
 #include "ui/windows/puzzle/CatPlayTargetPreview.h"
 #include "ui/windows/puzzle/PlayArrowLifeCell.h"
 
@@ -88,6 +89,7 @@ void PlayArrowCoreWindow::Bind(Fields& fields) {
     fields.Required("_coreplayTutorialImage", _coreplayTutorialImage);
     fields.Required("_pinchZoomTutorialRoot", _pinchZoomTutorialRoot);
     fields.Required("_boardFrame", _boardFrame);
+    fields.Required("_levelCatView", _levelCatView);
 
     fields.Required("_failedEffectRoot", _failedEffectRoot);
     fields.Required("_endingText", _endingText);

@@ -17,6 +17,7 @@
 
 namespace qm {
 
+class BoardCatView;
 class Button;
 class CatPlayTargetPreview;
 class Label;
@@ -250,6 +251,7 @@ private:
 
     // The game view.
     Handle<RawImage> _gameView;
+    Handle<BoardCatView> _levelCatView;
     Handle<ParticleSystem> _tapParticleSystem;
     Handle<CatPlayTargetPreview> _catPlayActionTargetView;
     /// Left, right, bottom and top.

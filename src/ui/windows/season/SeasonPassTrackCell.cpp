@@ -50,11 +50,12 @@ void TintBack(const std::vector<Handle<Image>>& images, const std::vector<Color>
     }
 }
 
-void ShowSystemMessage(std::string message) {
+/// About the reward on that cell: the message goes with the cell, or once another card covers the pass.
+void ShowSystemMessage(std::string message, const SeasonPassTrackCell& about) {
     if (message.empty()) return;
     SystemMessageWindow::ShowMessageAsync(std::move(message), SeasonPassTrackCell::SystemMessageColor,
                                           SeasonPassTrackCell::SystemMessageDurationSeconds, true,
-                                          SeasonPassTrackCell::SystemMessageTextAnchoredPosY)
+                                          SeasonPassTrackCell::SystemMessageTextAnchoredPosY, about)
         .Forget();
 }
 
@@ -237,7 +238,7 @@ void SeasonPassTrackCell::Claim(bool isPaid) {
     const bool isPaidPassActive = _seasonSaveData->IsPaidPassPurchased;
     const bool hasClaimed = isPaid ? isPaidPassActive && _seasonSaveData->HasClaimedPaidLevel(level)
                                    : _seasonSaveData->HasClaimedFreeLevel(level);
-    if (hasClaimed) return ShowSystemMessage(Localize("UI/SeasonPass/AlreadyClaimed"));
+    if (hasClaimed) return ShowSystemMessage(Localize("UI/SeasonPass/AlreadyClaimed"), *this);
     const GameItem item = isPaid ? _rewardData->PaidReward() : _rewardData->FreeReward();
     if (_currentLevel < level || (isPaid && !isPaidPassActive)) return PreviewSeasonPassReward(item);
 
