@@ -13,14 +13,21 @@ int main(int argc, char** argv) {
     const Operator commands(app);
     CLI11_PARSE(app, argc, argv);
     Log::SetFilter(LogLevel::Warning);
+    const bool isNamed = !file.empty();
     try {
-        if (const auto refusal = file.empty() ? std::nullopt : LocalCloud::RefusalOf(absolute(file))) {
+        if (const auto refusal = isNamed ? LocalCloud::RefusalOf(absolute(file)) : std::nullopt) {
             throw ArgumentError(
                 fmt::format("--cloud wants the local cloud's file, not '{}': {}", file.string(), *refusal));
         }
-        LocalCloud cloud(file.empty() ? GameOptions::DefaultDataDir() / "cloud.db" : absolute(file), Clock::UtcNow());
+        if (!isNamed) file = GameOptions::DefaultDataDir() / "cloud.db";
+        LocalCloud cloud(absolute(file), Clock::UtcNow());
         commands.Run(cloud);
         return 0;
+    } catch (const IoError& failure) {
+        std::cerr << fmt::format("quiltmoor-cloud: {}'{}' cannot be used: {}\n",
+                                 isNamed ? "--cloud " : "the local cloud ", file.string(),
+                                 LocalCloud::ReasonOf(failure));
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "quiltmoor-cloud: " << error.what() << '\n';
         return 1;

@@ -46,7 +46,7 @@ CloudFault CloudLink::Judge(const CloudCall& call) {
 }
 
 void CloudLink::ReportUnusable(const IoError& error) {
-    Log::Warning("[LocalCloud] The cloud's file cannot be used: {}", error.what());
+    Log::Warning("[LocalCloud] The cloud's file cannot be used: {}", LocalCloud::ReasonOf(error));
 }
 
 void CloudLink::Line::Push(std::function<void(Line&)> job) {
