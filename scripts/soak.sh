@@ -1020,7 +1020,8 @@ year)
         fi
         year_state "$state"
         # A failed copy would play the day from a part of its state, at the year's first clock.
-        if ! cp -r "$state/data" "$folder/data" 2>"$folder/copy" || ! cp "$state/out" "$folder/before" 2>"$folder/copy"; then
+        if ! { cp -r "$state/data" "$folder/data" && cp "$state/out" "$folder/before"; } 2>"$folder/copy"; then
+            [[ -s $folder/copy ]] || echo "the copy was stopped with no word" >"$folder/copy"
             echo "The state that day $from opens in cannot be copied: $(head -n 1 "$folder/copy")" >&2
             exit 1
         fi
