@@ -1,6 +1,8 @@
-#include <thread>
-#include "backend/documents/save/PlayerDocuments.h"
+#include <sys/stat.h>
 
+#include <thread>
+
+#include "backend/documents/save/PlayerDocuments.h"
 #include "core/Encoding.h"
 #include "core/text/Strings.h"
 #include "data/types/PaintColorRef.h"
@@ -498,12 +500,19 @@ TEST_F(LocalCloudTest, APlatformClientGivesUpOnACallLeftWaitingAndTheDatabaseDoe
     EXPECT_FALSE(read.IsDone()) << "the game keeps its own limit on documents";
 }
 
-/// A file damaged or locked by another process is a server that cannot be reached, and the log says which.
+/// A file damaged, a pipe or a file locked by another process is a server that cannot be reached, and the log says
+/// which.
 TEST_F(LocalCloudTest, AFileThatCannotBeUsedIsAnUnreachableServerThatTheLogNames) {
     const std::filesystem::path& file = Environment::Current().CloudFile;
     std::optional<Database> holder;
     const std::tuple<const char*, std::function<void()>> cases[] = {
         {"it is no database, or a damaged one", [&] { WriteFileAtomically(file, std::string(4096, 'x')); }},
+        // Which would hold every call after it, were it read.
+        {"it is a named pipe, not a file",
+         [&] {
+             std::filesystem::remove(file);
+             ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+         }},
         // Another game's write that never ends.
         {"another process keeps it locked",
          [&] {
