@@ -13,20 +13,24 @@ int main(int argc, char** argv) {
     const Operator commands(app);
     CLI11_PARSE(app, argc, argv);
     Log::SetFilter(LogLevel::Warning);
+    // The file as the line named it, or the game's own.
     const bool isNamed = !file.empty();
+    std::string named = fmt::format("--cloud '{}'", file.string());
     try {
-        if (const auto refusal = isNamed ? LocalCloud::RefusalOf(absolute(file)) : std::nullopt) {
+        if (!isNamed) {
+            file = GameOptions::DefaultDataDir() / "cloud.db";
+            named = fmt::format("the game's cloud file '{}'", file.string());
+        }
+        if (const auto refusal = LocalCloud::RefusalOf(absolute(file))) {
+            if (!isNamed) throw IoError(*refusal);
             throw ArgumentError(
                 fmt::format("--cloud wants the local cloud's file, not '{}': {}", file.string(), *refusal));
         }
-        if (!isNamed) file = GameOptions::DefaultDataDir() / "cloud.db";
         LocalCloud cloud(absolute(file), Clock::UtcNow());
         commands.Run(cloud);
         return 0;
     } catch (const IoError& failure) {
-        std::cerr << fmt::format("quiltmoor-cloud: {}'{}' cannot be used: {}\n",
-                                 isNamed ? "--cloud " : "the local cloud ", file.string(),
-                                 LocalCloud::ReasonOf(failure));
+        std::cerr << fmt::format("quiltmoor-cloud: {} cannot be used: {}\n", named, LocalCloud::ReasonOf(failure));
         return 1;
     } catch (const std::exception& error) {
         std::cerr << "quiltmoor-cloud: " << error.what() << '\n';
