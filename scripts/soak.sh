@@ -34,6 +34,8 @@
 #                                       sources than these (the commit and the changes from it), is refused
 set -euo pipefail
 trial=$1 driver=${2-}
+# The project's folder, by which every file of its own is named, so that the trials run from any working folder.
+root=$(cd "$(dirname "$0")/.." && pwd)
 folder=$(mktemp -d)
 trap '[[ -n ${KEEP-} ]] || rm -rf "$folder"' EXIT
 # The clock of every trial but the monkey's and the year's.
@@ -70,7 +72,7 @@ start() {
     fi
 }
 
-tables=assets/tables/Gameplay/GameData
+tables=$root/assets/tables/Gameplay/GameData
 
 # The tables' dates are the wall clock of the game's home, eight hours behind UTC all year, as the game reads them.
 pacific_hours=8
@@ -137,7 +139,7 @@ running_events() {
 }
 
 # The towns that the random trial and the kill trial start from.
-towns=$(cd "$(dirname "$0")/../tests/play/monkey/starts" && pwd)
+towns=$root/tests/play/monkey/starts
 # town_start LEVEL CLOCK: a town at that level with every region that its coins reach, the events that run at the clock
 # and ann signed in to a seeded cloud; it ends in the town.
 town_start() {
@@ -152,7 +154,7 @@ town_start() {
 # "file: NAME", a line of a file that the others may include; the files before the first scenario are every scenario's.
 # An action's line, or a file's, that is "shown" marks where the screen has shown what was paid for or won as the
 # player's: the ledger is printed there as the game holds it, with no pause and no flush.
-table=$(dirname "$0")/kills.txt
+table=$root/scripts/kills.txt
 drive_in() { "$driver" --data-dir "$1" --clock "$now" "${@:2}"; }
 title=('wait window TitleWindow' 'wait not scene Boot')
 # part NAME PART: the lines of a scenario's part, or of the table's head where the name is empty.
@@ -396,7 +398,7 @@ year_feed() {
 # the documents: what the game, the driver and this script are made of. A state kept by other sources is another game's.
 year_sources() {
     local tree commit base changes
-    tree=$(dirname "$0")/..
+    tree=$root
     local sources=(-- . ':(exclude)docs' ':(exclude)*.md')
     # A tree with no commit yet holds all of its files as changes from the empty one.
     : >"$folder/git"
@@ -423,14 +425,23 @@ year_state() {
         echo "The state that day $from opens in is refused: $1" >&2
         exit 1
     }
-    [[ -f $state/clock ]] || refuse "$state/clock is missing."
+    # not_plain FILE: why FILE, which is there, is no plain file that can be read as one.
+    not_plain() {
+        [[ -d $1 ]] && echo "$1 is a folder, not a file." || echo "$1 is not a plain file."
+    }
+    [[ -e $state/clock ]] || refuse "$state/clock is missing."
+    [[ -f $state/clock ]] || refuse "$(not_plain "$state/clock")"
     instant=$(<"$state/clock")
     [[ -n $instant ]] || refuse "$state/clock is empty."
     [[ $instant =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]+)?Z$ ]] &&
         date -ud "$instant" >/dev/null 2>&1 || refuse "$state/clock holds '$instant', which is not an instant."
-    [[ -s $state/out ]] || refuse "$state/out is $([[ -e $state/out ]] && echo empty || echo missing)."
-    [[ -f $state/data/preferences.db ]] || refuse "$state/data/preferences.db is missing."
-    [[ -f $state/sources ]] || refuse "$state/sources is missing: the run that kept it did not say what it played."
+    [[ -e $state/out ]] || refuse "$state/out is missing."
+    [[ -f $state/out ]] || refuse "$(not_plain "$state/out")"
+    [[ -s $state/out ]] || refuse "$state/out is empty."
+    [[ -e $state/data/preferences.db ]] || refuse "$state/data/preferences.db is missing."
+    [[ -f $state/data/preferences.db ]] || refuse "$(not_plain "$state/data/preferences.db")"
+    [[ -e $state/sources ]] || refuse "$state/sources is missing: the run that kept it did not say what it played."
+    [[ -f $state/sources ]] || refuse "$(not_plain "$state/sources")"
     [[ $(<"$state/sources") == "$(<"$folder/sources")" ]] ||
         refuse "$state/sources says $(<"$state/sources"), but this tree is at $(<"$folder/sources")."
 }
@@ -499,7 +510,7 @@ year_ranking() {
 # tables, and prints the day and the phase of the day at which each line runs: "first" as the game opens, "open" once
 # the day's turns are claimed, "play" after the day's levels.
 year_events() {
-    python3 - "$folder" "$1" "$(dirname "$0")/../$tables" "$year_start" <<'EOF'
+    python3 - "$folder" "$1" "$tables" "$year_start" <<'EOF'
 import csv, os, sys
 from datetime import datetime, timedelta
 
@@ -738,7 +749,7 @@ EOF
 
 # year_rewards OUT DAYS: what the claims gave, from the purses that they printed before and after.
 year_rewards() {
-    python3 - "$@" "$(dirname "$0")/../$tables/LiveOpsData/data_live_ops_event.csv" <<'EOF'
+    python3 - "$@" "$tables/LiveOpsData/data_live_ops_event.csv" <<'EOF'
 import csv, json, sys
 from datetime import date, timedelta
 names = {int(row["Index"]): row["Comment"] for row in csv.DictReader(open(sys.argv[3]))}
@@ -952,8 +963,8 @@ damaged)
     printf '%s\n' 'run 0.2' 'include answer if window ConfirmWindow' >"$folder/notice"
     for ((round = 1; round <= $3; round++)); do
         rm -rf "$folder/data" && cp -r "$base" "$folder/data"
-        what=$(scripts/damage.py break "$folder/data/preferences.db" "$round" ${INDEX_BITS-})
-        scripts/damage.py readable "$folder/data/preferences.db" "$base/preferences.db" >"$folder/readable"
+        what=$("$root/scripts/damage.py" break "$folder/data/preferences.db" "$round" ${INDEX_BITS-})
+        "$root/scripts/damage.py" readable "$folder/data/preferences.db" "$base/preferences.db" >"$folder/readable"
         # A damaged save is told of as an error at each start until it is written again, and the notice of what was
         # lost holds the start until it is answered.
         checks=('allow error [Preferences] The store is damaged' 'allow error [SaveData]'
@@ -1008,7 +1019,13 @@ year)
             exit 1
         fi
         year_state "$state"
-        cp -r "$state/data" "$folder/data" && cp "$state/out" "$folder/before" && clock=$(<"$state/clock")
+        # A failed copy would play the day from a part of its state, at the year's first clock.
+        if ! { cp -r "$state/data" "$folder/data" && cp "$state/out" "$folder/before"; } 2>"$folder/copy"; then
+            [[ -s $folder/copy ]] || echo "the copy was stopped with no word" >"$folder/copy"
+            echo "The state that day $from opens in cannot be copied: $(head -n 1 "$folder/copy")" >&2
+            exit 1
+        fi
+        clock=$(<"$state/clock")
     fi
     year_includes && year_script "$days" "$from" "$to" >"$folder/script"
     # The allocator's per-thread caches would hold freed blocks that the count of memory in use leaves out.

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -51,6 +52,11 @@ Database::Database(const std::filesystem::path& file) : Database() {
     std::filesystem::create_directories(file.parent_path(), reportedOnOpening);
     if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0) {
         close(created);
+    } else if (const int refusal = errno; (refusal == EROFS || refusal == EACCES || refusal == EPERM) &&
+                                          !std::filesystem::exists(file, reportedOnOpening)) {
+        // SQLite would fail to make it too, but tell only that it cannot open it.
+        throw ReadOnlyDatabaseError(
+            fmt::format("{} cannot be made: {}", file.filename().string(), std::strerror(refusal)));
     }
     Open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
@@ -126,6 +132,9 @@ void Database::Check(int status) const {
     const std::string message = sqlite3_errmsg(_connection.get());
     if (status == SQLITE_CORRUPT || status == SQLITE_NOTADB) throw DamagedDatabaseError(message);
     if (IsOutOfRoom(status, systemReason)) throw DiskFullError(message);
+    const int primary = status & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw LockedDatabaseError(message);
+    if (IsReadOnly(status)) throw ReadOnlyDatabaseError(message);
     throw IoError(message);
 }
 
@@ -137,6 +146,21 @@ bool Database::IsOutOfRoom(int status, int systemReason) {
     if (primary == SQLITE_FULL) return true;
     if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN) return false;
     return systemReason == ENOSPC || systemReason == EDQUOT || systemReason == EFBIG;
+}
+
+/// SQLite opens a file that it cannot write for reading alone and refuses each write; where it cannot even make the log
+/// beside a file in write-ahead mode, it says only that it cannot open the file, and the system's last word is that
+/// there is no log.
+bool Database::IsReadOnly(int status) const {
+    const int primary = status & 0xff;
+    if (primary == SQLITE_READONLY) return true;
+    const char* name = _connection ? sqlite3_db_filename(_connection.get(), "main") : nullptr;
+    if (primary != SQLITE_CANTOPEN || !name || !*name) return false;
+    const auto isShut = [](const std::filesystem::path& path) {
+        return access(path.c_str(), W_OK) != 0 && errno != ENOENT;
+    };
+    const std::filesystem::path file(name);
+    return isShut(file) || isShut(file.parent_path());
 }
 
 }  // namespace qm

@@ -22,9 +22,14 @@ using SqlRow = std::vector<SqlValue>;
 QM_ERROR(DamagedDatabaseError, IoError);
 /// The disk, or this app's share of it, has no room for what was written.
 QM_ERROR(DiskFullError, IoError);
+/// Another connection, most likely another process's, held the file for longer than a statement waits for it.
+QM_ERROR(LockedDatabaseError, IoError);
+/// The file, its folder or their file system is read-only, so what a statement would write cannot be.
+QM_ERROR(ReadOnlyDatabaseError, IoError);
 
 /// A connection to an SQLite file that only its owner can read. Failures are `IoError`s: `DamagedDatabaseError` for a
-/// damaged file, `DiskFullError` where there is no room. One thread uses it at a time.
+/// damaged file, `DiskFullError` where there is no room, `LockedDatabaseError` and `ReadOnlyDatabaseError` where
+/// another process or the file system keeps it from being written. One thread uses it at a time.
 class Database {
 public:
     /// Makes the file, and its folder, when there is none.
@@ -49,6 +54,7 @@ private:
               const std::function<void(SqlRow&&)>& onRow);
     void Check(int status) const;
     static bool IsOutOfRoom(int status, int systemReason);
+    bool IsReadOnly(int status) const;
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
 };

@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <thread>
+
 #include "backend/documents/save/PlayerDocuments.h"
 #include "core/Encoding.h"
 #include "core/text/Strings.h"
@@ -496,9 +500,41 @@ TEST_F(LocalCloudTest, APlatformClientGivesUpOnACallLeftWaitingAndTheDatabaseDoe
     EXPECT_FALSE(read.IsDone()) << "the game keeps its own limit on documents";
 }
 
-TEST_F(LocalCloudTest, ADamagedFileIsAnUnreachableServer) {
-    WriteFileAtomically(Environment::Current().CloudFile, std::string(4096, 'x'));
-    EXPECT_THROW(Await(Db().GetAsync(CloudPaths::BootGate())), FirestoreException);
+/// A file damaged, a pipe or a file locked by another process is a server that cannot be reached, and the log says
+/// which.
+TEST_F(LocalCloudTest, AFileThatCannotBeUsedIsAnUnreachableServerThatTheLogNames) {
+    const std::filesystem::path& file = Environment::Current().CloudFile;
+    std::optional<Database> holder;
+    const std::tuple<const char*, std::function<void()>> cases[] = {
+        {"it is no database, or a damaged one", [&] { WriteFileAtomically(file, std::string(4096, 'x')); }},
+        // Which would hold every call after it, were it read.
+        {"it is a named pipe, not a file",
+         [&] {
+             std::filesystem::remove(file);
+             ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+         }},
+        // Another game's write that never ends.
+        {"another process keeps it locked",
+         [&] {
+             std::filesystem::remove(file);
+             LocalCloud(file, Clock::UtcNow());
+             holder.emplace(file);
+             holder->Run("BEGIN IMMEDIATE");
+         }},
+    };
+    for (const auto& [words, makeUnusable] : cases) {
+        SCOPED_TRACE(words);
+        makeUnusable();
+        const auto write = Db().SetAsync(DocumentPath{"appConfigs", "bootGate"}, Json::Object());
+        // A lock is waited for in real time, as long as a statement waits, before the call fails: within the game's
+        // own limit on the call, as the frames here are far apart.
+        for (int wait = 0; wait < 400 && TestLog::Count(LogLevel::Warning, words) == 0; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Tick();
+        }
+        EXPECT_EQ(TestLog::Count(LogLevel::Warning, fmt::format("The cloud's file cannot be used: {}", words)), 1);
+        EXPECT_THROW(Await(write), FirestoreException);
+    }
 }
 
 TEST_F(LocalCloudTest, RemoteValuesAndPushTopicsLiveInTheCloud) {

@@ -13,14 +13,25 @@ int main(int argc, char** argv) {
     const Operator commands(app);
     CLI11_PARSE(app, argc, argv);
     Log::SetFilter(LogLevel::Warning);
+    // The file as the line named it, or the game's own.
+    const bool isNamed = !file.empty();
+    std::string named = fmt::format("--cloud '{}'", file.string());
     try {
-        if (const auto refusal = file.empty() ? std::nullopt : LocalCloud::RefusalOf(absolute(file))) {
+        if (!isNamed) {
+            file = GameOptions::DefaultDataDir() / "cloud.db";
+            named = fmt::format("the game's cloud file '{}'", file.string());
+        }
+        if (const auto refusal = LocalCloud::RefusalOf(absolute(file))) {
+            if (!isNamed) throw IoError(*refusal);
             throw ArgumentError(
                 fmt::format("--cloud wants the local cloud's file, not '{}': {}", file.string(), *refusal));
         }
-        LocalCloud cloud(file.empty() ? GameOptions::DefaultDataDir() / "cloud.db" : absolute(file), Clock::UtcNow());
+        LocalCloud cloud(absolute(file), Clock::UtcNow());
         commands.Run(cloud);
         return 0;
+    } catch (const IoError& failure) {
+        std::cerr << fmt::format("quiltmoor-cloud: {} cannot be used: {}\n", named, LocalCloud::ReasonOf(failure));
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "quiltmoor-cloud: " << error.what() << '\n';
         return 1;

@@ -11,6 +11,7 @@
 #include "core/time/Clock.h"
 #include "data/savedata/SaveDataController.h"
 #include "engine/Application.h"
+#include "platform/FolderLock.h"
 
 namespace qm {
 namespace {
@@ -20,15 +21,20 @@ constexpr size_t LinesShownOnFailure = 80;
 
 /// What the run starts from: the name and bytes of each file under the data folder, and the cloud's file; 0 where
 /// there is none. A run that starts where another left off thus mints ids of its own, as another device would, and
-/// does not give a new cat the id of one that the earlier run stored.
+/// does not give a new cat the id of one that the earlier run stored. Only a folder that the game could claim is read,
+/// and in it only plain files, not where a link leads: one of the system's, as /proc's, would be read for ever.
 std::uint64_t StoredDataDigest(const Environment& launch) {
     namespace fs = std::filesystem;
+    // Refused as the game refuses it, before anything in it is read; the game claims it again as it starts.
+    {
+        const FolderLock claimed(launch.DataDir);
+    }
     // By their names within the folder, so that a copy of the data starts the same run.
     std::vector<std::pair<std::string, fs::path>> files;
     std::error_code error, unread;
     for (fs::recursive_directory_iterator each(launch.DataDir, error), end; !error && each != end;
          each.increment(error)) {
-        if (each->is_regular_file(unread))
+        if (fs::is_regular_file(each->symlink_status(unread)))
             files.emplace_back(each->path().lexically_relative(launch.DataDir).generic_string(), each->path());
     }
     std::ranges::sort(files);

@@ -35,11 +35,6 @@ std::filesystem::path NamedPath(const std::string& option, const std::string& te
 /// tables into another store.
 std::filesystem::path CloudFileOf(const std::string& text) {
     std::filesystem::path file = NamedPath("--cloud", text);
-    std::error_code error;
-    const auto kind = std::filesystem::status(file, error).type();
-    if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
-        throw ArgumentError(fmt::format("--cloud wants a database file, not '{}'", text));
-    }
     if (const auto refusal = LocalCloud::RefusalOf(file)) {
         throw ArgumentError(fmt::format("--cloud wants the local cloud's file, not '{}': {}", text, *refusal));
     }

@@ -46,7 +46,7 @@ CloudFault CloudLink::Judge(const CloudCall& call) {
 }
 
 void CloudLink::ReportUnusable(const IoError& error) {
-    Log::Warning("[LocalCloud] The cloud's file cannot be used: {}", error.what());
+    Log::Warning("[LocalCloud] The cloud's file cannot be used: {}", LocalCloud::ReasonOf(error));
 }
 
 void CloudLink::Line::Push(std::function<void(Line&)> job) {
@@ -65,7 +65,12 @@ void CloudLink::Line::Drain() {
 }
 
 LocalCloud& CloudLink::Line::Open(DateTime now) {
-    if (!_cloud) _cloud.emplace(_file, now);
+    if (!_cloud) {
+        // The data folder's own file is checked as one named on the command line is: a pipe there would hold the line
+        // for good, and another store's would be written into.
+        if (const auto refusal = LocalCloud::RefusalOf(_file)) throw IoError(*refusal);
+        _cloud.emplace(_file, now);
+    }
     _cloud->SetNow(now);
     return *_cloud;
 }

@@ -1,6 +1,7 @@
 #include "app/host/Game.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "core/Error.h"
 #include "core/Files.h"
@@ -33,11 +34,12 @@ TEST(GameOptions, ReadsAGoodLineAndNamesWhatIsWrongWithABadOne) {
     EXPECT_THAT([] { Parse({"--fullscreen"}); }, ThrowsMessage<ArgumentError>(HasSubstr("--fullscreen")));
 }
 
-/// Each file that the folder holds, with a hash of its bytes.
+/// Each entry that the folder holds, with a hash of its bytes where it is a plain file.
 std::map<std::string, size_t> FilesIn(const std::filesystem::path& folder) {
     std::map<std::string, size_t> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        files[entry.path().filename()] = std::hash<std::string>()(ReadFile(entry.path()));
+        files[entry.path().filename()] = entry.is_regular_file() ? std::hash<std::string>()(ReadFile(entry.path()))
+                                                                 : static_cast<size_t>(entry.status().type());
     }
     return files;
 }
@@ -49,10 +51,14 @@ TEST(GameOptions, TakesForTheCloudOnlyAFileThatIsOrCanBeTheLocalCloudsAndWritesN
     const auto makeStore = [&](const char* name, std::initializer_list<const char*> tables) {
         Database store(folder / name);
         store.Run("PRAGMA journal_mode = WAL");
-        for (const char* table : tables) store.Run(fmt::format("CREATE TABLE {}(key TEXT, value TEXT)", table));
+        for (const char* table : tables) store.Run(fmt::format("CREATE TABLE {}", table));
     };
-    makeStore("preferences.db", {"preferences"});
-    makeStore("shared.db", {"preferences", "documents"});
+    makeStore("preferences.db", {"preferences(key TEXT, value TEXT)"});
+    makeStore("shared.db", {"preferences(key TEXT, value TEXT)", "secrets(name TEXT, value TEXT)"});
+    // The cloud's name for a table of another's.
+    makeStore("columns.db", {"documents(key TEXT, value TEXT)"});
+    std::filesystem::create_directory(folder / "folder");
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
     WriteFileAtomically(folder / "save.json", R"({"_progress":{"_level":3}})");
     WriteFileAtomically(folder / "damaged.db", std::string("SQLite format 3\0", 16) + std::string(4080, 'x'));
     WriteFileAtomically(folder / "empty.db", "");
@@ -61,8 +67,9 @@ TEST(GameOptions, TakesForTheCloudOnlyAFileThatIsOrCanBeTheLocalCloudsAndWritesN
     const auto files = FilesIn(folder);
 
     const std::tuple<const char*, bool> cases[] = {
-        {"save.json", false}, {"damaged.db", false}, {"line.txt", false}, {"preferences.db", false},
-        {"new.db", true},     {"empty.db", true},    {"shared.db", true}};
+        {"save.json", false},  {"damaged.db", false}, {"line.txt", false}, {"preferences.db", false},
+        {"columns.db", false}, {"folder", false},     {"pipe", false},     {"new.db", true},
+        {"empty.db", true},    {"shared.db", true}};
     for (const auto& [name, isTaken] : cases) {
         const std::string file = (folder / name).string();
         if (isTaken) {

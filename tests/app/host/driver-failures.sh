@@ -58,4 +58,19 @@ fails "script.play:4: monkey 100: 'UIManager/RootCanvas/SettingWindow/[^']*' at 
     "open SettingWindow" "hold-input SettingWindow 3.5" "monkey 100"
 passes "open SettingWindow" "hold-input SettingWindow 2.5" "monkey 100"
 fails "the expected error never came: Unheard" "expect error Unheard" "run 1"
+
+# A data folder that the game cannot claim is refused in one line before anything in it is read, and in one that it
+# can, only plain files are: what a link leads to may be read for ever.
+timeout 20 "$driver" --data-dir /proc/self --seed 1 script.play >out 2>err
+code=$?
+if ((code != 1)) || [[ $(cat err) != "quiltmoor-drive: cannot write to the data folder /proc/self: "* || $(wc -l <err) != 1 ]]; then
+    echo "FAILED: exit $code, and not one line that /proc/self cannot be written:" && tail -n 3 err
+    failures=$((failures + 1))
+fi
+rm -rf data && mkdir data && ln -s /proc/self/pagemap data/memory
+{ echo "include $plays/title.inc" && echo "run 1"; } >script.play
+if ! timeout 120 "$driver" --data-dir data --seed 1 --clock 2026-06-10T12:00:00Z script.play >out 2>err; then
+    echo "FAILED: a link in the data folder kept the game from starting:" && tail -n 3 err
+    failures=$((failures + 1))
+fi
 exit $((failures > 0))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # month-states.sh FOLDER: a part of the month refuses, naming the file, a state that it cannot open in, and a part that
 # fails says why: the driver's failing line, or the claims check's own finding. Another program stands in for the driver.
+# The script runs from another working folder than the project's, and finds its tables there too.
 set -u
 soak=$(cd "$(dirname "$0")/../../../scripts" && pwd)/soak.sh
 folder=$1
@@ -33,6 +34,9 @@ echo 2026-13-01T00:00:00Z >"$state/clock"
 ends "$state/clock holds '2026-13-01T00:00:00Z', which is not an instant."
 echo 2026-06-09T12:00:00.0000000Z >"$state/clock"
 ends "$state/out is missing."
+mkdir "$state/out"
+ends "$state/out is a folder, not a file."
+rmdir "$state/out"
 : >"$state/out"
 ends "$state/out is empty."
 echo '"day 0 2026-06-08"' >"$state/out"
@@ -49,4 +53,10 @@ echo "$ours" >"$state/sources"
 ends "The play stopped: quiltmoor-drive: -:3: no such window"
 printf '#!/bin/sh\necho %s\n' "'[{\"SeasonId\":\"2026-W24\",\"RewardState\":2,\"ClaimedRank\":0}]'" >driver
 ends "The claims check failed: A ranking claim claimed ['2026-W24']"
+
+# The instants read from the tables, as every start but a new one's reads the events that run then.
+if ! "$soak" clocks >clocks 2>err || (($(wc -l <clocks) < 10)); then
+    echo "FAILED: the clocks were not read from the tables:" && cat clocks err
+    failures=$((failures + 1))
+fi
 exit $((failures > 0))

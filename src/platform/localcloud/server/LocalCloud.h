@@ -21,10 +21,15 @@ public:
 
     LocalCloud(const std::filesystem::path& file, DateTime now);
 
-    /// Why `file` cannot be the local cloud, which would write its tables into it: it is no database, or another
-    /// store's, holding none of the cloud's tables. A file not made yet, an empty one and a database with any of them
-    /// (an older or a newer build's, or one that several games share) can be. The file is only read.
+    /// Why `file` cannot be the local cloud, which would write its tables into it: it is no file (a folder, a pipe, a
+    /// device), no database, or another store's, holding none of the cloud's tables or one of them with other columns.
+    /// A file not made yet, an empty one and a database with any of them (an older or a newer build's, or one that
+    /// several games share) can be. A file is only read, and only a plain one.
     static std::optional<std::string> RefusalOf(const std::filesystem::path& file);
+
+    /// What a failure of the file means for whoever runs the cloud: locked by another process for longer than a call
+    /// waits, read-only, damaged, or as the database tells it.
+    static std::string ReasonOf(const IoError& failure);
 
     /// The remote configuration: one field a value.
     static DocumentPath RemoteValuesPath() { return {"remoteConfig", "values"}; }
