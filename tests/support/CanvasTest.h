@@ -5,6 +5,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Screen.h"
 #include "support/EngineTest.h"
@@ -42,9 +43,20 @@ protected:
         return testing::AssertionFailure() << fmt::format("{} is at {}, size {}", path, bounds.Min, bounds.Size());
     }
 
+    /// As a player does, waits first until the press rule would take a press there, for a while at most.
     void Press(Vec2 point, int finger = 0) {
+        WaitUntilTakenAt(point);
         InputFeed::Press(point, finger);
         Tick();
+    }
+    /// Presses with no wait, as a player in a hurry.
+    void PressNow(Vec2 point, int finger = 0) {
+        InputFeed::Press(point, finger);
+        Tick();
+    }
+    void WaitUntilTakenAt(Vec2 point) {
+        const int longest = CeilToInt((PressRule::AimSeconds + PressRule::StandSeconds) / FrameTime);
+        for (int frame = 0; frame < longest && !PressRule::WouldTakeAt(point); ++frame) Tick();
     }
     void MoveTo(Vec2 point, int finger = 0) {
         InputFeed::Move(point, finger);

@@ -43,10 +43,6 @@ void UIManager::Bind(Fields& fields) {
 
 void UIManager::OnAwake() {
     Object().KeepAcrossScenes();
-    // Decided where each press enters, so that nothing on a canvas asks on its own.
-    PointerDispatch::SetPressGate([](const Touch* press, const SceneObject* hit) {
-        return !HasInstance() || Instance()->TakesPress(press, hit);
-    });
     if (!_rootCanvas) _rootCanvas = SceneObject::Create("RootCanvas", this)->AddComponent<Canvas>();
     Log::Debug("[UIManager] Initialized (Persistent Singleton)");
 }
