@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,12 @@ protected:
         Release();
     }
     void Tap(std::string_view path) { Tap(CenterOf(path)); }
+    /// Taps with no wait, as a player in a hurry, at that moment on the unscaled clock if one is given.
+    void TapNow(Vec2 point, std::optional<double> moment = std::nullopt) {
+        InputFeed::Press(point, 0, moment);
+        Tick();
+        Release();
+    }
     /// Presses and moves, leaving the finger down.
     void Drag(Vec2 from, Vec2 by, int frames = 5) {
         Press(from);

@@ -11,6 +11,8 @@
 #include "logic/progress/TutorialProgressLogic.h"
 #include "support/CanvasTest.h"
 #include "support/TestTables.h"
+#include "engine/Time.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {
@@ -44,7 +46,9 @@ protected:
     void Settle() {
         RunUntil([] {
             const auto top = UI().GetTopVisibleStackWindow();
-            return !UI().IsNavigating() && !UI().IsHoldingInput() && !(top && top->IsInTransition());
+            const bool hasStood =
+                !top || Time::UnscaledNow() - PressRule::StandSince(top->Object()) >= PressRule::StandSeconds;
+            return !UI().IsNavigating() && hasStood && !(top && top->IsInTransition());
         });
         Tick();
     }

@@ -15,6 +15,10 @@ class SceneObject;
 /// What a player's fingers do, through the game's real input. Points are screen pixels from the bottom left.
 namespace Gestures {
 
+/// As a player does, waits until the press rule would take a press there, but no longer than anything stands new or a
+/// window asked for is on its way; a place that takes no press at all is pressed all the same.
+void AwaitTakenAt(Driver& driver, Vec2 point);
+/// These wait so first.
 void Tap(Driver& driver, Vec2 point, Seconds hold = 0);
 void Drag(Driver& driver, Vec2 from, Vec2 to, Seconds duration);
 /// Two fingers side by side, whose distance goes from one span to the other.

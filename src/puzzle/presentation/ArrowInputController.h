@@ -90,7 +90,7 @@ private:
     /// `pressedAt` is when the finger came down, on the unscaled clock.
     void HandlePointerDown(Vec2 screenPoint, double pressedAt);
     void HandlePointerMove(Vec2 screenPoint);
-    void HandlePointerUp(Vec2 screenPoint);
+    void HandlePointerUp(const Touch& release);
     /// Ends the gesture without a tap.
     void EndGesture();
     void SetInteracting(bool isInteracting);

@@ -14,6 +14,7 @@
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/play/ArrowScene.h"
 #include "puzzle/core/sessions/ArrowGameSession.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "support/WindowTest.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
@@ -334,12 +335,10 @@ TEST_F(CatTouch, WatchingEndsOnlyAtASecondTapInTime) {
     // The taps of the burst that ended it land on nothing for a moment, as after a card.
     Tap(Middle);
     EXPECT_FALSE(Spectate().IsSpectateModeActive());
-    EXPECT_TRUE(UI().IsHoldingInput());
-    RunFor(0.2f);
-    EXPECT_TRUE(UI().IsHoldingInput());
+    EXPECT_FALSE(PressRule::WouldTakeAt(Middle));
     Settle();
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
-    EXPECT_FALSE(UI().IsHoldingInput());
+    EXPECT_TRUE(PressRule::WouldTakeAt(Middle));
 }
 
 TEST_F(CatTouch, TheTitleGoesFromCatToCatAndGivesTheCameraBack) {

@@ -405,10 +405,9 @@ TEST_F(TownByHand, TakesNoTapOverTheScreenUncoveredWhileTheCardHides) {
     Task<> gone = UI().Pop();
     Tick();
     ASSERT_TRUE(Named("Card")->IsActive());
-    Tap(Middle);
+    TapNow(Middle);
     EXPECT_EQ(std::pair(listener.TakeHeard(), play.Count), std::pair(std::string(), 0));
     Await(std::move(gone));
-    RunFor(UIManager::UncoveredHoldSeconds + 0.05f);
     Tap(Middle);
     EXPECT_EQ(std::pair(listener.TakeHeard(), play.Count), std::pair(std::string(), 1));
 }

@@ -23,6 +23,7 @@
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "support/PixelTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
@@ -197,8 +198,8 @@ TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
     }
 }
 
-// A level's board that comes up as a card goes, as when the card's own button starts the level, is the player's to tap
-// as soon as it shows, although the hold after the card is still on for what the card uncovered.
+// A level's board that comes up as a card goes, as when the card's own button starts the level, hears a press as soon
+// as it shows, and chooses at the lift whether it is taken.
 TEST_F(PuzzleScreen, ABoardThatComesUpAsACardGoesTakesAPressAtOnce) {
     AddWindow("Offer", R"(<Dialog><UIWindow transition="Popup"/><Button name="Play" size="fill 150"/></Dialog>)");
     Save().SetLevel(4);
@@ -218,14 +219,13 @@ TEST_F(PuzzleScreen, ABoardThatComesUpAsACardGoesTakesAPressAtOnce) {
     Puzzle = ArrowScene::Find();
     int pressed = 0;
     Puzzle.Input->PointerDownInterceptor = [&](Vec2) { return ++pressed, false; };
-    ASSERT_LT(Time::UnscaledNow() - tappedAt, UIManager::UncoveredHoldSeconds) << "the hold after the card is still on";
-    Tap(Puzzle.Input->ArrowWorldToScreen(Vec2(0)));
+    ASSERT_LT(Time::UnscaledNow() - tappedAt, 0.5) << "the board has only just come";
+    TapNow(Puzzle.Input->ArrowWorldToScreen(Vec2(0)));
     EXPECT_EQ(pressed, 1);
 }
 
 // A tap is a press and a lift on the board: a finger that stays down across a card's life launches no arrow, however it
-// ends over the board, whether it came down on the card, in the moment after the card had gone, or on the board before
-// the card covered it.
+// ends over the board, whether it came down on the card or on the board before the card covered it.
 TEST_F(PuzzleScreen, AFingerHeldAcrossACardsLifeLaunchesNoArrow) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
     Enter(11);
@@ -236,8 +236,8 @@ TEST_F(PuzzleScreen, AFingerHeldAcrossACardsLifeLaunchesNoArrow) {
         });
         return arrow == arrows.end() ? Vec2(-1) : Puzzle.Input->ArrowWorldToScreen((*arrow)->CurrentHeadPoint());
     };
-    enum class Down { BeforeTheCard, OnTheCard, JustAfterIt };
-    for (const Down down : {Down::BeforeTheCard, Down::OnTheCard, Down::JustAfterIt}) {
+    enum class Down { BeforeTheCard, OnTheCard };
+    for (const Down down : {Down::BeforeTheCard, Down::OnTheCard}) {
         for (const bool moves : {false, true}) {
             SCOPED_TRACE(fmt::format("down {}, {}", static_cast<int>(down), moves ? "moving a little" : "still"));
             const Vec2 head = freeHead();
@@ -247,8 +247,7 @@ TEST_F(PuzzleScreen, AFingerHeldAcrossACardsLifeLaunchesNoArrow) {
             Open("Card");
             if (down == Down::OnTheCard) Press(head);
             Await(UI().Pop());
-            if (down == Down::JustAfterIt) Press(head);
-            RunFor(UIManager::UncoveredHoldSeconds + 0.2f);
+            RunFor(PressRule::StandSeconds + 0.2f);
             if (moves) MoveTo(head + Vec2(3, 2));
             Release();
             RunFor(1.5f);
@@ -749,7 +748,7 @@ TEST_F(PuzzleScreen, GivingUpWarnsOfAStreakAndForgetsTheBoard) {
     TapArrow(true);
     // A press as the card first takes one gives nothing up: it opens with the buttons that spend.
     Puzzle.GameController->TriggerGameOver();
-    RunUntil([] { return UI().GetTopWindowId() == WindowIds::Revive && !UI().IsHoldingInput(); });
+    RunUntil([] { return UI().GetTopWindowId() == WindowIds::Revive && !UI().IsNavigating(); });
     Tap("ReviveWindow/DoLaterButton");
     RunFor(0.5f);
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Revive);

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/pointer/PointerHandlers.h"
 #include "engine/canvas/pointer/UIRaycast.h"
@@ -85,8 +86,8 @@ ProcessState<RuleState> state;
 /// When what changed in that frame was first on the screen: at the start of the next frame. Not yet, before it.
 double StampOfFrame(int64_t frame) {
     const auto& starts = state->FrameStarts;
-    if (starts.empty() || frame + 1 < starts.front().first) return LongAgo;
-    if (frame + 1 > starts.back().first) return Never;
+    if (!starts.empty() && frame + 1 < starts.front().first) return LongAgo;
+    if (starts.empty() || frame + 1 > starts.back().first) return Never;
     return starts[static_cast<size_t>(frame + 1 - starts.front().first)].second;
 }
 
@@ -101,6 +102,15 @@ SceneObject* PlaceOf(SceneObject& hit) {
         if (HasPointerHandler(*object)) return object;
     }
     return &hit;
+}
+
+/// A group that is switched off for input, as a closing card's, catches the fingers that land on it for nothing.
+bool IsInSwitchedOffGroup(const SceneObject& hit) {
+    for (const SceneObject* object = &hit; object; object = object->ParentPointer()) {
+        const auto group = object->GetComponent<CanvasGroup>();
+        if (group && group->IsEnabled() && !group->IsInteractable()) return true;
+    }
+    return false;
 }
 
 Rect ScreenAreaOf(const SceneObject& object) {
@@ -122,13 +132,20 @@ Landing LandingOn(const SceneObject& place) {
 
 Landing LandAt(Vec2 point) {
     if (const std::optional<UIHit> hit = UIRaycast::Topmost(point); hit && hit->Object) {
-        if (!hit->AcceptsInput) {
+        if (!hit->AcceptsInput || IsInSwitchedOffGroup(*hit->Object)) {
             return {.Place = hit->Object,
                     .Area = ScreenAreaOf(*hit->Object),
                     .IsReachable = false,
                     .Name = hit->Object->Path() + ", which takes no input"};
         }
-        return LandingOn(*PlaceOf(*hit->Object));
+        SceneObject* place = PlaceOf(*hit->Object);
+        SceneObject* view = state->World ? state->World() : nullptr;
+        // What takes no finger of its own within the world view, as the board's picture, is the world view.
+        if (!view || HasPointerHandler(*place) || !place->IsWithin(*view)) return LandingOn(*place);
+        Landing landing = LandingOn(*view);
+        landing.Area = WholeScreen();
+        landing.IsWorldView = true;
+        return landing;
     }
     // Where nobody says what the world is, the world beneath the canvases has stood all along.
     if (!state->HasWorldView) return {.Area = WholeScreen(), .IsWorldView = true, .Name = "the world"};
@@ -276,6 +293,12 @@ bool PressRule::TakesAtLift(const Touch& release) {
     Log::Debug("[Press] Finger {} lifts {} a view that came at {:.3f} s", release.FingerId,
                takes ? "and is taken by" : "too early from", since);
     return takes;
+}
+
+bool PressRule::TakesOn(const Touch& press, const SceneObject& place) {
+    Landing landing = LandingOn(place);
+    landing.Area = WholeScreen();
+    return Assess(landing, press.PressedAt, press.Position).Verdict == PressVerdict::Taken;
 }
 
 bool PressRule::WouldTakeAt(Vec2 screenPoint) {
