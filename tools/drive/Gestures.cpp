@@ -190,6 +190,11 @@ void Tap(Driver& driver, Vec2 point, Seconds hold) {
     driver.Tick();
 }
 
+void Tap(Driver& driver, const std::function<Vec2()>& aim, Seconds hold) {
+    AwaitTakenAt(driver, aim());
+    Tap(driver, aim(), hold);
+}
+
 void Drag(Driver& driver, Vec2 from, Vec2 to, Seconds duration) {
     AwaitTakenAt(driver, from);
     InputFeed::Press(from);

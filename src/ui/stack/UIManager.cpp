@@ -43,6 +43,7 @@ void UIManager::Bind(Fields& fields) {
 void UIManager::OnAwake() {
     Object().KeepAcrossScenes();
     PressRule::SetWorldView([] { return HasInstance() ? Instance()->WorldView() : nullptr; });
+    _emptyScreen = SceneObject::Create("EmptyScreen", this);
     if (!_rootCanvas) _rootCanvas = SceneObject::Create("RootCanvas", this)->AddComponent<Canvas>();
     Log::Debug("[UIManager] Initialized (Persistent Singleton)");
 }
@@ -263,7 +264,10 @@ Task<> UIManager::PopInternal(bool animate) {
     ReassignSortOrders();
     Log::Info("[UIManager] Popped '{}' (Stack Count: {})", id, _stack.size());
 
-    if (_stack.empty()) co_return;
+    if (_stack.empty()) {
+        PressRule::Renew(*_emptyScreen);
+        co_return;
+    }
     const Window top = _stack.back();
     top->Show(animate);
     Renew(top);
@@ -299,6 +303,7 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
     }
     co_await CloseAsync(removed, animate);
     ReassignSortOrders();
+    if (wasTop && _stack.empty()) PressRule::Renew(*_emptyScreen);
     if (wasTop && !_stack.empty()) {
         const Window top = _stack.back();
         top->IsVisible() ? top->OnFocusInternal() : top->Show(animate);
@@ -320,7 +325,9 @@ void UIManager::Renew(const Window& window) {
 SceneObject* UIManager::WorldView() const {
     const Window top = GetTopVisibleStackWindow();
     // What a card leaves uncovered beside it is as the card stands; most cards cover the screen and take the finger.
-    return top && !top->IsSteppedAside() ? &top->Object() : nullptr;
+    // With no window up, the town stands from when the last one went.
+    if (!top) return _emptyScreen.Get();
+    return top->IsSteppedAside() ? nullptr : &top->Object();
 }
 
 Task<> UIManager::RemoveOverlayAsync(Window overlay, bool animate) {

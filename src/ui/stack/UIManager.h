@@ -93,7 +93,8 @@ public:
     /// What the end of something that is no window uncovers (the binoculars' watch) stands anew for the press rule.
     void HoldUncovered(std::string_view goneId);
     /// What a press off every canvas lands on, for the press rule: the top window, which shows the world beneath (the
-    /// home screen, a level's, a town mode's), and none while it stands aside for the camera or no window is up.
+    /// home screen, a level's, a town mode's), the empty screen while no window is up, and none while the top window
+    /// stands aside for the camera.
     SceneObject* WorldView() const;
     bool IsWorldFullyOccluded() const;
     /// From the bottom up.
@@ -210,6 +211,8 @@ private:
     static void EnsureButtonSounds(const Window& window);
 
     Handle<Canvas> _rootCanvas;
+    /// What the press rule judges a press on the town by while no window is up: it stands from when the last one went.
+    Handle<SceneObject> _emptyScreen;
     std::vector<std::string> _bgmLowPassExcludedWindowIds;
 
     /// From the bottom up. The main window goes in at the bottom; overlays are never on it.

@@ -263,8 +263,8 @@ TEST_F(Dialogs, TheToastOfASaveThatCannotBeWrittenSaysWhy) {
     }
 }
 
-// The toast takes no tap at any moment of its life, as it fades in or out; only the card that raised it, as it goes and
-// for a moment after, keeps a tap from the window beneath.
+// The toast takes no tap at any moment of its life, as it fades in or out; only the card that raised it, as it goes,
+// keeps a tap from the window beneath.
 TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
     const EventCounter ground(Get<Button>("Ground")->OnClick);
@@ -273,9 +273,11 @@ TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
         bool FromACard;
         Seconds After;
         bool Clicks;
-    } moments[] = {{"fading in", false, 0.1f, true},       {"shown", false, 1.2f, true},
-                   {"fading out", false, 2.45f, true},     {"card going", true, 0.05f, false},
-                   {"card just gone", true, 0.45f, false}, {"card gone", true, 0.75f, true}};
+    } moments[] = {{"fading in", false, 0.1f, true},
+                   {"shown", false, 1.2f, true},
+                   {"fading out", false, 2.45f, true},
+                   {"card going", true, 0.05f, false},
+                   {"card gone", true, 0.75f, true}};
     int clicks = 0;
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.Moment);
@@ -385,11 +387,10 @@ TEST_F(PressesThroughWindows, AResultCardsTapBurstNeverReachesTheTownsPlay) {
     const Subscription closes =
         Get<Button>("Continue")->OnClick.Watch([] { return UIManager::Instance()->PopIfTop("Result"); });
     TapNow(CenterOf("Result/Continue"));
-    ASSERT_TRUE(RunUntil([] { return !UI().IsWindowInStack("Result"); }));
-    const double came = PressRule::StandSince(UI().GetWindow(WindowIds::Main)->Object());
-    RunFor(static_cast<float>(came + PressRule::StandSeconds - Time::UnscaledNow()) + FrameTime);
+    Settle();
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Main);
     TapNow(CenterOf("Friends"));
-    EXPECT_EQ(_friends.Count, 1) << "aimed across the screen a quarter second after it came";
+    EXPECT_EQ(_friends.Count, 1) << "aimed across the screen once it stood";
     RunFor(PressRule::RunGapSeconds);
     TapNow(CenterOf("Play"));
     EXPECT_EQ(_play.Count, 1) << "a single tap after a pause";
@@ -399,8 +400,7 @@ TEST_F(PressesThroughWindows, AResultCardsTapBurstNeverReachesTheTownsPlay) {
 // up, though its button stands where they tapped; a pause, and it takes the next.
 TEST_F(PressesThroughWindows, TheWindowAskedForTakesNothingOfTheRunThatAskedForIt) {
     AddWindow("Shop", R"(<UIWindow transition="Fade"><Button name="Buy" size="400 200"/></UIWindow>)");
-    const Subscription opens =
-        Get<Button>("Play")->OnClick.Watch([] { UIManager::Instance()->Push("Shop").Forget(); });
+    const Subscription opens = Get<Button>("Play")->OnClick.Watch([] { UIManager::Instance()->Push("Shop").Forget(); });
     TapNow(CenterOf("Play"));
     ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Shop"; }, 1));
     const EventCounter bought(Get<Button>("Shop/Buy")->OnClick);

@@ -4,8 +4,8 @@
 #include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/controls/Button.h"
-#include "framework/core/SceneServices.h"
 #include "engine/canvas/pointer/PressRule.h"
+#include "framework/core/SceneServices.h"
 #include "support/WindowTest.h"
 #include "ui/stack/ITownSuspend.h"
 
@@ -211,7 +211,7 @@ TEST_F(PlayerPush, NoPressIsTakenWhileTheWindowAskedForIsOnItsWay) {
             UI().RemoveWindow(Connection).Forget();
         }
         const Vec2 shopAt = CenterOf("Menu/Shop");
-        Tap(shopAt);
+        TapNow(shopAt);
         for (const char* beside : {"Cat", "Menu/Friends", "Cat"}) TapNow(CenterOf(beside));
         ASSERT_NE(UI().GetTopWindowId(), "Card") << "the taps came while the card was on its way";
         EXPECT_EQ(cat.Count + friends.Count, 0);
@@ -230,12 +230,13 @@ TEST_F(PlayerPush, NoPressIsTakenWhileTheWindowAskedForIsOnItsWay) {
         EXPECT_EQ(buy.Count, 1);
         Await(UI().Pop());
         Settle();
+        RunFor(PressRule::RunGapSeconds);
     }
 }
 
 // A push that waits long for its turn, here behind the slow hide of the screen it covers, holds the presses no longer
 // than `PressRule::AimSeconds` from the asking press: the screen is never dead for long to a player who taps on.
-TEST_F(PlayerPush, APushLongOnItsWayHoldsThePressesNoLongerThanTheLongestHold) {
+TEST_F(PlayerPush, APushLongOnItsWayHoldsThePressesNoLongerThanTheAim) {
     AddResource("Transitions/Slow.xml", R"(<Transition kind="Fade" duration="3"/>)");
     AddWindow("SlowMenu", R"(<UIWindow transition="Slow"><Button name="Shop" anchor="top" at="0 -300" size="300"/>
                              </UIWindow>)");

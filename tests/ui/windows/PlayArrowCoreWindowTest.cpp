@@ -11,6 +11,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Slider.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Display.h"
 #include "engine/render/view/Screen.h"
@@ -23,7 +24,6 @@
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/presentation/ArrowCameraController.h"
 #include "puzzle/presentation/ArrowInputController.h"
-#include "engine/canvas/pointer/PressRule.h"
 #include "support/PixelTest.h"
 #include "support/RecordedAnalytics.h"
 #include "support/WindowTest.h"
@@ -149,8 +149,8 @@ TEST_F(PuzzleScreen, TheBoardIsDeafUnderAnotherWindow) {
 }
 
 // The last taps of a burst meant for a card over the board, the revive card's "Continue for free" among them, come
-// after it has gone: for a moment the board takes none, neither on a free arrow nor on a blocked one, each lengthening
-// the moment, and half a second after the last of them a tap acts at once.
+// after it has gone, where its button stood: the board takes none of them, whatever lies there, until the finger
+// pauses, and then a tap acts at once.
 TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
     AddWindow("Settings", R"(<Dialog><UIWindow transition="Popup"/><Button name="Close" size="fill 150"/></Dialog>)");
     AddWindow("Question", R"(<Dialog><UIWindow transition="Popup"/><Button name="No" size="fill 150"/></Dialog>)");
@@ -181,20 +181,18 @@ TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
         }
         const size_t removed = Session().RemovedArrowIds().size();
         const std::string hearts = Marks("LifeCellRoot");
+        const Vec2 buttonAt = CenterOf(button);
         Tap(button);
-        RunUntil([] { return UI().GetTopWindowId() == WindowIds::PlayArrowCore && !UI().IsNavigating(); });
-        double lastTapAt = 0;
-        for (const bool isFree : {true, false, true}) {
-            lastTapAt = Time::UnscaledNow();
-            tapArrowNow(isFree);
-            RunFor(0.1f);
+        for (int tap = 0; tap < 4; ++tap) {
+            RunFor(0.2f - 2 * FrameTime);
+            TapNow(buttonAt);
         }
-        RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - lastTapAt));
+        RunFor(PressRule::RunGapSeconds);
         EXPECT_EQ(Session().RemovedArrowIds().size(), removed);
         EXPECT_EQ(Marks("LifeCellRoot"), card == WindowIds::Revive ? "111" : hearts);
         tapArrowNow(true);
         RunFor(1.5f);
-        EXPECT_EQ(Session().RemovedArrowIds().size(), removed + 1) << "half a second after the last tap of the burst";
+        EXPECT_EQ(Session().RemovedArrowIds().size(), removed + 1) << "once the finger paused";
     }
 }
 

@@ -65,14 +65,13 @@ Vec2 AimAt(Driver& driver, const CatBehaviorController& cat) {
 }
 
 void TapCat(Driver& driver, const Arguments& arguments) {
-    Gestures::Tap(driver, AimAt(driver, ReadCat(arguments)));
+    Gestures::Tap(driver, [&] { return AimAt(driver, ReadCat(arguments)); });
 }
 QM_COMMAND("tap-cat", "CAT: look at that one of the player's cats, counted from 0, and tap it", TapCat);
 
 void LiftCat(Driver& driver, const Arguments& arguments) {
-    const Vec2 point = AimAt(driver, ReadCat(arguments));
-    Gestures::AwaitTakenAt(driver, point);
-    InputFeed::Press(point);
+    Gestures::AwaitTakenAt(driver, AimAt(driver, ReadCat(arguments)));
+    InputFeed::Press(AimAt(driver, ReadCat(arguments)));
     for (int frame = 0; frame < FramesToLift; ++frame) driver.Tick();
 }
 QM_COMMAND("lift-cat", "CAT: hold a finger on it; go on with 'finger to' and 'finger up'", LiftCat);

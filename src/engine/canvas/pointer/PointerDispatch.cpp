@@ -168,7 +168,12 @@ void DispatchPointers() {
 }  // namespace
 
 bool PointerDispatch::TakesPress(const Touch& press) {
-    return PressRule::Takes(press);
+    const PressVerdict verdict = PressRule::Judge(press);
+    if (verdict != PressVerdict::SecondFinger) return verdict == PressVerdict::Taken;
+    // A second finger beside a first that was taken is the pinch's to use, though it reaches no control.
+    return std::ranges::any_of(Input::Touches(), [&press](const Touch& other) {
+        return other.FingerId != press.FingerId && other.IsDown() && PressRule::Judge(other) == PressVerdict::Taken;
+    });
 }
 
 bool PointerDispatch::TakesPressOn(const Touch& press, const SceneObject&) {
