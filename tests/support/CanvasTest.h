@@ -71,7 +71,11 @@ protected:
         Press(point);
         Release();
     }
-    void Tap(std::string_view path) { Tap(CenterOf(path)); }
+    /// Aimed at again once the wait is over, for what moves meanwhile.
+    void Tap(std::string_view path) {
+        WaitUntilTakenAt(CenterOf(path));
+        Tap(CenterOf(path));
+    }
     /// Taps with no wait, as a player in a hurry, at that moment on the unscaled clock if one is given.
     void TapNow(Vec2 point, std::optional<double> moment = std::nullopt) {
         InputFeed::Press(point, 0, moment);

@@ -315,7 +315,8 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
 
 void UIManager::HoldUncovered(std::string_view goneId) {
     Log::Debug("[UIManager] '{}' has gone: what it uncovers stands anew", goneId);
-    if (const Window top = GetTopVisibleStackWindow()) Renew(top);
+    const Window top = GetTopVisibleStackWindow();
+    top ? Renew(top) : PressRule::Renew(*_emptyScreen);
 }
 
 void UIManager::Renew(const Window& window) {
@@ -327,7 +328,9 @@ SceneObject* UIManager::WorldView() const {
     // What a card leaves uncovered beside it is as the card stands; most cards cover the screen and take the finger.
     // With no window up, the town stands from when the last one went.
     if (!top) return _emptyScreen.Get();
-    return top->IsSteppedAside() ? nullptr : &top->Object();
+    // A window that takes no input yet, as one that a card going over it uncovers only once the card has gone, shows
+    // no world either: a finger beside the card reaches neither.
+    return top->IsSteppedAside() || !top->IsInteractable() ? nullptr : &top->Object();
 }
 
 Task<> UIManager::RemoveOverlayAsync(Window overlay, bool animate) {

@@ -94,7 +94,7 @@ public:
     void HoldUncovered(std::string_view goneId);
     /// What a press off every canvas lands on, for the press rule: the top window, which shows the world beneath (the
     /// home screen, a level's, a town mode's), the empty screen while no window is up, and none while the top window
-    /// stands aside for the camera.
+    /// stands aside for the camera or takes no input.
     SceneObject* WorldView() const;
     bool IsWorldFullyOccluded() const;
     /// From the bottom up.

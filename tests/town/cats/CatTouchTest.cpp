@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/render/view/Camera.h"
 #include "engine/text/Localization.h"
 #include "events/frame/windows/LiveOpsMissionShortcut.h"
@@ -14,7 +15,6 @@
 #include "puzzle/core/play/ArrowGameController.h"
 #include "puzzle/core/play/ArrowScene.h"
 #include "puzzle/core/sessions/ArrowGameSession.h"
-#include "engine/canvas/pointer/PressRule.h"
 #include "support/WindowTest.h"
 #include "town/camera/TownCameraController.h"
 #include "town/cats/behavior/CatBehaviorController.h"
@@ -338,7 +338,7 @@ TEST_F(CatTouch, WatchingEndsOnlyAtASecondTapInTime) {
     EXPECT_FALSE(PressRule::WouldTakeAt(Middle));
     Settle();
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
-    EXPECT_TRUE(PressRule::WouldTakeAt(Middle));
+    EXPECT_TRUE(RunUntil([] { return PressRule::WouldTakeAt(Middle); }, PressRule::AimSeconds));
 }
 
 TEST_F(CatTouch, TheTitleGoesFromCatToCatAndGivesTheCameraBack) {
