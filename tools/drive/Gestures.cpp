@@ -184,6 +184,10 @@ void AwaitTakenAt(Driver& driver, Vec2 point) {
 
 void Tap(Driver& driver, Vec2 point, Seconds hold) {
     AwaitTakenAt(driver, point);
+    TapNow(driver, point, hold);
+}
+
+void TapNow(Driver& driver, Vec2 point, Seconds hold) {
     InputFeed::Press(point);
     Glide(driver, hold, [](float) {});
     InputFeed::Release();

@@ -21,6 +21,8 @@ namespace Gestures {
 void AwaitTakenAt(Driver& driver, Vec2 point);
 /// These wait so first.
 void Tap(Driver& driver, Vec2 point, Seconds hold = 0);
+/// With no wait, for a finger in a hurry.
+void TapNow(Driver& driver, Vec2 point, Seconds hold = 0);
 /// The same at a point aimed at anew once the wait is over, for what moves meanwhile (a cat, the town's camera).
 void Tap(Driver& driver, const std::function<Vec2()>& aim, Seconds hold = 0);
 void Drag(Driver& driver, Vec2 from, Vec2 to, Seconds duration);

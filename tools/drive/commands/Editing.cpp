@@ -143,6 +143,7 @@ QM_COMMAND("tap-badge", "on ID: the middle of the badge over the newest such obj
            TapBadge);
 
 void FingerDown(Driver& driver, const Arguments& arguments) {
+    Gestures::AwaitTakenAt(driver, ScreenPointOf(arguments));
     InputFeed::Press(ScreenPointOf(arguments));
     driver.Tick();
 }
