@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "data/savedata/SaveDataController.h"
+#include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
 #include "support/CanvasTest.h"
 #include "support/TestTables.h"
-#include "engine/Time.h"
-#include "engine/canvas/pointer/PressRule.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {

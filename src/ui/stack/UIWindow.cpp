@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "core/Log.h"
-#include "engine/canvas/pointer/PressRule.h"
 #include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/UIWindowOcclusion.h"
 

@@ -121,8 +121,8 @@ void Open(Driver& driver, const Arguments& arguments) {
 QM_COMMAND("open", "WINDOW_ID [TEMPLATE]: push a window to look at it, ending the first-launch tutorial if need be",
            Open);
 
-/// A window that stands anew in every frame for that long: the press rule refuses it for as long as no window is, to see
-/// that what watches the presses notices one that never stands.
+/// A window that stands anew in every frame for that long: the press rule refuses it for as long as no window is, to
+/// see that what watches the presses notices one that never stands.
 Task<> RenewForAsync(Handle<UIWindow> window, double until) {
     while (window && Time::UnscaledNow() < until) {
         PressRule::Renew(window->Object());

@@ -46,8 +46,8 @@ public:
     /// lifts, is taken if the view has stood `StandSeconds` by then. Any other press keeps its verdict.
     static bool TakesAtLift(const Touch& release);
 
-    /// For what takes a press that lands on nothing, as a show that any tap skips while its screen stands aside: whether
-    /// the press would have been taken on that object, as a world view of its own.
+    /// For what takes a press that lands on nothing, as a show that any tap skips while its screen stands aside:
+    /// whether the press would have been taken on that object, as a world view of its own.
     static bool TakesOn(const Touch& press, const SceneObject& place);
 
     /// Whether the player's finger, coming down now at that point, would be taken: for a player that waits.
