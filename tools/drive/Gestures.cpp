@@ -244,7 +244,8 @@ Vec2 AwaitPointOn(Driver& driver, std::string_view name) {
 }
 
 void ExpectInputAt(Driver& driver, Vec2 point) {
-    driver.RunUntil([point] { return !IsHeldAt(point); }, TransitionPatience);
+    // A window that takes no input there, as one that is closing, is no wait's end.
+    driver.RunUntil([point] { return !IsHeldAt(point) || DeafWindowAt(point); }, TransitionPatience);
     if (const auto window = DeafWindowAt(point))
         throw Unreachable(fmt::format("{} {}", point.x, point.y), WhyDeaf(*window));
 }
