@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Screen.h"
 #include "support/EngineTest.h"
@@ -42,9 +44,20 @@ protected:
         return testing::AssertionFailure() << fmt::format("{} is at {}, size {}", path, bounds.Min, bounds.Size());
     }
 
+    /// As a player does, waits first until the press rule would take a press there, for a while at most.
     void Press(Vec2 point, int finger = 0) {
+        WaitUntilTakenAt(point);
         InputFeed::Press(point, finger);
         Tick();
+    }
+    /// Presses with no wait, as a player in a hurry.
+    void PressNow(Vec2 point, int finger = 0) {
+        InputFeed::Press(point, finger);
+        Tick();
+    }
+    void WaitUntilTakenAt(Vec2 point) {
+        const int longest = CeilToInt((PressRule::AimSeconds + PressRule::StandSeconds) / FrameTime);
+        for (int frame = 0; frame < longest && !PressRule::WouldTakeAt(point); ++frame) Tick();
     }
     void MoveTo(Vec2 point, int finger = 0) {
         InputFeed::Move(point, finger);
@@ -58,7 +71,17 @@ protected:
         Press(point);
         Release();
     }
-    void Tap(std::string_view path) { Tap(CenterOf(path)); }
+    /// Aimed at again once the wait is over, for what moves meanwhile.
+    void Tap(std::string_view path) {
+        WaitUntilTakenAt(CenterOf(path));
+        Tap(CenterOf(path));
+    }
+    /// Taps with no wait, as a player in a hurry, at that moment on the unscaled clock if one is given.
+    void TapNow(Vec2 point, std::optional<double> moment = std::nullopt) {
+        InputFeed::Press(point, 0, moment);
+        Tick();
+        Release();
+    }
     /// Presses and moves, leaving the finger down.
     void Drag(Vec2 from, Vec2 by, int frames = 5) {
         Press(from);

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "data/savedata/SaveDataController.h"
+#include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
@@ -44,7 +46,9 @@ protected:
     void Settle() {
         RunUntil([] {
             const auto top = UI().GetTopVisibleStackWindow();
-            return !UI().IsNavigating() && !UI().IsHoldingInput() && !(top && top->IsInTransition());
+            const bool hasStood =
+                !top || Time::UnscaledNow() - PressRule::StandSince(top->Object()) >= PressRule::StandSeconds;
+            return !UI().IsNavigating() && hasStood && !(top && top->IsInTransition());
         });
         Tick();
     }

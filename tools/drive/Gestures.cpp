@@ -6,6 +6,7 @@
 #include "core/text/Strings.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/controls/Selectable.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Camera.h"
@@ -76,15 +77,16 @@ std::optional<Vec2> PointOnCanvas(const UIRect& rect) {
     return std::nullopt;
 }
 
-/// Whether a press there now would be turned away by a hold, asked of the rule that judges every press: a card has
-/// only just gone or come up, and a finger is wanted only once the hold has ended.
+/// Whether a press there now would be turned away, asked of the rule that judges every press: what is there has only
+/// just come, or a window is on its way, and a finger is wanted only once it would be taken.
 bool IsHeldAt(Vec2 point) {
-    return UIManager::HasInstance() && UIManager::Instance()->RefusesPressAt(point);
+    return !PressRule::WouldTakeAt(point);
 }
 
-/// Whether the town and the window on top turn away a press now: a card has only just gone, or a window is on its way.
+/// Whether the town or the board beneath the windows turns away a press now.
 bool IsInputHeld() {
-    return UIManager::HasInstance() && UIManager::Instance()->IsHoldingInput();
+    const SceneObject* view = UIManager::HasInstance() ? UIManager::Instance()->WorldView() : nullptr;
+    return !view || Time::UnscaledNow() - PressRule::StandSince(*view) < PressRule::StandSeconds;
 }
 
 std::optional<Vec2> PointInWorld(const SceneObject& object, Holds holds) {
@@ -176,14 +178,29 @@ std::string WhyUnreachable(std::string_view name) {
 
 }  // namespace
 
+void AwaitTakenAt(Driver& driver, Vec2 point) {
+    driver.RunUntil([point] { return !IsHeldAt(point); }, PressRule::AimSeconds + PressRule::StandSeconds);
+}
+
 void Tap(Driver& driver, Vec2 point, Seconds hold) {
+    AwaitTakenAt(driver, point);
+    TapNow(driver, point, hold);
+}
+
+void TapNow(Driver& driver, Vec2 point, Seconds hold) {
     InputFeed::Press(point);
     Glide(driver, hold, [](float) {});
     InputFeed::Release();
     driver.Tick();
 }
 
+void Tap(Driver& driver, const std::function<Vec2()>& aim, Seconds hold) {
+    AwaitTakenAt(driver, aim());
+    Tap(driver, aim(), hold);
+}
+
 void Drag(Driver& driver, Vec2 from, Vec2 to, Seconds duration) {
+    AwaitTakenAt(driver, from);
     InputFeed::Press(from);
     driver.Tick();
     Glide(driver, duration, [&](float t) { InputFeed::Move(Lerp(from, to, t)); });
@@ -227,7 +244,8 @@ Vec2 AwaitPointOn(Driver& driver, std::string_view name) {
 }
 
 void ExpectInputAt(Driver& driver, Vec2 point) {
-    driver.RunUntil([point] { return !IsHeldAt(point); }, TransitionPatience);
+    // A window that takes no input there, as one that is closing, is no wait's end.
+    driver.RunUntil([point] { return !IsHeldAt(point) || DeafWindowAt(point); }, TransitionPatience);
     if (const auto window = DeafWindowAt(point))
         throw Unreachable(fmt::format("{} {}", point.x, point.y), WhyDeaf(*window));
 }

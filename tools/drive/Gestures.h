@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,15 @@ class SceneObject;
 /// What a player's fingers do, through the game's real input. Points are screen pixels from the bottom left.
 namespace Gestures {
 
+/// As a player does, waits until the press rule would take a press there, but no longer than anything stands new or a
+/// window asked for is on its way; a place that takes no press at all is pressed all the same.
+void AwaitTakenAt(Driver& driver, Vec2 point);
+/// These wait so first.
 void Tap(Driver& driver, Vec2 point, Seconds hold = 0);
+/// With no wait, for a finger in a hurry.
+void TapNow(Driver& driver, Vec2 point, Seconds hold = 0);
+/// The same at a point aimed at anew once the wait is over, for what moves meanwhile (a cat, the town's camera).
+void Tap(Driver& driver, const std::function<Vec2()>& aim, Seconds hold = 0);
 void Drag(Driver& driver, Vec2 from, Vec2 to, Seconds duration);
 /// Two fingers side by side, whose distance goes from one span to the other.
 void Pinch(Driver& driver, Vec2 center, float fromSpan, float toSpan, Seconds duration);

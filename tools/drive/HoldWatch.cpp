@@ -3,20 +3,17 @@
 #include <algorithm>
 
 #include "drive/Gestures.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/scene/SceneObject.h"
 #include "ui/stack/UIManager.h"
 
 namespace qm {
 namespace {
 
-/// Which hold it is, as far as the stack tells.
-std::string WhyHeld(const UIWindow* window) {
-    const UIManager& ui = *UIManager::Instance();
-    const auto top = ui.GetTopVisibleStackWindow();
-    if (ui.IsPlayerPushUnderWay()) return "a window that the player asked for is still on its way";
-    if (window && window->IsHoldingInput()) return window->WindowId() + " holds its input";
-    if (!window && top && top->IsSteppedAside()) return top->WindowId() + " stands aside for the camera";
-    return "the stack holds what a card or a mode uncovered";
+/// Why the press rule turns a press there away.
+std::string WhyHeld(Vec2 point) {
+    const std::string why = PressRule::WhyRefusedAt(point);
+    return why.empty() ? "it takes presses again" : why;
 }
 
 }  // namespace
@@ -52,7 +49,7 @@ void HoldWatch::AfterFrame() {
                                      : "under no window";
     throw ScriptError(fmt::format("{} at {}, {} {} took no press for {:.1f} s: {}", place,
                                   RoundHalfAway(longest->Point.x), RoundHalfAway(longest->Point.y), where,
-                                  longest->Seconds, WhyHeld(window)));
+                                  longest->Seconds, WhyHeld(longest->Point)));
 }
 
 void HoldWatch::LookForNewRefusals() {

@@ -10,7 +10,7 @@ QM_COMPONENT(ColliderButton);
 
 void ColliderButton::Update() {
     for (const Touch& touch : Input::Touches()) {
-        // Refused by the gate that every press passes, the finger's whole gesture is none of this button's.
+        // Refused by the press rule, the finger's whole gesture is none of this button's.
         if (touch.Phase == TouchPhase::Began && IsUnder(touch.Position) &&
             PointerDispatch::TakesPressOn(touch, Object()))
             _finger = touch.FingerId;

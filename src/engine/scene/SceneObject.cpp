@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Error.h"
+#include "engine/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -82,6 +83,10 @@ void SceneObject::SetActive(bool active) {
     if (std::exchange(_isActiveSelf, active) != active) RefreshActivity();
 }
 
+void SceneObject::MarkCame() const {
+    _cameInFrame = Time::FrameCount();
+}
+
 void SceneObject::RefreshActivity() {
     std::vector<Component*> affected;
     SpreadActivity(affected);
@@ -91,6 +96,7 @@ void SceneObject::RefreshActivity() {
 void SceneObject::SpreadActivity(std::vector<Component*>& affected) {
     const bool active = _isActiveSelf && !_isBeingDestroyed && (_parent ? _parent->_isActive : _scene != nullptr);
     if (std::exchange(_isActive, active) == active) return;
+    if (active) MarkCame();
     for (const auto& component : _components) affected.push_back(component.get());
     for (const auto& child : _children) child->SpreadActivity(affected);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -69,6 +70,10 @@ public:
     bool IsActive() const { return _isActive; }
     /// Wakes, enables or disables the components beneath it before returning.
     void SetActive(bool active);
+    /// The frame in which it last came into the hierarchy's activity, or was told that it came anew (`MarkCame`): what
+    /// a press on it is judged against.
+    int64_t CameInFrame() const { return _cameInFrame; }
+    void MarkCame() const;
 
     // The tree.
 
@@ -226,6 +231,8 @@ private:
     mutable uint32_t _transformVersion = 0;
     mutable bool _isWorldStale = true;
     int _layer = 0;
+    /// A record for the press rule, not part of what the object is.
+    mutable int64_t _cameInFrame = 0;
     bool _isActiveSelf = true;
     bool _isActive = false;
     bool _isBeingDestroyed = false;

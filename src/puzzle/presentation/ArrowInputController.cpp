@@ -9,7 +9,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Selectable.h"
-#include "engine/canvas/pointer/PointerDispatch.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -168,11 +168,6 @@ void ArrowInputController::RefuseRenderTextureInput() {
     NoteShownView();
     // A card that came over the board took the finger that was on it: lifted once the card has gone, it is no tap.
     if (_gesture != Gesture::None || _lastPinchDistance) ClearPointerState();
-    if (!_gameView || Input::TouchCount() == 0 || Input::Touches()[0].Phase != TouchPhase::Began) return;
-    const Touch& press = Input::Touches()[0];
-    // Asked all the same, so that a hold that turns this press away lasts on while the finger keeps tapping.
-    if (IsInsideGameView(press.Position) && PointerDispatch::TakesPress(press))
-        Log::Debug("[ArrowInputController] Press at {:.0f} while the board takes no finger", press.Position);
 }
 
 void ArrowInputController::ProcessZoom() {
@@ -201,13 +196,16 @@ void ArrowInputController::SetInteracting(bool isInteracting) {
 
 void ArrowInputController::ProcessPointer(const Touch& touch) {
     if (touch.Phase == TouchPhase::Began) {
-        // Judged at the moment the finger came down, which a slow frame may read after a hold has ended.
+        // Judged at the moment the finger came down, however late the frame that reads it; one on a board that has
+        // only just come is judged again at its lift, where the arrow is chosen.
+        const PressVerdict verdict = PressRule::Judge(touch);
+        const bool mayTake = verdict == PressVerdict::Taken || verdict == PressVerdict::Early;
         const bool isOnBoard = IsInsideGameView(touch.Position) || IsOverBoardCatView(touch.Position);
-        if (isOnBoard && !PointerDispatch::TakesPress(touch)) return EndGesture();
+        if (isOnBoard && !mayTake) return EndGesture();
         return HandlePointerDown(touch.Position, touch.PressedAt);
     }
     if (_gesture == Gesture::None) return;
-    if (touch.Phase == TouchPhase::Ended) return HandlePointerUp(touch.Position);
+    if (touch.Phase == TouchPhase::Ended) return HandlePointerUp(touch);
     if (touch.Phase == TouchPhase::Canceled) return EndGesture();
     if (touch.Phase == TouchPhase::Moved) HandlePointerMove(touch.Position);
     UpdateHoldTimer();
@@ -280,7 +278,8 @@ void ArrowInputController::HandlePointerMove(Vec2 screenPoint) {
     }
 }
 
-void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
+void ArrowInputController::HandlePointerUp(const Touch& release) {
+    const Vec2 screenPoint = release.Position;
     const bool isTap = _gesture == Gesture::Pressed;
     const Handle<ArrowCore> held = _holdTarget;
     _lastScreenPosition = screenPoint;
@@ -290,6 +289,8 @@ void ArrowInputController::HandlePointerUp(Vec2 screenPoint) {
         Log::Debug("[ArrowInputController] Press from {:.0f} to {:.0f} was a drag", _pointerDownScreenPosition,
                    screenPoint);
     if (!isTap || !IsInsideGameView(screenPoint)) return;
+    if (!PressRule::TakesAtLift(release))
+        return Log::Debug("[ArrowInputController] Tap at {:.0f} lifted before the board had stood", screenPoint);
 
     const Vec2 world = ScreenToArrowWorld(screenPoint);
     const bool isIntercepted = WorldPositionInterceptor && WorldPositionInterceptor(world);

@@ -96,7 +96,7 @@ private:
     void HandlePointerDown(Vec2 screenPoint, double pressedAt);
     void HandlePointerDownOverFrame(Vec2 screenPoint, double pressedAt);
     void HandlePointerMove(Vec2 screenPoint);
-    void HandlePointerUp(Vec2 screenPoint);
+    void HandlePointerUp(const Touch& release);
     /// Ends the gesture without a tap.
     void EndGesture();
     void SetInteracting(bool isInteracting);

@@ -15,11 +15,6 @@ namespace qm {
 
 void UIManager::LateUpdate() {
     _townOcclusionSuspender.Tick(IsWorldFullyOccluded());
-    // A hold whose time ran out while the window's show went on ends with the show, in time for the next frame's
-    // presses.
-    for (const LiveWindow& live : _liveWindows) {
-        if (live.Instance) live.Instance->TickInputHold(0);
-    }
     if (IsNavigating()) return;
     PruneCinematicHiddenMarks();
     TickCinematicHiddenMarkTimeout();
@@ -29,22 +24,6 @@ void UIManager::LateUpdate() {
         TickEmptyScreenRepairWatchdog();
     }
 }
-
-void UIManager::TickInputHolds() {
-    for (const LiveWindow& live : _liveWindows) {
-        if (live.Instance) live.Instance->TickInputHold(Time::UnscaledDelta());
-    }
-}
-
-// Counted as the frame begins, before its presses, with the time since the last: counted at the frame's end, a hold
-// that began in a slow frame lost that frame's length, which had passed before it began, and a tap a moment later
-// reached the window it uncovered.
-namespace {
-void TickWindowInputHolds() {
-    if (UIManager::HasInstance()) UIManager::Instance()->TickInputHolds();
-}
-}  // namespace
-QM_FRAME_SYSTEM(Input, TickWindowInputHolds, -500);
 
 ScopeGuard UIManager::Hold(int UIManager::* count) {
     ++(this->*count);

@@ -6,8 +6,7 @@
 #include "core/Log.h"
 #include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
-#include "engine/canvas/pointer/PointerDispatch.h"
-#include "engine/canvas/pointer/UIRaycast.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/input/Input.h"
 #include "engine/templates/Template.h"
 #include "framework/core/BackActionInputDriver.h"
@@ -43,10 +42,8 @@ void UIManager::Bind(Fields& fields) {
 
 void UIManager::OnAwake() {
     Object().KeepAcrossScenes();
-    // Decided where each press enters, so that nothing on a canvas asks on its own.
-    PointerDispatch::SetPressGate([](const Touch* press, const SceneObject* hit) {
-        return !HasInstance() || Instance()->TakesPress(press, hit);
-    });
+    PressRule::SetWorldView([] { return HasInstance() ? Instance()->WorldView() : nullptr; });
+    _emptyScreen = SceneObject::Create("EmptyScreen", this);
     if (!_rootCanvas) _rootCanvas = SceneObject::Create("RootCanvas", this)->AddComponent<Canvas>();
     Log::Debug("[UIManager] Initialized (Persistent Singleton)");
 }
@@ -79,31 +76,22 @@ Task<UIManager::Window> UIManager::Push(std::string windowId, bool animate, bool
 }
 
 Task<UIManager::Window> UIManager::Push(std::string windowId, std::string prefabName, bool animate, bool hideCurrent) {
-    const bool isAskedByPlayer = IsPlayerAskingNow();
     const PushRequest request{.WindowId = std::move(windowId),
                               .PrefabName = std::move(prefabName),
                               .Animate = animate,
                               .HideCurrent = hideCurrent,
-                              .Epoch = _navigationEpoch,
-                              .IsAskedByPlayer = isAskedByPlayer,
-                              .Pressed = isAskedByPlayer ? GetTopVisibleStackWindow() : nullptr};
-    if (isAskedByPlayer) return PushAskedByPlayer(request);
+                              .Epoch = _navigationEpoch};
+    if (const std::optional<double> askedAt = PlayerAskedAt()) return PushAskedByPlayer(request, *askedAt);
     return RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
 }
 
-Task<UIManager::Window> UIManager::PushAskedByPlayer(PushRequest request) {
-    // Counted from the asking frame: the push may wait its turn, the hide of the window that it covers, or both.
-    const double askedAt = Time::UnscaledNow();
-    if (_playerPushCount == 0) _playerPushAskedAt = askedAt;
-    const int run = _restartCount;
-    const ScopeGuard onItsWay = Hold(&UIManager::_playerPushCount);
+Task<UIManager::Window> UIManager::PushAskedByPlayer(PushRequest request, double askedAt) {
+    // The push may wait its turn, the hide of the window that it covers, or both: the rest of a quick burst would land
+    // on what is about to be covered, or on the town beneath, and open there what the player never meant to.
+    const ScopeGuard onItsWay = PressRule::Asking(askedAt);
     const Window window = co_await RunNavigationAsync<Window>([=, this] { return PushInternal(request); });
-    // A press that came down while it was on its way and that a slow frame reads only now was meant for what lay
-    // beneath, not for the window that has come; one of a push refused or dropped was the screen's own.
-    if (window && run == _restartCount)
-        _playerPushEndedAt = std::min(Time::UnscaledNow(), _playerPushAskedAt + UIWindow::LongestHoldSeconds);
-    Log::Debug("[UIManager] '{}', asked for by the player, {} {:.3f} s after the asking frame; presses are taken again",
-               request.WindowId, window ? "pushed" : "not pushed", Time::UnscaledNow() - askedAt);
+    Log::Debug("[UIManager] '{}', asked for by the player at {:.3f} s, {} {:.3f} s later", request.WindowId, askedAt,
+               window ? "pushed" : "not pushed", Time::UnscaledNow() - askedAt);
     co_return window;
 }
 
@@ -179,10 +167,14 @@ bool UIManager::MayPush(const PushRequest& request) const {
     return false;
 }
 
-bool UIManager::IsPlayerAskingNow() {
-    // A window opens in the frame of the tap that asks for it, be it on a button, in the town or on a board.
-    const auto isLifted = [](const Touch& touch) { return touch.Phase == TouchPhase::Ended; };
-    return BackActionInputDriver::IsHardwareBackPressedThisFrame() || std::ranges::any_of(Input::Touches(), isLifted);
+std::optional<double> UIManager::PlayerAskedAt() {
+    // A window opens in the frame of the tap that asks for it, be it on a button, in the town or on a board: asked
+    // for from the moment its finger came down.
+    const auto touches = Input::Touches();
+    const auto lifted = std::ranges::find(touches, TouchPhase::Ended, &Touch::Phase);
+    if (lifted != touches.end()) return lifted->PressedAt;
+    if (BackActionInputDriver::IsHardwareBackPressedThisFrame()) return Time::UnscaledNow();
+    return std::nullopt;
 }
 
 bool UIManager::IsTownScreenOpen() const {
@@ -225,18 +217,7 @@ Task<UIManager::Window> UIManager::PushInternal(PushRequest request) {
         if (IsExclusiveModeWindowId(id)) co_await CloseWindowsUnderExclusiveModeAsync(window);
     }
     _currentContext = {previousId, id, !std::exchange(_hasPushAtLeastOnce, true)};
-    // What opens by itself, a result, a loss or an offer, must not take the tap that the player meant for what was
-    // there before it; nor must a card that comes up while a burst of taps meant for the card before may go on.
-    const bool isCard = !isOverlay && !IsScreenWindowId(id);
-    const bool isHeld = isCard && (!request.IsAskedByPlayer || UncoveredHoldLeft() > 0);
-    if (isHeld) window->HoldInputUntilSeen();
     ShowPushed(window, request.Animate);
-    // A tap's answer is the player's own while what they tapped stays beneath it, and is held only if that goes; one
-    // swapped in at once, with no show, as a book's tabs turn its pages, is the same screen on another page.
-    HoldAnswersToPressOn(nullptr);
-    const Window& pressed = request.Pressed;
-    if (isCard && !isHeld && request.Animate && pressed && pressed != window && IsWindowInStack(pressed->WindowId()))
-        _pressAnswers.push_back({window, pressed, Time::UnscaledNow()});
     co_return window;
 }
 
@@ -262,7 +243,7 @@ void UIManager::ShowPushed(const Window& window, bool animate) {
 void UIManager::Reveal(const Window& window, bool animate) {
     const bool wasHidden = !window->IsVisible();
     window->Show(animate);
-    HoldWhileUncovering(window, false);
+    Renew(window);
     EnsureButtonSounds(window);
     EnsurePassThroughOverlayWindowsOnTop();
     if (wasHidden) OnWindowShown.Raise(window->WindowId());
@@ -282,12 +263,14 @@ Task<> UIManager::PopInternal(bool animate) {
     co_await CloseAsync(closing, animate, true);
     ReassignSortOrders();
     Log::Info("[UIManager] Popped '{}' (Stack Count: {})", id, _stack.size());
-    HoldUncovered(id);
 
-    if (_stack.empty()) co_return;
+    if (_stack.empty()) {
+        PressRule::Renew(*_emptyScreen);
+        co_return;
+    }
     const Window top = _stack.back();
     top->Show(animate);
-    HoldWhileUncovering(top, true);
+    Renew(top);
     top->SetInteractable(true);
     top->OnFocusInternal();
     EnsureButtonSounds(top);
@@ -317,138 +300,37 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
         removed->BeginClosing();
     } else {
         removed->SetInteractable(false);
-        HoldAnswersToPressOn(removed);
     }
     co_await CloseAsync(removed, animate);
     ReassignSortOrders();
-    if (wasTop) HoldUncovered(windowId);
+    if (wasTop && _stack.empty()) PressRule::Renew(*_emptyScreen);
     if (wasTop && !_stack.empty()) {
         const Window top = _stack.back();
         top->IsVisible() ? top->OnFocusInternal() : top->Show(animate);
-        HoldWhileUncovering(top, true);
+        Renew(top);
         EnsureButtonSounds(top);
     }
     Log::Info("[UIManager] Removed '{}' (Stack Count: {})", windowId, _stack.size());
 }
 
 void UIManager::HoldUncovered(std::string_view goneId) {
-    if (goneId.empty() || IsWayInWindowId(goneId)) return;
-    const double now = Time::UnscaledNow();
-    _uncoveredHoldBeganAt = now;
-    _uncoveredHoldEndsAt = now + UncoveredHoldSeconds;
-    // Where the player's own taps on the card closed it, the hold lasts only while their burst may go on: counted from
-    // the card's end alone, it outlasts a long hide and turns away the next tap, made once they saw what the close
-    // showed them. A card that went by itself, or after a press made before it came up, keeps the hold whole.
-    const Window gone = GetWindow(goneId);
-    if (const auto lastPress = Input::LastPressTime();
-        gone && lastPress && *lastPress >= gone->ShownAt() && *lastPress + BurstGapSeconds >= now)
-        _uncoveredHoldEndsAt = std::min(_uncoveredHoldEndsAt, *lastPress + BurstGapSeconds);
-    _isUncoveredHoldAfterMode = IsExclusiveModeWindowId(goneId);
-    Log::Debug("[UIManager] '{}' has gone: what it uncovers takes no press for {:.2f} s from {:.3f} s", goneId,
-               _uncoveredHoldEndsAt - now, now);
-    if (const Window top = GetTopVisibleStackWindow()) HoldWhileUncovering(top, true);
-}
-
-void UIManager::HoldWhileUncovering(const Window& window, bool isUncovered) const {
-    if (UncoveredHoldLeft() <= 0 || !window || !window->IsVisible()) return;
-    if (IsPassThroughOverlayWindowId(window->WindowId())) return;
-    // A level's board that appears is the player's to tap as soon as it shows: its arrows keep their own rule as they
-    // draw in. So is a mode that one mode's end gives way to, as Decorate's workshop button ends one mode and enters
-    // another, as when it opens from the main screen. A mode that comes up as a card goes, be it the quick menu's entry
-    // or the edit mode that the game opens by itself for a theme waiting to be placed, was hidden from the burst meant
-    // for the card; one that a card uncovers was too, and the town beneath a mode keeps the hold as what the end
-    // uncovered.
-    const std::string_view id = window->WindowId();
-    const bool isWayIn = id == WindowIds::PlayArrowCore || (IsExclusiveModeWindowId(id) && _isUncoveredHoldAfterMode);
-    if (!isUncovered && isWayIn) return;
-    // Counted from the card's hide, whatever the window shows meanwhile, as a camera's look at the town.
-    window->HoldInput(UncoveredHoldLeft(), true);
-}
-
-float UIManager::UncoveredHoldLeft() const {
-    return std::max(static_cast<float>(_uncoveredHoldEndsAt - Time::UnscaledNow()), 0.f);
-}
-
-void UIManager::HoldAnswersToPressOn(const Window& gone) {
-    const double now = Time::UnscaledNow();
-    std::erase_if(_pressAnswers, [&](const PressAnswer& answer) {
-        const Window& card = answer.Card;
-        const auto unseen = static_cast<float>(UIWindow::SeenAfterSeconds - (now - answer.ShownAt));
-        const bool isNew = card && card->IsVisible() && (unseen > 0 || card->IsInTransition());
-        if (!isNew || !answer.Pressed) return true;
-        if (!gone || answer.Pressed != gone) return false;
-        // What a later tap on the card itself closes goes in answer to that tap: the card has had its own. Only a
-        // finger that came down once the card was up can have landed on it; one of the burst that came down before,
-        // while the window tapped was still in the way, is not the card's, however many frames the removal was late.
-        if (IsPlayerAskingNow() && Input::LastPressTime() > answer.ShownAt) return true;
-        // Counted from its show, as for a card that opens by itself: it has been in sight since.
-        card->HoldInput(std::max(unseen, 0.f));
-        Log::Info("[UIManager] '{}' takes the place of '{}', where the player tapped: it takes no press until seen",
-                  card->WindowId(), gone->WindowId());
-        return true;
-    });
-}
-
-bool UIManager::HoldsPressAt(double moment, const SceneObject* hit) const {
-    // A window's own hold knows nothing of a window on its way over it.
-    if (IsPlayerPushUnderWay() || (_playerPushAskedAt <= moment && moment < _playerPushEndedAt)) return true;
-    if (const Handle<UIWindow> window = hit ? hit->GetComponentInParent<UIWindow>() : nullptr)
-        return window->HoldsPressAt(moment);
+    Log::Debug("[UIManager] '{}' has gone: what it uncovers stands anew", goneId);
     const Window top = GetTopVisibleStackWindow();
-    // A level's board that came up as the card went is the player's to tap at once, as its window is: only one that the
-    // card uncovered holds, with the window's share of the hold.
-    const bool isBoard = !hit && top && top->WindowId() == WindowIds::PlayArrowCore;
-    // A window that stands aside while the camera shows the town (the main screen as the land lesson frames its block)
-    // is still what the player's finger is on its way to: the town beneath is the game's to show, not a place to tap.
-    if ((moment < _uncoveredHoldEndsAt && !isBoard) || (top && (top->HoldsPressAt(moment) || top->IsSteppedAside())))
-        return true;
-    // While a card plays its hide, the window it uncovers takes no press yet and lets fingers through: one that lands
-    // on its buttons beside the card was meant for them, not for the town beneath. The hold after the card counts from
-    // the hide's end.
-    return std::ranges::any_of(_liveWindows, [this](const LiveWindow& live) {
-        const Window& window = live.Instance;
-        return window && window->Object().IsActive() && window->IsInTransition() && !IsWindowInStack(live.Id) &&
-               !IsPassThroughOverlayWindowId(live.Id) && !IsWayInWindowId(live.Id);
-    });
+    top ? Renew(top) : PressRule::Renew(*_emptyScreen);
 }
 
-bool UIManager::TakesPress(const Touch* press, const SceneObject* hit) {
-    // Only the first finger of a gesture is a press that a hold is for: a second one pinches, and the wheel is no
-    // finger at all.
-    const auto touches = Input::Touches();
-    const bool isFirstFinger =
-        press && std::ranges::none_of(touches.begin(), std::ranges::find(touches, press->FingerId, &Touch::FingerId),
-                                      [](const Touch& touch) { return touch.IsDown(); });
-    const double now = Time::UnscaledNow();
-    const double moment = isFirstFinger ? press->PressedAt : now;
-    if (!HoldsPressAt(moment, hit)) return true;
-    const Window pressed = hit ? hit->GetComponentInParent<UIWindow>() : nullptr;
-    if (isFirstFinger) ExtendHoldsFor(moment, pressed);
-    if (!press) return false;
-    // Every entrance that the press reaches asks; it is told of once.
-    const std::pair refused(press->FingerId, moment);
-    if (std::exchange(_lastRefusedPress, refused) != refused) {
-        Log::Debug(
-            "[UIManager] Press at {:.0f} on {}, down at {:.3f} ({:.3f} s before the frame), came during a hold: "
-            "it reaches nothing",
-            press->Position, hit ? hit->Name() : "no window", moment, now - moment);
-    }
-    return false;
+void UIManager::Renew(const Window& window) {
+    if (window && !IsPassThroughOverlayWindowId(window->WindowId())) PressRule::Renew(window->Object());
 }
 
-void UIManager::ExtendHoldsFor(double moment, const Window& pressed) {
-    if (moment < _uncoveredHoldEndsAt) {
-        const double endsAt =
-            std::min(moment + UncoveredHoldSeconds, _uncoveredHoldBeganAt + UIWindow::LongestHoldSeconds);
-        _uncoveredHoldEndsAt = std::max(_uncoveredHoldEndsAt, endsAt);
-        if (const Window top = GetTopVisibleStackWindow()) HoldWhileUncovering(top, true);
-    }
-    if (const Window held = pressed ? pressed : GetTopVisibleStackWindow()) held->ExtendHoldFor(moment);
-}
-
-bool UIManager::RefusesPressAt(Vec2 screenPoint) const {
-    const std::optional<UIHit> hit = UIRaycast::Topmost(screenPoint);
-    return HoldsPressAt(Time::UnscaledNow(), hit ? hit->Object.Get() : nullptr);
+SceneObject* UIManager::WorldView() const {
+    const Window top = GetTopVisibleStackWindow();
+    // What a card leaves uncovered beside it is as the card stands; most cards cover the screen and take the finger.
+    // With no window up, the town stands from when the last one went.
+    if (!top) return _emptyScreen.Get();
+    // A window that takes no input yet, as one that a card going over it uncovers only once the card has gone, shows
+    // no world either: a finger beside the card reaches neither.
+    return top->IsSteppedAside() || !top->IsInteractable() ? nullptr : &top->Object();
 }
 
 Task<> UIManager::RemoveOverlayAsync(Window overlay, bool animate) {
@@ -494,11 +376,9 @@ void UIManager::ResetForRestart() {
     _hasPushAtLeastOnce = false;
     _homeWindowId.clear();
     _cinematicHiddenWindowIds.clear();
-    _cleanupDeferralCount = _emptyScreenRepairHoldCount = _playerPushCount = 0;
+    _cleanupDeferralCount = _emptyScreenRepairHoldCount = 0;
     _cinematicHiddenElapsedSeconds = _emptyScreenElapsedSeconds = 0;
     _hasRepairedEmptyScreen = false;
-    _uncoveredHoldEndsAt = _playerPushAskedAt = _playerPushEndedAt = 0;
-    _pressAnswers.clear();
     _townOcclusionSuspender.Reset();
     _rootCanvas->SetAcceptsInput(true);
     UpdateBgmLowPassState();

@@ -20,8 +20,6 @@ namespace qm {
 
 /// Opens and closes every window, by id. Requests run one at a time in their order, and after each the stack is checked
 /// and mended. A window's hook may make a request but must not wait for it. See docs/windows.md.
-struct Touch;
-
 class UIManager final : public MonoSingleton<UIManager> {
 public:
     using Window = Handle<UIWindow>;
@@ -34,12 +32,6 @@ public:
     static constexpr const char* UIButtonCancelSfxKey = "UI/sfx_ui_button_click_cancel";
     static constexpr float EmptyScreenRepairDelaySeconds = 2;
     static constexpr float CinematicHiddenMarkTimeoutSeconds = 20;
-    /// After a card has gone, how long what it uncovers takes no press: the last taps of a quick burst meant for the
-    /// card land on nothing, rather than on the screen beneath or on a card that opens next.
-    static constexpr float UncoveredHoldSeconds = 0.4f;
-    /// A press this long after the player's last is their next, aimed at what they see, not the end of a burst: the
-    /// hold after a card that their own taps closed ends by then.
-    static constexpr float BurstGapSeconds = 0.5f;
 
     Event<const std::string&> OnWindowShown;
 
@@ -98,30 +90,12 @@ public:
     /// Whether any other window shows that hides those below it.
     bool IsExclusiveStackWindowVisible(const Window& excludeWindow = {}) const;
     bool IsAnyPassThroughOverlayVisible() const { return !VisibleOverlays().empty(); }
-    /// Whether a press that begins now reaches nothing, neither the top window nor the town: a card has just gone, the
-    /// top window holds its input or stands aside for the camera, or a window that the player asked for is on its way.
-    bool IsHoldingInput() const { return HoldsPressAt(Time::UnscaledNow(), nullptr); }
-    /// From the frame of the player's tap or back key that asks for a window until that push has ended, with the window
-    /// there, refused or dropped: the rest of a quick burst would land on the town beneath or on the window that is
-    /// about to be covered, and open there what the player never meant to. Like every hold, it ends no later than
-    /// `UIWindow::LongestHoldSeconds` after the asking frame, however long the push waits its turn.
-    bool IsPlayerPushUnderWay() const {
-        return _playerPushCount > 0 && Time::UnscaledNow() < _playerPushAskedAt + UIWindow::LongestHoldSeconds;
-    }
-    /// The one rule for a press as it comes down, asked where every press enters, with what of a canvas it lands on
-    /// (none for the town, the board and what else hears fingers by itself): a press on a window is that window's to
-    /// hold; one elsewhere is refused while the stack holds. A press is judged at the moment its finger came down,
-    /// however late a slow frame reads it, and one refused lengthens the holds that refused it. A second finger, and
-    /// the wheel (no press), are judged now and lengthen nothing. While a window that the player asked for is on its
-    /// way, no press is taken, on a window or off.
-    bool TakesPress(const Touch* press, const SceneObject* hit);
-    /// Whether a finger coming down now at that point would be refused, for a player that waits until it would not.
-    bool RefusesPressAt(Vec2 screenPoint) const;
-    /// What the player's burst of taps was meant for has gone (a card, a mode, the binoculars' watch): what it
-    /// uncovers, and what comes up meanwhile, take no press for `UncoveredHoldSeconds`.
+    /// What the end of something that is no window uncovers (the binoculars' watch) stands anew for the press rule.
     void HoldUncovered(std::string_view goneId);
-    /// Counts a frame of every window's hold, as the frame begins and before any of its presses is dispatched.
-    void TickInputHolds();
+    /// What a press off every canvas lands on, for the press rule: the top window, which shows the world beneath (the
+    /// home screen, a level's, a town mode's), the empty screen while no window is up, and none while the top window
+    /// stands aside for the camera or takes no input.
+    SceneObject* WorldView() const;
     bool IsWorldFullyOccluded() const;
     /// From the bottom up.
     std::vector<Window> Stack() const;
@@ -165,18 +139,6 @@ private:
         bool Animate;
         bool HideCurrent;
         int Epoch;
-        /// Asked for by the player's own tap or back key, so looked for as it opens.
-        bool IsAskedByPlayer;
-        /// The window that the tap landed on: the top one as it asked.
-        Window Pressed;
-    };
-    /// A card that a tap on another window's button opened, while it is new. Should the window tapped go from under
-    /// it in answer to that tap, the card stands where the player was tapping, under the rest of their burst, and
-    /// waits to be seen as a card that opens by itself does.
-    struct PressAnswer {
-        Window Card;
-        Window Pressed;
-        double ShownAt;
     };
     struct LiveWindow {
         std::string Id;
@@ -202,11 +164,12 @@ private:
     Task<T> RunNavigationAsync(std::function<Task<T>()> action);
     Task<> CompleteNavigationAsync();
     bool MayPush(const PushRequest& request) const;
-    static bool IsPlayerAskingNow();
+    /// The moment of the player's press or back key that asks for a window in this frame, if one does.
+    static std::optional<double> PlayerAskedAt();
     /// The main window is in the stack and no level lies over it.
     bool IsTownScreenOpen() const;
     /// The push, with no press taken while it is on its way.
-    Task<Window> PushAskedByPlayer(PushRequest request);
+    Task<Window> PushAskedByPlayer(PushRequest request, double askedAt);
     Task<Window> PushInternal(PushRequest request);
     Window PushAgain(const Window& window, bool animate);
     void ShowPushed(const Window& window, bool animate);
@@ -217,17 +180,8 @@ private:
     Task<> ShowAsyncInternal(std::string windowId, bool animate);
     Task<> HideAsyncInternal(std::string windowId, bool animate);
     void Reveal(const Window& window, bool animate);
-    /// A window that comes into sight while the hold runs waits with the rest, but for a level's board that appears
-    /// and a mode that appears as another ends.
-    void HoldWhileUncovering(const Window& window, bool isUncovered) const;
-    float UncoveredHoldLeft() const;
-    /// Whether a press at that moment on that object (none: off every canvas) came inside a hold.
-    bool HoldsPressAt(double moment, const SceneObject* hit) const;
-    /// The holds that refused a press at that moment go on for their length after it, within their longest.
-    void ExtendHoldsFor(double moment, const Window& pressed);
-    /// The window tapped has gone from under the card that the tap opened: the card waits until seen. Forgets the
-    /// answers that are new no more; with no window, only that.
-    void HoldAnswersToPressOn(const Window& gone);
+    /// It stands anew for the press rule: shown, shown again, or uncovered.
+    static void Renew(const Window& window);
 
     // UIManager.Windows.cpp
     Window GetOrCreateWindow(const std::string& windowId, const std::string& prefabName);
@@ -257,6 +211,8 @@ private:
     static void EnsureButtonSounds(const Window& window);
 
     Handle<Canvas> _rootCanvas;
+    /// What the press rule judges a press on the town by while no window is up: it stands from when the last one went.
+    Handle<SceneObject> _emptyScreen;
     std::vector<std::string> _bgmLowPassExcludedWindowIds;
 
     /// From the bottom up. The main window goes in at the bottom; overlays are never on it.
@@ -275,23 +231,10 @@ private:
     TownOcclusionSuspender _townOcclusionSuspender;
     int _cleanupDeferralCount = 0;
     int _emptyScreenRepairHoldCount = 0;
-    int _playerPushCount = 0;
-    /// On the unscaled clock: the asking frame of the first of the pushes under way, and the end of the last one that
-    /// brought its window.
-    double _playerPushAskedAt = 0;
-    double _playerPushEndedAt = 0;
     float _emptyScreenElapsedSeconds = 0;
     bool _hasRepairedEmptyScreen = false;
     std::set<std::string, std::less<>> _cinematicHiddenWindowIds;
     float _cinematicHiddenElapsedSeconds = 0;
-    /// When the hold after a card's close began and when it ends, on the unscaled clock.
-    double _uncoveredHoldBeganAt = 0;
-    double _uncoveredHoldEndsAt = 0;
-    /// Whether what has gone is a mode, which a press may end to enter another.
-    bool _isUncoveredHoldAfterMode = false;
-    std::vector<PressAnswer> _pressAnswers;
-    /// The finger and moment of the last press refused.
-    std::optional<std::pair<int, double>> _lastRefusedPress;
 };
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/UIWindowOcclusion.h"
 
@@ -72,6 +73,7 @@ void UIWindow::BeginStepAside() {
 void UIWindow::EndStepAside() {
     if (_stepAsideCount == 0 || --_stepAsideCount > 0) return;
     _group->SetAlpha(1);
+    PressRule::Renew(Object());
 }
 
 void UIWindow::BeginClosing() {
@@ -89,51 +91,11 @@ void UIWindow::EndClosing() {
 }
 
 bool UIWindow::IsInteractable() const {
-    return _group->IsInteractable() && !IsHoldingInput();
+    return _group->IsInteractable();
 }
 
-void UIWindow::HoldInput(float seconds, bool isSeen) {
-    if (_heldSeconds >= seconds) return;
-    // A card that has still to be seen keeps counting only in sight.
-    _isHoldOfASeenWindow = isSeen && (!_heldSeconds || _isHoldOfASeenWindow);
-    if (!_heldSeconds) _holdBeganAt = Time::UnscaledNow();
-    _heldSeconds = seconds;
-    _isHoldUndrawn = !_isHoldOfASeenWindow;
-    Log::Debug("[UIWindow] {} takes no input for {:.2f} s in sight", _windowId, seconds);
-}
-
-void UIWindow::ExtendHoldFor(double moment) {
-    if (_isHoldOfASeenWindow || !HoldsPressAt(moment)) return;
-    const double now = Time::UnscaledNow();
-    const double endsAt = std::min(moment + SeenAfterSeconds, _holdBeganAt + LongestHoldSeconds);
-    if (endsAt <= now) {
-        _holdEndedAt = std::max(_holdEndedAt, endsAt);
-        return;
-    }
-    const auto left = static_cast<float>(endsAt - now);
-    if (_heldSeconds >= left) return;
-    // Whether it was still counting or had ended after a slow frame, what is left of it is plain time: the card has
-    // been in sight since the press.
-    _heldSeconds = left;
-    _isHoldUndrawn = false;
-    Log::Debug("[UIWindow] {} was pressed during its hold: it takes no input for {:.2f} s more", _windowId, left);
-}
-
-void UIWindow::TickInputHold(float unscaledDelta) {
-    if (!_heldSeconds) return;
-    if (!_isHoldOfASeenWindow && (!_isVisible || IsSteppedAside() || !Object().IsActive())) return;
-    // A slow frame that opened the card is no time in sight: a press made meanwhile came before the card was drawn.
-    if (unscaledDelta > 0 && std::exchange(_isHoldUndrawn, false)) return;
-    *_heldSeconds -= unscaledDelta;
-    if (*_heldSeconds > 0 || IsInTransition()) return;
-    // Its time ran out during the frame just counted, or, held on by a show, it ends now; a press from before then,
-    // read only now, came inside it.
-    _holdEndedAt = Time::UnscaledNow() + std::max(*_heldSeconds, -unscaledDelta);
-    EndInputHold();
-}
-
-void UIWindow::EndInputHold() {
-    _heldSeconds.reset();
+void UIWindow::HoldInputUntilSeen() {
+    PressRule::Renew(Object());
 }
 
 TransitionRef UIWindow::GetMatchingTransition(bool isShow) const {
@@ -204,8 +166,6 @@ Task<> UIWindow::PostShowAfter(Task<> transition) {
 }
 
 Task<> UIWindow::StartHide(bool animate) {
-    // Going, it catches fingers as every closing window does.
-    EndInputHold();
     OnHide();
     if (const auto transition = GetMatchingTransition(false)) {
         return _transitionRun = transition->PlayHideAsync(this, animate && !IsSteppedAside());

@@ -27,9 +27,6 @@ class UIWindow : public Component, public ITransitionTarget {
 public:
     /// About how long a card takes to appear and be read as there.
     static constexpr float SeenAfterSeconds = 1.f / 3;
-    /// However long a finger keeps tapping, a hold ends this long after it began: no screen is dead for long to a
-    /// player who keeps on.
-    static constexpr float LongestHoldSeconds = 1.5f;
 
     /// Switches it off and runs `OnInitialize`; only the first call does anything.
     void Initialize();
@@ -60,26 +57,10 @@ public:
     void SetSortOrder(int sortOrder);
     /// Off, its controls do nothing and fingers pass through it. A window that has stepped aside stays off.
     void SetInteractable(bool interactable);
-    /// False also while it holds input.
     bool IsInteractable() const;
-    /// For a window that opens by itself, while the player's finger may be on its way to something else: until it has
-    /// been in sight for `SeenAfterSeconds` and its show has ended, a finger that comes down on it reaches nothing,
-    /// neither the window nor what lies beneath.
-    void HoldInputUntilSeen() { HoldInput(SeenAfterSeconds); }
-    /// The same for at least that long in sight, or, for a window that the player has seen already, that long
-    /// whatever it shows meanwhile; a longer hold under way is kept.
-    void HoldInput(float seconds, bool isSeen = false);
-    /// Counts a frame of the hold; the stack calls it as each frame begins.
-    void TickInputHold(float unscaledDelta);
-    /// Whether the hold is still on now.
-    bool IsHoldingInput() const { return _heldSeconds.has_value(); }
-    /// Whether a press that came down at that moment, on the unscaled clock, came inside a hold: one still on, or one
-    /// that had not ended yet then, however late a slow frame reads the press.
-    bool HoldsPressAt(double moment) const { return IsHoldingInput() || moment < _holdEndedAt; }
-    /// A press that the window's own hold refused: the hold goes on for its length after it, but ends no later than
-    /// `LongestHoldSeconds` after it began. A hold that is the stack's own, after a card has gone, is lengthened by the
-    /// stack.
-    void ExtendHoldFor(double moment);
+    /// It stands anew for the press rule, as though just shown: for a window that comes up by itself where the
+    /// player's finger may be on its way to something else.
+    void HoldInputUntilSeen();
     /// As it goes its controls do nothing, and it catches every finger that lands on it until it has gone: the window
     /// beneath takes input only then.
     void BeginClosing();
@@ -89,7 +70,7 @@ public:
     /// whatever its transitions or the stack ask meanwhile. A show under way ends at once, and one begun meanwhile
     /// plays unseen, so that no fade brings the window back over what the camera shows.
     void BeginStepAside();
-    /// Shows it again; the caller decides whether it takes input.
+    /// Shows it again, standing anew for the press rule; the caller decides whether it takes input.
     void EndStepAside();
     bool IsSteppedAside() const { return _stepAsideCount > 0; }
     bool HidesWindowsBelow() const { return _hidesWindowsBelow; }
@@ -136,7 +117,6 @@ private:
     Task<> StartShow(bool animate);
     Task<> StartHide(bool animate);
     Task<> PostShowAfter(Task<> transition);
-    void EndInputHold();
 
     std::string _windowId;
     bool _playOpenSound = true;
@@ -157,15 +137,6 @@ private:
     int _stepAsideCount = 0;
     Task<> _transitionRun;
     bool _isClosing = false;
-    /// While input is held: how long it has still to be in sight.
-    std::optional<float> _heldSeconds;
-    /// On the unscaled clock: when the hold began, and when the last one ended.
-    double _holdBeganAt = 0;
-    double _holdEndedAt = 0;
-    /// The hold counts while the window is out of sight too.
-    bool _isHoldOfASeenWindow = false;
-    /// The frame that began the hold draws the window at its end: the time until the next frame was not in sight.
-    bool _isHoldUndrawn = false;
     mutable std::optional<bool> _isFullScreenOpaque;
 };
 

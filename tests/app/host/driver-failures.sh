@@ -52,9 +52,9 @@ fails "script.play:3: expect not window TitleWindow: that is not so" "open AdTut
 passes "open AdTutorialWindow" "run 1" "tap ContinueButton" "wait not window AdTutorialWindow" \
     "expect not window AdTutorialWindow" "tap TitleWindow"
 fails "script.play:2: open NoSuchWindow: the game logged an error" "open NoSuchWindow"
-# The random player fails where a hold keeps a finger from what it could reach for more than 3 s, naming the place, its
-# window and the hold; a shorter one is no failure.
-fails "script.play:4: monkey 100: 'UIManager/RootCanvas/SettingWindow/[^']*' at [0-9]*, [0-9]* in SettingWindow took no press for 3.0 s: SettingWindow holds its input" \
+# The random player fails where the press rule keeps a finger from what it could reach for more than 3 s, naming the
+# place, its window and why; a shorter while is no failure.
+fails "script.play:4: monkey 100: 'UIManager/RootCanvas/SettingWindow/[^']*' at [0-9]*, [0-9]* in SettingWindow took no press for 3.0 s: it was not yet drawn" \
     "open SettingWindow" "hold-input SettingWindow 3.5" "monkey 100"
 passes "open SettingWindow" "hold-input SettingWindow 2.5" "monkey 100"
 fails "the expected error never came: Unheard" "expect error Unheard" "run 1"

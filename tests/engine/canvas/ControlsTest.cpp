@@ -81,9 +81,10 @@ TEST_F(ButtonTest, SurvivesHandlersThatThrowOrDestroy) {
         throw Error("broken handler");
     });
     Press(Middle, 1);
-    Tap(Middle);
-    MoveTo({0, 0}, 1);
+    Press(Middle);
     Release(1);
+    MoveTo({0, 0});
+    Release();
     EXPECT_EQ(_clicks.Count, 1);
     EXPECT_TRUE(TestLog::TakeError("broken handler"));
 }
@@ -180,6 +181,7 @@ TEST_F(ScrollViewTest, NestedViewsEachTakeTheirOwnDirection) {
 }
 
 TEST_F(ScrollViewTest, TheWheelScrollsOverItAndIsAPinchElsewhere) {
+    WaitUntilTakenAt(Middle);
     InputFeed::Wheel(Middle, -100);
     Tick();
     EXPECT_EQ(_list->VerticalNormalizedPosition(), 0);

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/canvas/pointer/PointerDispatch.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/input/Input.h"
 #include "engine/physics/ColliderButton.h"
 #include "support/EngineTest.h"
@@ -79,20 +79,21 @@ TEST_F(PhysicsTest, AColliderIsClickedByAFingerThatStaysOnIt) {
     EXPECT_EQ(clicks, 1);
 }
 
-// The gate that every press passes is asked as the finger comes down: a press that it refused clicks nothing, even if
-// the gate would take one by the time the finger lifts.
-TEST_F(PhysicsTest, AColliderIsNotClickedByAPressThatTheGateRefused) {
+// The press rule judges a press as the finger comes down: one that it refused clicks nothing, though the rule
+// would take a press by the time the finger lifts.
+TEST_F(PhysicsTest, AColliderIsNotClickedByAPressThatTheRuleRefused) {
     Make("<Camera/>");
     int clicks = 0;
     const auto button = Make("<BoxCollider><ColliderButton/></BoxCollider>")->GetComponent<ColliderButton>();
     const Subscription watch = button->OnClick.Watch([&] { ++clicks; });
-    bool isOpen = false;
-    PointerDispatch::SetPressGate(
-        [&](const Touch*, const SceneObject* hit) { return isOpen || hit != &button->Object(); });
+    // The sand is a world view that has only just come.
+    PressRule::SetWorldView([&] { return &button->Object(); });
+    PressRule::Renew(button->Object());
+    Tick();
     const Vec2 on(270, 480);
     InputFeed::Press(on);
     Tick();
-    isOpen = true;
+    RunFor(PressRule::StandSeconds);
     InputFeed::Release();
     Tick(3);
     EXPECT_EQ(clicks, 0);

@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/render/view/Camera.h"
 #include "engine/text/Localization.h"
 #include "events/frame/windows/LiveOpsMissionShortcut.h"
@@ -334,12 +335,10 @@ TEST_F(CatTouch, WatchingEndsOnlyAtASecondTapInTime) {
     // The taps of the burst that ended it land on nothing for a moment, as after a card.
     Tap(Middle);
     EXPECT_FALSE(Spectate().IsSpectateModeActive());
-    EXPECT_TRUE(UI().IsHoldingInput());
-    RunFor(0.2f);
-    EXPECT_TRUE(UI().IsHoldingInput());
+    EXPECT_FALSE(PressRule::WouldTakeAt(Middle));
     Settle();
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
-    EXPECT_FALSE(UI().IsHoldingInput());
+    EXPECT_TRUE(RunUntil([] { return PressRule::WouldTakeAt(Middle); }, PressRule::AimSeconds));
 }
 
 TEST_F(CatTouch, TheTitleGoesFromCatToCatAndGivesTheCameraBack) {

@@ -349,9 +349,9 @@ TEST_F(TownByHand, OffersATapToTheHandlersInOrder) {
     EXPECT_EQ(listener.TakeHeard(), "");
 }
 
-// The last taps of a burst meant for a card that has just gone, a level's result among them, land on nothing while no
-// window is up yet.
-// A mode's end, Decorate's by its back or by Done, and a level's screen closing onto the town hold it the same way.
+// What a card that went by itself uncovers, a level's result among them, takes no tap until it has stood a quarter
+// second, and neither does the town while no window is up yet; a mode's end, Decorate's by its back or by Done, and a
+// level's screen closing onto the town are the same.
 TEST_F(TownByHand, TakesNoTapForAMomentAfterACardHasGone) {
     Listener& listener = Listen();
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
@@ -362,11 +362,10 @@ TEST_F(TownByHand, TakesNoTapForAMomentAfterACardHasGone) {
             SCOPED_TRACE(fmt::format("{} {}", id, isRemoved ? "removed" : "popped"));
             Open(id);
             Await(isRemoved ? UI().RemoveWindow(id) : UI().Pop());
-            RunFor(0.3f);
-            Tap(Middle);
+            RunFor(0.1f);
+            TapNow(Middle);
             EXPECT_EQ(listener.TakeHeard(), "");
-            // The tap refused lengthened the hold: the next acts half a second after it.
-            RunFor(0.5f);
+            // Once what the card uncovered has stood, a tap acts.
             Tap(Middle);
             EXPECT_EQ(listener.TakeHeard(), "cat object command editor clear ");
         }
@@ -405,10 +404,9 @@ TEST_F(TownByHand, TakesNoTapOverTheScreenUncoveredWhileTheCardHides) {
     Task<> gone = UI().Pop();
     Tick();
     ASSERT_TRUE(Named("Card")->IsActive());
-    Tap(Middle);
+    TapNow(Middle);
     EXPECT_EQ(std::pair(listener.TakeHeard(), play.Count), std::pair(std::string(), 0));
     Await(std::move(gone));
-    RunFor(UIManager::UncoveredHoldSeconds + 0.05f);
     Tap(Middle);
     EXPECT_EQ(std::pair(listener.TakeHeard(), play.Count), std::pair(std::string(), 1));
 }

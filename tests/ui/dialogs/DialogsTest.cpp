@@ -5,6 +5,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Screen.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -134,7 +135,7 @@ TEST_F(Dialogs, ANewToastTakesOverAtOnceAndFingersPassThrough) {
     const EventCounter ground(Get<Button>("Ground")->OnClick);
     Await(SystemMessageWindow::ShowMessageAsync("One"));
     const auto toast = UI().GetWindow(WindowIds::SystemMessage);
-    Tap("MessageText");
+    TapNow(CenterOf("MessageText"));
     EXPECT_EQ(ground.Count, 1);
     RunFor(2.45f);
     EXPECT_LT(toast->WindowGroup()->Alpha(), 1);
@@ -303,8 +304,8 @@ TEST_F(Dialogs, TheToastOfASaveThatCannotBeWrittenSaysWhy) {
     }
 }
 
-// The toast takes no tap at any moment of its life, as it fades in or out; only the card that raised it, as it goes and
-// for a moment after, keeps a tap from the window beneath.
+// The toast takes no tap at any moment of its life, as it fades in or out; only the card that raised it, as it goes,
+// keeps a tap from the window beneath.
 TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
     const EventCounter ground(Get<Button>("Ground")->OnClick);
@@ -313,9 +314,11 @@ TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
         bool FromACard;
         Seconds After;
         bool Clicks;
-    } moments[] = {{"fading in", false, 0.1f, true},       {"shown", false, 1.2f, true},
-                   {"fading out", false, 2.45f, true},     {"card going", true, 0.05f, false},
-                   {"card just gone", true, 0.45f, false}, {"card gone", true, 0.75f, true}};
+    } moments[] = {{"fading in", false, 0.1f, true},
+                   {"shown", false, 1.2f, true},
+                   {"fading out", false, 2.45f, true},
+                   {"card going", true, 0.05f, false},
+                   {"card gone", true, 0.75f, true}};
     int clicks = 0;
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.Moment);
@@ -328,7 +331,7 @@ TEST_F(Dialogs, EveryTapDuringAToastReachesTheButtonUnderIt) {
         }
         RunFor(moment.After);
         ASSERT_TRUE(UI().GetWindow(WindowIds::SystemMessage)->IsVisible());
-        Tap(Corner);
+        TapNow(Corner);
         EXPECT_EQ(ground.Count, clicks += moment.Clicks);
         Settle();
         RunFor(3);
@@ -351,8 +354,8 @@ TEST_F(Dialogs, AClosingCardCatchesTapsUntilItHasGoneAndNothingBeneathIsClicked)
         UI().Pop().Forget();
         RunFor(after);
         ASSERT_TRUE(UI().GetWindow("Card")->Object().IsActive());
-        Tap(closeAt);
-        Tap(goAt);
+        TapNow(closeAt);
+        TapNow(goAt);
         EXPECT_EQ(go.Count + ground.Count, 0);
         Settle();
     }
@@ -373,475 +376,121 @@ TEST_F(Dialogs, AClosingCardCatchesTapsUntilItHasGoneAndNothingBeneathIsClicked)
     const EventCounter dismissed(dialog->OnCancelClicked);
     UI().Pop().Forget();
     Tick();
-    Tap(Corner);
+    TapNow(Corner);
     EXPECT_EQ(std::pair(ground.Count, dismissed.Count), std::pair(1, 0));
     Settle();
     Tap(Corner);
     EXPECT_EQ(ground.Count, 2) << "the card has gone";
 }
 
-// The last taps of a quick burst meant for a card come after it has gone: for a moment what it uncovers takes none,
-// and a card that comes up meanwhile none until it has been seen, even one that a tap asked for. A tap half a second
-// after the card has gone acts at once.
-TEST_F(Dialogs, TheLastTapsOfABurstMeantForAClosedCardActOnNothing) {
-    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)");
-    const EventCounter ground(Get<Button>("Ground")->OnClick);
-    for (const bool isRemoved : {false, true}) {
-        for (const Seconds after : {0.f, 0.15f, 0.35f}) {
-            SCOPED_TRACE(fmt::format("{} s after its {}", after, isRemoved ? "removal" : "pop"));
-            Open("Card");
-            Await(isRemoved ? UI().RemoveWindow("Card") : UI().Pop());
-            RunFor(after);
-            EXPECT_FALSE(UI().GetWindow("Home")->IsInteractable());
-            Tap(Corner);
-            EXPECT_EQ(ground.Count, 0);
+/// The town's screen with its Play where a result card's Continue stands, and Friends across the screen.
+class PressesThroughWindows : public Dialogs {
+protected:
+    bool OpenTheTown() {
+        AddWindow(WindowIds::Main, R"(<UIWindow>
+            <Button name="Play" size="400 200"/><Button name="Friends" size="400 200" at="0 -600"/></UIWindow>)");
+        AddWindow("Result", R"(<UIWindow transition="Fade"><Button name="Continue" size="500 250"/></UIWindow>)");
+        Await(UI().Pop());
+        Open(WindowIds::Main);
+        return true;
+    }
+
+    /// Taps at that pace from now, each press read in the frame after it came down, until `seconds` have passed.
+    void TapEvery(Seconds pace, Seconds seconds, Vec2 at) {
+        const double from = Time::UnscaledNow();
+        for (double moment = from; moment < from + seconds; moment += pace) {
+            while (Time::UnscaledNow() < moment) Tick();
+            TapNow(at, moment);
         }
     }
-    RunFor(0.5f);
-    EXPECT_TRUE(UI().GetWindow("Home")->IsInteractable());
-    Tap(Corner);
-    EXPECT_EQ(ground.Count, 1) << "the card has gone a while";
-    Await(SystemMessageWindow::ShowMessageAsync("Sent"));
-    Await(UI().RemoveWindow(WindowIds::SystemMessage));
-    Tap(Corner);
-    EXPECT_EQ(ground.Count, 2) << "a toast holds nothing";
 
-    Open("Card");
-    const Vec2 goAt = CenterOf("Card/Go");
-    const EventCounter go(Get<Button>("Card/Go")->OnClick);
-    Await(UI().Pop());
-    Press(goAt);
-    Release();
-    UI().Push("Card").Forget();
-    Tick();
-    Tap(goAt);
-    EXPECT_EQ(go.Count + ground.Count, 2) << "the card that came up meanwhile has not been seen";
+    const bool _isTownOpen = OpenTheTown();
+    const EventCounter _play{Get<Button>("Play")->OnClick};
+    const EventCounter _friends{Get<Button>("Friends")->OnClick};
+};
+
+// A result card's Continue, tapped by a finger that keeps on, closes the card; the taps that follow land where the
+// town's Play came and start nothing, whatever the pace, until the finger pauses or aims; a single tap after a pause
+// acts, and a tap across the screen acts once its target has stood a quarter second.
+TEST_F(PressesThroughWindows, AResultCardsTapBurstNeverReachesTheTownsPlay) {
+    for (const Seconds pace : {0.15f, 0.2f, 0.3f, 0.4f, 0.45f}) {
+        SCOPED_TRACE(fmt::format("taps every {} s", pace));
+        Open("Result");
+        const Subscription closes =
+            Get<Button>("Continue")->OnClick.Watch([] { return UIManager::Instance()->PopIfTop("Result"); });
+        TapEvery(pace, 1.2f, CenterOf("Result/Continue"));
+        EXPECT_FALSE(UI().IsWindowInStack("Result"));
+        EXPECT_EQ(_play.Count, 0);
+        RunFor(PressRule::AimSeconds);
+    }
+
+    Open("Result");
+    const Subscription closes =
+        Get<Button>("Continue")->OnClick.Watch([] { return UIManager::Instance()->PopIfTop("Result"); });
+    TapNow(CenterOf("Result/Continue"));
     Settle();
-    Tap(goAt);
-    EXPECT_EQ(go.Count, 1);
-
-    // A level's screen that a card uncovers waits as the rest do; one that appears is the player's to tap at once.
-    AddWindow(WindowIds::PlayArrowCore, R"(<UIWindow><Button name="Board" anchor="stretch"/></UIWindow>)");
-    Await(UI().Pop());
-    Open(WindowIds::PlayArrowCore);
-    Open("Card");
-    const EventCounter board(Get<Button>("Board")->OnClick);
-    Await(UI().Pop());
-    Tap(Corner);
-    EXPECT_EQ(board.Count, 0);
-    RunFor(0.5f);
-    Tap(Corner);
-    EXPECT_EQ(board.Count, 1);
-    Await(UI().Pop());
-    Open("Card");
-    Await(UI().Pop());
-    Await(UI().Push(WindowIds::PlayArrowCore));
-    Tap(Corner);
-    EXPECT_EQ(board.Count, 2);
+    ASSERT_EQ(UI().GetTopWindowId(), WindowIds::Main);
+    TapNow(CenterOf("Friends"));
+    EXPECT_EQ(_friends.Count, 1) << "aimed across the screen once it stood";
+    RunFor(PressRule::RunGapSeconds);
+    TapNow(CenterOf("Play"));
+    EXPECT_EQ(_play.Count, 1) << "a single tap after a pause";
 }
 
-// A mode that takes the main screen over, left by its back or by its own button, and the level's screen closing onto
-// the town hold what they uncover as a card does.
-TEST_F(Dialogs, TheLastTapsOfABurstMeantForAModeThatHasEndedActOnNothing) {
-    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Friends" anchor="stretch"/></UIWindow>)");
-    Await(UI().Pop());
-    Open(WindowIds::Main);
-    EventCounter friends(Get<Button>("Friends")->OnClick);
-    for (const char* id : {WindowIds::TownEdit, WindowIds::ManagementMode, WindowIds::PaintMode,
-                           WindowIds::PeddlerResellMode, WindowIds::PlayArrowCore}) {
-        AddWindow(id);
-        for (const bool isRemoved : {false, true}) {
-            SCOPED_TRACE(fmt::format("{} {}", id, isRemoved ? "removed" : "popped"));
-            Open(id);
-            Await(isRemoved ? UI().RemoveWindow(id) : UI().Pop());
-            // Three taps 0.15 s apart.
-            double lastTapAt = 0;
-            for (int tap = 0; tap < 3; ++tap) {
-                lastTapAt = Time::UnscaledNow();
-                Tap(Corner);
-                RunFor(0.15f - 2 * FrameTime);
-            }
-            EXPECT_EQ(friends.Count, 0);
-            RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - lastTapAt));
-            Tap(Corner);
-            EXPECT_EQ(friends.Count, 1) << "half a second after the last tap";
-            friends.Count = 0;
-        }
-    }
+// A window that the player's tap asked for takes none of that tap's run, not while it is on its way nor once it is
+// up, though its button stands where they tapped; a pause, and it takes the next.
+TEST_F(PressesThroughWindows, TheWindowAskedForTakesNothingOfTheRunThatAskedForIt) {
+    AddWindow("Shop", R"(<UIWindow transition="Fade"><Button name="Buy" size="400 200"/></UIWindow>)");
+    const Subscription opens = Get<Button>("Play")->OnClick.Watch([] { UIManager::Instance()->Push("Shop").Forget(); });
+    TapNow(CenterOf("Play"));
+    ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Shop"; }, 1));
+    const EventCounter bought(Get<Button>("Shop/Buy")->OnClick);
+    TapEvery(0.15f, 0.9f, CenterOf("Shop/Buy"));
+    EXPECT_EQ(bought.Count, 0);
+    EXPECT_EQ(_play.Count, 1);
+    RunFor(PressRule::RunGapSeconds);
+    TapNow(CenterOf("Shop/Buy"));
+    EXPECT_EQ(bought.Count, 1) << "the finger paused";
 }
 
-// On a busy machine a frame may outlast a mode's fade: the hold after it counts from the frame that ended it, however
-// long that frame was and however quick the ones after it, so the next tap of the burst on Done lands on nothing
-// rather than on Friends, which stands where Done stood.
-TEST_F(Dialogs, TheHoldAfterAModeCountsFromItsEndThroughSlowFrames) {
-    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Friends" anchor="stretch"/></UIWindow>)");
-    AddWindow(WindowIds::TownEdit, R"(<UIWindow transition="Fade"><Button name="Done" anchor="stretch"/></UIWindow>)");
-    Await(UI().Pop());
-    Open(WindowIds::Main);
-    EventCounter friends(Get<Button>("Friends")->OnClick);
-    constexpr Seconds SlowFrame = 0.3f;
-    for (const Seconds quickFrame : {FrameTime, 0.05f, 0.1f}) {
-        SCOPED_TRACE(fmt::format("frames of {} s after a slow one", quickFrame));
-        Open(WindowIds::TownEdit);
-        const Subscription done =
-            Get<Button>("Done")->OnClick.Watch([] { return UIManager::Instance()->PopIfTop(WindowIds::TownEdit); });
-        InputFeed::Press(Corner);
-        Tick(1, SlowFrame);
-        InputFeed::Release();
-        Tick(1, SlowFrame);
-        // The fade ends in a slow frame, this one or the next.
-        if (!UI().IsHoldingInput()) Tick(1, SlowFrame);
-        ASSERT_FALSE(UI().IsWindowInStack(WindowIds::TownEdit));
-        ASSERT_TRUE(UI().IsHoldingInput());
-        const double gone = Time::UnscaledNow();
-        while (Time::UnscaledNow() - gone < UIManager::UncoveredHoldSeconds - quickFrame) {
-            InputFeed::Press(Corner);
-            Tick(1, quickFrame);
-            InputFeed::Release();
-            Tick(1, quickFrame);
-        }
-        EXPECT_EQ(friends.Count, 0);
-        // Each of those taps lengthened the hold.
-        RunFor(UIManager::UncoveredHoldSeconds + 0.1f);
-        Tap(Corner);
-        EXPECT_EQ(friends.Count, 1) << "the hold has ended";
-        friends.Count = 0;
-    }
-}
-
-// A card that the player's tap closes may take a while to go under load: the hold after it lasts while their burst may
-// go on, so the burst's last taps reach nothing, and a single tap half a second after their last press is their next.
-TEST_F(Dialogs, TheHoldAfterACardThatATapClosedEndsHalfASecondAfterTheLastPress) {
-    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Friends" anchor="stretch"/></UIWindow>)");
-    AddWindow("Card", R"(<UIWindow transition="Fade"><Button name="Close" anchor="stretch"/></UIWindow>)");
-    Await(UI().Pop());
-    Open(WindowIds::Main);
-    EventCounter friends(Get<Button>("Friends")->OnClick);
-    for (const int taps : {1, 3}) {
-        SCOPED_TRACE(fmt::format("{} taps 0.2 s apart", taps));
-        Open("Card");
-        RunFor(0.5f);
-        const Subscription close =
-            Get<Button>("Close")->OnClick.Watch([] { return UIManager::Instance()->PopIfTop("Card"); });
-        double lastPressAt = 0;
-        for (int tap = 0; tap < taps; ++tap) {
-            lastPressAt = Time::UnscaledNow() + FrameTime;
-            Tap(Corner);
-            RunFor(0.2f - 2 * FrameTime);
-        }
-        ASSERT_FALSE(UI().IsWindowInStack("Card"));
-        EXPECT_EQ(friends.Count, 0) << "the burst reached what the card uncovered";
-        RunFor(UIManager::BurstGapSeconds - static_cast<float>(Time::UnscaledNow() - lastPressAt));
-        Tap(Corner);
-        EXPECT_EQ(friends.Count, 1) << "half a second after the last press";
-        friends.Count = 0;
-    }
-
-    // Closed by the game, with no press meant for it, the card keeps the whole hold after it.
-    Tap(Corner);
-    friends.Count = 0;
-    Open("Card");
-    Await(UI().Pop());
-    RunFor(UIManager::UncoveredHoldSeconds - 0.1f);
-    Tap(Corner);
-    EXPECT_EQ(friends.Count, 0);
-}
-
-// A card that the game opens in a slow frame is drawn only as that frame ends: a press made meanwhile, read as the
-// next frame begins, came before the player could see it and reaches nothing; the third of a second in sight counts
-// from there.
-TEST_F(Dialogs, ACardOpenedInASlowFrameIsHeldFromItsFirstDrawing) {
+// A press is judged on what the screen showed at its moment: a card that came up after the finger was down, read by a
+// late frame, takes nothing from it, and neither does what lies beneath; a press that the window layer gives no moment
+// counts from the frame that reads it.
+TEST_F(PressesThroughWindows, AWindowThatCameUpAfterAPressTakesNothingFromIt) {
     AddWindow("Card", R"(<UIWindow><Button name="Ok" anchor="stretch"/></UIWindow>)");
-    const auto card = Open("Card");
-    const EventCounter ok(Get<Button>("Ok")->OnClick);
-    card->HoldInputUntilSeen();
-    InputFeed::Press(Corner);
-    Tick(1, 0.4f);
-    InputFeed::Release();
-    Tick(1);
-    EXPECT_EQ(ok.Count, 0);
-    RunFor(UIWindow::SeenAfterSeconds);
-    Tap(Corner);
-    EXPECT_EQ(ok.Count, 1);
-}
-
-// A press that came down inside a hold is refused however late a slow frame reads it, be the hold the one after a card
-// has gone or a card's own; one that the window layer gives no moment counts from the frame that reads it, as before.
-TEST_F(Dialogs, APressIsJudgedAtTheMomentItCameDownNotByTheFrameThatReadsIt) {
-    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Ok" size="fill 150"/></Dialog>)");
-    EventCounter ground(Get<Button>("Ground")->OnClick);
-    for (const bool isCardsOwn : {false, true}) {
-        for (const bool hasMoment : {true, false}) {
-            SCOPED_TRACE(fmt::format("{}, {}", isCardsOwn ? "the card's own hold" : "the hold after the card",
-                                     hasMoment ? "with its moment" : "without one"));
-            const auto card = Open("Card");
-            const Vec2 at = isCardsOwn ? CenterOf("Card/Ok") : Corner;
-            const EventCounter ok(Get<Button>("Card/Ok")->OnClick);
-            if (isCardsOwn) {
-                card->HoldInputUntilSeen();
-            } else {
-                Await(UI().Pop());
-            }
-            RunFor(0.25f);
-            const double downAt = Time::UnscaledNow();
-            InputFeed::Press(at, 0, hasMoment ? std::optional(downAt) : std::nullopt);
-            // The frame that reads it begins well after the hold would have ended.
-            Tick(1, 0.4f);
-            InputFeed::Release();
-            Tick();
-            EXPECT_EQ(ok.Count + ground.Count, hasMoment ? 0 : 1);
-            ground.Count = 0;
-            if (isCardsOwn) Await(UI().Pop());
-            RunFor(UIWindow::LongestHoldSeconds);
-        }
-    }
-}
-
-// Every tap that a hold refuses lengthens it by its own length from that tap, so a finger that keeps on tapping does
-// not get through on its third or fourth tap; but no hold outlasts its longest, however long the finger keeps on.
-TEST_F(Dialogs, ARefusedTapLengthensItsHoldUpToTheLongest) {
-    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Ok" size="fill 150"/></Dialog>)");
-    EventCounter ground(Get<Button>("Ground")->OnClick);
-    for (const bool isCardsOwn : {false, true}) {
-        SCOPED_TRACE(isCardsOwn ? "the card's own hold" : "the hold after the card");
-        const auto card = Open("Card");
-        const Vec2 at = isCardsOwn ? CenterOf("Card/Ok") : Corner;
+    for (const bool hasMoment : {true, false}) {
+        SCOPED_TRACE(hasMoment ? "with its moment" : "without one");
+        const double downAt = Time::UnscaledNow();
+        InputFeed::Press(CenterOf("Play"), 0, hasMoment ? std::optional(downAt) : std::nullopt);
+        UI().Push("Card").Forget();
+        // The frame that reads the press comes long after, and the card has come in it.
+        Tick(1, 0.5f);
         const EventCounter ok(Get<Button>("Card/Ok")->OnClick);
-        if (isCardsOwn) {
-            card->HoldInputUntilSeen();
-        } else {
-            Await(UI().Pop());
-        }
-        const double beganAt = Time::UnscaledNow();
-        int refused = 0;
-        while (Time::UnscaledNow() - beganAt < UIWindow::LongestHoldSeconds - 0.1) {
-            Tap(at);
-            if (ok.Count + ground.Count > 0) break;
-            ++refused;
-            RunFor(0.2f - 2 * FrameTime);
-        }
-        EXPECT_EQ(ok.Count + ground.Count, 0) << "taken after " << refused << " refused taps";
-        RunFor(UIWindow::LongestHoldSeconds - static_cast<float>(Time::UnscaledNow() - beganAt));
-        Tap(at);
-        EXPECT_EQ(ok.Count + ground.Count, 1) << "the longest hold has ended";
-        ground.Count = 0;
-        if (isCardsOwn) Await(UI().Pop());
-        RunFor(UIWindow::LongestHoldSeconds);
-    }
-}
-
-// Only a finger coming down is a press that a hold turns away and lengthens for: keys, typing and the wheel during the
-// hold leave it its own length.
-TEST_F(Dialogs, KeysAndTheWheelDoNotLengthenAHold) {
-    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
-    const EventCounter ground(Get<Button>("Ground")->OnClick);
-    Open("Card");
-    Await(UI().Pop());
-    const double goneAt = Time::UnscaledNow();
-    while (Time::UnscaledNow() - goneAt < UIManager::UncoveredHoldSeconds - 0.05) {
-        InputFeed::Wheel(Corner, 1);
-        InputFeed::Type("a");
-        InputFeed::Edit({TextEdit::Action::Backspace});
+        InputFeed::Release();
         Tick();
+        EXPECT_EQ(ok.Count + _play.Count, 0);
+        Await(UI().Pop());
+        Settle();
     }
-    RunFor(UIManager::UncoveredHoldSeconds + 0.02f - static_cast<float>(Time::UnscaledNow() - goneAt));
-    Tap(Corner);
-    EXPECT_EQ(ground.Count, 1);
 }
 
-/// Decorate's workshop button: the press ends one mode and enters another.
-Task<> EnterWorkshopFromDecorate() {
-    co_await UIManager::Instance()->PopIfTop(WindowIds::TownEdit);
-    co_await UIManager::Instance()->Push(WindowIds::ManagementMode, true, true);
-}
-
-// A mode that the press which ended another opened is the player's to tap as soon as it shows, as one entered from the
-// main screen is; what the first mode's end uncovers holds, and so does a card that the game opens by itself meanwhile.
-TEST_F(Dialogs, AModeThatThePressEndingAnotherOpensTakesATapAtOnce) {
-    AddWindow(WindowIds::Main, R"(<UIWindow><Button name="Friends" anchor="stretch"/></UIWindow>)");
-    AddWindow(WindowIds::TownEdit, R"(<UIWindow><Button name="Workshop" anchor="stretch"/></UIWindow>)");
-    AddWindow(WindowIds::ManagementMode, R"(<UIWindow><Button name="Building" anchor="stretch"/></UIWindow>)");
+// A card that the game opens by itself takes no tap until it has stood a quarter second, and the window beneath none
+// either; after that a single tap acts at once.
+TEST_F(PressesThroughWindows, ACardThatOpensByItselfTakesNoTapUntilItHasStood) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)");
-    Await(UI().Pop());
-    Open(WindowIds::Main);
-    const EventCounter friends(Get<Button>("Friends")->OnClick);
-
-    Open(WindowIds::TownEdit);
-    const Subscription workshop = Get<Button>("Workshop")->OnClick.Watch(&EnterWorkshopFromDecorate);
-    Tap("Workshop");
-    ASSERT_TRUE(RunUntil([] { return Top() == WindowIds::ManagementMode && !UI().IsNavigating(); }));
-    ASSERT_TRUE(UI().IsHoldingInput()) << "the hold after Decorate's end still runs";
-    const EventCounter building(Get<Button>("Building")->OnClick);
-    Tap(Corner);
-    EXPECT_EQ(std::pair(building.Count, friends.Count), std::pair(1, 0));
-
-    Await(UI().Pop());
-    Open(WindowIds::TownEdit);
-    Await(UI().Pop());
     UI().Push("Card").Forget();
-    ASSERT_TRUE(RunUntil([] { return Top() == "Card" && !UI().IsNavigating(); }));
-    const EventCounter go(Get<Button>("Card/Go")->OnClick);
-    Tap("Card/Go");
-    EXPECT_EQ(go.Count + friends.Count, 0) << "a card that the game opened by itself";
-    Settle();
-    Tap("Card/Go");
-    EXPECT_EQ(go.Count, 1);
-
-    // A mode that the game opens by itself as a card goes, as the edit mode for a theme waiting to be placed.
-    Await(UI().Pop());
-    UI().Push(WindowIds::TownEdit, true, true).Forget();
-    ASSERT_TRUE(RunUntil([] { return Top() == WindowIds::TownEdit && !UI().IsNavigating(); }));
-    ASSERT_TRUE(UI().IsHoldingInput()) << "the hold after the card still runs";
-    const EventCounter workshopTaps(Get<Button>("Workshop")->OnClick);
-    Tap(Corner);
-    EXPECT_EQ(workshopTaps.Count, 0) << "a mode that the game opened after a card";
-    RunFor(0.5f);
-    Tap(Corner);
-    EXPECT_EQ(workshopTaps.Count, 1);
-    ASSERT_TRUE(RunUntil([] { return Top() == WindowIds::ManagementMode && !UI().IsNavigating(); }));
-}
-
-// A card that opens by itself, as a loss or a result does, under a finger that was busy with what lay there before,
-// takes no tap until it has been seen, and neither does what lies beneath it; one that the player's tap asked for takes
-// the next tap at once.
-TEST_F(Dialogs, ACardThatOpensByItselfTakesNoTapUntilItHasBeenSeen) {
-    AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)");
-    const EventCounter ground(Get<Button>("Ground")->OnClick);
-    Open("Card");
-    const Vec2 goAt = CenterOf("Card/Go");
-    const EventCounter go(Get<Button>("Card/Go")->OnClick);
-    UI().Pop().Forget();
-    Settle();
-
-    UI().Push("Card").Forget();
-    for (const Seconds after : {0.f, 0.1f}) {
-        SCOPED_TRACE(after);
-        RunFor(after);
-        Tap(goAt);
-        Tap(Corner);
-        EXPECT_EQ(go.Count + ground.Count, 0);
-    }
-    RunFor(UIWindow::SeenAfterSeconds);
-    Tap(goAt);
-    EXPECT_EQ(go.Count, 1) << "it has been seen";
-    UI().Pop().Forget();
-    Settle();
-
-    const auto opens = Get<Button>("Ground")->OnClick.Watch([] { UI().Push("Card").Forget(); });
-    Tap(Corner);
     Tick();
-    Tap(goAt);
-    EXPECT_EQ(go.Count, 2) << "asked for by a tap";
-}
-
-/// A card's button whose answer the game puts in the card's place, as naming a cat brings the welcome: the answer is
-/// pushed first and the card tapped goes from under it.
-Task<> AnswerInThePlaceOf(std::string tapped, bool animate) {
-    co_await UIManager::Instance()->Push("Answer", animate);
-    co_await UIManager::Instance()->RemoveWindow(tapped, false);
-}
-
-/// The same, the card tapped going only as some finger next lifts.
-Task<> AnswerInThePlaceOfAtTheNextLift(std::string tapped) {
-    co_await UIManager::Instance()->Push("Answer");
-    const auto isLifted = [](const Touch& touch) { return touch.Phase == TouchPhase::Ended; };
-    co_await WaitUntil([=] { return std::ranges::any_of(Input::Touches(), isLifted); });
-    co_await UIManager::Instance()->RemoveWindow(tapped, false);
-}
-
-// A card that a tap on another card's button puts in that card's place stands under the rest of the player's burst: it
-// waits to be seen as a card that opens by itself does, and so does what lies beneath it. One opened over the card
-// tapped, which stays, is the player's own and takes the next tap at once, and so is a page that a book's tab swaps in
-// with no show.
-TEST_F(Dialogs, ACardPutInThePlaceOfTheCardTappedWaitsToBeSeen) {
-    constexpr std::string_view Card =
-        R"(<Dialog><UIWindow transition="Popup"/><Button name="Go" size="fill 150"/></Dialog>)";
-    AddWindow("Card", Card);
-    AddWindow("Answer", Card);
-    const EventCounter ground(Get<Button>("Ground")->OnClick);
-    struct Case {
-        const char* Name;
-        bool Replaces;
-        bool Animates;
-        bool IsHeld;
-    };
-    for (const auto& [name, replaces, animates, isHeld] :
-         {Case{"in its place", true, true, true}, Case{"over it", false, true, false},
-          Case{"a page swapped in", true, false, false}}) {
-        SCOPED_TRACE(name);
-        Open("Card");
-        const Vec2 goAt = CenterOf("Card/Go");
-        const Subscription answers = Get<Button>("Card/Go")->OnClick.Watch(
-            [=] { replaces ? AnswerInThePlaceOf("Card", animates).Forget() : UI().Push("Answer", animates).Forget(); });
-        Tap(goAt);
-        ASSERT_TRUE(RunUntil([] { return Top() == "Answer" && !UI().IsNavigating(); }));
-        ASSERT_EQ(UI().IsWindowInStack("Card"), !replaces);
-        const EventCounter answered(Get<Button>("Answer/Go")->OnClick);
-        // The second and third taps of the rhythm, 0.15 and 0.3 s after the first.
-        for (int tap = 0; tap < 2; ++tap) {
-            RunFor(0.15f - 3 * FrameTime);
-            Tap(goAt);
-        }
-        EXPECT_EQ(answered.Count, isHeld ? 0 : 2);
-        EXPECT_EQ(ground.Count, 0);
-        Settle();
-        Tap(goAt);
-        EXPECT_EQ(answered.Count, isHeld ? 1 : 3) << "it has been seen";
-        Await(UI().RemoveWindow("Answer"));
-        if (!replaces) Await(UI().RemoveWindow("Card"));
-        Settle();
-    }
-
-    // The card tapped may also go in answer to a later tap, on the card over it, which stays the player's own.
-    Open("Card");
     const Vec2 goAt = CenterOf("Card/Go");
-    const Subscription opens = Get<Button>("Card/Go")->OnClick.Watch([] { UI().Push("Answer").Forget(); });
-    Tap(goAt);
-    ASSERT_TRUE(RunUntil([] { return Top() == "Answer" && !UI().IsNavigating(); }));
-    const EventCounter answered(Get<Button>("Answer/Go")->OnClick);
-    const Subscription closes = Get<Button>("Answer/Go")->OnClick.Watch([] { UI().RemoveWindow("Card").Forget(); });
-    Tap(goAt);
+    const EventCounter go(Get<Button>("Card/Go")->OnClick);
+    const double came = PressRule::StandSince(UI().GetWindow("Card")->Object());
     RunFor(0.1f);
-    Tap(goAt);
-    EXPECT_EQ(answered.Count, 2);
-    Await(UI().RemoveWindow("Answer"));
-    Settle();
-
-    // The card tapped goes late, as a later tap of the burst lifts; that tap came down as the answer came up, so it
-    // was not on the answer, and the answer still waits to be seen.
-    Open("Card");
-    const Subscription lateAnswers =
-        Get<Button>("Card/Go")->OnClick.Watch([] { AnswerInThePlaceOfAtTheNextLift("Card").Forget(); });
-    Press(goAt);
-    InputFeed::Release(0);
-    InputFeed::Press(Corner, 1);
-    Tick();
-    ASSERT_EQ(Top(), "Answer");
-    Release(1);
-    ASSERT_FALSE(UI().IsWindowInStack("Card"));
-    Tap(goAt);
-    EXPECT_EQ(answered.Count, 2) << "the burst's next tap";
-    Settle();
-    Tap(goAt);
-    EXPECT_EQ(answered.Count, 3) << "it has been seen";
-    Await(UI().RemoveWindow("Answer"));
-    Settle();
-
-    // On a busy machine the burst's next tap comes down in the first of two slow frames after the answer's, as it
-    // shows, and lifts in the second, once its wait has run out; it was not on the answer and does not close it.
-    Open("Card");
-    const Subscription replaces =
-        Get<Button>("Card/Go")->OnClick.Watch([] { AnswerInThePlaceOf("Card", true).Forget(); });
-    Tap(goAt);
-    ASSERT_EQ(Top(), "Answer");
-    for (const bool isDown : {true, false}) {
-        isDown ? InputFeed::Press(goAt) : InputFeed::Release();
-        TheEngine().Tick(0.4f);
-    }
-    EXPECT_EQ(answered.Count, 3) << "a tap begun in a slow frame";
-    Settle();
-    Tap(goAt);
-    EXPECT_EQ(answered.Count, 4) << "it has been seen";
+    TapNow(goAt);
+    TapNow(CenterOf("Play"));
+    EXPECT_EQ(go.Count + _play.Count, 0);
+    RunFor(static_cast<float>(came + PressRule::StandSeconds - Time::UnscaledNow()) + FrameTime);
+    EXPECT_TRUE(PressRule::WouldTakeAt(goAt));
+    TapNow(goAt);
+    EXPECT_EQ(go.Count, 1) << "it has stood";
 }
 
 TEST_F(Dialogs, AToastLiesOnFeltThatItsTextStandsOutAgainst) {

@@ -115,23 +115,19 @@ TEST_F(DungDigWindow, TakesTapsOnlyOnCoveredSandClearOfTheInterface) {
     EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 3);
 }
 
-// The last taps of a burst meant for a card over the dig come after it has gone: for a moment the sand takes none, and
-// half a second after the burst's last tap a tap digs at once.
+// The sand that a card uncovers, as any place, takes no tap until it has stood a quarter second; then a tap digs.
 TEST_F(DungDigWindow, SandThatACardUncoversTakesNoTapForAMoment) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
     OpenDig(5);
     Open("Card");
     Await(UI().Pop());
-    double lastTapAt = 0;
-    for (const int cell : {0, 1, 2}) {
-        lastTapAt = Time::UnscaledNow();
-        TapCell(cell);
-        RunFor(0.1f);
+    for (const int cell : {0, 1}) {
+        TapNow(CellPoint(cell));
+        RunFor(0.05f);
     }
     EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 5);
-    RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - lastTapAt));
     TapCell(3);
-    EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 4) << "half a second after the last tap of the burst";
+    EXPECT_EQ(Frame.GetTokenAmount(Dig.EventIndex), 4) << "once the sand has stood";
 }
 
 TEST_F(DungDigWindow, ShakesTheCountRedAndBackWhenScoopsRunOut) {

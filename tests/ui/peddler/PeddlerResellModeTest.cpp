@@ -2,6 +2,8 @@
 
 #include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/render/view/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Waits.h"
@@ -221,30 +223,31 @@ TEST_F(ResaleEntry, ATapPlacesTheRestAtOnce) {
     const double start = Time::UnscaledNow();
     const Task<bool> entry = PendingTileObjectInstall::RunAsync(_window);
     RunFor(0.3f);
-    Tap(Vec2(100, 100));
+    TapNow(Vec2(100, 100));
     EXPECT_TRUE(Await(entry));
     EXPECT_LT(Time::UnscaledNow() - start, 0.6);
     EXPECT_EQ(_placement.Placed.size(), 4u);
 }
 
 TEST_F(ResaleEntry, TheLastTapsOfABurstMeantForACardThatHasGoneSkipNothing) {
-    AddWindow("Card");
+    AddWindow("Card", R"(<UIWindow><Button name="Close" anchor="stretch"/></UIWindow>)");
     Open("Card");
+    const Subscription closes = Get<Button>("Card/Close")->OnClick.Watch([] { return UI().PopIfTop("Card"); });
     AddPending({1000, 1001, 1002, 1003});
-    Await(UI().Pop());
+    TapNow(Vec2(100, 100));
+    ASSERT_TRUE(RunUntil([] { return !UI().IsNavigating() && !UI().IsWindowInStack("Card"); }));
     const double gone = Time::UnscaledNow();
     const Task<bool> entry = PendingTileObjectInstall::RunAsync(_window);
-    // Inside the hold after the card, which the first tap lengthens past the second.
-    Tap(Vec2(100, 100));
+    // The burst goes on where the card was, as the show begins.
+    TapNow(Vec2(100, 100));
     RunFor(0.3f);
-    Tap(Vec2(100, 100));
+    TapNow(Vec2(100, 100));
     EXPECT_EQ(_placement.Placed.size(), 1u) << "the burst skipped the show";
-    // Past the hold, lengthened by the second tap.
-    RunFor(UIManager::UncoveredHoldSeconds + 0.1f);
+    RunFor(PressRule::RunGapSeconds);
     ASSERT_FALSE(entry.IsDone());
-    Tap(Vec2(100, 100));
+    TapNow(Vec2(100, 100));
     EXPECT_TRUE(Await(entry));
-    EXPECT_LT(Time::UnscaledNow() - gone, 1.0);
+    EXPECT_LT(Time::UnscaledNow() - gone, 1.2);
     EXPECT_EQ(_placement.Placed.size(), 4u);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "framework/core/SceneServices.h"
 #include "support/WindowTest.h"
 #include "ui/stack/ITownSuspend.h"
@@ -189,7 +190,7 @@ protected:
 
 // The rest of a quick burst after a tap that asks for a window lands on nothing until the window is there: neither on
 // the town beneath, where a cat's card would open over the shop, nor on the screen that the window is about to cover.
-// Once it is there, the next tap is its own: a second tap on the shop's button may open a product.
+// Once it is there, a tap aimed at it acts once it has stood.
 TEST_F(PlayerPush, NoPressIsTakenWhileTheWindowAskedForIsOnItsWay) {
     struct Case {
         const char* Name;
@@ -210,14 +211,14 @@ TEST_F(PlayerPush, NoPressIsTakenWhileTheWindowAskedForIsOnItsWay) {
             UI().RemoveWindow(Connection).Forget();
         }
         const Vec2 shopAt = CenterOf("Menu/Shop");
-        Tap(shopAt);
-        for (const char* beside : {"Cat", "Menu/Friends", "Cat"}) Tap(beside);
-        ASSERT_TRUE(UI().IsPlayerPushUnderWay()) << "the taps came while the card was on its way";
+        TapNow(shopAt);
+        for (const char* beside : {"Cat", "Menu/Friends", "Cat"}) TapNow(CenterOf(beside));
+        ASSERT_NE(UI().GetTopWindowId(), "Card") << "the taps came while the card was on its way";
         EXPECT_EQ(cat.Count + friends.Count, 0);
         const double onItsWayAt = Time::UnscaledNow();
 
         ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Card" && !UI().IsNavigating(); }));
-        EXPECT_FALSE(UI().IsHoldingInput()) << "from the frame in which it is there";
+        EXPECT_TRUE(PressRule::WouldTakeAt(CenterOf("Cat"))) << "from the frame in which it is there";
         const EventCounter buy(Get<Button>("Card/Buy")->OnClick);
         // One that came down before, read only now by a slow frame, was aimed at the screen beneath.
         InputFeed::Press(shopAt, 0, onItsWayAt);
@@ -229,12 +230,13 @@ TEST_F(PlayerPush, NoPressIsTakenWhileTheWindowAskedForIsOnItsWay) {
         EXPECT_EQ(buy.Count, 1);
         Await(UI().Pop());
         Settle();
+        RunFor(PressRule::RunGapSeconds);
     }
 }
 
 // A push that waits long for its turn, here behind the slow hide of the screen it covers, holds the presses no longer
-// than any hold: the screen is never dead for long to a player who taps on.
-TEST_F(PlayerPush, APushLongOnItsWayHoldsThePressesNoLongerThanTheLongestHold) {
+// than `PressRule::AimSeconds` from the asking press: the screen is never dead for long to a player who taps on.
+TEST_F(PlayerPush, APushLongOnItsWayHoldsThePressesNoLongerThanTheAim) {
     AddResource("Transitions/Slow.xml", R"(<Transition kind="Fade" duration="3"/>)");
     AddWindow("SlowMenu", R"(<UIWindow transition="Slow"><Button name="Shop" anchor="top" at="0 -300" size="300"/>
                              </UIWindow>)");
@@ -243,20 +245,20 @@ TEST_F(PlayerPush, APushLongOnItsWayHoldsThePressesNoLongerThanTheLongestHold) {
     const Subscription asks =
         Get<Button>("SlowMenu/Shop")->OnClick.Watch([] { UI().Push("Card", true, true).Forget(); });
     Tap("SlowMenu/Shop");
-    const double askedAt = Time::UnscaledNow();
-    RunFor(UIWindow::LongestHoldSeconds - 0.2f);
-    Tap("Cat");
+    const double askedAt = Time::UnscaledNow() - 2 * FrameTime;
+    RunFor(PressRule::AimSeconds - 0.2f);
+    TapNow(CenterOf("Cat"));
     EXPECT_EQ(cat.Count, 0) << "a press while the card is on its way";
-    RunFor(UIWindow::LongestHoldSeconds + 0.05f - static_cast<float>(Time::UnscaledNow() - askedAt));
+    RunFor(PressRule::AimSeconds + 0.05f - static_cast<float>(Time::UnscaledNow() - askedAt));
     ASSERT_NE(UI().GetTopWindowId(), "Card") << "still on its way";
-    EXPECT_FALSE(UI().IsPlayerPushUnderWay());
-    Tap("Cat");
+    EXPECT_TRUE(PressRule::WouldTakeAt(CenterOf("Cat")));
+    TapNow(CenterOf("Cat"));
     EXPECT_EQ(cat.Count, 1) << "the longest hold has ended";
     ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Card" && !UI().IsNavigating(); }, 5));
 }
 
-// A push that is refused or dropped when its turn comes gives the presses back in that very frame, and a restart at
-// once; one asked for after the restart holds until its own end, whatever becomes of those from before.
+// A push that is refused or dropped when its turn comes gives the presses back in that very frame, and one that a
+// restart leaves unfinished once the aim is over; one asked for after the restart holds until its own end.
 TEST_F(PlayerPush, ARefusedOrDroppedPushGivesThePressesBackAtOnce) {
     EventCounter cat(Get<Button>("Cat")->OnClick);
     const auto stepUnderWay = [this] {
@@ -279,15 +281,15 @@ TEST_F(PlayerPush, ARefusedOrDroppedPushGivesThePressesBackAtOnce) {
         ahead();
         Tap("Cat");
         const Task<UIManager::Window> asked = _askedByTheCat;
-        ASSERT_TRUE(UI().IsPlayerPushUnderWay());
-        Tap("Cat");
+        ASSERT_FALSE(PressRule::WouldTakeAt(CenterOf("Cat")));
+        TapNow(CenterOf("Cat"));
         EXPECT_EQ(cat.Count, 1) << "a press while the card is on its way";
         if (restarts) {
             UI().ResetForRestart();
         } else {
             ASSERT_TRUE(RunUntil([&] { return asked.IsDone(); }));
         }
-        EXPECT_FALSE(UI().IsHoldingInput());
+        if (!restarts) EXPECT_TRUE(PressRule::WouldTakeAt(CenterOf("Cat")));
         Tap("Cat");
         EXPECT_EQ(cat.Count, 2);
         EXPECT_FALSE(Await(asked));
@@ -300,9 +302,9 @@ TEST_F(PlayerPush, ARefusedOrDroppedPushGivesThePressesBackAtOnce) {
     Open("Menu");
     const Subscription asks = Get<Button>("Menu/Shop")->OnClick.Watch([] { UI().Push("Card", true, true).Forget(); });
     Tap("Menu/Shop");
-    EXPECT_TRUE(UI().IsPlayerPushUnderWay());
+    EXPECT_FALSE(PressRule::WouldTakeAt(CenterOf("Cat")));
     ASSERT_TRUE(RunUntil([] { return UI().GetTopWindowId() == "Card" && !UI().IsNavigating(); }));
-    EXPECT_FALSE(UI().IsPlayerPushUnderWay());
+    EXPECT_TRUE(PressRule::WouldTakeAt(CenterOf("Cat")));
 }
 
 TEST_F(WindowStack, AnotherTemplateReplacesTheWindowAndABareOneGetsItsClass) {

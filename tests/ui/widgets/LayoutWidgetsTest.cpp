@@ -111,7 +111,7 @@ TEST_F(ScrollFocusTest, CentresTheCellOrStopsAtTheListsEnd) {
 TEST_F(ScrollFocusTest, ATouchACancelOrALostListEndsIt) {
     Task<> focus = Focus("Last");
     Tick(5);
-    Tap(Middle);
+    TapNow(Middle);
     EXPECT_TRUE(focus.IsDone());
     EXPECT_GT(_list->VerticalNormalizedPosition(), 0.3f);
     EXPECT_LT(_list->VerticalNormalizedPosition(), 0.9f);

@@ -11,6 +11,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Slider.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Display.h"
 #include "engine/render/view/Screen.h"
@@ -149,8 +150,8 @@ TEST_F(PuzzleScreen, TheBoardIsDeafUnderAnotherWindow) {
 }
 
 // The last taps of a burst meant for a card over the board, the revive card's "Continue for free" among them, come
-// after it has gone: for a moment the board takes none, neither on a free arrow nor on a blocked one, each lengthening
-// the moment, and half a second after the last of them a tap acts at once.
+// after it has gone, where its button stood: the board takes none of them, whatever lies there, until the finger
+// pauses, and then a tap acts at once.
 TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
     AddWindow("Settings", R"(<Dialog><UIWindow transition="Popup"/><Button name="Close" size="fill 150"/></Dialog>)");
     AddWindow("Question", R"(<Dialog><UIWindow transition="Popup"/><Button name="No" size="fill 150"/></Dialog>)");
@@ -181,25 +182,23 @@ TEST_F(PuzzleScreen, ABoardThatACardUncoversTakesNoTapForAMoment) {
         }
         const size_t removed = Session().RemovedArrowIds().size();
         const std::string hearts = Marks("LifeCellRoot");
+        const Vec2 buttonAt = CenterOf(button);
         Tap(button);
-        RunUntil([] { return UI().GetTopWindowId() == WindowIds::PlayArrowCore && !UI().IsNavigating(); });
-        double lastTapAt = 0;
-        for (const bool isFree : {true, false, true}) {
-            lastTapAt = Time::UnscaledNow();
-            tapArrowNow(isFree);
-            RunFor(0.1f);
+        for (int tap = 0; tap < 4; ++tap) {
+            RunFor(0.2f - 2 * FrameTime);
+            TapNow(buttonAt);
         }
-        RunFor(0.5f - static_cast<float>(Time::UnscaledNow() - lastTapAt));
+        RunFor(PressRule::RunGapSeconds);
         EXPECT_EQ(Session().RemovedArrowIds().size(), removed);
         EXPECT_EQ(Marks("LifeCellRoot"), card == WindowIds::Revive ? "111" : hearts);
         tapArrowNow(true);
         RunFor(1.5f);
-        EXPECT_EQ(Session().RemovedArrowIds().size(), removed + 1) << "half a second after the last tap of the burst";
+        EXPECT_EQ(Session().RemovedArrowIds().size(), removed + 1) << "once the finger paused";
     }
 }
 
-// A level's board that comes up as a card goes, as when the card's own button starts the level, is the player's to tap
-// as soon as it shows, although the hold after the card is still on for what the card uncovered.
+// A level's board that comes up as a card goes, as when the card's own button starts the level, hears a press as soon
+// as it shows, and chooses at the lift whether it is taken.
 TEST_F(PuzzleScreen, ABoardThatComesUpAsACardGoesTakesAPressAtOnce) {
     AddWindow("Offer", R"(<Dialog><UIWindow transition="Popup"/><Button name="Play" size="fill 150"/></Dialog>)");
     Save().SetLevel(4);
@@ -219,14 +218,13 @@ TEST_F(PuzzleScreen, ABoardThatComesUpAsACardGoesTakesAPressAtOnce) {
     Puzzle = ArrowScene::Find();
     int pressed = 0;
     Puzzle.Input->PointerDownInterceptor = [&](Vec2) { return ++pressed, false; };
-    ASSERT_LT(Time::UnscaledNow() - tappedAt, UIManager::UncoveredHoldSeconds) << "the hold after the card is still on";
-    Tap(Puzzle.Input->ArrowWorldToScreen(Vec2(0)));
+    ASSERT_LT(Time::UnscaledNow() - tappedAt, 0.5) << "the board has only just come";
+    TapNow(Puzzle.Input->ArrowWorldToScreen(Vec2(0)));
     EXPECT_EQ(pressed, 1);
 }
 
 // A tap is a press and a lift on the board: a finger that stays down across a card's life launches no arrow, however it
-// ends over the board, whether it came down on the card, in the moment after the card had gone, or on the board before
-// the card covered it.
+// ends over the board, whether it came down on the card or on the board before the card covered it.
 TEST_F(PuzzleScreen, AFingerHeldAcrossACardsLifeLaunchesNoArrow) {
     AddWindow("Card", R"(<Dialog><UIWindow transition="Popup"/></Dialog>)");
     Enter(11);
@@ -237,8 +235,8 @@ TEST_F(PuzzleScreen, AFingerHeldAcrossACardsLifeLaunchesNoArrow) {
         });
         return arrow == arrows.end() ? Vec2(-1) : Puzzle.Input->ArrowWorldToScreen((*arrow)->CurrentHeadPoint());
     };
-    enum class Down { BeforeTheCard, OnTheCard, JustAfterIt };
-    for (const Down down : {Down::BeforeTheCard, Down::OnTheCard, Down::JustAfterIt}) {
+    enum class Down { BeforeTheCard, OnTheCard };
+    for (const Down down : {Down::BeforeTheCard, Down::OnTheCard}) {
         for (const bool moves : {false, true}) {
             SCOPED_TRACE(fmt::format("down {}, {}", static_cast<int>(down), moves ? "moving a little" : "still"));
             const Vec2 head = freeHead();
@@ -248,8 +246,7 @@ TEST_F(PuzzleScreen, AFingerHeldAcrossACardsLifeLaunchesNoArrow) {
             Open("Card");
             if (down == Down::OnTheCard) Press(head);
             Await(UI().Pop());
-            if (down == Down::JustAfterIt) Press(head);
-            RunFor(UIManager::UncoveredHoldSeconds + 0.2f);
+            RunFor(PressRule::StandSeconds + 0.2f);
             if (moves) MoveTo(head + Vec2(3, 2));
             Release();
             RunFor(1.5f);
@@ -808,7 +805,7 @@ TEST_F(PuzzleScreen, GivingUpWarnsOfAStreakAndForgetsTheBoard) {
     TapArrow(true);
     // A press as the card first takes one gives nothing up: it opens with the buttons that spend.
     Puzzle.GameController->TriggerGameOver();
-    RunUntil([] { return UI().GetTopWindowId() == WindowIds::Revive && !UI().IsHoldingInput(); });
+    RunUntil([] { return UI().GetTopWindowId() == WindowIds::Revive && !UI().IsNavigating(); });
     Tap("ReviveWindow/DoLaterButton");
     RunFor(0.5f);
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Revive);

@@ -65,11 +65,19 @@ Vec2 AimAt(Driver& driver, const CatBehaviorController& cat) {
 }
 
 void TapCat(Driver& driver, const Arguments& arguments) {
-    Gestures::Tap(driver, AimAt(driver, ReadCat(arguments)));
+    if (arguments.Count() > 1 && arguments.Text(1) == "now") {
+        Gestures::TapNow(driver, AimAt(driver, ReadCat(arguments)));
+    } else {
+        Gestures::Tap(driver, [&] { return AimAt(driver, ReadCat(arguments)); });
+    }
 }
-QM_COMMAND("tap-cat", "CAT: look at that one of the player's cats, counted from 0, and tap it", TapCat);
+QM_COMMAND("tap-cat",
+           "CAT [now]: look at that one of the player's cats, counted from 0, and tap it once a tap there would be "
+           "taken, or at once",
+           TapCat);
 
 void LiftCat(Driver& driver, const Arguments& arguments) {
+    Gestures::AwaitTakenAt(driver, AimAt(driver, ReadCat(arguments)));
     InputFeed::Press(AimAt(driver, ReadCat(arguments)));
     for (int frame = 0; frame < FramesToLift; ++frame) driver.Tick();
 }

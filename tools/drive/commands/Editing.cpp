@@ -113,7 +113,7 @@ QM_CONDITION("town-camera-unmoved",
              IsTownCameraUnmoved);
 
 void TapCell(Driver& driver, const Arguments& arguments) {
-    Gestures::Tap(driver, ScreenPointOf(arguments));
+    Gestures::Tap(driver, [&] { return ScreenPointOf(arguments); });
 }
 QM_COMMAND("tap-cell",
            "X Y|on ID|on NAME: a cell of the town, that of its newest such object, or that under the object so named",
@@ -129,7 +129,7 @@ void TapPicture(Driver& driver, const Arguments& arguments) {
         if (renderer->IsActiveAndEnabled()) picture = picture ? picture->Union(renderer->Bounds()) : renderer->Bounds();
     }
     if (!picture) throw ScriptError("that object draws nothing");
-    Gestures::Tap(driver, ToScreen(Vec3(picture->Center(), 0)));
+    Gestures::Tap(driver, [&] { return ToScreen(Vec3(picture->Center(), 0)); });
 }
 QM_COMMAND("tap-picture", "on ID: the middle of what the newest such object draws", TapPicture);
 
@@ -137,12 +137,13 @@ QM_COMMAND("tap-picture", "on ID: the middle of what the newest such object draw
 void TapBadge(Driver& driver, const Arguments& arguments) {
     const auto badge = Town<TownObjectVisualSystem>().BadgeBoundsOf({TileObjectLayer::Object, ReadCell(arguments)});
     if (!badge) throw ScriptError("that object wears no badge");
-    Gestures::Tap(driver, ToScreen(Vec3(badge->Center(), 0)));
+    Gestures::Tap(driver, [&] { return ToScreen(Vec3(badge->Center(), 0)); });
 }
 QM_COMMAND("tap-badge", "on ID: the middle of the badge over the newest such object, in the dye works or workshop",
            TapBadge);
 
 void FingerDown(Driver& driver, const Arguments& arguments) {
+    Gestures::AwaitTakenAt(driver, ScreenPointOf(arguments));
     InputFeed::Press(ScreenPointOf(arguments));
     driver.Tick();
 }

@@ -553,6 +553,7 @@ void CarryBoardCat(Driver& driver, const Arguments& arguments) {
         if (!around.Contains(feet) || !shown.Contains(feet)) return std::nullopt;
         return feet;
     };
+    Gestures::AwaitTakenAt(driver, from);
     InputFeed::Press(from);
     driver.Tick();
     // Held up, it hangs the same way over the finger all along.

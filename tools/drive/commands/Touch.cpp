@@ -50,7 +50,7 @@ void Poke(Driver& driver, const Arguments& arguments) {
     const auto point = isPoint ? std::optional(Vec2(arguments.Number(0), arguments.Number(1)))
                                : Gestures::WhereDrawn(arguments.Text(0));
     if (!point) throw ScriptError(fmt::format("'{}' is not drawn", arguments.Text(0)));
-    Gestures::Tap(driver, *point, NumberOr(arguments, isPoint ? 2 : 1, 0));
+    Gestures::TapNow(driver, *point, NumberOr(arguments, isPoint ? 2 : 1, 0));
 }
 QM_COMMAND("poke",
            "NAME|X Y [SECONDS held]: tap there at once, whether or not it takes the finger: for a NAME, the middle of "

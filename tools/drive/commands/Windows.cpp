@@ -3,8 +3,11 @@
 #include "core/ProcessState.h"
 #include "core/json/Json.h"
 #include "drive/Script.h"
+#include "engine/Time.h"
 #include "engine/canvas/controls/Toggle.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/scene/Scene.h"
+#include "engine/tasks/Waits.h"
 #include "engine/text/Label.h"
 #include "logic/GameLogic.h"
 #include "logic/progress/TutorialProgressLogic.h"
@@ -118,15 +121,23 @@ void Open(Driver& driver, const Arguments& arguments) {
 QM_COMMAND("open", "WINDOW_ID [TEMPLATE]: push a window to look at it, ending the first-launch tutorial if need be",
            Open);
 
-/// A hold as long as no card's is, to see that what watches the holds notices one that never ends.
+/// A window that stands anew in every frame for that long: the press rule refuses it for as long as no window is, to
+/// see that what watches the presses notices one that never stands.
+Task<> RenewForAsync(Handle<UIWindow> window, double until) {
+    while (window && Time::UnscaledNow() < until) {
+        PressRule::Renew(window->Object());
+        co_await NextFrame();
+    }
+}
+
 void HoldInput(Driver&, const Arguments& arguments) {
     const auto window = UIManager::HasInstance() ? UIManager::Instance()->GetWindowInStack(arguments.Text(0)) : nullptr;
     if (!window) throw ScriptError(arguments.Text(0) + " is not open");
-    window->HoldInput(arguments.Number(1));
+    RenewForAsync(window, Time::UnscaledNow() + arguments.Number(1)).Forget();
 }
 QM_COMMAND("hold-input",
-           "WINDOW_ID SECONDS: the window takes no press for that long in sight, as a card that has "
-           "still to be seen",
+           "WINDOW_ID SECONDS: the window stands anew in every frame for that long, so that it takes no press, as "
+           "what has only just come",
            HoldInput);
 
 Finding IsLessonArrowPointing(Driver&, const Arguments& arguments) {

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/pointer/PointerHandlers.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Screen.h"
@@ -136,11 +137,10 @@ private:
 };
 
 ProcessState<std::vector<Gesture>> gestures;
-ProcessState<PointerDispatch::PressGate> pressGate;
 
 void DispatchTouch(const Touch& touch) {
     if (touch.Phase == TouchPhase::Began) {
-        if (auto hit = ObjectAt(touch.Position); hit && PointerDispatch::TakesPressOn(touch, *hit))
+        if (auto hit = ObjectAt(touch.Position); hit && PressRule::Takes(touch))
             gestures->emplace_back(touch, std::move(hit)).Begin();
         return;
     }
@@ -153,8 +153,8 @@ void DispatchTouch(const Touch& touch) {
 void DispatchWheel() {
     const Handle<SceneObject> hit = ObjectAt(Input::PointerPosition());
     const Handle<SceneObject> target = FindHandler<IWheelHandler>(hit);
-    // A window that holds its presses takes no wheel either, though a wheel neither starts nor lengthens a hold.
-    if (!target || (*pressGate && !(*pressGate)(nullptr, hit.Get()))) return;
+    // Where a finger would be refused the wheel does nothing either, though it is no press and starts no run.
+    if (!target || !PressRule::WouldTakeAt(Input::PointerPosition())) return;
     Send(target, &IWheelHandler::OnWheel, Input::Wheel());
     Input::ConsumeWheel();
 }
@@ -167,16 +167,17 @@ void DispatchPointers() {
 
 }  // namespace
 
-void PointerDispatch::SetPressGate(PressGate gate) {
-    *pressGate = std::move(gate);
-}
-
-bool PointerDispatch::TakesPressOn(const Touch& press, const SceneObject& hit) {
-    return !*pressGate || (*pressGate)(&press, &hit);
-}
-
 bool PointerDispatch::TakesPress(const Touch& press) {
-    return !*pressGate || (*pressGate)(&press, nullptr);
+    const PressVerdict verdict = PressRule::Judge(press);
+    if (verdict != PressVerdict::SecondFinger) return verdict == PressVerdict::Taken;
+    // A second finger beside a first that was taken is the pinch's to use, though it reaches no control.
+    return std::ranges::any_of(Input::Touches(), [&press](const Touch& other) {
+        return other.FingerId != press.FingerId && other.IsDown() && PressRule::Judge(other) == PressVerdict::Taken;
+    });
+}
+
+bool PointerDispatch::TakesPressOn(const Touch& press, const SceneObject&) {
+    return PressRule::Takes(press);
 }
 
 bool PointerDispatch::AnyPressTaken() {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/canvas/pointer/PointerDispatch.h"
+#include "engine/canvas/pointer/PressRule.h"
+#include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/input/Input.h"
 #include "engine/tasks/Waits.h"
 #include "ui/stack/UIWindow.h"
@@ -13,10 +14,12 @@ namespace {
 bool IsSkipPressedThisFrame(const Handle<UIWindow>& standingAside) {
     return std::ranges::any_of(Input::Touches(), [&](const Touch& touch) {
         if (touch.Phase != TouchPhase::Began) return false;
-        // As a press on the window itself, which the stack leaves to the window's own holds: standing aside, which
-        // the cinematic itself brings about, holds only what lies off every canvas.
-        return standingAside ? PointerDispatch::TakesPressOn(touch, standingAside->Object())
-                             : PointerDispatch::TakesPress(touch);
+        const PressVerdict verdict = PressRule::Judge(touch);
+        if (verdict == PressVerdict::Taken) return true;
+        // Off every canvas a press lands on nothing while the screen stands aside for the camera: here it is judged as
+        // on the screen that the show stood aside, as it was before the show began.
+        return standingAside && verdict == PressVerdict::Refused && !UIRaycast::IsOverUI(touch.Position) &&
+               PressRule::TakesOn(touch, standingAside->Object());
     });
 }
 
