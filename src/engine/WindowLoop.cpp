@@ -126,7 +126,7 @@ private:
     /// A press comes down at the server's time where it gives one, else after the read before the one that brought
     /// it, the earliest that it can have.
     std::optional<double> PressMomentOf(const SDL_Event& event, double readAt) {
-        _serverClock.Receive(event, readAt);
+        _serverClock.Receive(event, _lastReadAt, readAt);
         if (event.type == SDL_FINGERDOWN) return _lastReadAt;
         if (event.type != SDL_MOUSEBUTTONDOWN) return std::nullopt;
         return _serverClock.TakePressMoment().value_or(_lastReadAt);

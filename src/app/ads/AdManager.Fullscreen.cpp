@@ -45,10 +45,8 @@ void AdManager::ShowRewardAd(AdEntryPoint adEntryPoint, Success success, Failure
     const auto show = [self = Handle<AdManager>(this), success, fail] {
         if (self) self->RunAdBreak(self->_rewarded, success, fail);
     };
-    // Put away unwatched, the tutorial answers as an ad closed before its end would.
-    const auto decline = [fail] { Call(fail, AdFailure::ClosedEarly); };
     const auto& tryShowTutorial = Hooks().TryShowAdTutorialCallback;
-    if (IsRewardedAdReady() && tryShowTutorial && tryShowTutorial(show, decline)) return;
+    if (IsRewardedAdReady() && tryShowTutorial && tryShowTutorial(show)) return;
     show();
 }
 

@@ -24,9 +24,8 @@ struct AdHooks {
     std::function<void()> BackupAudioStatusCallback;
     std::function<void()> RestoreAudioStatusCallback;
     std::function<bool()> ShouldSuppressAppOpenAdCallback;
-    /// Answers true when it has opened the tutorial, and then runs the continuation as that closes, or `declined`
-    /// where the player puts it away with the back key.
-    std::function<bool(std::function<void()> continuation, std::function<void()> declined)> TryShowAdTutorialCallback;
+    /// Answers true when it has opened the tutorial, and then runs the continuation as that closes.
+    std::function<bool(std::function<void()> continuation)> TryShowAdTutorialCallback;
     std::function<void()> ShowOfflineNoticeCallback;
 };
 

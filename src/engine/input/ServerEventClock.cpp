@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <algorithm>
 #include <utility>
 
 #include "core/Log.h"
@@ -38,37 +37,26 @@ void ServerEventClock::Measure(double now) {
     _probeSentAt = now;
 }
 
-void ServerEventClock::Receive(const SDL_Event& event, double readAt) {
+void ServerEventClock::Receive(const SDL_Event& event, double earliest, double readAt) {
     if (event.type != SDL_SYSWMEVENT || !_display) return;
     const SDL_SysWMmsg* message = event.syswm.msg;
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& raw = message->msg.x11.event;
     if (raw.type == PropertyNotify && raw.xproperty.atom == _probeAtom && _probeSentAt) {
-        // The server stamped the probe at some instant between its sending and this read: the earliest is taken, so
-        // that a press is never put later than it can have been.
-        _anchorServerMilliseconds = static_cast<uint32_t>(raw.xproperty.time);
-        _anchorAt = *std::exchange(_probeSentAt, std::nullopt);
+        const auto serverMilliseconds = static_cast<uint32_t>(raw.xproperty.time);
+        const double sentAt = *std::exchange(_probeSentAt, std::nullopt);
+        _offset.Measured(serverMilliseconds, sentAt);
         Log::Debug("[Input] The display server's clock stands at {} ms at {:.3f} s, measured within {:.3f} s",
-                   _anchorServerMilliseconds, *_anchorAt, readAt - *_anchorAt);
+                   serverMilliseconds, sentAt, readAt - sentAt);
         return;
     }
     if (raw.type != ButtonPress || raw.xbutton.button != Button1) return;
-    _pressMoment = ToGameClock(static_cast<uint32_t>(raw.xbutton.time));
-    // A press cannot come down after the read that brings it: the measure has drifted, or is old.
-    const bool hasDrifted = _pressMoment && *_pressMoment > readAt;
-    if (hasDrifted || !_anchorAt || readAt - *_anchorAt > MeasureLifetimeSeconds) Measure(readAt);
-    if (_pressMoment) _pressMoment = std::min(*_pressMoment, readAt);
+    _pressMoment = _offset.PressMoment(static_cast<uint32_t>(raw.xbutton.time), earliest, readAt);
+    if (_offset.IsStale(readAt)) Measure(readAt);
 }
 
 std::optional<double> ServerEventClock::TakePressMoment() {
     return std::exchange(_pressMoment, std::nullopt);
-}
-
-std::optional<double> ServerEventClock::ToGameClock(uint32_t serverMilliseconds) const {
-    if (!_anchorAt) return std::nullopt;
-    // The server's milliseconds wrap every 49 days; a difference of them does not.
-    const auto since = static_cast<int32_t>(serverMilliseconds - _anchorServerMilliseconds);
-    return *_anchorAt + since / 1000.0;
 }
 
 }  // namespace qm

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/canvas/pointer/PointerDispatch.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/input/Input.h"
 #include "engine/render/view/Camera.h"
 #include "town/camera/ICameraPanPassthrough.h"
@@ -28,16 +28,19 @@ void TownCameraController::EndGestures() {
     _lastPinchDistance.reset();
 }
 
-bool TownCameraController::ShouldIgnorePointer(const Touch& touch) {
-    // A pan or a pinch that begins with a refused press is none, however its fingers go on.
-    if (touch.Phase == TouchPhase::Began) {
-        if (PointerDispatch::TakesPress(touch)) {
-            _refusedFingers.erase(touch.FingerId);
-        } else {
-            _refusedFingers.insert(touch.FingerId);
-        }
+void TownCameraController::JudgePresses() {
+    const auto touches = Input::Touches();
+    std::erase_if(_pressVerdicts, [&](const auto& finger) {
+        return std::ranges::find(touches, finger.first, &Touch::FingerId) == touches.end();
+    });
+    for (const Touch& touch : touches) {
+        if (touch.Phase == TouchPhase::Began) _pressVerdicts[touch.FingerId] = PressRule::Judge(touch);
     }
-    if (_refusedFingers.contains(touch.FingerId)) return true;
+}
+
+bool TownCameraController::ShouldIgnorePointer(const Touch& touch, PressVerdict needed) {
+    const auto verdict = _pressVerdicts.find(touch.FingerId);
+    if (verdict == _pressVerdicts.end() || verdict->second != needed) return true;
     if (!_ignoreWhenPointerOverUi) return false;
     UIRaycast::All(touch.Position, _uiHits);
     return std::ranges::any_of(
@@ -46,7 +49,8 @@ bool TownCameraController::ShouldIgnorePointer(const Touch& touch) {
 
 bool TownCameraController::HasTwoUsableTouches() {
     const auto touches = Input::Touches();
-    return touches.size() >= 2 && !ShouldIgnorePointer(touches[0]) && !ShouldIgnorePointer(touches[1]);
+    return touches.size() >= 2 && !ShouldIgnorePointer(touches[0], PressVerdict::Taken) &&
+           !ShouldIgnorePointer(touches[1], PressVerdict::SecondFinger);
 }
 
 void TownCameraController::ReadZoomInput() {
@@ -70,7 +74,7 @@ void TownCameraController::ReadPanInput() {
     const auto touches = Input::Touches();
     const bool mayPan = _enablePan && !_isPanInputForceLocked && !IsCameraInputLocked();
     const auto hasOneUsableTouch = [&] {
-        return touches.size() == 1 && touches[0].IsDown() && !ShouldIgnorePointer(touches[0]);
+        return touches.size() == 1 && touches[0].IsDown() && !ShouldIgnorePointer(touches[0], PressVerdict::Taken);
     };
     if (!mayPan || !(_panWithTwoFingers ? HasTwoUsableTouches() : hasOneUsableTouch())) {
         _press.reset();

@@ -67,6 +67,7 @@ void TownCameraController::OnDisable() {
 void TownCameraController::Update() {
     if (!_targetCamera->IsActiveAndEnabled()) return;
     UpdateFirstLaunchTutorialLock();
+    JudgePresses();
     ReadZoomInput();
     _targetOrthoSize = ClampSize(_targetOrthoSize);
     UpdateFocus();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "core/Motion.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/canvas/pointer/UIRaycast.h"
 #include "engine/scene/Component.h"
 #include "town/camera/ITownCamera.h"
@@ -113,7 +114,10 @@ private:
     void ReadZoomInput();
     void ReadPanInput();
     void ContinuePress(Vec2 screenPosition);
-    bool ShouldIgnorePointer(const Touch& touch);
+    /// Asks of every finger's press, as it comes down, what becomes of it.
+    void JudgePresses();
+    /// Whether the finger moves the camera nothing: its press had another verdict, or it is on the screen's buttons.
+    bool ShouldIgnorePointer(const Touch& touch, PressVerdict needed);
     bool HasTwoUsableTouches();
     void EndGestures();
 
@@ -153,8 +157,10 @@ private:
     std::optional<PanPress> _press;
     std::optional<float> _lastPinchDistance;
     std::vector<UIHit> _uiHits;
-    /// The fingers whose last press a hold refused: no pan or pinch of theirs moves the camera.
-    std::set<int> _refusedFingers;
+    /// What became of the press of each finger down, judged as it came down. A pan needs a first finger that was
+    /// taken, and a pinch that and a second finger beside it: a finger refused, or down before the camera looked,
+    /// moves nothing however it goes on.
+    std::map<int, PressVerdict> _pressVerdicts;
 
     Handle<SceneObject> _focusTarget;
     Handle<SceneObject> _lastFocusTarget;

@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
+#include "engine/canvas/pointer/PointerDispatch.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/SceneServices.h"
@@ -174,14 +175,18 @@ bool TownSpectateModeController::TryFocusRandomOwnedCat() {
     return true;
 }
 
-/// Only a finger that came down during the mode counts, so never the one that pressed its button.
+/// Only a finger that came down during the mode counts, so never the one that pressed its button, and only one whose
+/// press the screen takes: a press that reaches nothing neither offers the way out nor takes it, at its lift either.
 bool TownSpectateModeController::DetectTap() {
     if (Input::TouchCount() != 1) {
         _tapStart.reset();
         return false;
     }
     const Touch& touch = Input::Touches().front();
-    if (touch.Phase == TouchPhase::Began) _tapStart = touch;
+    if (touch.Phase == TouchPhase::Began) {
+        _tapStart.reset();
+        if (PointerDispatch::TakesPress(touch)) _tapStart = touch;
+    }
     const bool isStill =
         _tapStart && _tapStart->FingerId == touch.FingerId &&
         glm::distance(_tapStart->Position, touch.Position) < std::max(_tapMoveThreshold, SmallestSetting);

@@ -88,25 +88,15 @@ TEST_F(AdManagerTest, OfflineOnlyATicketPays) {
     EXPECT_EQ(Recorded->Count("spend_virtual_currency"), 1);
 }
 
-// And one that the player puts away tells that no ad was watched.
 TEST_F(AdManagerTest, TheAdWaitsForItsTutorial) {
     Start();
-    std::function<void()> goOn, putAway;
-    AdManager::Hooks().TryShowAdTutorialCallback = [&](auto continuation, auto declined) {
-        return (goOn = continuation), (putAway = declined), true;
-    };
+    std::function<void()> goOn;
+    AdManager::Hooks().TryShowAdTutorialCallback = [&](auto continuation) { return (goOn = continuation), true; };
     EXPECT_EQ(Watch(), "");
     goOn();
     EXPECT_TRUE(IsBlocked);
     Tick(2);
     EXPECT_EQ(Results, "paid");
-
-    RunFor(10s);
-    ASSERT_TRUE(Ads().IsRewardedAdReady());
-    EXPECT_EQ(Watch(), "");
-    putAway();
-    EXPECT_EQ(Results, "ClosedEarly");
-    EXPECT_FALSE(IsBlocked);
 }
 
 TEST_F(AdManagerTest, NothingLoadsBeforeConsent) {

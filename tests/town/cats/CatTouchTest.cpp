@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Time.h"
 #include "engine/canvas/pointer/PressRule.h"
 #include "engine/render/view/Camera.h"
 #include "engine/text/Localization.h"
@@ -339,6 +340,28 @@ TEST_F(CatTouch, WatchingEndsOnlyAtASecondTapInTime) {
     Settle();
     EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Main);
     EXPECT_TRUE(RunUntil([] { return PressRule::WouldTakeAt(Middle); }, PressRule::AimSeconds));
+}
+
+// The watch takes only the taps whose presses the screen takes: those that reach nothing, as while a window asked for
+// is on its way, neither offer the way out nor take it.
+TEST_F(CatTouch, TapsThatReachNothingNeitherOfferTheWayOutOfWatchingNorTakeIt) {
+    AllowEmptyScreenRepair();
+    Spectate().RequestEnterFromMainButton();
+    Settle();
+    {
+        const ScopeGuard asking = PressRule::Asking(Time::UnscaledNow());
+        for (int tap = 0; tap < 3; ++tap) {
+            PressNow(Middle);
+            Release();
+            RunFor(0.15f);
+        }
+    }
+    ASSERT_TRUE(Spectate().IsSpectateModeActive());
+    const auto guide = UI().GetWindow(WindowIds::SystemMessage);
+    EXPECT_FALSE(guide && guide->IsVisible()) << "tap again to exit";
+    Tap(Middle);
+    Tap(Middle);
+    EXPECT_FALSE(Spectate().IsSpectateModeActive()) << "taps that the screen takes offer the way out and take it";
 }
 
 TEST_F(CatTouch, TheTitleGoesFromCatToCatAndGivesTheCameraBack) {

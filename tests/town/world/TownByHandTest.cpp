@@ -7,10 +7,12 @@
 
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/RegionData.h"
+#include "engine/Time.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/UIRect.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/render/view/Camera.h"
 #include "engine/render/view/Screen.h"
 #include "engine/scene/Layers.h"
@@ -195,6 +197,29 @@ TEST_F(TownByHand, ZoomsWithinLimitsThatGrowWithTheTown) {
         RunFor(0.1f);
     }
     EXPECT_NEAR(zoomBy(0), 10, 0.01f);
+}
+
+// Every finger's press is judged as it comes down, whether or not the camera reads gestures then: one refused, while
+// the camera was held, pinches nothing with a second finger once the camera is free.
+TEST_F(TownByHand, AFingerRefusedAsItCameDownStartsNoPinch) {
+    const float size = View().CurrentOrthoSize();
+    const auto pinch = [&] {
+        Press(Middle + Vec2(50, 0), 1);
+        MoveTo(Middle + Vec2(530, 0), 1);
+        return View().CurrentOrthoSize();
+    };
+    View().SetExternalInputLocked(true);
+    {
+        const ScopeGuard asking = PressRule::Asking(Time::UnscaledNow());
+        PressNow(Middle, 0);
+    }
+    View().SetExternalInputLocked(false);
+    EXPECT_EQ(pinch(), size);
+    Release(0);
+    Release(1);
+
+    Press(Middle, 0);
+    EXPECT_LT(pinch(), size) << "the first finger taken and the second beside it, the fingers pinch";
 }
 
 class TownCameraFigures;

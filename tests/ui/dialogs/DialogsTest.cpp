@@ -575,17 +575,22 @@ TEST_F(Dialogs, TheAdTutorialShowsOnceAndStartsTheAdOnce) {
     EXPECT_EQ(_runs, 1);
 }
 
-// Its one button starts the ad; the back key puts it away and says the ad is not wanted, so that what waits for the
-// ad hears back and nothing starts.
-TEST_F(Dialogs, TheBackKeyPutsTheAdTutorialAwayWithoutTheAd) {
-    int declines = 0;
-    ASSERT_TRUE(AdTutorialWindow::TryShowBeforeRewardedAd(_count, [&declines] { ++declines; }));
+// It is shown once per installation, so only its one button puts it away: the back key, which the game offers to no
+// card, neither closes it nor starts the ad.
+TEST_F(Dialogs, TheBackKeyLeavesTheAdTutorialUp) {
+    ASSERT_TRUE(AdTutorialWindow::TryShowBeforeRewardedAd(_count));
     Settle();
-    InputFeed::Back();
-    Tick();
+    for (int press = 0; press < 2; ++press) {
+        InputFeed::Back();
+        Tick();
+    }
+    Settle();
+    EXPECT_EQ(Top(), WindowIds::AdTutorial);
+    EXPECT_EQ(_runs, 0);
+    Click("ContinueButton");
     Settle();
     EXPECT_EQ(Top(), "Home");
-    EXPECT_EQ(std::pair(_runs, declines), std::pair(0, 1));
+    EXPECT_EQ(_runs, 1);
 }
 
 TEST_F(Dialogs, AnAdButtonShowsTicketsOnlyWhereTheyCount) {
