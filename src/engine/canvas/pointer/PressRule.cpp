@@ -1,6 +1,7 @@
 #include "engine/canvas/pointer/PressRule.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <limits>
 #include <string>
@@ -69,9 +70,34 @@ struct Ask {
     double Until = Never;
 };
 
+/// The moment at which each of the last frames began, by frame count: what a frame's drawing is stamped with. A ring,
+/// so that a frame in which nothing happens allocates nothing.
+class FrameStarts {
+public:
+    void Add(int64_t frame, double startedAt) {
+        _starts[Slot(frame)] = {frame, startedAt};
+        _latest = frame;
+    }
+
+    /// When that frame began; none for a frame to come, and long ago for one older than the ring.
+    double StartOf(int64_t frame) const {
+        if (!_latest || frame > *_latest) return Never;
+        const auto& [kept, startedAt] = _starts[Slot(frame)];
+        return kept == frame ? startedAt : LongAgo;
+    }
+
+private:
+    /// Far more frames than the rule ever looks back over, at any frame rate that the game runs at.
+    static constexpr size_t Capacity = 4096;
+
+    static size_t Slot(int64_t frame) { return static_cast<size_t>(frame) % Capacity; }
+
+    std::array<std::pair<int64_t, double>, Capacity> _starts{};
+    std::optional<int64_t> _latest;
+};
+
 struct RuleState {
-    /// The moment at which each recent frame began, by frame count: what a frame's drawing is stamped with.
-    std::deque<std::pair<int64_t, double>> FrameStarts;
+    FrameStarts Frames;
     std::vector<JudgedPress> Down;
     /// The first finger's recent press moments, oldest first.
     std::deque<double> Presses;
@@ -85,10 +111,7 @@ ProcessState<RuleState> state;
 
 /// When what changed in that frame was first on the screen: at the start of the next frame. Not yet, before it.
 double StampOfFrame(int64_t frame) {
-    const auto& starts = state->FrameStarts;
-    if (!starts.empty() && frame + 1 < starts.front().first) return LongAgo;
-    if (starts.empty() || frame + 1 > starts.back().first) return Never;
-    return starts[static_cast<size_t>(frame + 1 - starts.front().first)].second;
+    return state->Frames.StartOf(frame + 1);
 }
 
 bool HasPointerHandler(const SceneObject& object) {
@@ -239,9 +262,7 @@ bool IsAnotherFingerDown(const Touch& press) {
 /// As the frame begins, before anything reads its touches: stamps what the last frame drew, forgets the fingers that
 /// have gone, and judges the new presses in the order they came.
 void JudgeTheFramesPresses() {
-    auto& starts = state->FrameStarts;
-    starts.emplace_back(Time::FrameCount(), Time::UnscaledNow());
-    while (starts.size() > 2 && starts.front().second < Time::UnscaledNow() - MemorySeconds) starts.pop_front();
+    state->Frames.Add(Time::FrameCount(), Time::UnscaledNow());
     auto& asks = state->Asks;
     while (!asks.empty() && asks.front().Until < Time::UnscaledNow() - MemorySeconds) asks.pop_front();
 
