@@ -16,11 +16,15 @@ struct CanvasState {
     const Mask* RoundedMask = nullptr;
     bool BlocksRaycasts = true;
     bool AcceptsInput = true;
+    /// What a plain control's look takes from the graphics that it holds, but not from its own.
+    float ContentAlpha = 1;
 
     /// What holds at the object of a canvas that sorts itself; none when a canvas above it is disabled.
     static std::optional<CanvasState> Above(const Canvas& canvas);
 
     void Enter(const UIRect::Parts& parts);
+    /// Past an object's own graphics, to what it holds.
+    void EnterContent();
     /// Applies a mask, and tells whether anything can still be seen.
     bool EnterMask(const Mask& mask);
 };
@@ -38,6 +42,7 @@ void WalkGraphics(const SceneObject& object, const Canvas& top, CanvasState stat
         for (Graphic* graphic : parts.Graphics) {
             if (graphic->IsEnabled()) visit(*graphic, state);
         }
+        state.EnterContent();
         if (parts.Mask && !state.EnterMask(*parts.Mask)) return;
     }
     for (const auto& child : object.ChildList()) {

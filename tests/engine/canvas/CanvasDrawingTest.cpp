@@ -160,6 +160,7 @@ TEST_F(CanvasDrawingTest, OnlyAButtonsOwnSwitchTurnsItGrey) {
     Show(R"(<CanvasGroup name="Window" interactable="false">
               <Button name="Buy" size="400"><Image name="Face" margin="0" color="red"/></Button>
             </CanvasGroup>)");
+    WaitUntilTakenAt(Middle);
     EXPECT_EQ(ColorAt({0, 0}), Red);
     Get<Button>("Buy")->SetInteractable(false);
     EXPECT_LT(PixelAt({0, 0}).R - PixelAt({0, 0}).G, 50);
@@ -169,6 +170,7 @@ TEST_F(CanvasDrawingTest, ASwitchedOffButtonOfNoColourStillLooksOff) {
     // A cream back button, which grey alone would leave as it was, over a dark header.
     Show(R"(<Image name="Header" anchor="stretch" color="ink" raycast="false"/>
             <Button name="Back" size="400"><Image name="Face" margin="0" color="cream"/></Button>)");
+    WaitUntilTakenAt(Middle);
     const Color32 on = PixelAt({0, 0});
     Get<Button>("Back")->SetInteractable(false);
     EXPECT_GT(on.R - PixelAt({0, 0}).R, 60);
