@@ -179,5 +179,14 @@ TEST_F(ScrolledListTest, ARowThatTheFingerScrolledUnderItIsTappedAtOnce) {
     EXPECT_EQ(opened.Count, 1);
 }
 
+TEST_F(ScrolledListTest, RowsThatTheGameScrollsUnderTheFingerStandAnew) {
+    Get<ScrollView>("List")->SetVerticalNormalizedPosition(0);
+    Tick();
+    EXPECT_EQ(Get<Selectable>("Row4")->Look(), ControlLook::NotReady);
+    EXPECT_FALSE(PressRule::WouldTakeAt(CenterOf("Row4")));
+    RunFor(PressRule::StandSeconds);
+    EXPECT_EQ(Get<Selectable>("Row4")->Look(), ControlLook::Normal);
+}
+
 }  // namespace
 }  // namespace qm
