@@ -21,8 +21,9 @@ constexpr float NotReadyAlpha = DisabledAlpha;
 
 }  // namespace
 
-std::optional<CanvasState> CanvasState::Above(const Canvas& canvas) {
+std::optional<CanvasState> CanvasState::Above(const Canvas& canvas, bool hasLooks) {
     CanvasState state;
+    state.HasLooks = hasLooks;
     for (const UIRect* rect = canvas.Rect().ParentRect(); rect; rect = rect->ParentRect()) {
         const UIRect::Parts& parts = rect->OwnParts();
         if (parts.Canvas && !parts.Canvas->IsEnabled()) return std::nullopt;
@@ -38,7 +39,7 @@ void CanvasState::Enter(const UIRect::Parts& parts) {
         Tint.A *= parts.Group->Alpha();
         BlocksRaycasts &= parts.Group->BlocksRaycasts();
     }
-    if (!parts.Selectable) return;
+    if (!parts.Selectable || !HasLooks) return;
     switch (parts.Selectable->Look()) {
         case ControlLook::Normal: break;
         case ControlLook::Held: Tint = Tint * HeldShade; break;
