@@ -70,6 +70,10 @@ TEST_F(ControlLookTest, ACardsControlsLookNotReadyThroughItsFirstQuarterSecondAn
     Named("Continue")->SetActive(false);
     Named("Play")->SetActive(true);
     EXPECT_EQ(LookOf("Play"), ControlLook::NotReady) << "in the frame that first draws it";
+    // Switched off, as the out-of-hearts card's buttons through their wait, it looks switched off as it always did.
+    Get<Button>("Play")->SetInteractable(false);
+    EXPECT_EQ(LookOf("Play"), ControlLook::Disabled);
+    Get<Button>("Play")->SetInteractable(true);
     Tick(1, Frame);
     const double came = PressRule::StandSince(*Named("Play"));
 
