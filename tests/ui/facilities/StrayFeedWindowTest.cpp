@@ -549,5 +549,32 @@ TEST_F(StrayFeedWindowTest, FoodPutOutWaitsSixHoursAndTheSkipCostsTwoGemsAStarte
     EXPECT_TRUE(_porch->SpawnedArrivalCat());
 }
 
+// "Come now" spends gems with no question, and comes where "Put food out" stood: the second tap of a double tap
+// spends nothing, and a tap once the finger has paused half a second does what it says.
+TEST_F(StrayFeedWindowTest, ComeNowInPutFoodOutsPlaceTakesNoSecondTapAndATapAfterAPauseSpends) {
+    Save().StrayFeed().State = StrayFeedState::Idle;
+    Save().MarkDirty();
+    GameLogic::Reward().EarnGameItem({GameItemType::Gem, 10}, GameItemSource::IapPurchase);
+    Open(WindowIds::StrayFeed);
+    const Vec2 place = CenterOf("PlaceFeedButton");
+    Tap(place);
+    ASSERT_EQ(Save().StrayFeed().State, StrayFeedState::Waiting);
+    ASSERT_TRUE(BoundsOf("SkipTimeButton").Contains(place));
+
+    RunFor(0.15 - FrameTime);
+    PressNow(place);
+    Release();
+    Settle();
+    EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Waiting);
+    EXPECT_EQ(Save().Gem(), 20);
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StrayFeed);
+
+    RunFor(PressRule::RunGapSeconds + 0.05);
+    PressNow(place);
+    Release();
+    EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Arrived);
+    EXPECT_EQ(Save().Gem(), 6);
+}
+
 }  // namespace
 }  // namespace qm
