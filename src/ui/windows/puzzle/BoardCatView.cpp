@@ -13,8 +13,9 @@
 namespace qm {
 namespace {
 
-/// Room round the figure, in cells, for the frame's lag of a cat carried quickly and for its pose's swing.
-constexpr float MarginCells = 1;
+/// Room round the figure for its outline's softened edge. It is posed and placed for the frame before the late updates,
+/// so its bounds are those that it is drawn with.
+constexpr float MarginPixels = 8;
 /// The box grows and shrinks in steps of this many pixels, so that its texture is not made again every frame.
 constexpr float BoxStep = 64;
 
@@ -54,7 +55,7 @@ Rect BoardCatView::FigureBox(const Rect& board, const Rect& world) const {
     if (figure.IsEmpty()) return {};
     const Vec2 pixelsPerUnit = board.Size() / world.Size();
     const auto toScreen = [&](Vec2 point) { return board.Min + (point - world.Min) * pixelsPerUnit; };
-    const Rect shown = Rect{toScreen(figure.Min), toScreen(figure.Max)}.Expanded(MarginCells * pixelsPerUnit.y);
+    const Rect shown = Rect{toScreen(figure.Min), toScreen(figure.Max)}.Expanded(MarginPixels);
     const Rect onScreen = shown.Intersection(_view->Rect().ParentRect()->ScreenBounds());
     if (onScreen.IsEmpty()) return {};
     // On whole pixels, so that the picture is shown a texel to a pixel.
