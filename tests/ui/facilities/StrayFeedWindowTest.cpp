@@ -442,6 +442,23 @@ Task<bool> WatchWhileTheTownFills(AdKind) {
     co_return true;
 }
 
+// A sign-out while her ad plays puts the next player's save in place of hers: the ad's end writes no porch paid for
+// and no cat into it, and starts no walk-in.
+Task<bool> WatchWhileThePlayerSignsOut(AdKind) {
+    SaveDataController::Find()->ResetData();
+    co_return true;
+}
+
+TEST_F(StrayFeedWindowTest, ASaveThatTookThePlaceOfHersWhileHerAdPlayedIsNotWrittenAsPaid) {
+    const int warned = TestLog::Count(LogLevel::Warning, "광고가 끝났을 때");
+    AdoptWithAnAd(WatchWhileThePlayerSignsOut);
+    EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Idle);
+    EXPECT_FALSE(Save().StrayFeed().IsArrivalPaid);
+    EXPECT_TRUE(std::ranges::none_of(Save().Cats(), [](const auto& cat) { return cat->CatId == 1006; }));
+    EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "광고가 끝났을 때"), warned + 1);
+}
+
 // The last room was taken while the ad played: the stray stays, and the player hears why.
 TEST_F(StrayFeedWindowTest, RoomTakenWhileTheAdPlaysLeavesTheStrayAtThePorch) {
     AdoptWithAnAd(WatchWhileTheTownFills);
