@@ -157,7 +157,8 @@ TEST_F(CanvasDrawingTest, ARawImageShowsACamerasPicture) {
 }
 
 TEST_F(CanvasDrawingTest, OnlyAButtonsOwnSwitchTurnsItGrey) {
-    Show(R"(<CanvasGroup name="Window" interactable="false">
+    // A window covered by a card: its group takes no input, and the card's dimmer takes the finger.
+    Show(R"(<CanvasGroup name="Window" interactable="false" blocksRaycasts="false">
               <Button name="Buy" size="400"><Image name="Face" margin="0" color="red"/></Button>
             </CanvasGroup>)");
     RunFor(PressRule::StandSeconds);
