@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,6 +243,29 @@ Finding Compare(Json save, const Arguments& arguments) {
 Finding CompareSave(Driver&, const Arguments& arguments) {
     return Compare(StoredSave(), arguments);
 }
+
+/// Values of the save noted by the script, kept across restarts, for those that the second of a tap decides.
+std::map<std::string, Json>& NotedValues() {
+    static std::map<std::string, Json> values;
+    return values;
+}
+
+void NoteSave(Driver&, const Arguments& arguments) {
+    Json save = StoredSave();
+    const Json& value = Reach(save, arguments.Text(0));
+    NotedValues()[arguments.Text(0)] = value;
+    Script::Print(Json::Object({{arguments.Text(0), value}}));
+}
+QM_COMMAND("note-save", "PATH: remember what the stored save holds there, for 'noted-save'", NoteSave);
+
+Finding HoldsNotedValue(Driver&, const Arguments& arguments) {
+    const auto noted = NotedValues().find(arguments.Text(0));
+    if (noted == NotedValues().end()) throw ScriptError("no 'note-save' of that path came before");
+    Json save = StoredSave();
+    const Json& found = Reach(save, arguments.Text(0));
+    return {found == noted->second, fmt::format("{}, noted as {}", found.Dump(), noted->second.Dump())};
+}
+QM_CONDITION("noted-save", "PATH: the stored save holds there what 'note-save' remembered", HoldsNotedValue);
 QM_CONDITION("save",
              "PATH ==|!=|<|<=|>|>= JSON: as in _catsData.Cats.# >= 2, a.list.0.key == true or a.list.key=3.b > 0",
              CompareSave);

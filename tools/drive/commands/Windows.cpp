@@ -1,5 +1,8 @@
 // The window stack, and what its labels say.
 
+#include <map>
+#include <optional>
+
 #include "core/ProcessState.h"
 #include "core/json/Json.h"
 #include "drive/Script.h"
@@ -86,6 +89,36 @@ Finding ShowsText(Driver&, const Arguments& arguments) {
     return {false, seen.empty() ? "no such label shows" : seen};
 }
 QM_CONDITION("text", "NAME TEXT: a label of that name, or PARENT/NAME, shows and contains the text", ShowsText);
+
+/// Labels' texts noted by the script, kept across restarts, for lines that a seeded draw chooses.
+std::map<std::string, std::string>& NotedTexts() {
+    static std::map<std::string, std::string> texts;
+    return texts;
+}
+
+std::optional<std::string> TextShownBy(const std::string& name) {
+    for (const auto& label : Scenes::FindComponents<Label>()) {
+        if (("/" + label->Object().Path()).ends_with("/" + name)) return label->Text();
+    }
+    return std::nullopt;
+}
+
+void NoteText(Driver& driver, const Arguments& arguments) {
+    driver.Tick();
+    const auto text = TextShownBy(arguments.Text(0));
+    if (!text || text->empty()) throw ScriptError("no such label shows text");
+    NotedTexts()[arguments.Text(0)] = *text;
+    Script::Print(Json::Object({{arguments.Text(0), *text}}));
+}
+QM_COMMAND("note-text", "NAME: remember what that label shows, for 'noted-text'", NoteText);
+
+Finding ShowsNotedText(Driver&, const Arguments& arguments) {
+    const auto noted = NotedTexts().find(arguments.Text(0));
+    if (noted == NotedTexts().end()) throw ScriptError("no 'note-text' of that label came before");
+    const auto text = TextShownBy(arguments.Text(0));
+    return {text == noted->second, fmt::format("it shows \"{}\", noted as \"{}\"", text.value_or(""), noted->second)};
+}
+QM_CONDITION("noted-text", "NAME: that label shows what 'note-text' remembered of it", ShowsNotedText);
 
 Finding IsSwitchedOn(Driver&, const Arguments& arguments) {
     const auto object = Scenes::FindObject(arguments.Text(0));
