@@ -118,6 +118,21 @@ TEST_F(PressRuleTest, ARunEndsWhenTheFingerPausesThoughItCoveredTheWholeScreen) 
     EXPECT_EQ(PressAt(came + 0.3, "Continue"), PressVerdict::Taken);
 }
 
+// A quick tap on a control that stood before a run on the world view began is a run of its own, so what it opens is
+// no echo of the world's run.
+TEST_F(PressRuleTest, AControlThatStoodBeforeARunOnTheWorldBeganIsAnotherPlace) {
+    const Vec2 world(10, 10);
+    Named("Continue")->SetActive(false);
+    RunUntilAt(Time::UnscaledNow() + 1);
+    const double onWorld = Time::UnscaledNow() + Frame;
+    ASSERT_EQ(PressAt(onWorld, world), PressVerdict::Taken);
+    ASSERT_EQ(PressAt(onWorld + 0.125, "Far"), PressVerdict::Taken);
+    Named("Continue")->SetActive(true);
+    Tick(1, Frame);
+    const double came = PressRule::StandSince(*Named("Continue"));
+    EXPECT_EQ(PressAt(came + 0.3, "Continue"), PressVerdict::Taken);
+}
+
 TEST_F(PressRuleTest, AClosingCardsControlsAreNotReady) {
     EXPECT_TRUE(PressRule::IsReady(*Named("Continue")));
     // As a card goes it catches every finger and does nothing with it.

@@ -210,10 +210,13 @@ Landing LandAt(Vec2 point) {
     return landing;
 }
 
+/// On the run's own place, or on what has come in its place since the run began, or on nothing there (a card going, a
+/// screen standing aside): what stood there before is another place, though it lies inside the run's (a button over
+/// the world view that a run began on).
 bool IsInRun(const Run& run, const Landing& landing, Vec2 point) {
     if (run.Place && run.Place == landing.Place) return true;
     if (run.IsOnWorld && landing.IsWorldView && !run.Place && !landing.Place) return true;
-    return run.Area.Contains(point);
+    return (!landing.IsReachable || landing.StandSince > run.BeganAt) && run.Area.Contains(point);
 }
 
 /// The latest of the first finger's presses before that moment.
