@@ -1,0 +1,46 @@
+// Places that look ready and take no press, for seeing that the random player's watch notices them.
+
+#include "drive/Script.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/pointer/PressRule.h"
+#include "ui/stack/UIManager.h"
+#include "ui/stack/UIWindow.h"
+
+namespace qm {
+namespace {
+
+Handle<UIWindow> OpenWindow(const Arguments& arguments) {
+    const auto window = UIManager::HasInstance() ? UIManager::Instance()->GetWindowInStack(arguments.Text(0)) : nullptr;
+    if (!window) throw ScriptError(arguments.Text(0) + " is not open");
+    return window;
+}
+
+void Refuse(Driver& driver, const Arguments& arguments) {
+    const Handle<UIWindow> window = OpenWindow(arguments);
+    auto framesLeft = static_cast<int>(arguments.Number(1) / Driver::FrameTime);
+    // It goes on for the rest of the script, doing nothing once its time is over.
+    driver
+        .AfterEveryFrame([window, framesLeft]() mutable {
+            if (framesLeft > 0 && window && --framesLeft >= 0) PressRule::Renew(window->Object());
+        })
+        .Dismiss();
+}
+QM_COMMAND("refuse",
+           "WINDOW_ID SECONDS: the press rule refuses every press on the window for that long, as it does a window "
+           "that came anew in every frame",
+           Refuse);
+
+void Deafen(Driver&, const Arguments& arguments) {
+    const Handle<CanvasGroup> group = OpenWindow(arguments)->WindowGroup();
+    const std::string& what = arguments.Text(1);
+    if (what == "input") return group->SetInteractable(false);
+    if (what == "raycasts") return group->SetBlocksRaycasts(false);
+    throw ScriptError("deafen takes input or raycasts, not " + what);
+}
+QM_COMMAND("deafen",
+           "WINDOW_ID input|raycasts: the window's group takes no input, or lets every finger through to what is "
+           "behind, while the window keeps its look",
+           Deafen);
+
+}  // namespace
+}  // namespace qm
