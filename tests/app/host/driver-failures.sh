@@ -59,6 +59,9 @@ fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: the gro
     "open SettingWindow" "deafen SettingWindow input" "monkey 100"
 fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: fingers pass through it: the group of 'UIManager/RootCanvas/SettingWindow' blocks no raycasts" \
     "open SettingWindow" "deafen SettingWindow raycasts" "monkey 100"
+# Or something that is drawn nowhere catches the finger there.
+fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: 'UIManager/RootCanvas/SettingWindow/Veil', drawn nowhere, of SettingWindow catches the finger there" \
+    "open SettingWindow" "veil SettingWindow" "monkey 100"
 # And where the press rule refuses what it draws not ready for as long, with no window on its way; a shorter refusal
 # is no failure.
 fails "script.play:4: monkey 100: $settings was drawn not ready, with nothing on its way, for 3.[0-9] s: " \

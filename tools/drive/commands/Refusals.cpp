@@ -2,6 +2,7 @@
 
 #include "drive/Script.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/pointer/PressRule.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/UIWindow.h"
@@ -41,6 +42,15 @@ QM_COMMAND("deafen",
            "WINDOW_ID input|raycasts: the window's group takes no input, or lets every finger through to what is "
            "behind, while the window keeps its look",
            Deafen);
+
+void Veil(Driver& driver, const Arguments& arguments) {
+    const auto sheet = SceneObject::Create("Veil", &OpenWindow(arguments)->Object());
+    const auto image = sheet->AddComponent<Image>();
+    image->SetColor(Colors::Clear);
+    image->Rect().Stretch();
+    driver.Tick();
+}
+QM_COMMAND("veil", "WINDOW_ID: lays a sheet drawn clear over the whole window, which catches every finger", Veil);
 
 }  // namespace
 }  // namespace qm
