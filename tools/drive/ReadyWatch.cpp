@@ -40,7 +40,7 @@ struct DrawnControl {
     bool IsSeen = false;
 };
 
-/// One walk of every canvas, as it is drawn: the controls seen, and every object with a graphic seen.
+/// One walk of every canvas, as it is drawn: the places seen, and every object with a graphic seen.
 struct Picture {
     /// In painting order, so that a run fails the same way each time.
     std::vector<DrawnControl> Controls;
@@ -53,11 +53,16 @@ bool IsOnScreen(const Canvas& canvas) {
     return canvas.IsSeenBy(camera.Get()) && (!camera || (camera->IsActiveAndEnabled() && !camera->TargetTexture()));
 }
 
-SceneObject* ControlOf(SceneObject& object) {
+/// The view in which a level's board is drawn, a world view on a canvas: it reads its fingers itself.
+constexpr std::string_view BoardViewName = "GameView";
+
+/// What a press on the object reaches, as a player sees it: the control that it is part of, or the board's view;
+/// none for what only lies there.
+SceneObject* PlaceOf(SceneObject& object) {
     for (SceneObject* up = &object; up; up = up->ParentPointer()) {
         if (up->GetComponent<IClickHandler>()) return up;
     }
-    return nullptr;
+    return object.Name() == BoardViewName ? &object : nullptr;
 }
 
 Picture TakePicture() {
@@ -73,7 +78,7 @@ Picture TakePicture() {
             if (area.IsEmpty()) return;
             const bool isSeen = graphic.Alpha() * state.Tint.A >= SeenAlpha;
             if (isSeen) picture.Seen.insert(&graphic.Object());
-            SceneObject* control = ControlOf(graphic.Object());
+            SceneObject* control = PlaceOf(graphic.Object());
             if (!control) return;
             // What a finger hits of it may be drawn clear, as a hit area is.
             const auto [index, isNew] = picture.ControlIndex.try_emplace(control, picture.Controls.size());
@@ -112,7 +117,7 @@ std::optional<std::string> GroupAbove(const SceneObject& control, bool (*isOff)(
 /// Whether the finger at that point reaches the control: the topmost graphic there is part of it and of no other
 /// control inside it.
 bool Reaches(const UIHit& hit, const SceneObject& control) {
-    return hit.Object && ControlOf(*hit.Object) == &control;
+    return hit.Object && PlaceOf(*hit.Object) == &control;
 }
 
 /// Why a control drawn ready takes no press now; none when it takes one, or when what is drawn over it hides it.

@@ -59,6 +59,9 @@ fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: the gro
     "open SettingWindow" "deafen SettingWindow input" "monkey 100"
 fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: fingers pass through it: the group of 'UIManager/RootCanvas/SettingWindow' blocks no raycasts" \
     "open SettingWindow" "deafen SettingWindow raycasts" "monkey 100"
+# A level's board is such a place too.
+fails "script.play:6: monkey 100: 'UIManager/RootCanvas/PlayArrowCoreWindow/[^']*/GameView' in PlayArrowCoreWindow at [0-9]*, [0-9]* took no press for 3.[0-9] s: fingers pass through it" \
+    "enter-level 3" "wait window PlayArrowCoreWindow" "run 2" "deafen PlayArrowCoreWindow raycasts" "monkey 100"
 # Or something that is drawn nowhere catches the finger there.
 fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: 'UIManager/RootCanvas/SettingWindow/Veil', drawn nowhere, of SettingWindow catches the finger there" \
     "open SettingWindow" "veil SettingWindow" "monkey 100"
