@@ -68,8 +68,8 @@ fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: 'UIMana
 # And where the press rule refuses what it draws not ready for as long, with no window on its way; a shorter refusal
 # is no failure.
 fails "script.play:4: monkey 100: $settings was drawn not ready, with nothing on its way, for 3.[0-9] s: " \
-    "open SettingWindow" "refuse SettingWindow 3.5" "monkey 100"
-passes "open SettingWindow" "refuse SettingWindow 1" "monkey 100"
-passes "open SettingWindow" "refuse SettingWindow 2.5" "monkey 100"
+    "open SettingWindow" "hold-input SettingWindow 3.5" "monkey 100"
+passes "open SettingWindow" "hold-input SettingWindow 1" "monkey 100"
+passes "open SettingWindow" "hold-input SettingWindow 2.5" "monkey 100"
 fails "the expected error never came: Unheard" "expect error Unheard" "run 1"
 exit $((failures > 0))

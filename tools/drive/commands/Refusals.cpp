@@ -3,7 +3,6 @@
 #include "drive/Script.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
-#include "engine/canvas/pointer/PressRule.h"
 #include "ui/stack/UIManager.h"
 #include "ui/stack/UIWindow.h"
 
@@ -15,21 +14,6 @@ Handle<UIWindow> OpenWindow(const Arguments& arguments) {
     if (!window) throw ScriptError(arguments.Text(0) + " is not open");
     return window;
 }
-
-void Refuse(Driver& driver, const Arguments& arguments) {
-    const Handle<UIWindow> window = OpenWindow(arguments);
-    auto framesLeft = static_cast<int>(arguments.Number(1) / Driver::FrameTime);
-    // It goes on for the rest of the script, doing nothing once its time is over.
-    driver
-        .AfterEveryFrame([window, framesLeft]() mutable {
-            if (framesLeft > 0 && window && --framesLeft >= 0) PressRule::Renew(window->Object());
-        })
-        .Dismiss();
-}
-QM_COMMAND("refuse",
-           "WINDOW_ID SECONDS: the press rule refuses every press on the window for that long, as it does a window "
-           "that came anew in every frame",
-           Refuse);
 
 void Deafen(Driver&, const Arguments& arguments) {
     const Handle<CanvasGroup> group = OpenWindow(arguments)->WindowGroup();
