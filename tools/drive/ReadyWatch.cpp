@@ -29,8 +29,8 @@ Rect ScreenRect() {
     return {{0, 0}, Screen::Size()};
 }
 
-/// What the canvases draw of a control, as a picture of the screen shows it.
-struct DrawnControl {
+/// What the canvases draw of a control or the board, as a picture of the screen shows it.
+struct DrawnPlace {
     SceneObject* Control = nullptr;
     /// Where its graphics are seen, cut to their masks and the screen.
     Rect Area{};
@@ -43,8 +43,8 @@ struct DrawnControl {
 /// One walk of every canvas, as it is drawn: the places seen, and every object with a graphic seen.
 struct Picture {
     /// In painting order, so that a run fails the same way each time.
-    std::vector<DrawnControl> Controls;
-    std::unordered_map<const SceneObject*, size_t> ControlIndex;
+    std::vector<DrawnPlace> Places;
+    std::unordered_map<const SceneObject*, size_t> PlaceIndex;
     std::unordered_set<const SceneObject*> Seen;
 };
 
@@ -81,9 +81,9 @@ Picture TakePicture() {
             SceneObject* control = PlaceOf(graphic.Object());
             if (!control) return;
             // What a finger hits of it may be drawn clear, as a hit area is.
-            const auto [index, isNew] = picture.ControlIndex.try_emplace(control, picture.Controls.size());
-            if (isNew) picture.Controls.push_back({.Control = control});
-            DrawnControl& drawn = picture.Controls[index->second];
+            const auto [index, isNew] = picture.PlaceIndex.try_emplace(control, picture.Places.size());
+            if (isNew) picture.Places.push_back({.Control = control});
+            DrawnPlace& drawn = picture.Places[index->second];
             if (isSeen) drawn.Area = drawn.IsSeen ? drawn.Area.Union(area) : area;
             drawn.IsSeen |= isSeen;
             const bool blocks = graphic.IsRaycastTarget() && state.BlocksRaycasts;
@@ -121,7 +121,7 @@ bool Reaches(const UIHit& hit, const SceneObject& control) {
 }
 
 /// Why a control drawn ready takes no press now; none when it takes one, or when what is drawn over it hides it.
-std::optional<std::string> WhyDead(const DrawnControl& drawn, const Picture& picture, Vec2& point) {
+std::optional<std::string> WhyDead(const DrawnPlace& drawn, const Picture& picture, Vec2& point) {
     const SceneObject& control = *drawn.Control;
     point = drawn.Area.Center();
     if (!drawn.BlocksRaycasts) {
@@ -202,7 +202,7 @@ void ReadyWatch::Look() {
         const UIManager& ui = *UIManager::Instance();
         const auto top = ui.GetTopVisibleStackWindow();
         const Picture picture = TakePicture();
-        for (const DrawnControl& drawn : picture.Controls) {
+        for (const DrawnPlace& drawn : picture.Places) {
             SceneObject* control = drawn.Control;
             const auto window = control->GetComponentInParent<UIWindow>();
             if (!drawn.IsSeen || !IsFaced(window.Get(), top.Get()) || !IsSwitchedOn(*control)) continue;
