@@ -222,7 +222,10 @@ void ReadyWatch::Look() {
             dead.push_back(std::move(place));
         }
         if (const auto point = top ? PointOffCanvas() : std::nullopt) {
-            if (std::string why = PressRule::WhyRefusedAt(*point); !why.empty()) {
+            // While the screen stands aside for the camera's show, a press off the canvases skips the show, judged as
+            // on that screen.
+            const bool skipsShow = top->IsSteppedAside() && PressRule::IsReady(top->Object());
+            if (std::string why = PressRule::WhyRefusedAt(*point); !why.empty() && !skipsShow) {
                 dead.push_back({.IsWorld = true, .Point = *point, .Cause = "the press rule refuses it, as " + why});
             }
         }
