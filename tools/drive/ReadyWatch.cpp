@@ -126,7 +126,8 @@ std::optional<std::string> WhyDead(const DrawnPlace& drawn, const Picture& pictu
     point = drawn.Area.Center();
     if (!drawn.BlocksRaycasts) {
         const auto group = GroupAbove(control, [](const CanvasGroup& group) { return !group.BlocksRaycasts(); });
-        return "fingers pass through it: " + group.value_or("its canvas") + " blocks no raycasts";
+        return group ? "fingers pass through it: " + *group + " blocks no raycasts"
+                     : "no part of it that is seen or clear stops a finger";
     }
     // A group switched off leaves the controls beneath in their look, doing nothing.
     const auto deaf = GroupAbove(control, [](const CanvasGroup& group) { return !group.IsInteractable(); });
