@@ -120,10 +120,9 @@ bool Reaches(const UIHit& hit, const SceneObject& control) {
     return hit.Object && PlaceOf(*hit.Object) == &control;
 }
 
-/// Why a control drawn ready takes no press now; none when it takes one, or when what is drawn over it hides it.
-std::optional<std::string> WhyDead(const DrawnPlace& drawn, const Picture& picture, Vec2& point) {
+/// Why no finger reaches a control, whatever its look, for its groups or its canvas alone.
+std::optional<std::string> WhyCutOff(const DrawnPlace& drawn) {
     const SceneObject& control = *drawn.Control;
-    point = drawn.Area.Center();
     if (!drawn.BlocksRaycasts) {
         const auto group = GroupAbove(control, [](const CanvasGroup& group) { return !group.BlocksRaycasts(); });
         return group ? "fingers pass through it: " + *group + " blocks no raycasts"
@@ -132,6 +131,14 @@ std::optional<std::string> WhyDead(const DrawnPlace& drawn, const Picture& pictu
     // A group switched off leaves the controls beneath in their look, doing nothing.
     const auto deaf = GroupAbove(control, [](const CanvasGroup& group) { return !group.IsInteractable(); });
     if (deaf || !drawn.AcceptsInput) return deaf.value_or("its canvas") + " takes no input";
+    return std::nullopt;
+}
+
+/// Why a control drawn ready takes no press now; none when it takes one, or when what is drawn over it hides it.
+std::optional<std::string> WhyDead(const DrawnPlace& drawn, const Picture& picture, Vec2& point) {
+    const SceneObject& control = *drawn.Control;
+    point = drawn.Area.Center();
+    if (auto why = WhyCutOff(drawn)) return why;
     std::optional<std::string> catcher;
     for (const float x : Probes) {
         for (const float y : Probes) {
@@ -217,7 +224,7 @@ void ReadyWatch::Look() {
                 if (ui.IsNavigating() || window->IsInTransition()) continue;
                 place.IsReady = false;
                 place.Point = drawn.Area.Center();
-                place.Cause = PressRule::WhyRefusedAt(place.Point);
+                place.Cause = WhyCutOff(drawn).value_or(PressRule::WhyRefusedAt(place.Point));
                 if (place.Cause.empty()) place.Cause = "its look says not yet, though a press there would be taken";
             }
             dead.push_back(std::move(place));

@@ -53,11 +53,12 @@ passes "open AdTutorialWindow" "run 1" "tap ContinueButton" "wait not window AdT
     "expect not window AdTutorialWindow" "tap TitleWindow"
 fails "script.play:2: open NoSuchWindow: the game logged an error" "open NoSuchWindow"
 # The random player fails where a place drawn ready takes no press for more than 3 s, naming the place, its window
-# and the cause: a window's group that takes no input or lets every finger through, while the window keeps its look.
+# and the cause: a window's group that takes no input or lets every finger through, while the window keeps its look
+# (or where the press rule draws it not ready for that, as long).
 settings="'UIManager/RootCanvas/SettingWindow/[^']*' in SettingWindow at [0-9]*, [0-9]*"
-fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: the group of 'UIManager/RootCanvas/SettingWindow' takes no input" \
+fails "script.play:4: monkey 100: $settings \(took no press\|was drawn not ready, with nothing on its way,\) for 3.[0-9] s: the group of 'UIManager/RootCanvas/SettingWindow' takes no input" \
     "open SettingWindow" "deafen SettingWindow input" "monkey 100"
-fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: fingers pass through it: the group of 'UIManager/RootCanvas/SettingWindow' blocks no raycasts" \
+fails "script.play:4: monkey 100: $settings \(took no press\|was drawn not ready, with nothing on its way,\) for 3.[0-9] s: fingers pass through it: the group of 'UIManager/RootCanvas/SettingWindow' blocks no raycasts" \
     "open SettingWindow" "deafen SettingWindow raycasts" "monkey 100"
 # A level's board is such a place too.
 fails "script.play:6: monkey 100: 'UIManager/RootCanvas/PlayArrowCoreWindow/[^']*/GameView' in PlayArrowCoreWindow at [0-9]*, [0-9]* took no press for 3.[0-9] s: fingers pass through it" \
