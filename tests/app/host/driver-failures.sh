@@ -52,10 +52,25 @@ fails "script.play:3: expect not window TitleWindow: that is not so" "open AdTut
 passes "open AdTutorialWindow" "run 1" "tap ContinueButton" "wait not window AdTutorialWindow" \
     "expect not window AdTutorialWindow" "tap TitleWindow"
 fails "script.play:2: open NoSuchWindow: the game logged an error" "open NoSuchWindow"
-# The random player fails where the press rule keeps a finger from what it could reach for more than 3 s, naming the
-# place, its window and why; a shorter while is no failure.
-fails "script.play:4: monkey 100: 'UIManager/RootCanvas/SettingWindow/[^']*' at [0-9]*, [0-9]* in SettingWindow took no press for 3.0 s: it was not yet drawn" \
+# The random player fails where a place drawn ready takes no press for more than 3 s, naming the place, its window
+# and the cause: a window's group that takes no input or lets every finger through, while the window keeps its look
+# (or where the press rule draws it not ready for that, as long).
+settings="'UIManager/RootCanvas/SettingWindow/[^']*' in SettingWindow at [0-9]*, [0-9]*"
+fails "script.play:4: monkey 100: $settings \(took no press\|was drawn not ready, with nothing on its way,\) for 3.[0-9] s: the group of 'UIManager/RootCanvas/SettingWindow' takes no input" \
+    "open SettingWindow" "deafen SettingWindow input" "monkey 100"
+fails "script.play:4: monkey 100: $settings \(took no press\|was drawn not ready, with nothing on its way,\) for 3.[0-9] s: fingers pass through it: the group of 'UIManager/RootCanvas/SettingWindow' blocks no raycasts" \
+    "open SettingWindow" "deafen SettingWindow raycasts" "monkey 100"
+# A level's board is such a place too.
+fails "script.play:6: monkey 100: 'UIManager/RootCanvas/PlayArrowCoreWindow/[^']*/GameView' in PlayArrowCoreWindow at [0-9]*, [0-9]* took no press for 3.[0-9] s: fingers pass through it" \
+    "enter-level 3" "wait window PlayArrowCoreWindow" "run 2" "deafen PlayArrowCoreWindow raycasts" "monkey 100"
+# Or something that is drawn nowhere catches the finger there.
+fails "script.play:4: monkey 100: $settings took no press for 3.[0-9] s: 'UIManager/RootCanvas/SettingWindow/Veil', drawn nowhere, of SettingWindow catches the finger there" \
+    "open SettingWindow" "veil SettingWindow" "monkey 100"
+# And where the press rule refuses what it draws not ready for as long, with no window on its way; a shorter refusal
+# is no failure.
+fails "script.play:4: monkey 100: $settings was drawn not ready, with nothing on its way, for 3.[0-9] s: " \
     "open SettingWindow" "hold-input SettingWindow 3.5" "monkey 100"
+passes "open SettingWindow" "hold-input SettingWindow 1" "monkey 100"
 passes "open SettingWindow" "hold-input SettingWindow 2.5" "monkey 100"
 fails "the expected error never came: Unheard" "expect error Unheard" "run 1"
 

@@ -1,7 +1,7 @@
 // A player who has no idea what they are doing.
 
 #include "drive/Gestures.h"
-#include "drive/HoldWatch.h"
+#include "drive/ReadyWatch.h"
 #include "drive/Script.h"
 #include "engine/Application.h"
 #include "engine/input/Input.h"
@@ -86,18 +86,19 @@ constexpr Whim Whims[] = {{36, TapAnywhere}, {28, TapAButton}, {2, Hold},      {
                           {2, Type},         {6, Back},        {10, LookAway}, {1, SwitchApps}};
 
 void Monkey(Driver& driver, const Arguments& arguments) {
-    const HoldWatch watch(driver);
+    const ReadyWatch watch(driver);
     for (int left = arguments.Integer(0); left > 0; --left) {
         int roll = driver.Chance().Next(100);
         std::ranges::find_if(Whims, [&](const Whim& whim) { return (roll -= whim.Percent) < 0; })->Act(driver);
         if (Application::IsQuitRequested()) driver.Restart();
     }
 }
-QM_COMMAND("monkey",
-           "COUNT: that many random taps, drags, back presses and pauses, each logged at debug level (--verbose shows "
-           "them) with its number in the run and what lay topmost where it landed; fails where a hold turns a finger "
-           "away from a place that it could reach for more than 3 s",
-           Monkey);
+QM_COMMAND(
+    "monkey",
+    "COUNT: that many random taps, drags, back presses and pauses, each logged at debug level (--verbose shows "
+    "them) with its number in the run and what lay topmost where it landed; fails where a place drawn ready takes "
+    "no press for more than 3 s, or one drawn not ready stays so as long with no window on its way",
+    Monkey);
 
 }  // namespace
 }  // namespace qm
