@@ -201,7 +201,10 @@ void ArrowInputController::ProcessPointer(const Touch& touch) {
         const PressVerdict verdict = PressRule::Judge(touch);
         const bool mayTake = verdict == PressVerdict::Taken || verdict == PressVerdict::Early;
         const bool isOnBoard = IsInsideGameView(touch.Position) || IsOverBoardCatView(touch.Position);
-        if (isOnBoard && !mayTake) return EndGesture();
+        if (isOnBoard && !mayTake) {
+            if (!IsBlockingWindowOnTop()) OnRefusedPress.Raise();
+            return EndGesture();
+        }
         return HandlePointerDown(touch.Position, touch.PressedAt);
     }
     if (_gesture == Gesture::None) return;
@@ -289,8 +292,10 @@ void ArrowInputController::HandlePointerUp(const Touch& release) {
         Log::Debug("[ArrowInputController] Press from {:.0f} to {:.0f} was a drag", _pointerDownScreenPosition,
                    screenPoint);
     if (!isTap || !IsInsideGameView(screenPoint)) return;
-    if (!PressRule::TakesAtLift(release))
+    if (!PressRule::TakesAtLift(release)) {
+        OnRefusedPress.Raise();
         return Log::Debug("[ArrowInputController] Tap at {:.0f} lifted before the board had stood", screenPoint);
+    }
 
     const Vec2 world = ScreenToArrowWorld(screenPoint);
     const bool isIntercepted = WorldPositionInterceptor && WorldPositionInterceptor(world);

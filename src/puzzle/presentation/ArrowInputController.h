@@ -32,6 +32,9 @@ public:
     Event<Vec2> OnTapDetected;
     /// A tap is about to act on this arrow.
     Event<Handle<ArrowCore>> OnArrowInteractionDetected;
+    /// A press on the board that the press rule refused, as it came down or at its lift: it reaches no arrow, but it
+    /// was still a touch on the board.
+    Event<> OnRefusedPress;
     Event<> OnPinchZoomDetected;
 
     // All four are given world points.

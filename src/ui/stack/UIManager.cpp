@@ -169,9 +169,14 @@ bool UIManager::MayPush(const PushRequest& request) const {
 
 std::optional<double> UIManager::PlayerAskedAt() {
     // A window opens in the frame of the tap that asks for it, be it on a button, in the town or on a board: asked
-    // for from the moment its finger came down.
+    // for from the moment its finger came down. A press that reached nothing asks for nothing as it lifts; one that
+    // the board chooses at its lift may.
     const auto touches = Input::Touches();
-    const auto lifted = std::ranges::find(touches, TouchPhase::Ended, &Touch::Phase);
+    const auto lifted = std::ranges::find_if(touches, [](const Touch& touch) {
+        if (touch.Phase != TouchPhase::Ended) return false;
+        const PressVerdict verdict = PressRule::Judge(touch);
+        return verdict == PressVerdict::Taken || verdict == PressVerdict::Early;
+    });
     if (lifted != touches.end()) return lifted->PressedAt;
     if (BackActionInputDriver::IsHardwareBackPressedThisFrame()) return Time::UnscaledNow();
     return std::nullopt;

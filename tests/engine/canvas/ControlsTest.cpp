@@ -292,6 +292,20 @@ TEST_F(TextFieldTest, TheTypingAreaFollowsTheFieldWhenTheWindowIsResized) {
     EXPECT_EQ(*Input::TypingArea(), _field->Rect().ScreenBounds());
 }
 
+// A second finger reaches no control, so it takes no field's focus away; a first finger elsewhere does.
+TEST_F(TextFieldTest, OnlyAFirstFingerElsewhereLeavesTheField) {
+    Tap("Name");
+    ASSERT_TRUE(_field->IsFocused());
+    Press(CenterOf("Name"));
+    PressNow(Vec2(20, 20), 1);
+    EXPECT_TRUE(_field->IsFocused()) << "a second finger";
+    Release(1);
+    Release();
+    RunFor(0.6f);
+    Tap(Vec2(20, 20));
+    EXPECT_FALSE(_field->IsFocused());
+}
+
 TEST_F(TextFieldTest, BackLeavesTheFieldAndNothingElse) {
     _field->Focus();
     InputFeed::Back();

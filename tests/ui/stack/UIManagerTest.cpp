@@ -234,6 +234,24 @@ TEST_F(PlayerPush, NoPressIsTakenWhileTheWindowAskedForIsOnItsWay) {
     }
 }
 
+// A press that reaches nothing asks for nothing: a window pushed in the frame in which it lifts, by something else,
+// holds no other press on its way.
+TEST_F(PlayerPush, APressRefusedAsksForNoWindowAsItLifts) {
+    Open("Menu");
+    const EventCounter cat(Get<Button>("Cat")->OnClick);
+    Open(Connection);
+    UI().RemoveWindow(Connection).Forget();
+    PressRule::Renew(*Named("Menu/Friends"));
+    InputFeed::Press(CenterOf("Menu/Friends"));
+    Tick();
+    InputFeed::Release();
+    Tick();
+    const auto card = UI().Push("Card", true, true);
+    TapNow(CenterOf("Cat"));
+    ASSERT_FALSE(card.IsDone()) << "the card was still on its way";
+    EXPECT_EQ(cat.Count, 1);
+}
+
 // A push that waits long for its turn, here behind the slow hide of the screen it covers, holds the presses no longer
 // than `PressRule::AimSeconds` from the asking press: the screen is never dead for long to a player who taps on.
 TEST_F(PlayerPush, APushLongOnItsWayHoldsThePressesNoLongerThanTheAim) {

@@ -495,6 +495,27 @@ INSTANTIATE_TEST_SUITE_P(Taps, TheLookEndedByATap,
                          testing::Values(LookEndingTap::FreeArrow, LookEndingTap::BlockedArrow,
                                          LookEndingTap::ArrowAgainstItsBlocker, LookEndingTap::NoArrow));
 
+// A touch on the board ends the look at the whole board whatever the press reaches: here a tap on a board that stands
+// anew, lifted before it has stood, which launches nothing.
+TEST_F(PuzzleScreen, ATapTheBoardRefusesStillEndsTheLookAtTheWholeBoard) {
+    Enter(5);
+    ASSERT_TRUE(RunUntil([] { return Shows("PinchZoomTutorialRoot"); }, 8));
+    const ArrowCameraController& lens = *Puzzle.CameraController;
+    ASSERT_TRUE(RunUntil([&] { return lens.IsPlayingEntryZoomOutIntro(); }, 4));
+    const size_t removed = Session().RemovedArrowIds().size();
+    const auto& arrows = Puzzle.GameController->SpawnedArrows();
+    const auto free = std::ranges::find_if(arrows, [](const auto& arrow) { return arrow && arrow->WouldEscape(); });
+    ASSERT_NE(free, arrows.end());
+
+    PressRule::Renew(UI().GetWindowInStack(WindowIds::PlayArrowCore)->Object());
+    Tick();
+    TapNow(Puzzle.Input->ArrowWorldToScreen((*free)->CurrentHeadPoint()));
+    RunFor(0.5f);
+
+    EXPECT_FALSE(lens.IsPlayingEntryZoomOutIntro());
+    EXPECT_EQ(Session().RemovedArrowIds().size(), removed);
+}
+
 std::string Describe(const Rect& rect) {
     return fmt::format("({:.2f} {:.2f})..({:.2f} {:.2f})", rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y);
 }

@@ -5,8 +5,11 @@
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/events/LiveOpsEventData.h"
 #include "data/savedata/SaveDataController.h"
+#include "engine/Time.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/controls/Button.h"
 #include "engine/canvas/controls/Slider.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/text/Markup.h"
@@ -43,6 +46,26 @@ protected:
 
     ResultAdoption::Candidate Offer;
 };
+
+// The card's fade-in is its quarter second: its buttons look ready as it ends, counted from the first frame that drew
+// the card, and the first tap then acts; every tap before that finds them not ready and does nothing.
+TEST_F(LevelResult, TheCardLooksReadyAsItsFadeInEndsAndTakesATapAtOnce) {
+    const auto outcome = ResultFlow::ShowResultWindowAndCloseCoreplayAsync({4, 5, 1000, {}});
+    ASSERT_TRUE(RunUntil([] { return Named("NoThanksButton") && Named("NoThanksButton")->IsActive(); }));
+    const Handle<Button> button = Get<Button>("NoThanksButton");
+    const auto isDrawn = [&] { return PressRule::StandSince(button->Object()) <= Time::UnscaledNow(); };
+    ASSERT_TRUE(RunUntil(isDrawn));
+    const double drawnAt = PressRule::StandSince(button->Object());
+    while (button->Look() != ControlLook::Normal && Time::UnscaledNow() < drawnAt + 1) {
+        EXPECT_NE(button->Look(), ControlLook::Held);
+        Tick();
+    }
+    EXPECT_NEAR(Time::UnscaledNow() - drawnAt, PressRule::StandSeconds, 2.5 * FrameTime);
+    TapNow(CenterOf("NoThanksButton"));
+    RunFor(1);
+    ASSERT_TRUE(outcome.IsDone()) << "a tap on a button drawn ready acts";
+    EXPECT_EQ(Await(outcome).HeartAmount, 5);
+}
 
 TEST_F(LevelResult, ASessionKeepsItsCatAndALostCatComesFirst) {
     using ResultAdoption::ResolveCandidate;

@@ -4,7 +4,7 @@
 
 #include "engine/Time.h"
 #include "engine/canvas/Image.h"
-#include "engine/canvas/pointer/PointerDispatch.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 
@@ -141,8 +141,9 @@ void TextField::ReadKeyboard() {
 
 bool TextField::WasPressedElsewhere() const {
     return std::ranges::any_of(Input::Touches(), [this](const Touch& touch) {
+        // A second finger reaches no control, though a pinch may use it.
         return touch.Phase == TouchPhase::Began && !Rect().ContainsScreenPoint(touch.Position) &&
-               PointerDispatch::TakesPress(touch);
+               PressRule::Takes(touch);
     });
 }
 

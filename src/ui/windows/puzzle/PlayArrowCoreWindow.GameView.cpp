@@ -142,6 +142,10 @@ void PlayArrowCoreWindow::SetupRenderTextureInput() {
     input.OnTapDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputTapDetected);
     input.OnArrowInteractionDetected.Subscribe(this, &PlayArrowCoreWindow::HandleInputArrowInteractionDetected);
     input.OnPinchZoomDetected.Subscribe(this, &PlayArrowCoreWindow::ResetPinchZoomTutorialState);
+    // Any touch on the board ends the look at the whole board, whatever the press reaches.
+    input.OnRefusedPress.Subscribe(this, [this] {
+        if (_scene.CameraController) _scene.CameraController->CancelEntryZoomOutIntro();
+    });
 }
 
 void PlayArrowCoreWindow::CleanupRenderTextureInput() {
@@ -150,6 +154,7 @@ void PlayArrowCoreWindow::CleanupRenderTextureInput() {
     input.OnTapDetected.Unsubscribe(this);
     input.OnArrowInteractionDetected.Unsubscribe(this);
     input.OnPinchZoomDetected.Unsubscribe(this);
+    input.OnRefusedPress.Unsubscribe(this);
     input.ClearRenderTextureInput();
 }
 
