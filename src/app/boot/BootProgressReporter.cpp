@@ -60,7 +60,7 @@ Boot::SequentialTasks BootProgressReporter::WrapLoadingRange(Boot::SequentialTas
 Task<bool> ShowIntroLoadingWindow::RunInternalAsync() {
     // A notice raised while the splash played would be buried under the loading screen and then the title, and
     // shown again once the title had gone.
-    co_await WaitWhile(BlockingNotice::IsConfirmWindowOnTop);
+    co_await WaitWhile(BlockingNotice::IsNoticeUpOrComing);
     if (!co_await UIManager::Instance()->Push(WindowIds::IntroLoading)) {
         Log::Error("[Boot] Failed to open IntroLoadingWindow. Booting continues without a loading screen.");
     }

@@ -29,6 +29,10 @@ bool BlockingNotice::IsConfirmWindowOnTop() {
     return UIManager::IsTopWindow(WindowIds::Confirm);
 }
 
+bool BlockingNotice::IsNoticeUpOrComing() {
+    return IsConfirmWindowOnTop() || (UIManager::HasInstance() && UIManager::Instance()->IsNavigating());
+}
+
 Task<> BlockingNotice::HaltAsync() {
     return WaitUntil([] { return false; });
 }

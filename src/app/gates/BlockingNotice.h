@@ -14,6 +14,9 @@ namespace BlockingNotice {
 /// dialog, it comes back. An empty `buttonText` keeps the usual word.
 Task<bool> ShowAsync(const char* logTag, std::string description, std::string buttonText = {});
 bool IsConfirmWindowOnTop();
+/// A confirm dialog on top, or a window on its way to the stack, which may be the next notice: a notice that follows
+/// the one just answered is asked for as that one goes, and what waited for it to go must not bury this one.
+bool IsNoticeUpOrComing();
 /// Never ends: what holds a start-up step behind its notice.
 Task<> HaltAsync();
 

@@ -79,12 +79,15 @@ SortKey Canvas::Sorting() const {
 }
 
 void Canvas::Draw(DrawList& list) {
-    WalkCanvas(*this, [&list](Graphic& graphic, const CanvasState& state) {
-        const Color tint = graphic.Color() * state.Tint;
-        if (tint.A <= 0) return;
-        list.SetClip(state.Clip);
-        graphic.Draw({list, graphic.Object().WorldMatrix(), tint, state.Grayscale, state.RoundedMask});
-    });
+    WalkCanvas(
+        *this,
+        [&list](Graphic& graphic, const CanvasState& state) {
+            const Color tint = graphic.Color() * state.Tint;
+            if (tint.A <= 0) return;
+            list.SetClip(state.Clip);
+            graphic.Draw({list, graphic.Object().WorldMatrix(), tint, state.Grayscale, state.RoundedMask});
+        },
+        CanvasWalkLooks::Work);
     list.SetClip(std::nullopt);
 }
 

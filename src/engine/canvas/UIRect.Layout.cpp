@@ -6,6 +6,7 @@
 #include "engine/canvas/layout/LayoutElement.h"
 #include "engine/canvas/layout/LayoutGroup.h"
 #include "engine/canvas/layout/LayoutStats.h"
+#include "engine/canvas/pointer/PressRule.h"
 
 namespace qm {
 namespace {
@@ -85,8 +86,13 @@ void UIRect::RebuildAllLayouts() {
 }
 
 void UIRect::LayOut(const Rect& area) {
+    const Rect was{_rect.Min + _placedAt, _rect.Max + _placedAt};
     _laidOutSize = {area.Width(), area.Height()};
     PlaceAt(area.Min + area.Size() * Pivot() - AnchorPoint());
+    // Moved into another's place, as a row that slides up when the one above it goes: a tap aimed at what stood there
+    // must not reach it. A nudge, as from a label that grew beside it, leaves it as it stood. A scroll moves the
+    // content that holds the rows, not the rows within it, and renews nothing.
+    if (!was.IsEmpty() && !was.Contains(area.Center())) PressRule::Renew(Object());
 }
 
 LayoutGroup* UIRect::EnabledLayout() const {

@@ -8,6 +8,7 @@
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
 #include "engine/canvas/pointer/PointerDispatch.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/SceneServices.h"
@@ -113,8 +114,9 @@ Task<> TownSpectateModeController::ExitSpectateModeAsync() {
     _isTransitioning = true;
     End(true);
     const auto ui = UIManager::Instance();
-    // The taps that ended the watch come in a burst, and the rest must not land on the main screen's buttons.
-    ui->HoldUncovered("TownSpectate");
+    // The watch is no window, so the stack does not know that it ended: what it uncovers comes in its place, and the
+    // rest of the burst that ended it reaches nothing there, nor the main screen's buttons once they are back.
+    if (SceneObject* uncovered = ui->WorldView()) PressRule::Renew(*uncovered);
     if (ui->GetTopWindowId() != WindowIds::Main) co_await ui->Push(WindowIds::Main);
     if (version == _spectateTransitionVersion) _isTransitioning = false;
 }

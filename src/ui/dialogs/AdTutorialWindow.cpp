@@ -41,9 +41,6 @@ void AdTutorialWindow::OnInitialize() {
 
 void AdTutorialWindow::OnShow() {
     _isClosing = false;
-    // A tap on another screen's button opens it, but the game puts it there by itself: the rest of the burst meant for
-    // that button would land on its Continue, and the lesson is shown once only.
-    HoldInputUntilSeen();
 }
 
 void AdTutorialWindow::OnDestroy() {

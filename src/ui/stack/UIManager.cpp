@@ -313,12 +313,6 @@ Task<> UIManager::RemoveWindowInternal(std::string windowId, bool animate) {
     Log::Info("[UIManager] Removed '{}' (Stack Count: {})", windowId, _stack.size());
 }
 
-void UIManager::HoldUncovered(std::string_view goneId) {
-    Log::Debug("[UIManager] '{}' has gone: what it uncovers stands anew", goneId);
-    const Window top = GetTopVisibleStackWindow();
-    top ? Renew(top) : PressRule::Renew(*_emptyScreen);
-}
-
 void UIManager::Renew(const Window& window) {
     if (window && !IsPassThroughOverlayWindowId(window->WindowId())) PressRule::Renew(window->Object());
 }

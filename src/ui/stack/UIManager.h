@@ -90,8 +90,6 @@ public:
     /// Whether any other window shows that hides those below it.
     bool IsExclusiveStackWindowVisible(const Window& excludeWindow = {}) const;
     bool IsAnyPassThroughOverlayVisible() const { return !VisibleOverlays().empty(); }
-    /// What the end of something that is no window uncovers (the binoculars' watch) stands anew for the press rule.
-    void HoldUncovered(std::string_view goneId);
     /// What a press off every canvas lands on, for the press rule: the top window, which shows the world beneath (the
     /// home screen, a level's, a town mode's), the empty screen while no window is up, and none while the top window
     /// stands aside for the camera or takes no input.

@@ -94,10 +94,6 @@ bool UIWindow::IsInteractable() const {
     return _group->IsInteractable();
 }
 
-void UIWindow::HoldInputUntilSeen() {
-    PressRule::Renew(Object());
-}
-
 TransitionRef UIWindow::GetMatchingTransition(bool isShow) const {
     const auto context = UIManager::HasInstance() ? UIManager::Instance()->CurrentContext() : std::nullopt;
     for (const ConditionalTransition& entry : _transitions) {

@@ -58,9 +58,6 @@ public:
     /// Off, its controls do nothing and fingers pass through it. A window that has stepped aside stays off.
     void SetInteractable(bool interactable);
     bool IsInteractable() const;
-    /// It stands anew for the press rule, as though just shown: for a window that comes up by itself where the
-    /// player's finger may be on its way to something else.
-    void HoldInputUntilSeen();
     /// As it goes its controls do nothing, and it catches every finger that lands on it until it has gone: the window
     /// beneath takes input only then.
     void BeginClosing();

@@ -160,6 +160,7 @@ TEST_F(CanvasDrawingTest, OnlyAButtonsOwnSwitchTurnsItGrey) {
     Show(R"(<CanvasGroup name="Window" interactable="false">
               <Button name="Buy" size="400"><Image name="Face" margin="0" color="red"/></Button>
             </CanvasGroup>)");
+    RunFor(PressRule::StandSeconds);
     EXPECT_EQ(ColorAt({0, 0}), Red);
     Get<Button>("Buy")->SetInteractable(false);
     EXPECT_LT(PixelAt({0, 0}).R - PixelAt({0, 0}).G, 50);
@@ -169,9 +170,27 @@ TEST_F(CanvasDrawingTest, ASwitchedOffButtonOfNoColourStillLooksOff) {
     // A cream back button, which grey alone would leave as it was, over a dark header.
     Show(R"(<Image name="Header" anchor="stretch" color="ink" raycast="false"/>
             <Button name="Back" size="400"><Image name="Face" margin="0" color="cream"/></Button>)");
+    RunFor(PressRule::StandSeconds);
     const Color32 on = PixelAt({0, 0});
     Get<Button>("Back")->SetInteractable(false);
     EXPECT_GT(on.R - PixelAt({0, 0}).R, 60);
+}
+
+TEST_F(CanvasDrawingTest, AControlNotYetReadyIsGreyedAndAPlainOneFadesOnlyWhatItHolds) {
+    Show(_paper + R"(
+        <Button name="Buy" size="400" at="-300 0"><Image name="Face" margin="0" color="red"/></Button>
+        <Button name="Card" size="400" at="300 0" plain="true">
+          <Image color="blue"/><Image name="Face" size="200" color="red" raycast="false"/>
+        </Button>)");
+    const Color32 buy = PixelAt({-300, 0}), held = PixelAt({300, 0});
+    EXPECT_LT(buy.R - buy.G, 50) << "greyed, as a button switched off";
+    EXPECT_GT(held.R - held.G, 50) << "what a plain one holds keeps its colour";
+    EXPECT_GT(held.B, 60) << "but fades";
+    EXPECT_EQ(ColorAt({300, 170}), Blue) << "its own graphic, as a card's dimmer, is the window's";
+
+    RunFor(PressRule::StandSeconds);
+    EXPECT_EQ(ColorAt({-300, 0}), Red);
+    EXPECT_EQ(ColorAt({300, 0}), Red);
 }
 
 }  // namespace

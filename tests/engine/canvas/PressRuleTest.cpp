@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Time.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/controls/Button.h"
 #include "support/CanvasTest.h"
 
@@ -32,11 +33,14 @@ protected:
 
     /// Presses at that moment, reading it in the next frame or, for a late frame, `lateBy` after it.
     PressVerdict PressAt(double moment, std::string_view where, double lateBy = 0) {
+        return PressAt(moment, CenterOf(where), lateBy);
+    }
+
+    PressVerdict PressAt(double moment, Vec2 point, double lateBy = 0) {
         RunUntilAt(moment - Frame);
-        InputFeed::Press(CenterOf(where), 0, moment);
+        InputFeed::Press(point, 0, moment);
         Tick(1, static_cast<float>(std::max<double>(Frame, moment + lateBy - Time::UnscaledNow())));
-        const PressVerdict verdict =
-            PressRule::Judge({.FingerId = 0, .Position = CenterOf(where), .PressedAt = moment});
+        const PressVerdict verdict = PressRule::Judge({.FingerId = 0, .Position = point, .PressedAt = moment});
         Release();
         return verdict;
     }
@@ -96,6 +100,32 @@ TEST_F(PressRuleTest, WhatCameUnderATappingFingerTakesNoneOfItsEchoes) {
         }
         EXPECT_EQ(verdicts, test.Verdicts);
     }
+}
+
+// A run on what covers the whole screen, the world beneath the canvases, ends when the finger pauses: an aimed tap
+// after the pause begins its own, and the card that it opens is not in the place of the first.
+TEST_F(PressRuleTest, ARunEndsWhenTheFingerPausesThoughItCoveredTheWholeScreen) {
+    const Vec2 world(10, 10);
+    Named("Continue")->SetActive(false);
+    RunUntilAt(Time::UnscaledNow() + 1);
+    ASSERT_EQ(PressAt(Time::UnscaledNow() + Frame, world), PressVerdict::Taken);
+    RunUntilAt(Time::UnscaledNow() + 2);
+    const double aimedAt = Time::UnscaledNow() + Frame;
+    ASSERT_EQ(PressAt(aimedAt, "Far"), PressVerdict::Taken);
+    Named("Continue")->SetActive(true);
+    Tick(1, Frame);
+    const double came = PressRule::StandSince(*Named("Continue"));
+    EXPECT_EQ(PressAt(came + 0.3, "Continue"), PressVerdict::Taken);
+}
+
+TEST_F(PressRuleTest, AClosingCardsControlsAreNotReady) {
+    EXPECT_TRUE(PressRule::IsReady(*Named("Continue")));
+    // As a card goes it catches every finger and does nothing with it.
+    const auto group = Get<CanvasGroup>("Window");
+    group->SetInteractable(false);
+    group->SetBlocksRaycasts(true);
+    EXPECT_FALSE(PressRule::IsReady(*Named("Continue")));
+    EXPECT_FALSE(PressRule::WouldTakeAt(CenterOf("Continue")));
 }
 
 TEST_F(PressRuleTest, APressIsJudgedAtItsMomentHoweverLateItsFrame) {

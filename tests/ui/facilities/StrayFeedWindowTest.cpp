@@ -442,6 +442,23 @@ Task<bool> WatchWhileTheTownFills(AdKind) {
     co_return true;
 }
 
+// A sign-out while her ad plays puts the next player's save in place of hers: the ad's end writes no porch paid for
+// and no cat into it, and starts no walk-in.
+Task<bool> WatchWhileThePlayerSignsOut(AdKind) {
+    SaveDataController::Find()->ResetData();
+    co_return true;
+}
+
+TEST_F(StrayFeedWindowTest, ASaveThatTookThePlaceOfHersWhileHerAdPlayedIsNotWrittenAsPaid) {
+    const int warned = TestLog::Count(LogLevel::Warning, "광고가 끝났을 때");
+    AdoptWithAnAd(WatchWhileThePlayerSignsOut);
+    EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Idle);
+    EXPECT_FALSE(Save().StrayFeed().IsArrivalPaid);
+    EXPECT_TRUE(std::ranges::none_of(Save().Cats(), [](const auto& cat) { return cat->CatId == 1006; }));
+    EXPECT_THAT(_gate.Arrivals, testing::IsEmpty());
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "광고가 끝났을 때"), warned + 1);
+}
+
 // The last room was taken while the ad played: the stray stays, and the player hears why.
 TEST_F(StrayFeedWindowTest, RoomTakenWhileTheAdPlaysLeavesTheStrayAtThePorch) {
     AdoptWithAnAd(WatchWhileTheTownFills);
@@ -547,6 +564,33 @@ TEST_F(StrayFeedWindowTest, FoodPutOutWaitsSixHoursAndTheSkipCostsTwoGemsAStarte
     EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Arrived);
     EXPECT_EQ(Save().Gem(), 6);
     EXPECT_TRUE(_porch->SpawnedArrivalCat());
+}
+
+// "Come now" spends gems with no question, and comes where "Put food out" stood: the second tap of a double tap
+// spends nothing, and a tap once the finger has paused half a second does what it says.
+TEST_F(StrayFeedWindowTest, ComeNowInPutFoodOutsPlaceTakesNoSecondTapAndATapAfterAPauseSpends) {
+    Save().StrayFeed().State = StrayFeedState::Idle;
+    Save().MarkDirty();
+    GameLogic::Reward().EarnGameItem({GameItemType::Gem, 10}, GameItemSource::IapPurchase);
+    Open(WindowIds::StrayFeed);
+    const Vec2 place = CenterOf("PlaceFeedButton");
+    Tap(place);
+    ASSERT_EQ(Save().StrayFeed().State, StrayFeedState::Waiting);
+    ASSERT_TRUE(BoundsOf("SkipTimeButton").Contains(place));
+
+    RunFor(0.15 - FrameTime);
+    PressNow(place);
+    Release();
+    Settle();
+    EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Waiting);
+    EXPECT_EQ(Save().Gem(), 20);
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::StrayFeed);
+
+    RunFor(PressRule::RunGapSeconds + 0.05);
+    PressNow(place);
+    Release();
+    EXPECT_EQ(Save().StrayFeed().State, StrayFeedState::Arrived);
+    EXPECT_EQ(Save().Gem(), 6);
 }
 
 }  // namespace

@@ -240,6 +240,35 @@ TEST_F(FriendWindowTest, ARemovalAsksFirstAndTwoTapsOnAcceptSendOneRequest) {
     EXPECT_EQ(RelationWith(cleo), FriendRelationState::Mutual);
 }
 
+// Answered at once, the request's row goes and the next one slides up under the finger: the rest of a quick burst
+// reaches neither it nor the row that it came in place of.
+TEST_F(FriendWindowTest, ThreeQuickTapsOnARequestsAcceptAnswerThatRequestAlone) {
+    const std::string cleo = AddPlayer("Cleo"), dot = AddPlayer("Dot"), eli = AddPlayer("Eli");
+    Relate(cleo, Me, false);
+    Relate(dot, Me, false);
+    Relate(eli, Me, false);
+    ShowFriends();
+    const std::vector<std::string> asking = {cleo, dot, eli};
+    const auto accepted = [&asking] {
+        return std::ranges::count(asking, std::optional(FriendRelationState::Mutual), &RelationWith);
+    };
+    std::vector<std::string> rows = {"RowCleo", "RowDot", "RowEli"};
+    std::ranges::sort(rows, std::greater{}, [](const std::string& row) { return BoundsOf(row).Max.y; });
+    const std::string tapped = rows[0];
+    const Vec2 place = CenterOf(tapped + "/AcceptButton");
+    Tap(place);
+    for (int tap = 0; tap < 2; ++tap) {
+        RunFor(0.15 - FrameTime);
+        PressNow(place);
+        Release();
+    }
+    Settle();
+    EXPECT_EQ(accepted(), 1);
+    EXPECT_EQ(RelationWith("uid_" + tapped.substr(3) + "_000000000000000"), FriendRelationState::Mutual);
+    EXPECT_TRUE(BoundsOf(rows[1] + "/AcceptButton").Contains(place)) << "the next request stands under the finger";
+    EXPECT_EQ(Backend->Actions, 1);
+}
+
 TEST_F(FriendWindowTest, TheReadIsUnderWayBeforeTheFirstDrawAndALateAnswerIsDropped) {
     Relate(AddPlayer("Cleo"), Me, false);
     Backend->HoldsEdges = true;

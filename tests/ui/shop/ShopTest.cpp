@@ -58,6 +58,36 @@ TEST_F(Shop, HandsNothingOutWithoutItsOwnPrice) {
     EXPECT_EQ(Save().Coin(), 10);
 }
 
+// Sold out, a product goes, and the one after it slides into its place on the shelf: a tap there at once, meant for
+// what was there, opens nothing, and one a quarter second later opens what now stands there.
+class SoldOutShop : public WindowTest {
+protected:
+    SoldOutShop()
+        : WindowTest({{"data_shop",
+                       "Index,Category,SortOrder,SKU,PriceType,PriceAmount,RewardType,RewardAmount,RewardIndex,"
+                       "PurchaseLimit,HideOnSoldOut,PrefabPath\n"
+                       "1,TileObject,10,,Coin,4,TileObject,1,1001,1,true,UI/Shop/ShopCell\n"
+                       "2,TileObject,20,,Coin,4,TileObject,1,1002,,,UI/Shop/ShopCell\n"}}) {
+        Save().Currency().SetCoin(10);
+        Open(WindowIds::Shop);
+    }
+};
+
+TEST_F(SoldOutShop, WhatSlidesIntoASoldOutProductsPlaceWaitsAQuarterSecond) {
+    const Vec2 place = CenterOf("Product1");
+    ASSERT_TRUE(Get<ShopCell>("Product1")->TryExecutePurchase());
+    Tick();
+    ASSERT_FALSE(Named("Product1")->IsActive());
+    ASSERT_TRUE(BoundsOf("Product2").Contains(place));
+    EXPECT_FALSE(PressRule::WouldTakeAt(place));
+    PressNow(place);
+    Release();
+    EXPECT_EQ(UI().GetTopWindowId(), WindowIds::Shop);
+
+    RunFor(PressRule::StandSeconds);
+    EXPECT_TRUE(PressRule::WouldTakeAt(place));
+}
+
 class FullShop : public WindowTest {
 protected:
     FullShop()

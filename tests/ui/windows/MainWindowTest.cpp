@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "data/savedata/SaveDataController.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UIRect.h"
+#include "engine/tasks/Waits.h"
 #include "events/frame/windows/LiveOpsEventEntryCell.h"
 #include "framework/core/SceneServices.h"
 #include "logic/items/GameItemLogic.h"
@@ -26,6 +28,7 @@ using testing::ElementsAre;
 struct Gate final : Shared, ICatAcquisitionFlow {
     Task<bool> BeginResultAdoptionSequenceAsync(CatSaveRecord cat, JoinStep) override {
         Arrivals.push_back(std::to_string(cat.CatId));
+        if (WalkSeconds > 0) co_await Delay(WalkSeconds);
         co_return IsOpen;
     }
     Task<bool> BeginRescueArrivalSequenceAsync(std::string catInstanceId) override {
@@ -38,6 +41,8 @@ struct Gate final : Shared, ICatAcquisitionFlow {
 
     bool IsOpen = true;
     bool IsBusy = false;
+    /// How long a cat walks before the gate answers.
+    float WalkSeconds = 0;
     std::vector<std::string> Arrivals;
 };
 
@@ -91,6 +96,22 @@ TEST_F(MainWindowTest, ARefusedCatStaysPendingAndIsTriedAgain) {
     LeaveAndReturn();
     EXPECT_THAT(_gate.Arrivals, ElementsAre("1000", "1000"));
     EXPECT_TRUE(PendingRewardProcessor::HasPendingRewards());
+}
+
+// A sign-out during her walk-in puts another player's save in place of hers: when the walk-in then breaks off, she is
+// not put back among that save's pending cats.
+TEST_F(MainWindowTest, APendingCatWhoseSaveWasReplacedDuringHerWalkInIsNotRestoredIntoTheNextSave) {
+    _gate.IsOpen = false;
+    _gate.WalkSeconds = 1;
+    GrantCat(1000);
+    RunFor(0.5f);
+    ASSERT_THAT(_gate.Arrivals, ElementsAre("1000"));
+    SaveDataController::Find()->ResetData();
+    const int warned = TestLog::Count(LogLevel::Warning, "save was replaced during her walk-in");
+    RunFor(1);
+    Settle();
+    EXPECT_FALSE(PendingRewardProcessor::HasPendingRewards());
+    EXPECT_EQ(TestLog::Count(LogLevel::Warning, "save was replaced during her walk-in"), warned + 1);
 }
 
 TEST_F(MainWindowTest, ACatThatCannotArriveIsReportedOnce) {

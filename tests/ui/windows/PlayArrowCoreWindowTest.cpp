@@ -690,6 +690,13 @@ TEST_F(PuzzleScreen, TheBoardCatIsDrawnWholeOverTheFrameAcrossTheEdgeOfTheBoards
         // A figure is no full box: its ears, paws and tail leave bare corners.
         ASSERT_GT(past, 200);
         EXPECT_GT(changed, past / 4) << changed << " of " << past << " pixels past the edge";
+        // Its picture covers the figure and little more, never a whole screen's worth of pixels a frame.
+        const RawImage& catView = *Named("LevelCatView")->GetComponent<RawImage>();
+        const Rect box = catView.Rect().ScreenBounds();
+        EXPECT_TRUE(box.Expanded(1).Contains(from) && box.Expanded(1).Contains(to)) << Describe(box);
+        ASSERT_TRUE(catView.Texture());
+        const Vec2Int texels = catView.Texture()->Size();
+        EXPECT_LT(texels.x * texels.y, with.Width() * with.Height() / 8) << texels.x << "x" << texels.y;
 
         // And it is picked up there, by its ear or its body over the frame, as it would be on the board.
         const auto grip = Puzzle.LevelCat->Figure()->PointOnPicture(isTop ? "ear_left" : "body",

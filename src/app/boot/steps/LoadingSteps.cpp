@@ -116,7 +116,7 @@ Task<bool> EvaluateDailyRolloverTask::RunInternalAsync() {
 
 Task<bool> ShowEntryWindow::RunInternalAsync() {
     // A notice raised during the boot would be buried under the title.
-    co_await WaitWhile(BlockingNotice::IsConfirmWindowOnTop);
+    co_await WaitWhile(BlockingNotice::IsNoticeUpOrComing);
     const auto ui = UIManager::Instance();
     const auto title = co_await ui->Push(WindowIds::Title);
     if (!title) co_return false;

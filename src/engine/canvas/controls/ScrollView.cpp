@@ -2,6 +2,7 @@
 
 #include "engine/Time.h"
 #include "engine/canvas/Mask.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {
@@ -134,9 +135,12 @@ void ScrollView::SetNormalized(int axis, float position) {
     Rect().RebuildLayout();
     StopMovement();
     const qm::Rect range = Range();
-    Vec2 anchored = _content->AnchoredPosition();
+    const Vec2 was = _content->AnchoredPosition();
+    Vec2 anchored = was;
     anchored[axis] = Lerp(range.Max[axis], range.Min[axis], position);
     _content->SetAnchoredPosition(anchored);
+    // Moved by the game, not by the finger: what now lies under a finger came there, and stands anew.
+    if (glm::distance(was, anchored) > 1) PressRule::Renew(_content->Object());
 }
 
 void ScrollView::Coast(float elapsed) {

@@ -28,7 +28,8 @@ public:
     Vec2 NormalizedPosition() const;
     float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
     float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
-    /// These bring layout up to date first, and stop any movement.
+    /// These bring layout up to date first, and stop any movement. What they bring under a finger stands anew, as the
+    /// rows that a finger scrolls or flings do not.
     void SetHorizontalNormalizedPosition(float position) { SetNormalized(AxisX, position); }
     void SetVerticalNormalizedPosition(float position) { SetNormalized(AxisY, position); }
 

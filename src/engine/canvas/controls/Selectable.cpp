@@ -1,6 +1,7 @@
 #include "engine/canvas/controls/Selectable.h"
 
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/scene/Fields.h"
 
 namespace qm {
@@ -19,8 +20,10 @@ bool Selectable::CanInteract() const {
 }
 
 ControlLook Selectable::Look() const {
-    if (_isPlain || !IsEnabled()) return ControlLook::Normal;
-    return !_isInteractable ? ControlLook::Disabled : _isHeld ? ControlLook::Held : ControlLook::Normal;
+    if (!IsEnabled()) return ControlLook::Normal;
+    if (!_isInteractable) return _isPlain ? ControlLook::Normal : ControlLook::Disabled;
+    if (!PressRule::IsReady(Object())) return ControlLook::NotReady;
+    return _isHeld && !_isPlain ? ControlLook::Held : ControlLook::Normal;
 }
 
 void Selectable::OnPointerDown(PointerEvent& event) {

@@ -7,10 +7,14 @@
 
 namespace qm {
 
-enum class ControlLook { Normal, Held, Disabled };
+/// `NotReady`: switched on, but a press now would be refused (`PressRule::IsReady`), as through a card's first quarter
+/// second or while a finger goes on tapping at what came in its place.
+enum class ControlLook { Normal, Held, Disabled, NotReady };
 
 /// Base of the controls. While held, a control darkens a little and its descendant "Face" sinks onto the lip drawn
-/// beneath it; switched off, it turns grey. A `plain` one keeps its colours.
+/// beneath it; switched off, it turns grey. Not yet ready for a press, it is greyed as when switched off, so that no
+/// control looks ready and ignores a tap. A `plain` one keeps its colours, and when not ready only fades what it holds:
+/// its own graphic, such as a card's dimmer, is the window's and stays as it is.
 class Selectable : public UIComponent, public IPressHandler {
 public:
     /// Its own switch.
@@ -20,6 +24,8 @@ public:
     bool CanInteract() const;
     /// Whether a finger that pressed it is on it.
     bool IsHeld() const { return _isHeld; }
+    bool IsPlain() const { return _isPlain; }
+    /// Asked for every control drawn, each frame.
     ControlLook Look() const;
 
     void OnPointerDown(PointerEvent& event) override;

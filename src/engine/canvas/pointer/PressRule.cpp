@@ -38,13 +38,38 @@ struct Landing {
     double StandSince = LongAgo;
     bool IsReachable = true;
     bool IsWorldView = false;
-    std::string Name;
+
+    /// For the log only: a frame's looks ask the rule of every control, and must not pay for names.
+    std::string Name() const {
+        if (!IsWorldView) return Place ? Place->Path() + (IsReachable ? "" : ", which takes no input") : "nothing";
+        if (!IsReachable) return "no world view";
+        return Place ? "the world view of " + Place->Path() : "the world";
+    }
 };
+
+enum class Reason { Stood, ReachesNothing, Asking, Echo, NotYetDrawn, TooNew };
 
 struct Judgement {
     PressVerdict Verdict = PressVerdict::Taken;
-    bool IsEcho = false;
-    std::string Why;
+    Reason Why = Reason::Stood;
+    double Moment = 0;
+    double StandSince = 0;
+    double RunBeganAt = 0;
+
+    bool IsEcho() const { return Why == Reason::Echo; }
+
+    std::string Describe() const {
+        switch (Why) {
+            case Reason::Stood: return "it stood";
+            case Reason::ReachesNothing: return "it reaches nothing";
+            case Reason::Asking: return "a window asked for is on its way";
+            case Reason::Echo:
+                return fmt::format("an echo of the run begun at {:.3f} s: it came at {:.3f} s", RunBeganAt, StandSince);
+            case Reason::NotYetDrawn: return "it was not yet drawn";
+            case Reason::TooNew: return fmt::format("it had stood {:.3f} s", Moment - StandSince);
+        }
+        return {};
+    }
 };
 
 struct JudgedPress {
@@ -136,6 +161,15 @@ bool IsInSwitchedOffGroup(const SceneObject& hit) {
     return false;
 }
 
+/// In a group that catches fingers and does nothing with them, as a card does while it goes.
+bool IsClosing(const SceneObject& control) {
+    for (const SceneObject* object = &control; object; object = object->ParentPointer()) {
+        const auto group = object->GetComponent<CanvasGroup>();
+        if (group && group->IsEnabled() && !group->IsInteractable() && group->BlocksRaycasts()) return true;
+    }
+    return false;
+}
+
 Rect ScreenAreaOf(const SceneObject& object) {
     if (const auto rect = object.GetComponent<UIRect>()) return rect->ScreenBounds();
     const Vec2 center = UIRect::ScreenCenterOf(object);
@@ -149,17 +183,13 @@ Rect WholeScreen() {
 Landing LandingOn(const SceneObject& place) {
     return {.Place = const_cast<SceneObject*>(&place),
             .Area = ScreenAreaOf(place),
-            .StandSince = PressRule::StandSince(place),
-            .Name = place.Path()};
+            .StandSince = PressRule::StandSince(place)};
 }
 
 Landing LandAt(Vec2 point) {
     if (const std::optional<UIHit> hit = UIRaycast::Topmost(point); hit && hit->Object) {
         if (!hit->AcceptsInput || IsInSwitchedOffGroup(*hit->Object)) {
-            return {.Place = hit->Object,
-                    .Area = ScreenAreaOf(*hit->Object),
-                    .IsReachable = false,
-                    .Name = hit->Object->Path() + ", which takes no input"};
+            return {.Place = hit->Object, .Area = ScreenAreaOf(*hit->Object), .IsReachable = false};
         }
         SceneObject* place = PlaceOf(*hit->Object);
         SceneObject* view = state->World ? state->World() : nullptr;
@@ -171,9 +201,9 @@ Landing LandAt(Vec2 point) {
         return landing;
     }
     // Where nobody says what the world is, the world beneath the canvases has stood all along.
-    if (!state->HasWorldView) return {.Area = WholeScreen(), .IsWorldView = true, .Name = "the world"};
+    if (!state->HasWorldView) return {.Area = WholeScreen(), .IsWorldView = true};
     SceneObject* view = state->World ? state->World() : nullptr;
-    if (!view) return {.Area = WholeScreen(), .IsReachable = false, .IsWorldView = true, .Name = "no world view"};
+    if (!view) return {.Area = WholeScreen(), .IsReachable = false, .IsWorldView = true};
     Landing landing = LandingOn(*view);
     landing.Area = WholeScreen();
     landing.IsWorldView = true;
@@ -217,19 +247,17 @@ bool IsEcho(const Landing& landing, double moment, Vec2 point) {
 }
 
 Judgement Assess(const Landing& landing, double moment, Vec2 point) {
-    if (!landing.IsReachable) return {PressVerdict::Refused, false, "it reaches nothing"};
-    if (IsAsking(moment)) return {PressVerdict::Refused, false, "a window asked for is on its way"};
-    if (IsEcho(landing, moment, point)) {
-        return {PressVerdict::Refused, true,
-                fmt::format("an echo of the run begun at {:.3f} s: it came at {:.3f} s", state->CurrentRun->BeganAt,
-                            landing.StandSince)};
-    }
-    if (landing.StandSince > moment) return {PressVerdict::Refused, false, "it was not yet drawn"};
-    if (moment - landing.StandSince < PressRule::StandSeconds) {
-        return {landing.IsWorldView ? PressVerdict::Early : PressVerdict::Refused, false,
-                fmt::format("it had stood {:.3f} s", moment - landing.StandSince)};
-    }
-    return {PressVerdict::Taken, false, "it stood"};
+    const auto judged = [&](PressVerdict verdict, Reason why) {
+        const double runBeganAt = state->CurrentRun ? state->CurrentRun->BeganAt : 0;
+        return Judgement{verdict, why, moment, landing.StandSince, runBeganAt};
+    };
+    if (!landing.IsReachable) return judged(PressVerdict::Refused, Reason::ReachesNothing);
+    if (IsAsking(moment)) return judged(PressVerdict::Refused, Reason::Asking);
+    if (IsEcho(landing, moment, point)) return judged(PressVerdict::Refused, Reason::Echo);
+    if (landing.StandSince > moment) return judged(PressVerdict::Refused, Reason::NotYetDrawn);
+    if (moment - landing.StandSince < PressRule::StandSeconds)
+        return judged(landing.IsWorldView ? PressVerdict::Early : PressVerdict::Refused, Reason::TooNew);
+    return judged(PressVerdict::Taken, Reason::Stood);
 }
 
 void Remember(double moment) {
@@ -238,13 +266,18 @@ void Remember(double moment) {
     while (presses.size() > 2 && presses.front() < presses.back() - MemorySeconds) presses.pop_front();
 }
 
+/// A run goes on through its echoes and through presses on its own place each within the gap of the last; a press
+/// elsewhere, one after a pause, or one taken after an echo, begins another.
 void FollowRun(const Landing& landing, const Judgement& judgement, double moment, Vec2 point) {
     auto& run = state->CurrentRun;
     const bool isInRun = run && IsInRun(*run, landing, point);
-    if (!isInRun || (run->LastWasEcho && judgement.Verdict == PressVerdict::Taken)) {
+    const std::optional<double> previous = LastPressBefore(moment);
+    const bool hasPaused = !previous || moment - *previous >= PressRule::RunGapSeconds;
+    const bool isTaken = judgement.Verdict == PressVerdict::Taken;
+    if (!isInRun || (!judgement.IsEcho() && hasPaused) || (run->LastWasEcho && isTaken)) {
         run = Run{.Place = landing.Place, .IsOnWorld = landing.IsWorldView, .Area = landing.Area, .BeganAt = moment};
     }
-    run->LastWasEcho = judgement.IsEcho;
+    run->LastWasEcho = judgement.IsEcho();
 }
 
 const JudgedPress* FindJudged(const Touch& touch) {
@@ -301,7 +334,8 @@ PressVerdict PressRule::Judge(const Touch& press) {
     state->Down.push_back(
         {press.FingerId, press.PressedAt, judgement.Verdict, landing.Place, landing.IsWorldView, press.IsDown()});
     Log::Info("[Press] Finger {} at {:.3f} s ({:.3f} s before its frame) on {}: {}, as {}", press.FingerId,
-              press.PressedAt, Time::UnscaledNow() - press.PressedAt, landing.Name, judgement.Verdict, judgement.Why);
+              press.PressedAt, Time::UnscaledNow() - press.PressedAt, landing.Name(), judgement.Verdict,
+              judgement.Describe());
     return judgement.Verdict;
 }
 
@@ -329,10 +363,13 @@ bool PressRule::WouldTakeAt(Vec2 screenPoint) {
 std::string PressRule::WhyRefusedAt(Vec2 screenPoint) {
     Canvas::ForceUpdate();
     const Judgement judgement = Assess(LandAt(screenPoint), Time::UnscaledNow(), screenPoint);
-    return judgement.Verdict == PressVerdict::Taken ? std::string() : judgement.Why;
+    return judgement.Verdict == PressVerdict::Taken ? std::string() : judgement.Describe();
 }
 
 bool PressRule::IsReady(const SceneObject& control) {
+    // A closing card catches every finger and does nothing with it. A window covered by a card is left as it looks:
+    // the card's dimmer lies over it and takes the press.
+    if (IsClosing(control)) return false;
     Landing landing = LandingOn(control);
     return Assess(landing, Time::UnscaledNow(), landing.Area.Center()).Verdict == PressVerdict::Taken;
 }

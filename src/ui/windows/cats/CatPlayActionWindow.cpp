@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
 #include "data/gamedata/rows/CatCareData.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Button.h"
@@ -126,7 +127,9 @@ void CatPlayActionWindow::HandlePlayClicked(int actionId) {
 void CatPlayActionWindow::HandleAdClicked(int actionId) {
     if (!GameplayLogic::CatPlayAction().CanWatchAd(actionId)) return;
     if (!AdManager::HasInstance()) return Log::Warning("[CatPlayActionWindow] AdManager is not available.");
-    const auto paid = [self = Handle(this), actionId] {
+    const auto paid = [self = Handle(this), actionId, held = HeldSave::Current()] {
+        // An ad watched for one player's save pays nothing into the save that took its place.
+        if (!held.IsCurrent()) return Log::Warning("[CatPlayActionWindow] The save changed during the ad.");
         GameplayLogic::CatPlayAction().ConsumeAdWatch(actionId);
         GameplayLogic::CatPlayAction().GrantAdEntryTicket(actionId);
         if (self && !self->TryEnterCatPlayAction(actionId)) self->BuildEntryCells();

@@ -7,6 +7,7 @@
 #include "analytics/generated/AnalyticsEvents.h"
 #include "app/ads/AdManager.h"
 #include "core/Log.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/Time.h"
 #include "engine/canvas/controls/Button.h"
@@ -132,7 +133,9 @@ void PendingCatAdoptWindow::OnAdoptGuaranteedButtonClicked() {
     if (!AdManager::HasInstance()) return Log::Warning("[PendingCatAdoptWindow] AdManager is not available.");
     SetProcessing(true);
     const Handle self(this);
-    const auto paid = [self] {
+    const auto paid = [self, held = HeldSave::Current()] {
+        // An ad watched for one player's save adopts nothing into the save that took its place.
+        if (!held.IsCurrent()) return Log::Warning("[PendingCatAdoptWindow] The save changed during the ad.");
         GameLogic::PurchaseAdSkipTicketOffer().RequestRewardedAdOfferOnNextMainReturnFromResultWindow();
         if (self) self->CompleteAdoption();
     };

@@ -4,6 +4,7 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/render/image/Sprite.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
@@ -13,6 +14,13 @@ namespace {
 
 std::string CountText(int count) {
     return "x" + std::to_string(count);
+}
+
+/// Tells the press rule when what a tap on the cell does has changed from what it did.
+template <class Meaning>
+void Mean(const Component& cell, std::optional<Meaning>& meaning, Meaning now) {
+    if (meaning && *meaning != now) PressRule::Renew(cell.Object());
+    meaning = now;
 }
 
 }  // namespace
@@ -38,6 +46,7 @@ void FeedCell::Setup(int feedIndex, std::string_view iconPath, int ownedCount) {
 }
 
 void FeedCell::SetOwnedCount(int ownedCount) {
+    Mean(*this, _meaning, std::pair(_feedIndex, ownedCount > 0));
     if (_countText) {
         _countText->SetText(CountText(ownedCount));
         SetActive(_countText, ownedCount > 0);
@@ -58,7 +67,10 @@ void FeedingStationSlotCell::Awake() {
     _button->OnClick.Subscribe(this, [this] { OnClicked.Raise(_slotIndex); });
 }
 
-void FeedingStationSlotCell::ShowContent(bool isLocked, bool isEmpty) {
+void FeedingStationSlotCell::ShowContent(int slotIndex, Kind kind) {
+    _slotIndex = slotIndex;
+    Mean(*this, _meaning, std::pair(slotIndex, kind));
+    const bool isLocked = kind == Kind::Next || kind == Kind::Locked, isEmpty = kind == Kind::Empty;
     SetActive(_lockedObject, isLocked);
     SetActive(_emptyObject, isEmpty);
     SetActive(_iconImage, !isLocked && !isEmpty);
@@ -66,21 +78,18 @@ void FeedingStationSlotCell::ShowContent(bool isLocked, bool isEmpty) {
 }
 
 void FeedingStationSlotCell::SetupLocked(int slotIndex, std::string_view priceText, bool isUnlockable) {
-    _slotIndex = slotIndex;
-    ShowContent(true, false);
+    ShowContent(slotIndex, isUnlockable ? Kind::Next : Kind::Locked);
     if (!_lockPriceText) return;
     _lockPriceText->SetText(isUnlockable ? std::string(priceText) : std::string());
     SetActive(_lockPriceText, isUnlockable);
 }
 
 void FeedingStationSlotCell::SetupEmpty(int slotIndex) {
-    _slotIndex = slotIndex;
-    ShowContent(false, true);
+    ShowContent(slotIndex, Kind::Empty);
 }
 
 void FeedingStationSlotCell::SetupFilled(int slotIndex, std::string_view iconPath, int remainingCount) {
-    _slotIndex = slotIndex;
-    ShowContent(false, false);
+    ShowContent(slotIndex, Kind::Filled);
     ShowSprite(_iconImage, Sprite::Load(iconPath));
     if (_countText) _countText->SetText(CountText(remainingCount));
 }

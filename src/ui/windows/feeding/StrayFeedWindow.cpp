@@ -281,7 +281,11 @@ void StrayFeedWindow::OnAdoptButtonClicked() {
     AdManager::Instance()->ShowRewardAd(
         AdEntryPoint::AdoptCat,
         [self, held = HeldSave::Current(), catId = save->StrayFeed().ArrivedCatId] {
-            if (WriteArrivalPaid(held, catId) && self) self->HandleAdoptSucceededAsync(Payment::Paid).Forget();
+            const bool isPaid = WriteArrivalPaid(held, catId);
+            if (!self) return;
+            if (isPaid) return self->HandleAdoptSucceededAsync(Payment::Paid).Forget();
+            self->_isActionRunning = false;
+            self->Refresh();
         },
         [self](AdFailure) {
             if (!self) return;

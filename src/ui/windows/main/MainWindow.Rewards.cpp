@@ -91,8 +91,16 @@ Task<> AdoptPendingCatAsync(Pending::Entry entry) {
     if (!GameplayLogic::CatSpawn().HasAvailableCatCapacity(CurrentSave()))
         co_return fail(FullTownNotice::Term(CurrentSave()));
 
+    const HeldSave held = HeldSave::Current();
     Pending::MarkCompleted(entry);
     if (co_await arrivals->BeginResultAdoptionSequenceAsync(*cat)) co_return;
+    // Back among the cats pending in her own save; one that took its place meanwhile never had her.
+    if (!held.IsCurrent()) {
+        co_return Log::Warning(
+            "[MainWindow] Pending cat's save was replaced during her walk-in; nothing restored. "
+            "Index={}",
+            entry->Index);
+    }
     Pending::Restore(entry);
     Log::Warning("[MainWindow] Pending cat adoption sequence failed. Index={}, InstanceId={}", entry->Index,
                  entry->CatInstanceId);

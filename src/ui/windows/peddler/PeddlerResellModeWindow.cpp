@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "data/gamedata/GameDataContainer.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/controls/Button.h"
@@ -378,8 +379,10 @@ Task<> PeddlerResellModeWindow::OpenResellConfirmAsync(std::string instanceId) {
 }
 
 Task<> PeddlerResellModeWindow::ExecuteResellAfterConfirmAsync(std::string instanceId) {
+    // What the player confirmed was of this save: another that took its place meanwhile is not acted on.
+    const HeldSave held = HeldSave::Current();
     co_await ConfirmWindow::PopIfTopAsync();
-    ExecuteResell(instanceId);
+    if (held.IsCurrent()) ExecuteResell(instanceId);
 }
 
 void PeddlerResellModeWindow::ExecuteResell(const std::string& instanceId) {

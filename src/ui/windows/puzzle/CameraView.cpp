@@ -22,14 +22,21 @@ float RenderScale() {
 
 }  // namespace
 
+Vec2Int TextureSizeFor(Vec2 pixels) {
+    const Vec2 texels = pixels * RenderScale();
+    return {std::max(RoundHalfToEven(texels.x), 1), std::max(RoundHalfToEven(texels.y), 1)};
+}
+
 Vec2Int ResolveBoardRenderTextureSize(const RawImage& view) {
     const Handle<Canvas> canvas = view.Rect().OwningCanvas();
-    const Vec2 pixels = view.Rect().Size() * (canvas ? canvas->ScaleFactor() : 1) * RenderScale();
-    return {std::max(RoundHalfToEven(pixels.x), 1), std::max(RoundHalfToEven(pixels.y), 1)};
+    return TextureSizeFor(view.Rect().Size() * (canvas ? canvas->ScaleFactor() : 1));
 }
 
 void Connect(Camera& camera, RawImage& view) {
-    const Vec2Int size = ResolveBoardRenderTextureSize(view);
+    Connect(camera, view, ResolveBoardRenderTextureSize(view));
+}
+
+void Connect(Camera& camera, RawImage& view, Vec2Int size) {
     if (!camera.TargetTexture() || camera.TargetTexture()->Size() != size) {
         camera.SetTargetTexture(std::make_shared<RenderTexture>(size));
     }

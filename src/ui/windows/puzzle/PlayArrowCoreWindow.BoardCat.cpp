@@ -9,6 +9,7 @@
 #include "puzzle/cats/LevelCatController.h"
 #include "puzzle/core/sessions/LevelDifficultyPolicy.h"
 #include "town/rules/cats/CatSkinLogic.h"
+#include "ui/cats/WorldCatSpine.h"
 #include "ui/windows/puzzle/BoardCatView.h"
 #include "ui/windows/puzzle/PlayArrowCoreWindow.h"
 
@@ -69,14 +70,17 @@ std::vector<int> PlayArrowCoreWindow::ResolveAdoptionCandidateSkinIds() const {
 void PlayArrowCoreWindow::TryActivateLevelCatController() {
     const auto& cats = CurrentSave().Cats();
     if (!_scene.LevelCat || cats.empty()) return;
-    _levelCatView->Show(_scene.Camera, _scene.LevelCatCamera);
-    if (_scene.LevelCat->State() != LevelCatState::Inactive) return _scene.LevelCat->ResumeActions();
-
-    const CatSaveRecord& cat = *Random::Shared().Pick(cats);
-    _scene.LevelCat->Initialize(_scene.Board, _scene.GameController, _scene.Input, cat.CatId, cat.CatInstanceId);
-    if (ResolvePlayerLevel() == LevelCatMoveTutorialTargetLevel) {
-        ForceEnterLevelCatTouchingArrowDeferred(_scene.LevelCat).Forget();
+    if (_scene.LevelCat->State() != LevelCatState::Inactive) {
+        _scene.LevelCat->ResumeActions();
+    } else {
+        const CatSaveRecord& cat = *Random::Shared().Pick(cats);
+        _scene.LevelCat->Initialize(_scene.Board, _scene.GameController, _scene.Input, cat.CatId, cat.CatInstanceId);
+        if (ResolvePlayerLevel() == LevelCatMoveTutorialTargetLevel) {
+            ForceEnterLevelCatTouchingArrowDeferred(_scene.LevelCat).Forget();
+        }
     }
+    const auto figure = _scene.LevelCat->Figure();
+    _levelCatView->Show(_scene.Camera, _scene.LevelCatCamera, figure ? figure->Animation() : nullptr);
 }
 
 void PlayArrowCoreWindow::DeactivateLevelCatController() {

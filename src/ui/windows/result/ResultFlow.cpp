@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/TypeName.h"
 #include "data/gamedata/events/LiveOpsEventData.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/SaveDataController.h"
 #include "engine/Preferences.h"
@@ -240,8 +241,10 @@ Task<ResultFlow::Decision> ResultFlow::CarryOutAsync(Choice choice) {
 }
 
 Task<ResultFlow::Decision> ResultFlow::AdoptByAdAsync() {
+    const HeldSave held = HeldSave::Current();
     if (co_await WatchRewardAdAsync(AdEntryPoint::AdoptCat)) {
-        TryAdopt();
+        // An ad watched for one player's save adopts nothing into the save that took its place.
+        if (held.IsCurrent()) TryAdopt();
         co_return Outcome();
     }
     if (_resultWindow && !IsRewardAdAvailableForAdoption()) {

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "data/gamedata/rows/SeasonData.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "data/savedata/offers/PassSaveDomain.h"
 #include "engine/canvas/Image.h"
@@ -73,7 +74,10 @@ bool HasEnoughGems(int price) {
 
 /// The dialog pops first, so that a prompt that follows it stands on the pass and not under the dialog.
 Task<> UnlockAfterConfirmAsync() {
+    // What the player confirmed was of this save: another that took its place meanwhile is not acted on.
+    const HeldSave held = HeldSave::Current();
     co_await ConfirmWindow::PopIfTopAsync();
+    if (!held.IsCurrent()) co_return;
     if (!GameLogic::SeasonPass().TryUnlockNextLevelWithGem())
         InsufficientResourceShopPrompt::OpenAsync(ShopCategory::Gem);
 }

@@ -2,6 +2,7 @@
 #include "app/ads/AdManager.h"
 #include "core/Log.h"
 #include "data/gamedata/rows/ShopProductData.h"
+#include "data/savedata/HeldSave.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "logic/GameConstants.h"
 #include "logic/GameLogic.h"
@@ -119,7 +120,9 @@ void ShopCell::WatchAd() {
 
     // An ad that was watched is paid for even if the cell has gone meanwhile.
     const Handle<ShopCell> self = this;
-    const auto onWatched = [self, product = *_data] {
+    const auto onWatched = [self, product = *_data, held = HeldSave::Current()] {
+        // An ad watched for one player's save pays nothing into the save that took its place.
+        if (!held.IsCurrent()) return Log::Warning("[ShopCell] The save changed during the ad; nothing granted.");
         const bool isGranted = TryGrant(product);
         if (!isGranted) Log::Warning("[ShopCell] Failed to grant watch-ad heart reward.");
         if (!self) return;

@@ -13,6 +13,7 @@
 #include "data/gamedata/rows/ShopProductData.h"
 #include "data/savedata/PlayerSaveData.h"
 #include "engine/canvas/controls/Button.h"
+#include "engine/canvas/pointer/PressRule.h"
 #include "engine/scene/Fields.h"
 #include "engine/text/Label.h"
 #include "logic/GameConstants.h"
@@ -52,6 +53,10 @@ void ShopCell::Refresh() {
     const bool isWithinReach = IsAdProduct() || OpensPreview() || Wares::CanAfford(GetEffectivePriceGameItem());
     _purchaseButton->SetInteractable(isWithinReach && !IsLimitReached());
     SetActive(_soldOutObject, IsSoldOutBadgeShown());
+
+    const Meaning meaning{_data->Index, GetEffectivePriceGameItem(), IsAdProduct(), OpensPreview(), IsLimitReached()};
+    if (_meaning && *_meaning != meaning) PressRule::Renew(_purchaseButton->Object());
+    _meaning = meaning;
 }
 
 void ShopCell::ReleaseIcon() {

@@ -88,6 +88,17 @@ private:
     int _purchaseCount = 0;
     std::optional<int> _remainingSeconds;
     bool _isWatchAdOfferShown = false;
+    /// What a tap on it does, as last shown: the product, what it costs, and whether it plays an ad, opens a preview
+    /// or is sold out. When that changes under a finger, as a free first one turning paid, the cell stands anew.
+    struct Meaning {
+        int Product = 0;
+        GameItem Price;
+        bool IsAd = false;
+        bool OpensPreview = false;
+        bool IsLimitReached = false;
+        bool operator==(const Meaning&) const = default;
+    };
+    std::optional<Meaning> _meaning;
 };
 
 /// A cell that stands in the shop's template, for one product.
