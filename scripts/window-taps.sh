@@ -11,7 +11,8 @@
 # "blocked:N" for the arrows in view whose way is blocked; "play" for the town's play button (with --town); "arrow:N" for the head of arrow N, if in view; "pairs:N" for
 # N free arrows in view each followed by an arrow that only it holds back; "since:TEXT" for a pause until a line of the
 # log after the last tap holds TEXT, at most 30 s; "probe:X,Y:TEXT" for a tap at X,Y, again at the pace until a line of
-# the log after the first of them holds TEXT, at most six taps, as a player taps on until the screen answers.
+# the log after the first of them holds TEXT, at most six taps, as a player taps on until the screen answers; "stop"
+# to stop the game where it is (SIGSTOP) and "cont:SECONDS" to let it go on that long after the last tap began.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
 #                          [--keep] [--burst COUNT] [--hurried] [--held] [--town] [--press SECONDS]
 #                          [--pin CORES] [--film FOLDER] (LEVEL | --save FILE) [POINT...]
@@ -313,6 +314,10 @@ for point in "${points[@]+"${points[@]}"}"; do
         done
         continue
     fi
+    # The game stopped here and let go after that long, as a frame of that length does; the taps meanwhile wait in the
+    # display server, stamped with their own moments.
+    [[ $point != stop ]] || { kill -STOP "$game_pid"; continue; }
+    [[ $point != cont:* ]] || { rest "${point#cont:}"; kill -CONT "$game_pid"; continue; }
     if [[ $point == key:* ]]; then
         began=${EPOCHREALTIME/./}
         sent "key ${point#key:}"
