@@ -27,7 +27,8 @@
 # --press holds each tap's button down that long, as a finger rests on the glass, where a tap is otherwise a click;
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
 # --keep keeps the window open 4 s more after the last tap; --pin CORES runs the game on those processors (taskset);
-# --film FOLDER photographs the window every 0.05 s into FOLDER, each shot named by its moment on the log's clock.
+# --film FOLDER photographs the window every 0.05 s into FOLDER, each shot named by the moment it began on the log's
+# clock, and FOLDER/ends says when each was done (in microseconds): the picture was taken in between.
 # The game's whole log is left in FOLDER/log with --shots.
 # The report first lists each tap and key as it was sent, on the log's clock and with its time after the last card or
 # mode that went, among what the stack, the town and the board said; the game's own line for a press may come some
@@ -162,9 +163,12 @@ shot() { [[ -z $shots ]] || import -window "$window" "$shots/$1.png"; }
 # With --film, the window is photographed every 0.05 s from here on, each shot named by its moment on the log's clock.
 if [[ -n $film ]]; then
     mkdir -p "$film"
-    log_start=$(<"$folder/start")
+    log_start=$(micro "$(<"$folder/start")")
+    # A photograph takes longer than 0.05 s, so each goes on beside the next.
     while :; do
-        import -window "$window" "$film/$(python3 -c "import time; print(f'{time.time() - $log_start:08.3f}')").png" 2>/dev/null || true
+        moment=$((${EPOCHREALTIME/./} - log_start))
+        name=$(printf '%04d.%06d' $((moment / 1000000)) $((moment % 1000000)))
+        { import -window "$window" "$film/$name.png" 2>/dev/null; echo "$name $((${EPOCHREALTIME/./} - log_start))" >>"$film/ends"; } &
         sleep 0.05
     done &
     pids+=($!)
