@@ -11,10 +11,11 @@
 # "blocked:N" for the arrows in view whose way is blocked; "play" for the town's play button (with --town); "arrow:N" for the head of arrow N, if in view; "pairs:N" for
 # N free arrows in view each followed by an arrow that only it holds back; "since:TEXT" for a pause until a line of the
 # log after the last tap holds TEXT, at most 30 s; "probe:X,Y:TEXT" for a tap at X,Y, again at the pace until a line of
-# the log after the first of them holds TEXT, at most six taps, as a player taps on until the screen answers.
+# the log after the first of them holds TEXT, at most six taps, as a player taps on until the screen answers; "stop"
+# to stop the game where it is (SIGSTOP) and "cont:SECONDS" to let it go on that long after the last tap began.
 #   scripts/window-taps.sh [--size WxH] [--every SECONDS] [--language CODE] [--shots FOLDER] [--after SECONDS]
 #                          [--keep] [--burst COUNT] [--hurried] [--held] [--town] [--press SECONDS]
-#                          (LEVEL | --save FILE) [POINT...]
+#                          [--pin CORES] [--film FOLDER] (LEVEL | --save FILE) [POINT...]
 # --burst taps the town's play button that many times, SECONDS apart, as a hurried finger does, and then needs no
 # point; --hurried starts it, or the town's points, SECONDS after the tap that closes the last card, as one rhythm with
 # it; --held aims at the arrows as the look at the whole board of a hard level shows them while it holds (tap then,
@@ -25,7 +26,10 @@
 # game finds in the same data folder.
 # --press holds each tap's button down that long, as a finger rests on the glass, where a tap is otherwise a click;
 # --after waits that long past the first frame before the first tap; --shots photographs the window after each tap;
-# --keep keeps the window open 4 s more after the last tap. The game's whole log is left in FOLDER/log with --shots.
+# --keep keeps the window open 4 s more after the last tap; --pin CORES runs the game on those processors (taskset);
+# --film FOLDER photographs the window every 0.05 s into FOLDER, each shot named by the moment it began on the log's
+# clock, and FOLDER/ends says when each was done (in microseconds): the picture was taken in between.
+# The game's whole log is left in FOLDER/log with --shots.
 # The report first lists each tap and key as it was sent, on the log's clock and with its time after the last card or
 # mode that went, among what the stack, the town and the board said; the game's own line for a press may come some
 # hundredths later, or more under load, and its time is the one that counts.
@@ -33,7 +37,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/virtual-display.sh"
-size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town= hurried= press_for= save_script=
+size=720x1280 every=0.5 language=en shots= after=0 keep= burst=1 held= town= hurried= press_for= save_script= pin= film=
 while [[ ${1-} == --* ]]; do
     case $1 in
     --size) size=$2 ;;
@@ -47,6 +51,8 @@ while [[ ${1-} == --* ]]; do
     --hurried) hurried=yes; shift; continue ;;
     --burst) burst=$2 ;;
     --press) press_for=$2 ;;
+    --pin) pin=$2 ;;
+    --film) film=$2 ;;
     --save) save_script=$(realpath "$2") ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
@@ -117,7 +123,7 @@ start = time.monotonic()
 open(sys.argv[1], "w").write(f"{time.time():.6f}\n")
 for line in sys.stdin:
     print(f"{time.monotonic() - start:8.3f} {line}", end="", flush=True)'
-ALSOFT_DRIVERS=null "$game" --log debug --size "$size" --language "$language" --data-dir "$folder/save" \
+ALSOFT_DRIVERS=null ${pin:+taskset -c "$pin"} "$game" --log debug --size "$size" --language "$language" --data-dir "$folder/save" \
     > >(python3 -u -c "$stamp" "$folder/start" >"$folder/log") 2>&1 &
 game_pid=$!
 pids+=("$game_pid")
@@ -154,10 +160,32 @@ tap() {
 }
 shot() { [[ -z $shots ]] || import -window "$window" "$shots/$1.png"; }
 [[ -z $shots ]] || mkdir -p "$shots"
+# With --film, the window is photographed every 0.05 s from here on, each shot named by its moment on the log's clock.
+if [[ -n $film ]]; then
+    mkdir -p "$film"
+    log_start=$(micro "$(<"$folder/start")")
+    # A photograph takes longer than 0.05 s, so each goes on beside the next.
+    while :; do
+        moment=$((${EPOCHREALTIME/./} - log_start))
+        name=$(printf '%04d.%06d' $((moment / 1000000)) $((moment % 1000000)))
+        { import -window "$window" "$film/$name.png" 2>/dev/null; echo "$name $((${EPOCHREALTIME/./} - log_start))" >>"$film/ends"; } &
+        sleep 0.05
+    done &
+    pids+=($!)
+fi
 
-sleep 7
+# logged TEXT: until the game's log holds TEXT, at most 60 s, as a slow machine takes its time to open the title.
+logged() {
+    for ((wait = 0; wait < 6000; ++wait)); do
+        grep -qF -- "$1" "$folder/log" && return
+        sleep 0.01
+    done
+}
+logged "Pushed 'TitleWindow'"
+sleep 2
 tap $((width / 2)) $((height - 300)) # Tap to start
-sleep 6
+logged "Pushed 'MainWindow'"
+sleep 4
 for ((card = 0; card < ${#close[@]}; ++card)); do
     point=${close[card]}
     tap "${point%,*}" "${point#*,}"
@@ -290,6 +318,10 @@ for point in "${points[@]+"${points[@]}"}"; do
         done
         continue
     fi
+    # The game stopped here and let go after that long, as a frame of that length does; the taps meanwhile wait in the
+    # display server, stamped with their own moments.
+    [[ $point != stop ]] || { kill -STOP "$game_pid"; continue; }
+    [[ $point != cont:* ]] || { rest "${point#cont:}"; kill -CONT "$game_pid"; continue; }
     if [[ $point == key:* ]]; then
         began=${EPOCHREALTIME/./}
         sent "key ${point#key:}"
@@ -329,7 +361,7 @@ for stamp, is_log, line in merged:
         print(f"  {line[:8]} >>> sent {line[9:]}{after}")
     elif any(word in line for word in ("[UIManager]", "[TownPointerInputSystem]", "[ArrowInputController]",
                                        "[ArrowGameController]", "ReviveWindow", "[PlayArrowCoreWindow]",
-                                       "[Input] Finger")):
+                                       "[Input] Finger", "[Press]", "Pushed '", "asked for by")):
         print(f"  {line[:8]} {line.split('] ', 1)[-1] if '] ' in line else line[9:]}"[:200])
 print("----")
 if sys.argv[5]:
@@ -339,7 +371,7 @@ start = next(i for i, line in enumerate(log) if hears in line or "[ArrowInputCon
 drawing = earlier = 0
 looks = taps = launches = bumps = hearts = cat = drags = dropped = empty = 0
 wanted = ("[ArrowInputController]", "[ArrowGameController]", "[ArrowCameraController]", "ReviveWindow", "[PlayArrowCoreWindow]",
-          "has gone: what it uncovers", "came during a hold", "[TownPointerInputSystem]", "Pushed '")
+          "has gone: what it uncovers", "came during a hold", "[Press]", "[TownPointerInputSystem]", "Pushed '")
 for line in log[start:]:
     if not any(word in line for word in wanted) or hears in line:
         continue
