@@ -261,27 +261,6 @@ std::vector<TapTarget> TapTargets() {
     return TargetsWhere(Holds::Count, [](Vec2) { return true; });
 }
 
-std::optional<Vec2> HeldPointOn(const SceneObject& object) {
-    const auto point = PointOn(object, Holds::Pass);
-    return point && IsHeldAt(*point) ? point : std::nullopt;
-}
-
-std::vector<TapTarget> HeldTargets() {
-    return TargetsWhere(Holds::Pass, IsHeldAt);
-}
-
-std::optional<Vec2> HeldPointOffCanvas() {
-    // What lies off every canvas answers a press by itself, whatever the point: the first free one stands for all.
-    constexpr float Probes[] = {0.5f, 0.25f, 0.75f, 0.1f, 0.9f};
-    for (const float x : Probes) {
-        for (const float y : Probes) {
-            const Vec2 point = Vec2(Screen::Size()) * Vec2(x, y);
-            if (!UIRaycast::IsOverUI(point)) return IsHeldAt(point) ? std::optional(point) : std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
 void LogChoice(std::string_view gesture, std::optional<Vec2> point) {
     // Counted through the whole run, across restarts of the game.
     static int choices = 0;

@@ -51,14 +51,6 @@ struct TapTarget {
 
 /// Everything that takes clicks and that a finger can reach now.
 std::vector<TapTarget> TapTargets();
-/// The point at which a finger would reach the object now but for a hold that turns a press there away; none where
-/// it could not be reached anyway, or a press there would be taken.
-std::optional<Vec2> HeldPointOn(const SceneObject& object);
-/// What `TapTargets` leaves out for a hold alone.
-std::vector<TapTarget> HeldTargets();
-/// A point off every canvas, over the town or a level's board, where a hold turns a press away now; none where every
-/// point is on a canvas, or a press off them would be taken.
-std::optional<Vec2> HeldPointOffCanvas();
 
 /// Logs, at debug level, an input that a random player chose: its number in the run, the gesture and, for a point,
 /// the topmost object there, so that a failing seed can be read back from the log.

@@ -152,20 +152,12 @@ SceneObject* PlaceOf(SceneObject& hit) {
     return &hit;
 }
 
-/// A group that is switched off for input, as a closing card's, catches the fingers that land on it for nothing.
-bool IsInSwitchedOffGroup(const SceneObject& hit) {
-    for (const SceneObject* object = &hit; object; object = object->ParentPointer()) {
-        const auto group = object->GetComponent<CanvasGroup>();
-        if (group && group->IsEnabled() && !group->IsInteractable()) return true;
-    }
-    return false;
-}
-
-/// In a group that catches fingers and does nothing with them, as a card does while it goes.
-bool IsClosing(const SceneObject& control) {
-    for (const SceneObject* object = &control; object; object = object->ParentPointer()) {
-        const auto group = object->GetComponent<CanvasGroup>();
-        if (group && group->IsEnabled() && !group->IsInteractable() && group->BlocksRaycasts()) return true;
+/// Whether a group above it, or its own, is switched off for input and, where asked, still catches fingers.
+bool IsInSwitchedOffGroup(const SceneObject& object, bool catchingFingers = false) {
+    for (const SceneObject* up = &object; up; up = up->ParentPointer()) {
+        const auto group = up->GetComponent<CanvasGroup>();
+        if (group && group->IsEnabled() && !group->IsInteractable() && (!catchingFingers || group->BlocksRaycasts()))
+            return true;
     }
     return false;
 }
@@ -186,28 +178,34 @@ Landing LandingOn(const SceneObject& place) {
             .StandSince = PressRule::StandSince(place)};
 }
 
+SceneObject* CurrentWorldView() {
+    return state->World ? state->World() : nullptr;
+}
+
+/// A world view is one place the size of the screen, however large its object.
+Landing LandingOnWorldView(const SceneObject& view) {
+    Landing landing = LandingOn(view);
+    landing.Area = WholeScreen();
+    landing.IsWorldView = true;
+    return landing;
+}
+
 Landing LandAt(Vec2 point) {
     if (const std::optional<UIHit> hit = UIRaycast::Topmost(point); hit && hit->Object) {
         if (!hit->AcceptsInput || IsInSwitchedOffGroup(*hit->Object)) {
             return {.Place = hit->Object, .Area = ScreenAreaOf(*hit->Object), .IsReachable = false};
         }
         SceneObject* place = PlaceOf(*hit->Object);
-        SceneObject* view = state->World ? state->World() : nullptr;
+        SceneObject* view = CurrentWorldView();
         // What takes no finger of its own within the world view, as the board's picture, is the world view.
         if (!view || HasPointerHandler(*place) || !place->IsWithin(*view)) return LandingOn(*place);
-        Landing landing = LandingOn(*view);
-        landing.Area = WholeScreen();
-        landing.IsWorldView = true;
-        return landing;
+        return LandingOnWorldView(*view);
     }
     // Where nobody says what the world is, the world beneath the canvases has stood all along.
     if (!state->HasWorldView) return {.Area = WholeScreen(), .IsWorldView = true};
-    SceneObject* view = state->World ? state->World() : nullptr;
+    SceneObject* view = CurrentWorldView();
     if (!view) return {.Area = WholeScreen(), .IsReachable = false, .IsWorldView = true};
-    Landing landing = LandingOn(*view);
-    landing.Area = WholeScreen();
-    landing.IsWorldView = true;
-    return landing;
+    return LandingOnWorldView(*view);
 }
 
 /// On the run's own place, or on what has come in its place since the run began, or on nothing there (a card going, a
@@ -372,7 +370,7 @@ std::string PressRule::WhyRefusedAt(Vec2 screenPoint) {
 bool PressRule::IsReady(const SceneObject& control) {
     // A closing card catches every finger and does nothing with it. A window covered by a card is left as it looks:
     // the card's dimmer lies over it and takes the press.
-    if (IsClosing(control)) return false;
+    if (IsInSwitchedOffGroup(control, true)) return false;
     Landing landing = LandingOn(control);
     return Assess(landing, Time::UnscaledNow(), landing.Area.Center()).Verdict == PressVerdict::Taken;
 }
